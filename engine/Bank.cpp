@@ -1,0 +1,117 @@
+#include "engine/Bank.h"
+
+#include "engine/dsp/Fft.h"
+#include "engine/dsp/HarmonicLimits.h"
+
+#include <complex>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+constexpr int kEmptyBankFrames = 4;
+constexpr auto kFrameSize = static_cast<std::size_t> (kest::Bank::kFrameSize);
+
+using DefaultWave = double (*) (double x);
+
+// One cycle each, x = n / 1024 in [0, 1). The triangle starts at -1 and peaks at x = 0.5;
+// the square's sample at x = 0.5 already belongs to its lower half.
+constexpr DefaultWave defaultWaves[] {
+    [] (double x) { return std::sin (2.0 * std::numbers::pi * x); },
+    [] (double x) { return 1.0 - 4.0 * std::abs (x - 0.5); },
+    [] (double x) { return 2.0 * x - 1.0; },
+    [] (double x) { return x < 0.5 ? 1.0 : -1.0; },
+};
+
+void normaliseFrame (float* frame)
+{
+    double sum = 0.0;
+
+    for (std::size_t n = 0; n < kFrameSize; ++n)
+        if (std::isfinite (frame[n]))
+            sum += frame[n];
+
+    const double mean = sum * (1.0 / static_cast<double> (kFrameSize));
+    double peak = 0.0;
+
+    for (std::size_t n = 0; n < kFrameSize; ++n)
+    {
+        frame[n] = std::isfinite (frame[n]) ? static_cast<float> (frame[n] - mean) : 0.0f;
+        peak = std::max (peak, static_cast<double> (std::abs (frame[n])));
+    }
+
+    if (peak > 1.0)
+        for (std::size_t n = 0; n < kFrameSize; ++n)
+            frame[n] = static_cast<float> (frame[n] / peak);
+}
+} // namespace
+
+std::shared_ptr<kest::Bank> makeEmptyBank()
+{
+    // make_shared keeps the control block and the whole bank in one allocation and
+    // value-initialises it, so every sample and level starts at 0.
+    auto bank = std::make_shared<kest::Bank>();
+    bank->frameCount = kEmptyBankFrames;
+    return bank;
+}
+
+std::shared_ptr<kest::Bank> makeDefaultBank()
+{
+    auto bank = makeEmptyBank();
+    bank->frameCount = static_cast<std::int32_t> (std::size (defaultWaves));
+
+    for (std::size_t f = 0; f < std::size (defaultWaves); ++f)
+        for (std::size_t n = 0; n < kFrameSize; ++n)
+            bank->samples[f][n] = static_cast<float> (defaultWaves[f] (static_cast<double> (n) / static_cast<double> (kFrameSize)));
+
+    buildMipLevels (*bank, true);
+    return bank;
+}
+
+void buildMipLevels (kest::Bank& bank, bool normaliseFrames)
+{
+    const int frameCount = std::min (bank.frameCount, kest::Bank::kMaxFrames);
+
+    if (frameCount <= 0)
+        return;
+
+    std::vector<std::complex<double>> twiddles (kFrameSize / 2);
+    kest::dsp::fillFftTwiddles (twiddles);
+
+    std::vector<std::complex<double>> spectrum (kFrameSize);
+    std::vector<std::complex<double>> band (kFrameSize);
+
+    for (int f = 0; f < frameCount; ++f)
+    {
+        auto* frame = bank.samples[f];
+
+        if (normaliseFrames)
+            normaliseFrame (frame);
+
+        for (std::size_t n = 0; n < kFrameSize; ++n)
+            spectrum[n] = { static_cast<double> (frame[n]), 0.0 };
+
+        kest::dsp::fft (spectrum, twiddles, kest::dsp::FftDirection::forward);
+
+        for (int m = 0; m < kest::Bank::kLevelCount; ++m)
+        {
+            // Keep bins 1..H and their mirrors N - H..N - 1 untouched; clear DC, the
+            // Nyquist bin and everything between.
+            const auto highest = static_cast<std::size_t> (kest::dsp::highestHarmonicAtLevel (m));
+            std::fill (band.begin(), band.end(), std::complex<double> {});
+
+            for (std::size_t k = 1; k <= highest; ++k)
+            {
+                band[k] = spectrum[k];
+                band[kFrameSize - k] = spectrum[kFrameSize - k];
+            }
+
+            kest::dsp::fft (band, twiddles, kest::dsp::FftDirection::inverse);
+
+            auto* level = bank.levels[f][m];
+
+            for (std::size_t n = 0; n < kFrameSize; ++n)
+                level[n] = static_cast<float> (band[n].real());
+        }
+    }
+}

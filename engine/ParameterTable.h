@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+// One row of the parameter table. The index order is part of the saved-state history:
+// rows are only ever appended.
+struct ParameterSpec
+{
+    const char* id;
+    const char* name;
+    float minValue;
+    float maxValue;
+    float defaultValue;
+};
+
+inline constexpr int kNumParameters = 343;
+static_assert (param::count == kNumParameters);
+
+extern const std::array<ParameterSpec, kNumParameters> parameterTable;
+
+// The source parameter of routes 1 to 12; each route's destination follows its source.
+extern const std::array<int, 12> routeSourceParameters;
+inline constexpr std::array<int, 3> lfoRateParameters { 30, 44, 45 };
+
+bool isModulationSourceParameter (int index) noexcept;
+bool isSteppedParameter (int index) noexcept;
+float parameterSkew (int index) noexcept;
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

@@ -1,0 +1,163 @@
+#include "engine/processor/KestProcessor.h"
+
+#include "engine/ParameterIds.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double kFallbackSampleRate = 48000.0;
+constexpr double kMinSampleRate = 8000.0;
+constexpr double kMaxSampleRate = 768000.0;
+
+constexpr double kDelayTailSeconds = 360.0;
+constexpr double kReverbTailSeconds = 20.0;
+constexpr double kDryTailSeconds = 4.5;
+
+double usableSampleRate (double rate) noexcept
+{
+    // NaN fails both comparisons and so falls back too.
+    if (! (rate >= kMinSampleRate && rate <= kMaxSampleRate))
+        return kFallbackSampleRate;
+    return rate;
+}
+} // namespace
+
+KestProcessor::KestProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterState (*this, nullptr, "Korvane", createParameterLayout())
+{
+    for (auto& channel : scopeBuffer)
+    {
+        channel = std::make_unique<float[]> (static_cast<size_t> (kScopeCapacity));
+        std::fill_n (channel.get(), kScopeCapacity, 0.0f);
+    }
+
+    for (size_t i = 0; i < parameterSnapshot.size(); ++i)
+        parameterSnapshot[i] = parameterTable[i].defaultValue;
+
+    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
+    {
+        const auto* id = parameterTable[i].id;
+        rawParameterValues[i] = parameterState.getRawParameterValue (id);
+        parameterObjects[i] = parameterState.getParameter (id);
+        midiMapping[i].exchange (-1);
+    }
+
+    for (int oscillator = 0; oscillator < kNumOscillators; ++oscillator)
+        setBank (oscillator, makeDefaultBank());
+
+    ShapeTable sine;
+    for (int i = 0; i < ShapeTable::kSize; ++i)
+        sine.values[static_cast<size_t> (i)] = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * i / ShapeTable::kSize));
+    for (int slot = lfo1TableSlot; slot <= lfo3TableSlot; ++slot)
+        setShapeTable (sine.values.data(), slot);
+    const ShapeTable silence;
+    setShapeTable (silence.values.data(), sequencerTableSlot);
+
+    for (int lfo = 0; lfo < kNumContours; ++lfo)
+        publishDefaultContour (lfo);
+
+    setLatencySamples (kLatencySamples);
+}
+
+KestProcessor::~KestProcessor() = default;
+
+void KestProcessor::publishDefaultContour (int lfo)
+{
+    const kest::Breakpoints contour;
+    if (! validateBreakpoints (contour))
+        return;
+
+    const juce::ScopedLock lock (shapeLock);
+    contourMailboxes[static_cast<size_t> (lfo)].publish (contour);
+    shapeRevision.fetch_add (1);
+}
+
+const juce::String KestProcessor::getName() const { return "Korvane"; }
+
+void KestProcessor::prepareToPlay (double sampleRate, int)
+{
+    const auto rate = usableSampleRate (sampleRate);
+
+    runningSampleRate.exchange (rate);
+    cpuLoadPercent.exchange (0.0f);
+    activeVoiceCount.exchange (0);
+    lastBlockSize.exchange (0);
+
+    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
+    {
+        const auto& spec = parameterTable[i];
+        const auto value = rawParameterValues[i]->load();
+        parameterSnapshot[i] = std::isfinite (value) ? juce::jlimit (spec.minValue, spec.maxValue, value)
+                                                     : spec.defaultValue;
+    }
+
+    for (auto& tail : tailActive)
+        tail.exchange (false);
+
+    seenPresetLoadCounter = presetLoadCounter.load();
+    seenShapeRevision = shapeRevision.load();
+    keyboardState.reset();
+    setLatencySamples (kLatencySamples);
+}
+
+void KestProcessor::releaseResources()
+{
+    runningSampleRate.exchange (0.0);
+    cpuLoadPercent.exchange (0.0f);
+    activeVoiceCount.exchange (0);
+    lastBlockSize.exchange (0);
+}
+
+void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // Writers of shape data release a replaced object only once no block can still see it:
+    // this count goes up before the first read of a published pointer, and the epoch moves
+    // before the count comes down on every way out.
+    blocksInFlight.fetch_add (1);
+    juce::ScopedNoDenormals noDenormals;
+
+    buffer.clear();
+
+    blockEpoch.fetch_add (1);
+    blocksInFlight.fetch_sub (1);
+}
+
+double KestProcessor::getTailLengthSeconds() const
+{
+    constexpr float kSwitchThreshold = 0.5f;
+    if (tailActive[0].load() || rawParameterValues[param::delayOn]->load() > kSwitchThreshold)
+        return kDelayTailSeconds;
+    if (tailActive[1].load() || rawParameterValues[param::verbOn]->load() > kSwitchThreshold)
+        return kReverbTailSeconds;
+    return kDryTailSeconds;
+}
+
+bool KestProcessor::acceptsMidi() const { return true; }
+bool KestProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* KestProcessor::createEditor() { return createKestEditor (*this); }
+bool KestProcessor::hasEditor() const { return true; }
+
+int KestProcessor::getNumPrograms() { return 1; }
+int KestProcessor::getCurrentProgram() { return 0; }
+void KestProcessor::setCurrentProgram (int) {}
+const juce::String KestProcessor::getProgramName (int) { return "Current"; }
+void KestProcessor::changeProgramName (int, const juce::String&) {}
+
+void KestProcessor::getStateInformation (juce::MemoryBlock&) {}
+void KestProcessor::setStateInformation (const void*, int) {}
+
+bool KestProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
+                                                      : layouts.getMainOutputChannelSet();
+    const bool noInput = layouts.inputBuses.isEmpty() || layouts.getMainInputChannelSet().size() == 0;
+    return noInput && (output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono());
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KestProcessor();
+}

@@ -1,0 +1,39 @@
+#include "library/FactoryPresets.h"
+
+#include "library/FactoryCatalogue.h"
+
+#include <algorithm>
+
+const FactoryPresetList& getFactoryPresets()
+{
+    // A function-local static gives the guarantees the list needs: one guarded build,
+    // a retry after a throwing build, and destruction with the other statics at exit.
+    static const FactoryPresetList presets = buildFactoryPresets();
+    return presets;
+}
+
+FactoryPresetList buildFactoryPresets()
+{
+    FactoryPresetList presets;
+    presets.reserve (static_cast<size_t> (kNumCataloguePresets));
+
+    // The groups join here in catalogue order: the core records, the character presets,
+    // the expansion rows, the workshop presets, the unison and interaction presets, the
+    // motion presets with the revisions and the level calibration, then the heavy-bass and
+    // the filter-and-effects groups. Later steps reach earlier records by list position and
+    // a record's factory index is its position + 6, so a group joins only once every group
+    // before it is in place.
+
+    applyCatalogueCategories (presets);
+    return presets;
+}
+
+void applyCatalogueCategories (FactoryPresetList& presets) noexcept
+{
+    jassert (presets.size() <= static_cast<size_t> (kNumCataloguePresets));
+
+    const auto count = std::min (presets.size(), static_cast<size_t> (kNumCataloguePresets));
+
+    for (size_t position = 0; position < count; ++position)
+        presets[position].category = factoryCatalogue[position + kNumBuiltInPrograms].category;
+}

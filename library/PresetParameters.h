@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/ParameterTable.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+// One change of a factory preset from the parameter defaults: a parameter index (0 to 342)
+// and a value in that parameter's own unit.
+struct ParameterOverride
+{
+    std::int32_t index;
+    float value;
+};
+
+using PresetParameters = std::array<float, kNumParameters>;
+
+// Factory sounds sit below the table's -12 dB default so that presets leave headroom.
+inline constexpr float kFactoryPresetGainDb = -20.0f;
+
+// The 343 values of a factory preset: every parameter's default, "gain" at
+// kFactoryPresetGainDb, then each override in order, so a later pair for the same index
+// wins and a "gain" pair replaces the -20. Values are kept exactly as given, unclamped:
+// the engine clamps every parameter to its range where it reads it.
+PresetParameters makePresetParameters (std::span<const ParameterOverride> overrides) noexcept;
+PresetParameters makePresetParameters (std::initializer_list<ParameterOverride> overrides) noexcept;
