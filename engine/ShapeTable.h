@@ -4,11 +4,8 @@
 
 // A drawn LFO shape or the sequencer's step values: 32 values meant to lie in -1 to 1.
 // Never changed once published; an edit publishes a new table.
-struct ShapeTable
-{
-    static constexpr int kSize = 32;
-    std::array<float, kSize> values {};
-};
+inline constexpr int kShapeTableSize = 32;
+using ShapeTable = std::array<float, kShapeTableSize>;
 
 // Slots of the four published tables, in the order of the first modulation slots.
 enum ShapeTableSlot : int

@@ -47,13 +47,13 @@ KestProcessor::KestProcessor()
     for (int oscillator = 0; oscillator < kNumOscillators; ++oscillator)
         setBank (oscillator, makeDefaultBank());
 
-    ShapeTable sine;
-    for (int i = 0; i < ShapeTable::kSize; ++i)
-        sine.values[static_cast<size_t> (i)] = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * i / ShapeTable::kSize));
+    ShapeTable sine {};
+    for (int i = 0; i < kShapeTableSize; ++i)
+        sine[static_cast<size_t> (i)] = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * i / kShapeTableSize));
     for (int slot = lfo1TableSlot; slot <= lfo3TableSlot; ++slot)
-        setShapeTable (sine.values.data(), slot);
-    const ShapeTable silence;
-    setShapeTable (silence.values.data(), sequencerTableSlot);
+        setShapeTable (sine.data(), slot);
+    const ShapeTable silence {};
+    setShapeTable (silence.data(), sequencerTableSlot);
 
     for (int lfo = 0; lfo < kNumContours; ++lfo)
         publishDefaultContour (lfo);

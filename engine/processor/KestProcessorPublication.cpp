@@ -49,13 +49,13 @@ void KestProcessor::setShapeTable (const float* values, int slot)
 
     const juce::ScopedLock lock (shapeLock);
     auto table = std::make_shared<ShapeTable>();
-    std::copy_n (values, ShapeTable::kSize, table->values.begin());
+    std::copy_n (values, kShapeTableSize, table->begin());
     std::shared_ptr<const ShapeTable> published = std::move (table);
 
     auto& owner = shapeTableSlot (slot);
     auto old = std::atomic_load (&owner);
     std::atomic_store (&owner, published);
-    liveShapeTables[static_cast<size_t> (slot)].exchange (published->values.data());
+    liveShapeTables[static_cast<size_t> (slot)].exchange (published->data());
 
     if (old != nullptr)
         retiredShapeTables.push_back ({ std::move (old), blockEpoch.load() });

@@ -49,8 +49,8 @@ TEST (KestProcessor, FreshProcessorAnswersTheHost)
             EXPECT_NE (bank, processor.loadBank (oscillator - 1)) << "each oscillator owns its bank";
         }
     }
-    EXPECT_NEAR (processor.loadShapeTable (0)->values[8], 1.0f, 1.0e-6f);
-    EXPECT_EQ (processor.loadShapeTable (3)->values[8], 0.0f);
+    EXPECT_NEAR ((*processor.loadShapeTable (0))[8], 1.0f, 1.0e-6f);
+    EXPECT_EQ ((*processor.loadShapeTable (3))[8], 0.0f);
     EXPECT_FALSE (processor.readLfoBreakpoints (2).enabled);
 }
 

@@ -36,7 +36,7 @@ struct BlockInFlight
 TEST (ShapePublication, EveryValidPublicationAddsOneRevision)
 {
     KestProcessor processor;
-    const float values[ShapeTable::kSize] {};
+    const float values[kShapeTableSize] {};
 
     processor.setBank (0, freshBank());
     EXPECT_EQ (processor.shapeRevision.load(), 14);
@@ -70,7 +70,7 @@ TEST (ShapePublication, OutOfRangeSlotsAreIgnored)
 {
     KestProcessor processor;
     const auto before = processor.shapeRevision.load();
-    const float values[ShapeTable::kSize] {};
+    const float values[kShapeTableSize] {};
 
     // A caller's fault: ignored rather than written past the slots.
     ExpectedAssertions assertions;
@@ -142,7 +142,7 @@ TEST (ShapePublication, ReplacedBankIsReleasedOnlyWhenNoBlockCanSeeIt)
         EXPECT_FALSE (busy.expired());
 
         // A table publication never sweeps the banks.
-        const float values[ShapeTable::kSize] {};
+        const float values[kShapeTableSize] {};
         processor.setShapeTable (values, 0);
         EXPECT_FALSE (busy.expired());
     }
@@ -180,7 +180,7 @@ TEST (ShapePublication, PublisherAgainstAudioThreadStress)
         }
     });
 
-    float values[ShapeTable::kSize] {};
+    float values[kShapeTableSize] {};
     auto contour = rampContour();
     for (int round = 0; round < 400; ++round)
     {
