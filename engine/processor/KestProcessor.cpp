@@ -14,6 +14,9 @@ constexpr double kDelayTailSeconds = 360.0;
 constexpr double kReverbTailSeconds = 20.0;
 constexpr double kDryTailSeconds = 4.5;
 
+constexpr double kUnisonSpreadSmoothingSeconds = 0.005;
+constexpr double kUnisonFadeSeconds = 0.003;
+
 double usableSampleRate (double rate) noexcept
 {
     // NaN fails both comparisons and so falls back too.
@@ -47,11 +50,8 @@ KestProcessor::KestProcessor()
     for (int oscillator = 0; oscillator < kNumOscillators; ++oscillator)
         setBank (oscillator, makeDefaultBank());
 
-    ShapeTable sine {};
-    for (int i = 0; i < kShapeTableSize; ++i)
-        sine[static_cast<size_t> (i)] = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * i / kShapeTableSize));
     for (int slot = lfo1TableSlot; slot <= lfo3TableSlot; ++slot)
-        setShapeTable (sine.data(), slot);
+        setShapeTable (mainEngine.lfoTables[0], slot);
     const ShapeTable silence {};
     setShapeTable (silence.data(), sequencerTableSlot);
 
@@ -92,6 +92,28 @@ void KestProcessor::prepareToPlay (double sampleRate, int)
         parameterSnapshot[i] = std::isfinite (value) ? juce::jlimit (spec.minValue, spec.maxValue, value)
                                                      : spec.defaultValue;
     }
+
+    mainEngine.setVoiceLimits (maxPolyphony.load(), pitchBendRange.load());
+
+    const std::span<const float, kNumParameters> snapshot (parameterSnapshot);
+    auto& unison = unisonEngines;
+    unison.spreadSmoothing = static_cast<float> (1.0 - std::exp (-1.0 / (rate * kUnisonSpreadSmoothingSeconds)));
+    const auto voices = parameterSnapshot[param::unisonVoices];
+    unison.activeCount = voices < 0.5f ? 1 : (voices < 1.5f ? 2 : 7);
+    unison.smoothedSpread = parameterSnapshot[param::unisonSpread];
+    unison.fadeRemaining = 0;
+    std::fill (std::begin (unison.lastOutput), std::end (unison.lastOutput), 0.0f);
+    std::fill (std::begin (unison.fadeFrom), std::end (unison.fadeFrom), 0.0f);
+    unison.fadeLength = std::max (1, static_cast<int> (rate * kUnisonFadeSeconds));
+
+    applyEngineParameters (unison, mainEngine, snapshot);
+
+    // Inactive copies keep their rate: one that becomes active takes the main engine's whole state.
+    mainEngine.setSampleRate (rate);
+    for (int k = 1; k < unison.activeCount; ++k)
+        unison.copies[k - 1].setSampleRate (rate);
+
+    fxChain.prepare (rate, snapshot);
 
     for (auto& tail : tailActive)
         tail.exchange (false);

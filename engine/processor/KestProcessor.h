@@ -5,7 +5,10 @@
 #include "engine/ParameterTable.h"
 #include "engine/ShapeTable.h"
 #include "engine/processor/ContourMailbox.h"
+#include "engine/fx/FxChain.h"
 #include "engine/processor/RetiredEntry.h"
+#include "engine/voice/SynthEngine.h"
+#include "engine/voice/UnisonSet.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -57,6 +60,7 @@ public:
     std::shared_ptr<const ShapeTable> loadShapeTable (int slot) const;
 
     juce::AudioProcessorValueTreeState parameterState;
+    SynthEngine mainEngine;
 
     std::atomic<bool> scopeEnabled { false };
     juce::AbstractFifo scopeFifo { kScopeCapacity };
@@ -96,6 +100,8 @@ public:
     std::atomic<std::int32_t> lastBlockSize { 0 };
 
     std::atomic<bool> resetRequested { false };
+    UnisonSet unisonEngines;
+    FxChain fxChain;
 
     std::array<std::atomic<bool>, 2> tailActive {};
     std::array<float, kNumParameters> parameterSnapshot {};

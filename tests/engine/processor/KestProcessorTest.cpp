@@ -145,3 +145,26 @@ TEST (KestProcessor, CreatesItsEditorAtTheCanvasSize)
     // What a host does before it deletes the editor.
     processor.editorBeingDeleted (editor.get());
 }
+
+TEST (KestProcessor, PrepareSetsUpUnisonAndTheActiveEngines)
+{
+    KestProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (processor.unisonEngines.fadeLength, 144);
+    EXPECT_NEAR (processor.unisonEngines.spreadSmoothing, 0.0041580f, 1.0e-7f);
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (processor.unisonEngines.fadeLength, 132);
+
+    setPlain (processor, param::unisonVoices, 1.0f);
+    processor.prepareToPlay (96000.0, 512);
+    EXPECT_EQ (processor.unisonEngines.activeCount, 2);
+    EXPECT_EQ (processor.mainEngine.sampleRate, 96000.0);
+    EXPECT_EQ (processor.unisonEngines.copies[0].sampleRate, 96000.0);
+    EXPECT_EQ (processor.unisonEngines.copies[1].sampleRate, SynthEngine::kDefaultSampleRate) << "an inactive copy keeps its rate";
+
+    setPlain (processor, param::unisonVoices, 2.0f);
+    processor.prepareToPlay (88200.0, 512);
+    EXPECT_EQ (processor.unisonEngines.activeCount, 7);
+    for (const auto& copy : processor.unisonEngines.copies)
+        EXPECT_EQ (copy.sampleRate, 88200.0);
+}
