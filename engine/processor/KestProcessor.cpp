@@ -85,13 +85,7 @@ void KestProcessor::prepareToPlay (double sampleRate, int)
     activeVoiceCount.exchange (0);
     lastBlockSize.exchange (0);
 
-    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
-    {
-        const auto& spec = parameterTable[i];
-        const auto value = rawParameterValues[i]->load();
-        parameterSnapshot[i] = std::isfinite (value) ? juce::jlimit (spec.minValue, spec.maxValue, value)
-                                                     : spec.defaultValue;
-    }
+    takeParameterSnapshot();
 
     mainEngine.setVoiceLimits (maxPolyphony.load(), pitchBendRange.load());
 
@@ -132,20 +126,6 @@ void KestProcessor::releaseResources()
     lastBlockSize.exchange (0);
 }
 
-void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    // Writers of shape data release a replaced object only once no block can still see it:
-    // this count goes up before the first read of a published pointer, and the epoch moves
-    // before the count comes down on every way out.
-    blocksInFlight.fetch_add (1);
-    juce::ScopedNoDenormals noDenormals;
-
-    buffer.clear();
-
-    blockEpoch.fetch_add (1);
-    blocksInFlight.fetch_sub (1);
-}
-
 double KestProcessor::getTailLengthSeconds() const
 {
     constexpr float kSwitchThreshold = 0.5f;
@@ -167,9 +147,6 @@ int KestProcessor::getCurrentProgram() { return 0; }
 void KestProcessor::setCurrentProgram (int) {}
 const juce::String KestProcessor::getProgramName (int) { return "Current"; }
 void KestProcessor::changeProgramName (int, const juce::String&) {}
-
-void KestProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KestProcessor::setStateInformation (const void*, int) {}
 
 bool KestProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

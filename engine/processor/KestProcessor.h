@@ -7,6 +7,8 @@
 #include "engine/processor/ContourMailbox.h"
 #include "engine/fx/FxChain.h"
 #include "engine/processor/RetiredEntry.h"
+#include "engine/routing/RouteEdit.h"
+#include "engine/routing/RouteSnapshot.h"
 #include "engine/voice/SynthEngine.h"
 #include "engine/voice/UnisonSet.h"
 
@@ -50,11 +52,42 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Saved state. A caller tells an accepted restore from a refused one by presetLoadCounter
+    // (or shapeRevision) having moved. [message thread, or a host thread]
+    void getPatchState (juce::MemoryBlock& destination);
+    void setPatchState (const void* data, int sizeInBytes);
+    void restoreState (const void* data, int sizeInBytes, bool applySettings);
+    void clearMidiMappings();
+
     // Publication of shape data. [message thread, or a host thread restoring a state]
     void setBank (int oscillator, std::shared_ptr<const kest::Bank> bank);
     void setShapeTable (const float* values, int slot);
     void setLfoBreakpoints (int lfo, const kest::Breakpoints& contour);
     kest::Breakpoints readLfoBreakpoints (int lfo) const;
+
+    // Route operations and the route undo history. [message thread]
+    // A route remembered for a later action carries the shapeRevision read when it was picked
+    // (its generation); the guarded operations do nothing once the generation or the route's
+    // source and destination moved.
+    static constexpr int kRouteHistoryLimit = 64;
+    static constexpr std::int32_t kAllRoutesUsed = -1;
+    static constexpr std::int32_t kRouteRefused = -2;
+    std::int32_t connectModulation (std::int32_t source, std::int32_t destination);
+    bool routeStillMatches (std::int32_t route, std::int32_t source, std::int32_t destination, std::int32_t generation) const;
+    bool removeRouteIfUnchanged (std::int32_t route, std::int32_t source, std::int32_t destination, std::int32_t generation);
+    bool setRouteMuteChecked (std::int32_t route, bool mute, std::int32_t source, std::int32_t destination, std::int32_t generation);
+    bool setRouteDepthChecked (std::int32_t route, float depth, std::int32_t source, std::int32_t destination, std::int32_t generation);
+    void setRouteParameter (std::int32_t index, float value);
+    void beginRouteEdit (std::int32_t parameter);
+    void commitRouteEdit();
+    bool canUndoRouteEdit();
+    bool canRedoRouteEdit();
+    bool undoRouteEdit();
+    bool redoRouteEdit();
+    RouteSnapshot captureRouteSnapshot() const;
+    bool syncRouteHistory();
+    void applyRouteSnapshot (const RouteSnapshot& snapshot);
+    void setParameterWithGesture (std::int32_t index, float value);
 
     std::shared_ptr<const kest::Bank> loadBank (int oscillator) const;
     std::shared_ptr<const ShapeTable> loadShapeTable (int slot) const;
@@ -99,6 +132,15 @@ public:
     std::atomic<std::int32_t> activeVoiceCount { 0 };
     std::atomic<std::int32_t> lastBlockSize { 0 };
 
+    // Route history. [message thread only]
+    std::vector<RouteEdit> routeUndoStack;
+    std::vector<RouteEdit> routeRedoStack;
+    RouteSnapshot routeBaseline {};
+    RouteSnapshot routePendingBefore {};
+    std::int32_t routeHistoryRevision = -1;
+    std::int32_t routeEditParameter = -1;
+    bool routeEditPending = false;
+
     std::atomic<bool> resetRequested { false };
     UnisonSet unisonEngines;
     FxChain fxChain;
@@ -120,6 +162,14 @@ public:
     std::vector<RetiredEntry> retiredShapeTables;
 
 private:
+    // [audio thread] (also prepareToPlay) Non-finite values become defaults, others are clamped.
+    void takeParameterSnapshot() noexcept;
+    // [audio thread]
+    void readHostPosition() noexcept;
+    void applyControllerLearnAndMapping (const juce::MidiMessage& message) noexcept;
+    void publishMeterAndScope (const juce::AudioBuffer<float>& buffer) noexcept;
+    void publishDisplayValues() noexcept;
+
     std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) noexcept;
     const std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) const noexcept;
     void publishDefaultContour (int lfo);

@@ -4,6 +4,10 @@
 #include "engine/Breakpoints.h"
 #include "engine/ParameterTable.h"
 #include "engine/dsp/DecimatorTaps.h"
+#include "engine/modulation/ActiveRoute.h"
+#include "engine/modulation/ModulationClockTick.h"
+#include "engine/routing/ModulationSource.h"
+#include "engine/routing/RouteFields.h"
 #include "engine/voice/ModulationFrame.h"
 #include "engine/voice/Voice.h"
 
@@ -72,6 +76,31 @@ public:
     // Freezes the last mixed sample and fades from it to the live mix.
     void startCrossfade() noexcept;
 
+    // Note handling and voice allocation. Poly mode gives a note the first idle voice below
+    // the polyphony, else steals the oldest; the mono modes play voice 0 alone, taking the
+    // most recent note still held over all channels.
+
+    // [audio thread] Notes, pitch wheel, mod wheel (CC1), channel pressure, sustain pedal
+    // (CC64), all sound off (CC120) and all notes off (CC123); anything else is left alone.
+    void handleMidiMessage (const juce::MidiMessage& message) noexcept;
+
+    // [audio thread] velocity 0..1, channel 1..16.
+    void noteOn (std::int32_t note, float velocity, std::int32_t channel) noexcept;
+
+    // [audio thread] Hands voice 0 to the newest held note, or releases it when none is held.
+    void updateMonoNote() noexcept;
+
+    // [audio thread] Plays a note on voice 0, gliding from the sounding pitch when "glide" is set.
+    void startMonoNote (std::int32_t note, float velocity, std::int32_t channel) noexcept;
+
+    // [audio thread] Sends all three envelopes into release from where they stand; keyDown is
+    // the caller's business.
+    void releaseVoice (Voice& voice) noexcept;
+
+    // [audio thread] Follows a change of "voiceMode": every voice is cut under the engine
+    // crossfade and the held keys are forgotten.
+    void applyVoiceMode() noexcept;
+
     ModulationFrame modulationFrames[kOversampling][kVoiceCount] {};
     bool modulationFramesValid {};
     float randomSmoothCoefficient {};
@@ -133,6 +162,57 @@ public:
     float lastModEnvelope1Value {};
     float dcLastInput {};
     float dcLastOutput {};
+
+    // Modulation sources and the route matrix, run by renderSample. Per output sample:
+    // updateActiveRoutes after smoothing; per internal sample: advanceModulationClocks once
+    // (skipped by a copy that reuses the main engine's frames), then for each active voice,
+    // after its envelopes stepped, stepVoiceModulation (or the main engine's frame),
+    // fillSourceValues and applyRoutes; after the four internal samples,
+    // publishModulatedValues.
+
+    // [audio thread] Moves the engine-wide LFO phases, sequencer position and song position
+    // on by one internal sample and answers where the voices read them.
+    ModulationClockTick advanceModulationClocks() noexcept;
+
+    // [audio thread] Steps the voice's three LFOs, its random sources and its sequencer by one
+    // internal sample; the frame holds this sample's values (envelope outputs as stepped).
+    ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks) noexcept;
+
+    // [audio thread] The 15 source values of a voice, its LFO, envelope and sequencer values
+    // taken from the frame.
+    void fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept;
+
+    // [audio thread] Rebuilds activeRoutes from currentValues.
+    void updateActiveRoutes() noexcept;
+
+    // [audio thread] The values the voice plays with at this internal sample: currentValues
+    // when no route acts, else voiceValues with the routes applied. Leaves the routed LFO rate
+    // offsets in the voice for its next internal sample.
+    const float* applyRoutes (Voice& voice, const ModulationSourceValues& sources) noexcept;
+
+    // [audio thread] modulatedValues := the last rendered voice's routed values, or
+    // currentValues when no voice was rendered or no route acts.
+    void publishModulatedValues (bool voiceRendered) noexcept;
+
+    ActiveRoute activeRoutes[kRouteCount] {};
+    std::int32_t activeRouteCount {};
+    float voiceValues[kNumParameters] {};
+
+    // The oversampled render and output stage.
+
+    // [audio thread] One output sample of this engine: parameter smoothing, the crossfade
+    // that covers a change of the modulation wiring, four internal samples of every active
+    // voice, decimation back to the output rate, DC blocker and output gain. bankA and bankB
+    // are oscillator A's and B's banks (never null); mainEngine is null for the main engine
+    // and the main engine for a unison copy, which may then reuse its modulation frames.
+    float renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine) noexcept;
+
+    // Output samples in which this engine took its envelopes, LFOs and sequencer from its
+    // main engine's frames instead of running them.
+    std::uint64_t framesReusedCount {};
+
+    // Cleared, the engine never reuses frames: a reference for the shared path.
+    bool frameReuseAllowed { true };
 
 private:
     void resetVoicesAndHeldNotes() noexcept;

@@ -1,13 +1,12 @@
 #include "engine/Breakpoints.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -214,77 +213,22 @@ TEST (ReadStrictNumber, NumericPropertiesReadThroughTheirText)
     EXPECT_EQ (y, 1.0);
 }
 
-// A host may switch the process to a locale whose decimal point is a comma. The fixture
-// makes one current for LC_NUMERIC, generating it into the build tree when the system has
-// none, and restores the previous locale afterwards.
+// A host may switch the process to a locale whose decimal point is a comma.
 class ReadStrictNumberUnderCommaLocale : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        savedNumeric = std::setlocale (LC_NUMERIC, nullptr);
+        commaLocale.emplace();
 
-        if (const char* path = std::getenv ("LOCPATH"))
-            savedLocPath = path;
-
-        if (! activateCommaLocale())
+        if (! commaLocale->isActive())
             GTEST_SKIP() << "no comma-decimal locale is installed and none could be generated";
     }
 
-    void TearDown() override
-    {
-        std::setlocale (LC_NUMERIC, savedNumeric.c_str());
-
-        if (savedLocPath)
-            setenv ("LOCPATH", savedLocPath->c_str(), 1);
-        else
-            unsetenv ("LOCPATH");
-    }
+    void TearDown() override { commaLocale.reset(); }
 
 private:
-    static bool commaIsCurrent()
-    {
-        const auto* conventions = std::localeconv();
-        return conventions != nullptr && std::string (conventions->decimal_point) == ",";
-    }
-
-    static bool trySet (const char* name)
-    {
-        return std::setlocale (LC_NUMERIC, name) != nullptr && commaIsCurrent();
-    }
-
-    bool activateCommaLocale()
-    {
-        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
-            if (trySet (name))
-                return true;
-
-#ifdef KORVANE_TEST_OUTPUT_DIR
-        const std::filesystem::path folder = std::filesystem::path (KORVANE_TEST_OUTPUT_DIR) / "locales";
-#else
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvane-test-locales";
-#endif
-        const auto generated = folder / "de_DE.UTF-8";
-        std::error_code error;
-
-        if (! std::filesystem::exists (generated / "LC_NUMERIC", error))
-        {
-            std::filesystem::create_directories (folder, error);
-            const auto command = "localedef -i de_DE -f UTF-8 '" + generated.string() + "' >/dev/null 2>&1";
-
-            // localedef may exit non-zero on harmless warnings; the file decides.
-            [[maybe_unused]] const int status = std::system (command.c_str());
-        }
-
-        if (! std::filesystem::exists (generated / "LC_NUMERIC", error))
-            return false;
-
-        setenv ("LOCPATH", folder.c_str(), 1);
-        return trySet ("de_DE.UTF-8");
-    }
-
-    std::string savedNumeric;
-    std::optional<std::string> savedLocPath;
+    std::optional<kest::test::CommaLocale> commaLocale;
 };
 
 TEST_F (ReadStrictNumberUnderCommaLocale, StillReadsFullStops)

@@ -90,3 +90,53 @@ TEST_F (Vst3Host, RendersBlocksAndRoundTripsItsState)
 
     instance->releaseResources();
 }
+
+TEST_F (Vst3Host, PlaysMiddleCWithTheDefaultSound)
+{
+    constexpr int kBlock = 512;
+    instance->setPlayConfigDetails (0, 2, kSampleRate, kBlock);
+    instance->prepareToPlay (kSampleRate, kBlock);
+
+    const int total = static_cast<int> (kSampleRate) * 2;
+    std::vector<float> left, right;
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    for (int done = 0; done < total; done += kBlock)
+    {
+        juce::MidiBuffer midi;
+        if (done == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        instance->processBlock (buffer, midi);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
+        right.insert (right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kBlock);
+    }
+    instance->releaseResources();
+
+    ASSERT_EQ (left, right) << "the default sound is centred";
+
+    size_t onset = 0;
+    while (onset < left.size() && std::abs (left[onset]) < 1.0e-6f)
+        ++onset;
+    EXPECT_NEAR (static_cast<double> (onset), 32.0, 8.0);
+
+    // One second after the attack: rising zero crossings, interpolated, give the fundamental.
+    const size_t from = static_cast<size_t> (kSampleRate / 2);
+    const size_t to = from + static_cast<size_t> (kSampleRate);
+    double firstCrossing = -1.0, lastCrossing = -1.0;
+    int cycles = -1;
+    float peak = 0.0f;
+    for (size_t i = from; i < to; ++i)
+    {
+        peak = std::max (peak, std::abs (left[i]));
+        if (left[i - 1] < 0.0f && left[i] >= 0.0f)
+        {
+            const double at = static_cast<double> (i - 1) + left[i - 1] / (left[i - 1] - left[i]);
+            if (firstCrossing < 0.0)
+                firstCrossing = at;
+            lastCrossing = at;
+            ++cycles;
+        }
+    }
+    ASSERT_GT (cycles, 200);
+    EXPECT_NEAR (cycles * kSampleRate / (lastCrossing - firstCrossing), 261.63, 0.5);
+    EXPECT_NEAR (peak, 0.1266f, 0.1266f * 0.02f);
+}

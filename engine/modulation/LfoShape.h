@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Breakpoints.h"
+
+#include <cmath>
+#include <span>
+
+namespace kest::dsp
+{
+inline constexpr int kLfoTableSize = 32;
+
+// The fractional part: a phase outside [0, 1) is moved into it, one inside stays as it is.
+inline double wrapPhase (double phase) noexcept
+{
+    return phase - std::floor (phase);
+}
+
+// The drawn table read at a phase, linearly interpolated; the read wraps from the last entry
+// back to the first, so the table is one closed cycle. A one-shot LFO at or past the end of
+// its cycle holds the last drawn point instead.
+float lfoTableValue (std::span<const float, kLfoTableSize> table, double phase, bool oneShot) noexcept;
+
+// A contour read at a phase (clamped to 0..1). Each point's curve bends the segment that
+// starts at it: u^(2^(2c)) on the segment's 0..1 position, so 0 is a straight line and -1 and
+// 1 mirror each other; a curve of exactly 2 holds the point's value until the next point.
+// A zero-length segment divides by 1e-9 instead of 0.
+float contourValue (const kest::Breakpoints& contour, double phase) noexcept;
+} // namespace kest::dsp

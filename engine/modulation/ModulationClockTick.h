@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// What the engine-wide clocks hand the voices for one internal sample: where the shared LFO
+// phases and the shared sequencer stand, and the per-sample constants every voice needs.
+struct ModulationClockTick
+{
+    static constexpr int kLfoCount = 3;
+
+    double lfoPhases[kLfoCount] {};   // engine phase of each LFO, 0..1
+    double lfoClockedHz[kLfoCount] {}; // cycle rate of a clocked LFO; 0 when it runs on its rate
+    double seqPosition {};            // engine sequencer position in steps, not wrapped
+    double seqStepAdvance {};         // steps per internal sample
+    float seqSmoothCoefficient {};    // one-pole coefficient of "seqSmooth"
+    bool seqSmoothing {};             // "seqSmooth" is above 0
+};

@@ -1,0 +1,85 @@
+#include "engine/modulation/RouteMatrix.h"
+
+#include "engine/modulation/ExactValues.h"
+#include "engine/modulation/ModulationQuantise.h"
+#include "engine/routing/ModulationDestinations.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+// A mute this close to 1 silences the route completely, so it leaves the list.
+constexpr float kFullMute = 0.999999f;
+constexpr float kSwitchThreshold = 0.5f;
+
+constexpr std::array<int, 6> kTuneParameters { param::aTune, param::bTune, param::cTune,
+                                               param::dTune, param::eTune, param::fTune };
+
+constexpr bool isTuneParameter (int parameter) noexcept
+{
+    return std::find (kTuneParameters.begin(), kTuneParameters.end(), parameter) != kTuneParameters.end();
+}
+
+float valueOf (std::span<const float, kNumParameters> values, int route, RouteField field) noexcept
+{
+    return values[static_cast<std::size_t> (routeFieldParameter (route, field))];
+}
+} // namespace
+
+std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
+                                  std::span<ActiveRoute, kRouteCount> routes) noexcept
+{
+    using kest::dsp::truncateToInteger;
+
+    std::int32_t count = 0;
+    const bool quantiseOn = values[param::seqQuant] > kSwitchThreshold;
+
+    for (int route = 0; route < kRouteCount; ++route)
+    {
+        const std::int32_t source = truncateToInteger (valueOf (values, route, RouteField::source));
+        const float depth = valueOf (values, route, RouteField::depth);
+        const float mute = valueOf (values, route, RouteField::mute);
+
+        if (source == 0 || kest::dsp::exactlyEquals (depth, 0.0f) || mute > kFullMute)
+            continue;
+
+        const int parameter = resolveRouteDestination (valueOf (values, route, RouteField::destination),
+                                                       valueOf (values, route, RouteField::cfDestination),
+                                                       valueOf (values, route, RouteField::interactionDestination),
+                                                       valueOf (values, route, RouteField::fxDestination));
+        const auto& spec = parameterTable[static_cast<std::size_t> (parameter)];
+        const std::int32_t clampedSource = std::clamp (source, 0, kLastRoutableSource);
+
+        routes[static_cast<std::size_t> (count++)] = {
+            clampedSource,
+            parameter,
+            depth,
+            spec.maxValue - spec.minValue,
+            1.0f - mute,
+            clampedSource == static_cast<std::int32_t> (ModulationSource::sequencer) && isTuneParameter (parameter) && quantiseOn
+        };
+    }
+
+    return count;
+}
+
+void applyActiveRoutes (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,
+                        std::span<const float, kNumParameters> currentValues,
+                        std::span<float, kNumParameters> voiceValues) noexcept
+{
+    std::copy (currentValues.begin(), currentValues.end(), voiceValues.begin());
+
+    const float seqQuant = currentValues[param::seqQuant];
+
+    for (const auto& route : routes)
+    {
+        float amount = sources[static_cast<std::size_t> (route.source)] * route.depth * route.range * route.gain;
+        if (route.quantise)
+            amount = kest::dsp::quantiseSemitones (amount, seqQuant);
+
+        const auto& spec = parameterTable[static_cast<std::size_t> (route.parameter)];
+        auto& value = voiceValues[static_cast<std::size_t> (route.parameter)];
+        value = std::clamp (value + amount, spec.minValue, spec.maxValue);
+    }
+}

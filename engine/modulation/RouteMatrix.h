@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/ParameterTable.h"
+#include "engine/modulation/ActiveRoute.h"
+#include "engine/routing/ModulationSource.h"
+#include "engine/routing/RouteFields.h"
+
+#include <cstdint>
+#include <span>
+
+// The routes that act on this output sample, in route order, from a set of parameter values
+// (the engine's smoothed currentValues). A route acts when its source is not "Off", its depth
+// is not 0 and its mute is not all the way up. Answers how many were written.
+// [audio thread]
+std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
+                                  std::span<ActiveRoute, kRouteCount> routes) noexcept;
+
+// voiceValues := currentValues, then each route in order adds source x depth x range x gain
+// (quantised when the route asks for it) to its destination and clamps the destination to its
+// parameter's range, so a second route on the same destination starts from the clamped sum.
+// [audio thread]
+void applyActiveRoutes (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,
+                        std::span<const float, kNumParameters> currentValues,
+                        std::span<float, kNumParameters> voiceValues) noexcept;

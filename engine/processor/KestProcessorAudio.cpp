@@ -1,0 +1,283 @@
+#include "engine/ParameterIds.h"
+#include "engine/processor/KestProcessor.h"
+#include "engine/voice/UnisonMix.h"
+
+#include <cmath>
+
+// Everything in this file runs on the audio thread.
+
+namespace
+{
+constexpr double kDefaultTempo = 120.0;
+constexpr double kMinTempo = 1.0;
+constexpr double kMaxTempo = 999.0;
+constexpr int kControllerStatusLow = 0xB0;
+constexpr int kChannelModeControllers = 120;
+constexpr int kControllersPerChannel = 128;
+constexpr float kControllerMaximum = 127.0f;
+constexpr double kLoadSmoothingSeconds = 0.3;
+constexpr float kMonoMix = 0.5f;
+
+// Writers of shape data release a replaced object only once no block can still see it: the
+// count rises before the first read of a published pointer, and on every way out the epoch
+// moves before the count comes down.
+struct BlockBracket
+{
+    explicit BlockBracket (KestProcessor& p) noexcept : processor (p) { processor.blocksInFlight.fetch_add (1); }
+    ~BlockBracket()
+    {
+        processor.blockEpoch.fetch_add (1);
+        processor.blocksInFlight.fetch_sub (1);
+    }
+
+    KestProcessor& processor;
+};
+
+float blockPeak (const float* samples, int count) noexcept
+{
+    float peak = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto magnitude = std::isfinite (samples[i]) ? std::abs (samples[i]) : 1.0f;
+        peak = std::max (peak, magnitude);
+    }
+    return peak;
+}
+} // namespace
+
+void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const BlockBracket bracket (*this);
+    const auto startTicks = juce::Time::getHighResolutionTicks();
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    buffer.clear();
+
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    takeParameterSnapshot();
+    const std::span<const float, kNumParameters> snapshot (parameterSnapshot);
+
+    if (const auto loads = presetLoadCounter.load(); loads != seenPresetLoadCounter)
+    {
+        fxChain.reset();
+        seenPresetLoadCounter = loads;
+    }
+
+    if (const auto revision = shapeRevision.load(); revision != seenShapeRevision)
+    {
+        mainEngine.startCrossfade();
+        for (auto& copy : unisonEngines.copies)
+            copy.startCrossfade();
+        seenShapeRevision = revision;
+    }
+
+    for (int lfo = 0; lfo < kNumContours; ++lfo)
+        contourMailboxes[static_cast<size_t> (lfo)].tryRead (mainEngine.contours[lfo]);
+
+    std::copy_n (liveShapeTables[sequencerTableSlot].load(), kShapeTableSize, mainEngine.seqSteps);
+    const auto* bankA = liveBanks[0].load();
+    const auto* bankB = liveBanks[1].load();
+    for (int extra = 0; extra < SynthEngine::kExtraOscillators; ++extra)
+        mainEngine.extraBanks[extra] = liveBanks[static_cast<size_t> (2 + extra)].load();
+    for (int lfo = 0; lfo < SynthEngine::kLfoCount; ++lfo)
+        std::copy_n (liveShapeTables[static_cast<size_t> (lfo)].load(), kShapeTableSize, mainEngine.lfoTables[lfo]);
+
+    readHostPosition();
+
+    mainEngine.setVoiceLimits (maxPolyphony.load(), pitchBendRange.load());
+    syncUnisonEngines (unisonEngines, mainEngine, snapshot);
+
+    if (resetRequested.exchange (false))
+    {
+        keyboardState.reset();
+        midi.clear();
+        std::copy (std::begin (unisonEngines.lastOutput), std::end (unisonEngines.lastOutput), std::begin (unisonEngines.fadeFrom));
+        unisonEngines.fadeRemaining = unisonEngines.fadeLength;
+        mainEngine.reset();
+        for (auto& copy : unisonEngines.copies)
+            copy.reset();
+        fxChain.reset();
+    }
+
+    auto event = midi.cbegin();
+    const auto events = midi.cend();
+    auto* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
+
+    for (int s = 0; s < numSamples; ++s)
+    {
+        for (; event != events && (*event).samplePosition <= s; ++event)
+        {
+            const auto message = (*event).getMessage();
+            applyControllerLearnAndMapping (message);
+            syncUnisonEngines (unisonEngines, mainEngine, snapshot);
+
+            mainEngine.handleMidiMessage (message);
+            for (int k = 1; k < unisonEngines.activeCount; ++k)
+                unisonEngines.copies[k - 1].handleMidiMessage (message);
+        }
+
+        const auto mixed = renderUnison (unisonEngines, mainEngine, bankA, bankB, parameterSnapshot[param::unisonSpread]);
+        const std::span<const float, kNumParameters> modulated (mainEngine.modulatedValues);
+        const auto out = fxChain.processSample (mixed.left, mixed.right, modulated, mainEngine.tempo);
+
+        if (numChannels == 1)
+        {
+            left[s] = (out.left + out.right) * kMonoMix;
+        }
+        else
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+                buffer.getWritePointer (channel)[s] = (channel % 2 == 0) ? out.left : out.right;
+        }
+    }
+
+    tailActive[0].exchange (fxChain.delayTail());
+    tailActive[1].exchange (fxChain.reverbTail());
+
+    if (scopeEnabled.load() && numChannels > 0)
+        publishMeterAndScope (buffer);
+
+    publishDisplayValues();
+
+    midi.clear();
+    int sounding = 0;
+    for (const auto& voice : mainEngine.voices)
+        sounding += voice.isIdle() ? 0 : 1;
+    activeVoiceCount.exchange (sounding);
+    lastBlockSize.exchange (numSamples);
+
+    const auto rate = mainEngine.sampleRate;
+    if (numSamples > 0 && rate > 0.0)
+    {
+        const auto elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+        const auto load = static_cast<float> (elapsed * rate / numSamples * 100.0);
+        const auto weight = static_cast<float> (std::min (numSamples / (rate * kLoadSmoothingSeconds), 1.0));
+        if (std::isfinite (load))
+        {
+            const auto old = cpuLoadPercent.load();
+            cpuLoadPercent.exchange (old + (load - old) * weight);
+        }
+    }
+}
+
+void KestProcessor::takeParameterSnapshot() noexcept
+{
+    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
+    {
+        const auto& spec = parameterTable[i];
+        const auto value = rawParameterValues[i]->load();
+        parameterSnapshot[i] = std::isfinite (value) ? juce::jlimit (spec.minValue, spec.maxValue, value)
+                                                     : spec.defaultValue;
+    }
+}
+
+void KestProcessor::readHostPosition() noexcept
+{
+    mainEngine.tempo = kDefaultTempo;
+    mainEngine.songPositionValid = false;
+    mainEngine.transportPlaying = false;
+
+    auto* host = getPlayHead();
+    if (host == nullptr)
+        return;
+
+    const auto position = host->getPosition();
+    if (! position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
+        mainEngine.tempo = juce::jlimit (kMinTempo, kMaxTempo, *bpm);
+
+    if (const auto quarters = position->getPpqPosition(); quarters.hasValue() && std::isfinite (*quarters))
+    {
+        mainEngine.songPosition = *quarters;
+        mainEngine.songPositionValid = true;
+    }
+
+    mainEngine.transportPlaying = position->getIsPlaying();
+}
+
+void KestProcessor::applyControllerLearnAndMapping (const juce::MidiMessage& message) noexcept
+{
+    const auto* raw = message.getRawData();
+    if (message.getRawDataSize() < 3 || (raw[0] & 0xF0) != kControllerStatusLow)
+        return;
+
+    const int controller = raw[1];
+    if (controller >= kChannelModeControllers)
+        return;
+
+    const int key = message.getChannel() * kControllersPerChannel + controller;
+
+    if (const auto target = midiLearnTarget.exchange (-1); target >= 0 && target < kNumParameters)
+    {
+        midiMapping[static_cast<size_t> (target)].exchange (key);
+        lastLearnedParameter.exchange (target);
+    }
+
+    const auto normalised = static_cast<float> (raw[2]) / kControllerMaximum;
+    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
+    {
+        if (midiMapping[i].load() != key)
+            continue;
+
+        auto* parameter = parameterObjects[i];
+        const auto value = parameter->getNormalisableRange().convertFrom0to1 (normalised);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        parameterSnapshot[i] = value;
+    }
+}
+
+void KestProcessor::publishMeterAndScope (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int lastChannel = buffer.getNumChannels() - 1;
+
+    int clipped = 0;
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto peak = blockPeak (buffer.getReadPointer (std::min (side, lastChannel)), numSamples);
+        auto& stored = peakLevel[static_cast<size_t> (side)];
+        auto current = stored.load();
+        while (peak > current && ! stored.compare_exchange_weak (current, peak)) {}
+        if (peak >= 1.0f)
+            clipped |= 1 << side;
+    }
+    if (clipped != 0)
+        clipFlags.fetch_or (clipped);
+
+    const auto* left = buffer.getReadPointer (0);
+    const auto* right = buffer.getReadPointer (std::min (1, lastChannel));
+    const auto scope = scopeFifo.write (numSamples);
+    auto copyRegion = [&] (int start, int size, int offset)
+    {
+        std::copy_n (left + offset, size, scopeBuffer[0].get() + start);
+        std::copy_n (right + offset, size, scopeBuffer[1].get() + start);
+    };
+    copyRegion (scope.startIndex1, scope.blockSize1, 0);
+    copyRegion (scope.startIndex2, scope.blockSize2, scope.blockSize1);
+}
+
+void KestProcessor::publishDisplayValues() noexcept
+{
+    const auto& engine = mainEngine;
+    const float positions[] = { engine.lastLfoPhase[0], engine.lastLfoPhase[1], engine.lastLfoPhase[2],
+                                engine.lastSeqPosition, engine.lastModEnvelope1Position,
+                                engine.lastModEnvelope2Position, engine.lastAmpEnvelopePosition };
+    for (size_t slot = 0; slot < slotPositions.size(); ++slot)
+        slotPositions[slot].store (positions[slot]);
+
+    sequencerStep.exchange (engine.lastSeqStep);
+    lfo1Value.exchange (engine.lastLfo1Value);
+    modEnvelope1Level.exchange (engine.lastModEnvelope1Value);
+    modEnvelope2Level.exchange (engine.lastModEnvelope2Value);
+    sequencerValue.exchange (engine.lastSeqValue);
+    lfo2Value.exchange (engine.lastLfo2Value);
+    lfo3Value.exchange (engine.lastLfo3Value);
+
+    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
+        modulationOffsets[i].exchange (engine.modulatedValues[i] - engine.currentValues[i]);
+}

@@ -1,0 +1,298 @@
+// Route operations and the route undo history. Everything here runs on the message thread;
+// the audio thread sees routes only through the parameter snapshot.
+
+#include "engine/processor/KestProcessor.h"
+
+#include "engine/ParameterIds.h"
+#include "engine/modulation/ExactValues.h"
+#include "engine/routing/ModulationDestinations.h"
+#include "engine/routing/ModulationSource.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+using kest::dsp::truncateToInteger;
+
+// The depth a new connection starts with: audible at once, small enough not to swamp the
+// destination, and easy to see on the route's controls.
+constexpr float kNewRouteDepth = 0.15f;
+
+// An LFO whose clock parameter is at least this runs on the host tempo, so its rate
+// parameter does nothing and is no useful destination.
+constexpr float kClockedThreshold = 0.5f;
+constexpr std::array<int, 3> kLfoClockParameters { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
+
+// Fields that undo and redo write between clearing a route's source and restoring it.
+constexpr std::array<RouteField, 6> kTargetFieldsInWriteOrder { RouteField::destination, RouteField::depth,
+                                                                 RouteField::cfDestination, RouteField::interactionDestination,
+                                                                 RouteField::mute, RouteField::fxDestination };
+
+std::size_t valueIndex (int route, RouteField field) noexcept
+{
+    return static_cast<std::size_t> (route * kRouteFieldCount + static_cast<int> (field));
+}
+
+bool isRoute (std::int32_t route) noexcept
+{
+    return route >= 0 && route < kRouteCount;
+}
+} // namespace
+
+RouteSnapshot KestProcessor::captureRouteSnapshot() const
+{
+    RouteSnapshot snapshot;
+    for (int i = 0; i < kRouteValueCount; ++i)
+        snapshot.values[static_cast<std::size_t> (i)] = rawParameterValues[static_cast<std::size_t> (routeValueParameter (i))]->load();
+    return snapshot;
+}
+
+void KestProcessor::setParameterWithGesture (std::int32_t index, float value)
+{
+    if (index < 0 || index >= kNumParameters)
+        return;
+
+    auto* parameter = parameterObjects[static_cast<std::size_t> (index)];
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    parameter->endChangeGesture();
+}
+
+std::int32_t KestProcessor::connectModulation (std::int32_t source, std::int32_t destination)
+{
+    if (source < kFirstRoutableSource || source > kLastRoutableSource)
+        return kRouteRefused;
+
+    const int position = modulationDestinationPosition (destination);
+    if (position < 0)
+        return kRouteRefused;
+
+    for (std::size_t lfo = 0; lfo < lfoRateParameters.size(); ++lfo)
+        if (destination == lfoRateParameters[lfo] && rawParameterValues[static_cast<std::size_t> (kLfoClockParameters[lfo])]->load() >= kClockedThreshold)
+            return kRouteRefused;
+
+    const auto snapshot = captureRouteSnapshot();
+    std::int32_t freeRoute = kAllRoutesUsed;
+
+    for (int route = 0; route < kRouteCount; ++route)
+    {
+        const auto field = [&] (RouteField f) { return snapshot.values[valueIndex (route, f)]; };
+        const int routeSource = truncateToInteger (field (RouteField::source));
+
+        if (routeSource == source
+            && resolveRouteDestination (field (RouteField::destination), field (RouteField::cfDestination),
+                                        field (RouteField::interactionDestination), field (RouteField::fxDestination)) == destination)
+            return route;
+
+        if (routeSource == 0 && freeRoute == kAllRoutesUsed)
+            freeRoute = route;
+    }
+
+    if (freeRoute == kAllRoutesUsed)
+        return kAllRoutesUsed;
+
+    const auto write = [this, freeRoute] (RouteField field, float value) { setParameterWithGesture (routeFieldParameter (freeRoute, field), value); };
+    const auto fieldValueFor = [position] (int first, int last) { return position >= first && position <= last ? static_cast<float> (position - first + 1) : 0.0f; };
+
+    // The depth is 0 while the targets change and the source is written last, so the route
+    // never acts on a half-written target.
+    beginRouteEdit (-1);
+    write (RouteField::depth, 0.0f);
+    write (RouteField::mute, 0.0f);
+    write (RouteField::fxDestination, fieldValueFor (kFirstFilterFxPosition, kModulationDestinationCount - 1));
+    write (RouteField::interactionDestination, fieldValueFor (kFirstInteractionPosition, kFirstFilterFxPosition - 1));
+    write (RouteField::cfDestination, fieldValueFor (kFirstExtraOscillatorPosition, kFirstInteractionPosition - 1));
+    if (position < kMainDestinationCount)
+        write (RouteField::destination, static_cast<float> (position));
+    write (RouteField::depth, kNewRouteDepth);
+    write (RouteField::source, static_cast<float> (source));
+    commitRouteEdit();
+
+    return freeRoute;
+}
+
+bool KestProcessor::routeStillMatches (std::int32_t route, std::int32_t source, std::int32_t destination, std::int32_t generation) const
+{
+    if (! isRoute (route) || source <= 0 || generation != shapeRevision.load())
+        return false;
+
+    const auto value = [this, route] (RouteField field) { return rawParameterValues[static_cast<std::size_t> (routeFieldParameter (route, field))]->load(); };
+
+    return truncateToInteger (value (RouteField::source)) == source
+           && resolveRouteDestination (value (RouteField::destination), value (RouteField::cfDestination),
+                                       value (RouteField::interactionDestination), value (RouteField::fxDestination)) == destination;
+}
+
+bool KestProcessor::removeRouteIfUnchanged (std::int32_t route, std::int32_t source, std::int32_t destination, std::int32_t generation)
+{
+    if (! routeStillMatches (route, source, destination, generation))
+        return false;
+
+    setRouteParameter (routeFieldParameter (route, RouteField::source), 0.0f);
+    return true;
+}
+
+bool KestProcessor::setRouteMuteChecked (std::int32_t route, bool mute, std::int32_t source, std::int32_t destination, std::int32_t generation)
+{
+    if (! routeStillMatches (route, source, destination, generation))
+        return false;
+
+    setRouteParameter (routeFieldParameter (route, RouteField::mute), mute ? 1.0f : 0.0f);
+    return true;
+}
+
+bool KestProcessor::setRouteDepthChecked (std::int32_t route, float depth, std::int32_t source, std::int32_t destination, std::int32_t generation)
+{
+    if (! routeStillMatches (route, source, destination, generation))
+        return false;
+
+    if (! std::isfinite (depth) || depth < -1.0f || depth > 1.0f)
+        return false;
+
+    setRouteParameter (routeFieldParameter (route, RouteField::depth), depth);
+    return true;
+}
+
+void KestProcessor::setRouteParameter (std::int32_t index, float value)
+{
+    if (routeValueIndex (index) < 0 || ! std::isfinite (value))
+        return;
+
+    const auto& spec = parameterTable[static_cast<std::size_t> (index)];
+    if (value < spec.minValue || value > spec.maxValue)
+        return;
+
+    beginRouteEdit (index);
+    setParameterWithGesture (index, value);
+    commitRouteEdit();
+}
+
+void KestProcessor::beginRouteEdit (std::int32_t parameter)
+{
+    if (routeEditPending)
+        commitRouteEdit();
+
+    syncRouteHistory();
+
+    routePendingBefore = captureRouteSnapshot();
+    routeEditPending = true;
+    routeEditParameter = parameter;
+}
+
+void KestProcessor::commitRouteEdit()
+{
+    if (! routeEditPending)
+        return;
+
+    routeEditPending = false;
+
+    const auto after = captureRouteSnapshot();
+    const std::int32_t revision = shapeRevision.load();
+
+    // An edit of one field is clean only when nothing else moved meanwhile: a change made
+    // elsewhere must not become part of an undo step.
+    bool clean = revision == routeHistoryRevision;
+    if (clean && routeEditParameter >= 0)
+    {
+        const int edited = routeValueIndex (routeEditParameter);
+        for (int i = 0; i < kRouteValueCount && clean; ++i)
+            clean = i == edited || sameRouteValue (after.values[static_cast<std::size_t> (i)], routePendingBefore.values[static_cast<std::size_t> (i)]);
+    }
+
+    if (! clean)
+    {
+        routeUndoStack.clear();
+        routeRedoStack.clear();
+    }
+    else if (! sameRouteValues (after, routePendingBefore))
+    {
+        routeUndoStack.push_back ({ routePendingBefore, after });
+        routeRedoStack.clear();
+
+        if (routeUndoStack.size() > static_cast<std::size_t> (kRouteHistoryLimit))
+            routeUndoStack.erase (routeUndoStack.begin());
+    }
+
+    routeBaseline = after;
+    routeHistoryRevision = revision;
+}
+
+bool KestProcessor::syncRouteHistory()
+{
+    if (routeEditPending)
+        return false;
+
+    const auto current = captureRouteSnapshot();
+    const std::int32_t revision = shapeRevision.load();
+
+    if (revision == routeHistoryRevision && sameRouteValues (current, routeBaseline))
+        return true;
+
+    routeUndoStack.clear();
+    routeRedoStack.clear();
+    routeBaseline = current;
+    routeHistoryRevision = revision;
+    return true;
+}
+
+bool KestProcessor::canUndoRouteEdit()
+{
+    return syncRouteHistory() && ! routeUndoStack.empty();
+}
+
+bool KestProcessor::canRedoRouteEdit()
+{
+    return syncRouteHistory() && ! routeRedoStack.empty();
+}
+
+bool KestProcessor::undoRouteEdit()
+{
+    if (! syncRouteHistory() || routeUndoStack.empty())
+        return false;
+
+    const RouteEdit step = routeUndoStack.back();
+    routeUndoStack.pop_back();
+    applyRouteSnapshot (step.before);
+    routeRedoStack.push_back (step);
+    return true;
+}
+
+bool KestProcessor::redoRouteEdit()
+{
+    if (! syncRouteHistory() || routeRedoStack.empty())
+        return false;
+
+    const RouteEdit step = routeRedoStack.back();
+    routeRedoStack.pop_back();
+    applyRouteSnapshot (step.after);
+    routeUndoStack.push_back (step);
+    return true;
+}
+
+void KestProcessor::applyRouteSnapshot (const RouteSnapshot& snapshot)
+{
+    const auto current = captureRouteSnapshot();
+
+    for (int route = 0; route < kRouteCount; ++route)
+    {
+        if (sameRoute (snapshot, current, route))
+            continue;
+
+        // The route is off while its fields change, so it never acts on a mixture of the old
+        // and the new target.
+        const int sourceParameter = routeFieldParameter (route, RouteField::source);
+        setParameterWithGesture (sourceParameter, 0.0f);
+
+        for (const auto field : kTargetFieldsInWriteOrder)
+        {
+            const auto i = valueIndex (route, field);
+            if (! sameRouteValue (snapshot.values[i], current.values[i]))
+                setParameterWithGesture (routeFieldParameter (route, field), snapshot.values[i]);
+        }
+
+        setParameterWithGesture (sourceParameter, snapshot.values[valueIndex (route, RouteField::source)]);
+    }
+
+    routeBaseline = captureRouteSnapshot();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// What drives a route. The numbers are stored in the route source parameters, so they are
+// part of every saved sound and never change.
+enum class ModulationSource : std::int32_t
+{
+    off = 0,
+    lfo1 = 1,
+    modEnvelope1 = 2,
+    velocity = 3,
+    keyTracking = 4,
+    lfo2 = 5,
+    lfo3 = 6,
+    randomHold = 7,
+    randomSmooth = 8,
+    modWheel = 9,
+    pressure = 10,
+    macro1 = 11,
+    macro2 = 12,
+    sequencer = 13,
+    modEnvelope2 = 14
+};
+
+inline constexpr int kModulationSourceCount = 15;
+inline constexpr int kFirstRoutableSource = 1;
+inline constexpr int kLastRoutableSource = kModulationSourceCount - 1;
+
+// The value of every source for one voice at one internal sample, by source number.
+using ModulationSourceValues = std::array<float, kModulationSourceCount>;
+
+inline constexpr std::array<const char*, kModulationSourceCount> modulationSourceNames {
+    "Off", "LFO 1", "Mod envelope", "Velocity", "Key tracking", "LFO 2", "LFO 3", "Random / hold",
+    "Random / smooth", "Mod wheel", "Pressure", "Macro 1", "Macro 2", "Sequencer", "Mod envelope 2"
+};

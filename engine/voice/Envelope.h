@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/ParameterIds.h"
+#include "engine/voice/EnvelopeState.h"
+
+#include <array>
+
+// The operations of a voice envelope, all at the internal rate (four times the output rate).
+// Times are in seconds; a segment of t seconds lasts t * rate internal samples.
+
+// [audio thread] Starts a new note's envelope from silence, in attack.
+void startEnvelope (EnvelopeState& e) noexcept;
+
+// [audio thread] Sends the envelope back into attack from wherever it stands, so a retrigger
+// climbs from the current level. A looping envelope replays its loop from the beginning.
+void restartEnvelope (EnvelopeState& e, bool loopSwitchOn) noexcept;
+
+// [audio thread] Starts the release from the current level and output, with a step that
+// reaches 0 after releaseSeconds whatever that level is.
+void releaseEnvelope (EnvelopeState& e, float releaseSeconds, double rate) noexcept;
+
+// [audio thread] One internal sample; returns the new output. While loop is set and the
+// envelope is held, the stretch [loopStart, loopEnd] of its attack-plus-decay timeline
+// replays instead of settling on the sustain level.
+float stepEnvelope (EnvelopeState& e,
+                    float attack,
+                    float decay,
+                    float sustain,
+                    double rate,
+                    float attackCurve,
+                    float decayCurve,
+                    float releaseCurve,
+                    bool loop,
+                    float loopStart,
+                    float loopEnd) noexcept;
+
+// The parameters one envelope reads, by index; the amplitude envelope has no loop.
+struct EnvelopeParameters
+{
+    int attack;
+    int decay;
+    int sustain;
+    int release;
+    int attackCurve;
+    int decayCurve;
+    int releaseCurve;
+    int loopSwitch;
+    int loopStart;
+    int loopEnd;
+};
+
+inline constexpr int kNoEnvelopeParameter = -1;
+
+// Amplitude envelope, modulation envelope 1, modulation envelope 2.
+inline constexpr std::array<EnvelopeParameters, 3> envelopeParameters { {
+    { param::attack,     param::decay,     param::sustain,     param::release,     param::ampAttackCurve,  param::ampDecayCurve,  param::ampReleaseCurve,  kNoEnvelopeParameter, kNoEnvelopeParameter, kNoEnvelopeParameter },
+    { param::modAttack,  param::modDecay,  param::modSustain,  param::modRelease,  param::env1AttackCurve, param::env1DecayCurve, param::env1ReleaseCurve, param::env1Loop,     param::env1LoopStart,  param::env1LoopEnd },
+    { param::mod2Attack, param::mod2Decay, param::mod2Sustain, param::mod2Release, param::env2AttackCurve, param::env2DecayCurve, param::env2ReleaseCurve, param::env2Loop,     param::env2LoopStart,  param::env2LoopEnd },
+} };
+
+// A loop switch counts as on above one half.
+inline constexpr float kLoopSwitchThreshold = 0.5f;
+
+// True when the envelope of this row has a loop switch and it is on in values.
+inline bool envelopeLoops (const EnvelopeParameters& row, const float* values) noexcept
+{
+    return row.loopSwitch != kNoEnvelopeParameter && values[row.loopSwitch] > kLoopSwitchThreshold;
+}
+
+// [audio thread] stepEnvelope with the envelope's parameters read from values (the
+// engine's smoothed currentValues).
+float stepEnvelope (EnvelopeState& e, const EnvelopeParameters& row, const float* values, double rate) noexcept;

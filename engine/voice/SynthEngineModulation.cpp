@@ -1,0 +1,246 @@
+#include "engine/voice/SynthEngine.h"
+
+#include "engine/ParameterIds.h"
+#include "engine/dsp/TempoClock.h"
+#include "engine/dsp/XorShift.h"
+#include "engine/modulation/ExactValues.h"
+#include "engine/modulation/LfoShape.h"
+#include "engine/modulation/ModulationChoices.h"
+#include "engine/modulation/RouteMatrix.h"
+#include "engine/modulation/SequencerSteps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace
+{
+using kest::dsp::truncateToInteger;
+
+constexpr float kMinLfoRateHz = 0.05f;
+constexpr float kMaxLfoRateHz = 20.0f;
+constexpr float kSwitchThreshold = 0.5f;
+constexpr double kSequencerPositionLimit = 1.0e12;
+constexpr int kLastSequencerClock = 8;
+constexpr int kKeyTrackingCentreNote = 60;
+constexpr float kKeyTrackingSpan = 60.0f; // notes from the centre to +-1
+
+constexpr int kLfo3 = 2; // the LFO whose cycles step the random hold source
+
+constexpr std::size_t at (int index) noexcept
+{
+    return static_cast<std::size_t> (index);
+}
+
+double& voiceLfoPhase (Voice& voice, int lfo) noexcept
+{
+    if (lfo == 0)
+        return voice.lfo1Phase;
+    return lfo == 1 ? voice.lfo2Phase : voice.lfo3Phase;
+}
+
+LfoPlayback lfoPlayback (const float* values, int lfo) noexcept
+{
+    return static_cast<LfoPlayback> (truncateToInteger (values[param::lfo1Mode + lfo]));
+}
+
+// Length of one sequencer step in beats. The sequencer clock has no free setting: its value
+// c selects division c + 1.
+double sequencerStepBeats (const float* values) noexcept
+{
+    const int clock = std::clamp (truncateToInteger (values[param::seqClock]), 0, kLastSequencerClock);
+    return kest::dsp::tempoClockBeats[at (clock + 1)];
+}
+
+std::span<const float, kest::dsp::kMaxSequencerSteps> sequencerRow (const float* values, int first) noexcept
+{
+    return std::span<const float, kest::dsp::kMaxSequencerSteps> (values + first, kest::dsp::kMaxSequencerSteps);
+}
+
+int channelIndex (const Voice& voice) noexcept
+{
+    return std::clamp (voice.channel, 1, SynthEngine::kMidiChannels) - 1;
+}
+} // namespace
+
+ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
+{
+    const double rate = internalRate();
+    ModulationClockTick tick;
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        const int clock = kest::dsp::tempoClockFromValue (currentValues[param::lfo1Clock + lfo]);
+        const bool clocked = clock != kest::dsp::kFreeClock;
+        const double clockedHz = clocked ? kest::dsp::clockedRateHz (clock, tempo) : 0.0;
+        const double speed = clocked ? clockedHz : currentValues[lfoRateParameters[at (lfo)]];
+
+        // Transport playback locks a clocked LFO to the host's position in the song.
+        if (lfoPlayback (currentValues, lfo) == LfoPlayback::transport && clocked && songPositionValid)
+            tick.lfoPhases[lfo] = kest::dsp::wrapPhase (songPosition / kest::dsp::tempoClockBeats[at (clock)]);
+        else
+            tick.lfoPhases[lfo] = lfoPhases[lfo];
+
+        tick.lfoClockedHz[lfo] = clockedHz;
+        lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + speed / rate);
+    }
+
+    const double stepBeats = sequencerStepBeats (currentValues);
+    tick.seqPosition = songPositionValid ? songPosition / stepBeats : seqPhase;
+    tick.seqStepAdvance = tempo / (stepBeats * kest::dsp::kSecondsPerMinute * rate);
+    seqPhase += tick.seqStepAdvance;
+
+    // The host reports its position once per block; this carries it on through the block.
+    if (songPositionValid && transportPlaying)
+        songPosition += tempo / (sampleRate * kest::dsp::kSecondsPerMinute * kOversampling);
+
+    const float smoothSeconds = currentValues[param::seqSmooth];
+    tick.seqSmoothing = smoothSeconds > 0.0f;
+    if (tick.seqSmoothing)
+        tick.seqSmoothCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (static_cast<double> (smoothSeconds) * rate)));
+
+    return tick;
+}
+
+ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks) noexcept
+{
+    const double rate = internalRate();
+    ModulationFrame frame;
+    frame.active = true;
+    frame.ampEnvelope = voice.ampEnvelope.output;
+    frame.modEnvelope1 = voice.modEnvelope1.output;
+    frame.modEnvelope2 = voice.modEnvelope2.output;
+
+    float* const lfoOutputs[kLfoCount] { &frame.lfo1, &frame.lfo2, &frame.lfo3 };
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        const LfoPlayback mode = lfoPlayback (currentValues, lfo);
+        const bool oneShot = mode == LfoPlayback::oneShot;
+        const bool shared = mode == LfoPlayback::freeRunning || mode == LfoPlayback::transport;
+        double& ownPhase = voiceLfoPhase (voice, lfo);
+
+        double phase = shared ? clocks.lfoPhases[lfo] : ownPhase;
+        const float startPhase = currentValues[param::lfo1Phase + lfo];
+        if (! kest::dsp::exactlyEquals (startPhase, 0.0f))
+        {
+            phase += startPhase;
+            phase = oneShot ? std::min (phase, 1.0) : kest::dsp::wrapPhase (phase);
+        }
+
+        float value = kest::dsp::lfoTableValue (lfoTables[lfo], phase, oneShot);
+        if (contours[lfo].enabled)
+            value = kest::dsp::contourValue (contours[lfo], phase);
+
+        *lfoOutputs[lfo] = value;
+        lastLfoPhase[lfo] = static_cast<float> (phase);
+
+        // Route modulation of the rate reaches only the voice's own phase, and only when the
+        // LFO is not clocked.
+        double ownRate = std::clamp (currentValues[lfoRateParameters[at (lfo)]] + voice.lfoRateOffsets[lfo], kMinLfoRateHz, kMaxLfoRateHz);
+        if (clocks.lfoClockedHz[lfo] > 0.0)
+            ownRate = clocks.lfoClockedHz[lfo];
+
+        const double next = ownPhase + ownRate / rate;
+
+        if (lfo == kLfo3 && next >= 1.0 && (! oneShot || ownPhase < 1.0))
+            voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);
+
+        ownPhase = oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
+    }
+
+    voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
+
+    const int steps = std::clamp (truncateToInteger (currentValues[param::seqSteps]), 1, kest::dsp::kMaxSequencerSteps);
+    const int direction = truncateToInteger (currentValues[param::seqDirection]);
+    const double position = std::clamp (currentValues[param::seqMode] > kSwitchThreshold ? clocks.seqPosition : voice.seqPhase,
+                                        -kSequencerPositionLimit, kSequencerPositionLimit);
+    const auto swung = kest::dsp::swungStep (position, currentValues[param::seqSwing]);
+    const int step = kest::dsp::seqStepIndex (swung.count, steps, direction);
+
+    const auto ties = sequencerRow (currentValues, param::seqTie1);
+
+    if (swung.count != voice.seqLastStepCount || seqRevision != voice.seqRevisionSeen || ! voice.seqStarted)
+    {
+        const auto decision = kest::dsp::decideSequencerStep (swung.count, steps, direction, ties,
+                                                              sequencerRow (currentValues, param::seqChance1));
+        voice.seqTied = decision.tied;
+        voice.seqTieStartStep = decision.tieStartStep;
+        voice.seqGateOpen = decision.gateOpen;
+        voice.seqLastStepCount = swung.count;
+        voice.seqRevisionSeen = seqRevision;
+    }
+
+    const kest::dsp::SequencerStepDecision held { voice.seqTied, voice.seqTieStartStep, voice.seqGateOpen };
+    const float stepValue = kest::dsp::sequencerStepValue (held, step, swung.fraction, ties,
+                                                           sequencerRow (currentValues, param::seqGate1),
+                                                           std::span<const float, kest::dsp::kMaxSequencerSteps> (seqSteps));
+    lastSeqStep = step;
+
+    if (voice.seqStarted && clocks.seqSmoothing)
+        voice.seqValue += (stepValue - voice.seqValue) * clocks.seqSmoothCoefficient;
+    else
+        voice.seqValue = stepValue;
+
+    voice.seqStarted = true;
+    voice.seqPhase += clocks.seqStepAdvance;
+
+    frame.seqValue = voice.seqValue;
+    frame.seqStepCount = swung.count;
+    frame.seqStep = step;
+    frame.seqStepPhase = swung.fraction;
+    return frame;
+}
+
+void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept
+{
+    const auto set = [&sources] (ModulationSource source, float value) { sources[at (static_cast<int> (source))] = value; };
+    const int channel = channelIndex (voice);
+
+    set (ModulationSource::off, 0.0f);
+    set (ModulationSource::lfo1, frame.lfo1);
+    set (ModulationSource::modEnvelope1, frame.modEnvelope1);
+    set (ModulationSource::velocity, voice.velocity);
+    set (ModulationSource::keyTracking, static_cast<float> (voice.note - kKeyTrackingCentreNote) / kKeyTrackingSpan);
+    set (ModulationSource::lfo2, frame.lfo2);
+    set (ModulationSource::lfo3, frame.lfo3);
+    set (ModulationSource::randomHold, voice.randomHold);
+    set (ModulationSource::randomSmooth, voice.randomSmooth);
+    set (ModulationSource::modWheel, modWheel[channel]);
+    set (ModulationSource::pressure, pressure[channel]);
+    set (ModulationSource::macro1, currentValues[param::macro1]);
+    set (ModulationSource::macro2, currentValues[param::macro2]);
+    set (ModulationSource::sequencer, frame.seqValue);
+    set (ModulationSource::modEnvelope2, frame.modEnvelope2);
+}
+
+void SynthEngine::updateActiveRoutes() noexcept
+{
+    activeRouteCount = collectActiveRoutes (currentValues, activeRoutes);
+}
+
+const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValues& sources) noexcept
+{
+    if (activeRouteCount == 0)
+    {
+        std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
+        return currentValues;
+    }
+
+    applyActiveRoutes (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
+                       sources, currentValues, voiceValues);
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        const auto rateParameter = at (lfoRateParameters[at (lfo)]);
+        voice.lfoRateOffsets[lfo] = voiceValues[rateParameter] - currentValues[rateParameter];
+    }
+
+    return voiceValues;
+}
+
+void SynthEngine::publishModulatedValues (bool voiceRendered) noexcept
+{
+    const float* source = voiceRendered && activeRouteCount > 0 ? voiceValues : currentValues;
+    std::copy (source, source + kNumParameters, modulatedValues);
+}

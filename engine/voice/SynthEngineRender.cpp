@@ -1,0 +1,258 @@
+#include "engine/voice/SynthEngine.h"
+
+#include "engine/dsp/Decimator.h"
+#include "engine/dsp/Pitch.h"
+#include "engine/voice/Envelope.h"
+#include "engine/voice/Oscillator.h"
+#include "engine/voice/ParameterSmoothing.h"
+#include "engine/voice/VoiceFilterBlock.h"
+#include "engine/voice/VoiceMix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kAmpEnvelope = 0;
+constexpr int kModEnvelope1 = 1;
+constexpr int kModEnvelope2 = 2;
+constexpr int kFirstExtraOscillator = 2;
+
+// Routes that reach only the voice filters and the effects leave the oscillators and every
+// modulation source alone, so unison copies may take their modulation from the main engine.
+constexpr int kFirstFrameSafeDestination = param::filter1On;
+
+// An extra oscillator takes part while its smoothed enabled value reaches this.
+constexpr float kExtraEnabledThreshold = 1.0e-7f;
+
+// The voice filters smooth per internal sample, a quarter of the per-output-sample step,
+// so their time constant stays near 5 ms.
+constexpr float kFilterSmoothingShare = 1.0f / SynthEngine::kOversampling;
+
+constexpr int kMaxSeqSteps = SynthEngine::kMaxSeqSteps;
+
+// A linear fade that started `length` samples ago from `from`: the weight of `from` is the
+// share of the fade still to run.
+float fadeToLive (float live, float from, std::int32_t& samplesLeft, std::int32_t length) noexcept
+{
+    const float g = static_cast<float> (samplesLeft) / static_cast<float> (length);
+    --samplesLeft;
+    return (1.0f - g) * live + g * from;
+}
+
+int channelIndex (const Voice& voice) noexcept
+{
+    return std::clamp (voice.channel, 1, SynthEngine::kMidiChannels) - 1;
+}
+
+int sequenceLength (const float* values) noexcept
+{
+    const float steps = values[param::seqSteps];
+    return steps >= 1.0f ? static_cast<int> (std::min (steps, static_cast<float> (kMaxSeqSteps))) : 1;
+}
+
+bool routesSpareTheVoiceSources (const ActiveRoute* routes, int count) noexcept
+{
+    return std::all_of (routes, routes + count, [] (const ActiveRoute& r) { return r.parameter >= kFirstFrameSafeDestination; });
+}
+
+void stepEnvelopes (Voice& voice, const float* values, double rate) noexcept
+{
+    stepEnvelope (voice.ampEnvelope, envelopeParameters[kAmpEnvelope], values, rate);
+    stepEnvelope (voice.modEnvelope1, envelopeParameters[kModEnvelope1], values, rate);
+    stepEnvelope (voice.modEnvelope2, envelopeParameters[kModEnvelope2], values, rate);
+}
+
+// After reusing the main engine's frames, a copy takes over the modulation state they stood
+// for, so that it can continue on its own when sharing stops.
+void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
+{
+    for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+    {
+        Voice& to = copy.voices[v];
+        const Voice& from = main.voices[v];
+
+        to.ampEnvelope = from.ampEnvelope;
+        to.modEnvelope1 = from.modEnvelope1;
+        to.modEnvelope2 = from.modEnvelope2;
+        to.lfo1Phase = from.lfo1Phase;
+        to.lfo2Phase = from.lfo2Phase;
+        to.lfo3Phase = from.lfo3Phase;
+        std::copy (std::begin (from.lfoRateOffsets), std::end (from.lfoRateOffsets), std::begin (to.lfoRateOffsets));
+        to.randomState = from.randomState;
+        to.randomHold = from.randomHold;
+        to.randomSmooth = from.randomSmooth;
+        to.seqPhase = from.seqPhase;
+        to.seqValue = from.seqValue;
+        to.seqStarted = from.seqStarted;
+        to.seqLastStepCount = from.seqLastStepCount;
+        to.seqRevisionSeen = from.seqRevisionSeen;
+        to.seqTieStartStep = from.seqTieStartStep;
+        to.seqGateOpen = from.seqGateOpen;
+        to.seqTied = from.seqTied;
+    }
+
+    std::copy (std::begin (main.lfoPhases), std::end (main.lfoPhases), std::begin (copy.lfoPhases));
+    copy.seqPhase = main.seqPhase;
+    copy.songPosition = main.songPosition;
+    std::copy (std::begin (main.lastLfoPhase), std::end (main.lastLfoPhase), std::begin (copy.lastLfoPhase));
+    copy.lastSeqPosition = main.lastSeqPosition;
+    copy.lastModEnvelope1Position = main.lastModEnvelope1Position;
+    copy.lastModEnvelope2Position = main.lastModEnvelope2Position;
+    copy.lastAmpEnvelopePosition = main.lastAmpEnvelopePosition;
+}
+} // namespace
+
+float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine) noexcept
+{
+    applyVoiceMode();
+
+    const std::int32_t fadeLength = std::max (1, crossfadeSamples());
+
+    if (routingChanged (currentValues, targetValues))
+    {
+        fadeFromSample = lastMixSample;
+        fadeSamplesLeft = fadeLength;
+    }
+
+    smoothParameters (currentValues, targetValues, parameterSmoothCoefficient);
+    updateActiveRoutes();
+
+    modulationFramesValid = unisonActive && routesSpareTheVoiceSources (activeRoutes, activeRouteCount);
+    const bool reuseFrames = frameReuseAllowed && mainEngine != nullptr && modulationFramesValid && mainEngine->modulationFramesValid;
+    const bool recordFrames = ! reuseFrames && modulationFramesValid;
+
+    if (recordFrames)
+        for (auto& row : modulationFrames)
+            for (auto& frame : row)
+                frame.active = false;
+
+    // Tune ratios of C to F for the voices whose tune is not routed this sample.
+    bool extraStageRuns = false;
+
+    for (int k = 0; k < kExtraOscillators; ++k)
+    {
+        const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtraOscillator + k)];
+        const float tune = currentValues[row.tune];
+
+        if (! juce::exactlyEqual (tune, cachedExtraTune[k]))
+        {
+            cachedExtraTune[k] = tune;
+            extraTuneRatio[k] = kest::dsp::semitoneRatio (static_cast<double> (tune));
+        }
+
+        extraStageRuns = extraStageRuns || (extraBanks[k] != nullptr && currentValues[row.enabled] >= kExtraEnabledThreshold);
+    }
+
+    const double rate = internalRate();
+    const int seqLength = sequenceLength (currentValues);
+    const float filterSmoothing = parameterSmoothCoefficient * kFilterSmoothingShare;
+
+    VoiceMixContext mixContext;
+    mixContext.bankA = bankA;
+    mixContext.bankB = bankB;
+    mixContext.extraBanks = extraBanks;
+    mixContext.cachedExtraTune = cachedExtraTune;
+    mixContext.extraTuneRatio = extraTuneRatio;
+    mixContext.rate = rate;
+    mixContext.extraStageRuns = extraStageRuns;
+    // The fast path of the table read returns the same bits as the full blend; it only skips
+    // reads whose weight is 0.
+    mixContext.fastPathAB = true;
+
+    bool voiceRendered = false;
+
+    for (int i = 0; i < kOversampling; ++i)
+    {
+        const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks();
+        float mix = 0.0f;
+
+        for (int v = 0; v < kVoiceCount; ++v)
+        {
+            Voice& voice = voices[v];
+            ModulationFrame frame;
+
+            if (reuseFrames)
+            {
+                frame = mainEngine->modulationFrames[i][v];
+
+                if (! frame.active)
+                    continue;
+            }
+            else
+            {
+                if (voice.isIdle())
+                    continue;
+
+                stepEnvelopes (voice, currentValues, rate);
+                frame = stepVoiceModulation (voice, clocks);
+
+                if (recordFrames)
+                    modulationFrames[i][v] = frame;
+            }
+
+            // Without a route the sources reach nothing; their values are not needed.
+            ModulationSourceValues sources {};
+            if (activeRouteCount > 0)
+                fillSourceValues (voice, frame, sources);
+
+            const float* values = applyRoutes (voice, sources);
+
+            mixContext.values = values;
+            mixContext.pitchBend = pitchBend[channelIndex (voice)];
+            const float x = renderVoiceMix (voice, mixContext, noiseState);
+
+            const FilterContext filterContext { values, static_cast<float> (voice.pitch), rate, filterSmoothing };
+            float out = processFilterBlock (voice, x, filterContext) * frame.ampEnvelope * voice.velocity;
+
+            if (voice.stealFadeSamplesLeft > 0)
+                out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
+
+            voice.lastSample = out;
+            mix += out;
+            voiceRendered = true;
+
+            lastLfo1Value = frame.lfo1;
+            lastLfo2Value = frame.lfo2;
+            lastLfo3Value = frame.lfo3;
+            lastModEnvelope1Value = frame.modEnvelope1;
+            lastModEnvelope2Value = frame.modEnvelope2;
+            lastSeqValue = frame.seqValue;
+            lastSeqStep = frame.seqStep;
+            lastSeqPosition = (static_cast<float> (frame.seqStep) + frame.seqStepPhase) / static_cast<float> (seqLength);
+            lastModEnvelope1Position = voice.modEnvelope1.position;
+            lastModEnvelope2Position = voice.modEnvelope2.position;
+            lastAmpEnvelopePosition = voice.ampEnvelope.position;
+        }
+
+        if (fadeSamplesLeft > 0)
+            mix = fadeToLive (mix, fadeFromSample, fadeSamplesLeft, fadeLength);
+
+        lastMixSample = mix;
+        decimatorHistory[decimatorIndex] = mix;
+        decimatorIndex = (decimatorIndex + 1) % kest::dsp::kDecimatorTapCount;
+    }
+
+    if (reuseFrames)
+    {
+        takeModulationState (*this, *mainEngine);
+        ++framesReusedCount;
+    }
+
+    publishModulatedValues (voiceRendered);
+
+    const float y = kest::dsp::decimate (decimatorTaps, decimatorHistory, decimatorIndex);
+
+    // A one-pole high-pass near 8 Hz.
+    const float out = y - dcLastInput + dcBlockerPole * dcLastOutput;
+    dcLastInput = y;
+    dcLastOutput = out;
+
+    if (const float gainDb = currentValues[param::gain]; ! juce::exactlyEqual (gainDb, cachedGainDb))
+    {
+        cachedGainDb = gainDb;
+        cachedGain = static_cast<float> (std::pow (10.0, static_cast<double> (gainDb) / 20.0));
+    }
+
+    return out * cachedGain;
+}

@@ -1,0 +1,53 @@
+#include "engine/voice/UnisonMix.h"
+
+#include "engine/dsp/UnisonPan.h"
+
+#include <algorithm>
+
+namespace dsp = kest::dsp;
+
+kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget) noexcept
+{
+    set.smoothedSpread += (spreadTarget - set.smoothedSpread) * set.spreadSmoothing;
+
+    const int count = set.activeCount;
+    const float main = mainEngine.renderSample (bankA, bankB, nullptr);
+    kest::StereoFrame out { main, main };
+
+    // Alone, the main engine is neither panned nor scaled.
+    if (count >= 2)
+    {
+        const float w = set.smoothedSpread;
+        const float mainPosition = dsp::unisonPosition (0, count, w);
+        float totalWeight = dsp::unisonWeight (0, count);
+        out.left = main * dsp::panLeftGain (mainPosition);
+        out.right = main * dsp::panRightGain (mainPosition);
+
+        // Every copy renders after the main engine, so the modulation frames it may reuse
+        // belong to this same output sample.
+        for (int k = 1; k < count; ++k)
+        {
+            const float g = dsp::unisonWeight (k, count);
+            const float x = dsp::unisonPosition (k, count, w);
+            const float y = set.copies[k - 1].renderSample (bankA, bankB, &mainEngine);
+            totalWeight += g;
+            out.left += y * g * dsp::panLeftGain (x);
+            out.right += y * g * dsp::panRightGain (x);
+        }
+
+        out.left /= totalWeight;
+        out.right /= totalWeight;
+    }
+
+    if (set.fadeRemaining > 0)
+    {
+        const float f = static_cast<float> (set.fadeRemaining) / static_cast<float> (std::max (set.fadeLength, 1));
+        --set.fadeRemaining;
+        out.left = f * set.fadeFrom[0] + (1.0f - f) * out.left;
+        out.right = f * set.fadeFrom[1] + (1.0f - f) * out.right;
+    }
+
+    set.lastOutput[0] = out.left;
+    set.lastOutput[1] = out.right;
+    return out;
+}

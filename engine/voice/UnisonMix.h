@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/Bank.h"
+#include "engine/fx/StereoFrame.h"
+#include "engine/voice/UnisonSet.h"
+
+// [audio thread] One stereo output sample of every running engine, main engine first: each
+// engine panned to its place by the smoothed "unisonSpread" (spreadTarget, 0..1), the centre
+// engine of seven weighted 1.4, the sum divided by the total weight, and a linear crossfade
+// from the last stereo sample while a change of the engine count (or a panic) settles.
+// bankA and bankB are never null.
+kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget) noexcept;

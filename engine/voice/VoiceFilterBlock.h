@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/ParameterIds.h"
+#include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterState.h"
+
+// The two voice filters as the render runs them: filter 1, filter 2 after filter 1 (serial)
+// and filter 2 on the voice signal (parallel), blended by the smoothed routing. Filter 2
+// runs twice, on separate states, so moving the routing blends two running filters instead
+// of rerouting one.
+
+// What the render hands the filters for one voice and internal sample.
+struct FilterContext
+{
+    const float* values; // the voice's route-modulated parameter values
+    float pitch;         // the voice's pitch in semitones (gliding or not; no pitch wheel)
+    double rate;         // internal rate in Hz
+    float smoothing;     // one-pole coefficient per internal sample
+};
+
+// The first parameter of each filter; each runs on, type, cutoff, resonance, drive, mix,
+// key tracking in that order.
+inline constexpr int kFilter1FirstParameter = param::filter1On;
+inline constexpr int kFilter2FirstParameter = param::filter2On;
+
+// [audio thread] One filter (firstIndex one of the two above) for one internal sample, its
+// cutoff following the voice's pitch by its key tracking.
+float processFilterStage (VoiceFilterState& state, float input, int firstIndex, const FilterContext& context) noexcept;
+
+// [audio thread] True while either filter is switched on or any of the voice's three filter
+// paths is still fading out; otherwise the block may be skipped and its states stand still.
+bool filterBlockRuns (const Voice& voice, const float* values) noexcept;
+
+// [audio thread] The whole block for one voice and internal sample: the filtered signal, or
+// x unchanged while the block does not run.
+float processFilterBlock (Voice& voice, float x, const FilterContext& context) noexcept;

@@ -1,0 +1,88 @@
+#include "engine/voice/VoiceFilterState.h"
+
+#include "engine/dsp/VoiceFilterMaths.h"
+#include "engine/voice/VoiceFilterType.h"
+
+#include <algorithm>
+
+namespace
+{
+namespace dsp = kest::dsp;
+
+static_assert (VoiceFilterState::kTypeCount == kVoiceFilterTypeCount && kVoiceFilterTypeCount == kest::dsp::kFilterTypeCount);
+
+// A filter whose target mix is below the first and whose faded mix is below the second
+// costs nothing: it passes its input and forgets its stages.
+constexpr float kOffTargetMix = 1.0e-8f;
+constexpr float kOffSmoothedMix = 1.0e-7f;
+
+constexpr float kAudibleTypeWeight = 1.0e-7f;
+
+constexpr float kOutputLimit = 16.0f;
+
+void clearStages (VoiceFilterState& f) noexcept
+{
+    for (auto& stage : f.svfStates)
+        stage[0] = stage[1] = 0.0;
+}
+} // namespace
+
+float VoiceFilterState::process (float input, float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept
+{
+    const float targetMix = on * mix;
+
+    if (targetMix < kOffTargetMix && mixSmoothed < kOffSmoothedMix)
+    {
+        if (primed)
+        {
+            clearStages (*this);
+            primed = false;
+        }
+
+        mixSmoothed = 0.0f;
+        return input;
+    }
+
+    const int active = std::clamp (type, 0, kTypeCount - 1);
+    const float targetCutoff = dsp::clampCutoff (cutoff, rate);
+
+    // The first sample after a start or a bypass takes the controls as they are, with no
+    // glide from stale values; the mix alone fades in from where it stands.
+    if (! primed)
+    {
+        cutoffSmoothed = targetCutoff;
+        resonanceSmoothed = resonance;
+        driveSmoothed = drive;
+
+        for (int i = 0; i < kTypeCount; ++i)
+            typeWeights[i] = i == active ? 1.0f : 0.0f;
+
+        primed = true;
+    }
+
+    driveSmoothed += (drive - driveSmoothed) * a;
+    cutoffSmoothed += (targetCutoff - cutoffSmoothed) * a;
+    resonanceSmoothed += (resonance - resonanceSmoothed) * a;
+    mixSmoothed += (targetMix - mixSmoothed) * a;
+
+    dsp::glideTypeWeights (typeWeights, active, a);
+
+    const auto coefficients = dsp::svfCoefficients (cutoffSmoothed, resonanceSmoothed, rate);
+    const double g = coefficients.g;
+    const float u = dsp::driveInput (input, driveSmoothed);
+    const auto first = dsp::svfStep (svfStates[0], u, g, coefficients.k);
+
+    // The extra stages of the 24 dB types run only while their type is heard at all.
+    dsp::FilterResponses responses { first.lowPass, 0.0f, first.highPass, 0.0f, first.bandPass, first.notch };
+
+    if (typeWeights[toIndex (VoiceFilterType::lowPass24)] > kAudibleTypeWeight)
+        responses.lowPass24 = dsp::svfStep (svfStates[1], first.lowPass, g, dsp::kButterworthDamping).lowPass;
+
+    if (typeWeights[toIndex (VoiceFilterType::highPass24)] > kAudibleTypeWeight)
+        responses.highPass24 = dsp::svfStep (svfStates[2], first.highPass, g, dsp::kButterworthDamping).highPass;
+
+    float y = dsp::blendResponses (typeWeights, responses);
+    y = std::clamp (y * dsp::resonanceCompensation (coefficients.q), -kOutputLimit, kOutputLimit);
+
+    return input + (y - input) * mixSmoothed;
+}

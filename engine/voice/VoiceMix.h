@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Bank.h"
+#include "engine/voice/Voice.h"
+
+#include <cstdint>
+
+// What one voice's oscillator stage reads besides the voice itself, for one internal sample.
+struct VoiceMixContext
+{
+    static constexpr int kExtraOscillators = Voice::kExtraOscillators;
+
+    const float* values {};                              // the voice's route-modulated parameters
+    const kest::Bank* bankA {};                          // never null
+    const kest::Bank* bankB {};                          // never null
+    const kest::Bank* const* extraBanks {};              // C to F; null = none
+    const float* cachedExtraTune {};                     // C to F: tunes behind extraTuneRatio
+    const double* extraTuneRatio {};                     // C to F: 2^(tune / 12)
+    double rate {};                                      // internal rate in Hz
+    float pitchBend {};                                  // semitones, of the voice's channel
+    bool extraStageRuns {};                              // some extra oscillator is enabled and has a bank
+    bool fastPathAB {};                                  // readWavetable's fast path for A and B
+};
+
+// [audio thread] One internal sample of a voice's raw signal: glide, frequencies, the extra
+// oscillators C to F, oscillators A and B with their phase modulation, linear FM and ring
+// (in the direction "route" chooses) and the extra modulation from C to F, then noise and
+// the sub sine. The sum is neither enveloped nor filtered yet. Steps noiseState once.
+float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept;

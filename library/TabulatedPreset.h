@@ -1,0 +1,132 @@
+#pragma once
+
+#include "engine/ShapeTable.h"
+#include "engine/routing/ModulationSource.h"
+#include "library/FactoryPresets.h"
+#include "library/PresetParameters.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+// The vocabulary in which the heavy-bass and the filter-and-effects presets are written as
+// table rows: routes told by the parameter they drive, drawn LFO tables by shape, step
+// patterns, and the common form of their records.
+namespace kest
+{
+// At most Capacity entries held in place, so that a table row with a varying number of
+// entries stays constant data. Overfilling one inside a constant expression does not compile.
+template <typename T, std::size_t Capacity>
+struct BoundedList
+{
+    constexpr BoundedList() = default;
+
+    constexpr BoundedList (std::initializer_list<T> entries)
+    {
+        for (const auto& entry : entries)
+            items[count++] = entry;
+    }
+
+    constexpr const T* begin() const noexcept { return items.data(); }
+    constexpr const T* end() const noexcept { return items.data() + count; }
+    constexpr std::size_t size() const noexcept { return count; }
+
+    std::array<T, Capacity> items {};
+    std::size_t count = 0;
+};
+
+// A route as a preset table tells it: a source driving one parameter by a depth.
+struct PresetRoute
+{
+    ModulationSource source;
+    std::int32_t target;
+    float depth;
+};
+
+// A macro route, whose source follows from the table column it stands in.
+struct MacroRoute
+{
+    std::int32_t target;
+    float depth;
+};
+
+// The route fields through which a route reaches a parameter: a main destination (0 to 23),
+// an interaction destination (1 to 4: the extra PM and FM of A and B) or a Filter FX
+// destination (1 to 20). A route reaching a parameter by one of the outranking fields keeps
+// main destination 0. The C-F destinations are not used by these presets.
+struct RouteTargetFields
+{
+    std::int32_t destination = 0;
+    std::int32_t interactionDestination = 0;
+    std::int32_t filterFxDestination = 0;
+};
+
+// The fields for a target parameter; a parameter these presets cannot reach gives all three 0.
+RouteTargetFields routeTargetFields (std::int32_t targetParameter) noexcept;
+
+enum class RouteFieldSet
+{
+    withoutFilterFx,
+    withFilterFx,
+};
+
+// Appends route number `route` (0 to 11) as pairs in the order source, depth, destination,
+// C-F destination (always 0), interaction destination and, with the Filter FX field, Filter FX
+// destination. The mute is never written, so it keeps its default 0.
+void appendRoute (std::vector<ParameterOverride>& overrides, int route, const PresetRoute& preset, RouteFieldSet fields);
+
+// Drawn LFO shapes, each value computed in double at x = i / 32 and stored as a float.
+enum class PresetTable
+{
+    sine,        // sin 2 pi x
+    triangle,    // 1 - 4 |x - 0.5|
+    fallingRamp, // 1 - 2x
+    risingRamp,  // 2x - 1
+    twoSineMix,  // 0.65 sin 2 pi x + 0.35 sin 4 pi x: a sweep leaning toward its start
+    heldSteps,   // -1, 0.7, -0.4, 1, -0.8, 0.2, 0.8, -0.3, each held for four points
+    shortPulse,  // 1 for the first 12 points, -1 for the other 20
+};
+
+ShapeTable makePresetTable (PresetTable shape) noexcept;
+
+// A sequencer pattern from step 0 on, either repeated to fill the table or followed by zeros.
+// The empty pattern gives a table of zeros.
+struct StepPattern
+{
+    BoundedList<float, 8> steps;
+    bool repeats = false;
+};
+
+inline constexpr StepPattern kNoSteps {};
+
+ShapeTable makeStepTable (const StepPattern& pattern) noexcept;
+
+// The drawn tables of LFO 1 to 3 and the step pattern of one preset.
+struct TableSet
+{
+    std::array<PresetTable, 3> lfo;
+    StepPattern steps;
+};
+
+// What sets one tabulated preset apart; the texts are constants that outlive the list.
+struct TabulatedPreset
+{
+    const char* category;
+    const char* name;
+    const char* description;
+    std::int32_t bankTypeA;
+    std::int32_t bankTypeB;
+    std::array<std::int32_t, 4> extraBankTypes;
+    TableSet tables;
+    std::span<const ParameterOverride> overrides;
+};
+
+// [message thread] Appends the record of a tabulated preset: the overrides on the defaults;
+// LFO 1 on table type 0 and LFO 2 and 3 on the default by factory index, which the drawn
+// tables replace anyway; always its own step table and drawn tables, so nothing of the
+// loader's defaults shows through; default contours.
+void appendTabulatedPreset (FactoryPresetList& presets, const TabulatedPreset& preset);
+} // namespace kest

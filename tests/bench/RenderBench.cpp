@@ -1,0 +1,149 @@
+#include "engine/Bank.h"
+#include "engine/ParameterTable.h"
+#include "engine/fx/FxChain.h"
+#include "engine/voice/UnisonMix.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <span>
+
+// Renders fixed scenarios offline at 48 kHz through the unison mix and the effect chain, one
+// second of audio per iteration. Counters, from the CPU time spent rendering: "realtime" is
+// seconds of audio per second of processing; "core%" the share of one core that real-time
+// playback takes.
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kSecondSamples = 48000;
+
+enum class Sound
+{
+    standard,
+    heavy
+};
+
+using Values = std::array<float, kNumParameters>;
+
+Values defaultValues()
+{
+    Values values {};
+    for (int i = 0; i < kNumParameters; ++i)
+        values[static_cast<size_t> (i)] = parameterTable[static_cast<size_t> (i)].defaultValue;
+    return values;
+}
+
+// All six oscillators with bend, phase distortion and sync, the A/B interaction, both filters
+// driven, 12 routes to oscillator parameters (so the unison copies cannot share frames) and
+// every effect on.
+void makeHeavy (Values& v)
+{
+    struct Setting
+    {
+        int parameter;
+        float value;
+    };
+
+    constexpr Setting settings[] {
+        { param::aBend, 0.3f }, { param::aPD, 0.4f }, { param::aSync, 2.3f }, { param::aAsym, 0.2f }, { param::aFold, 1.0f },
+        { param::bBend, -0.2f }, { param::bPD, -0.3f }, { param::bSync, 1.7f }, { param::bLevel, 0.5f },
+        { param::pm, 0.4f }, { param::fm, 0.3f }, { param::ring, 0.2f }, { param::sub, 0.3f }, { param::noise, 0.05f },
+        { param::cEnabled, 1.0f }, { param::cBend, 0.5f }, { param::cPD, 0.2f }, { param::cSync, 3.0f },
+        { param::dEnabled, 1.0f }, { param::dBend, -0.5f }, { param::dPD, -0.2f }, { param::dSync, 1.5f },
+        { param::eEnabled, 1.0f }, { param::eBend, 0.1f }, { param::ePD, 0.6f }, { param::eSync, 2.0f },
+        { param::fEnabled, 1.0f }, { param::fBend, -0.1f }, { param::fPD, -0.6f }, { param::fSync, 4.0f },
+        { param::aModSource, 1.0f }, { param::aExtraPM, 0.2f }, { param::bModSource, 2.0f }, { param::bExtraFM, 0.5f },
+        { param::filter1On, 1.0f }, { param::filter1Type, 1.0f }, { param::filter1Drive, 12.0f }, { param::filter1Res, 0.4f },
+        { param::filter2On, 1.0f }, { param::filter2Type, 2.0f }, { param::filter2Drive, 6.0f }, { param::filterRouting, 1.0f },
+        { param::distOn, 1.0f }, { param::modFxOn, 1.0f }, { param::delayOn, 1.0f }, { param::verbOn, 1.0f },
+    };
+
+    for (const auto& s : settings)
+        v[static_cast<size_t> (s.parameter)] = s.value;
+
+    // Route i: sources 1 to 12, destinations aScan .. bPD.
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto base = static_cast<size_t> (routeSourceParameters[static_cast<size_t> (i)]);
+        v[base] = static_cast<float> (i + 1);
+        v[base + 1] = static_cast<float> (i);
+        v[base + 2] = 0.1f;
+    }
+}
+
+struct Scenario
+{
+    UnisonSet set;
+    SynthEngine main;
+    FxChain fx;
+    std::shared_ptr<kest::Bank> bank = makeDefaultBank();
+    Values values = defaultValues();
+
+    Scenario (int notes, float unisonVoices, Sound sound)
+    {
+        if (sound == Sound::heavy)
+            makeHeavy (values);
+
+        values[param::unisonVoices] = unisonVoices;
+
+        main.setSampleRate (kSampleRate);
+        set.fadeLength = static_cast<std::int32_t> (kSampleRate * 0.003);
+        set.spreadSmoothing = static_cast<float> (1.0 - std::exp (-1.0 / (kSampleRate * 0.005)));
+        for (auto& bankSlot : main.extraBanks)
+            bankSlot = bank.get();
+
+        syncUnisonEngines (set, main, values);
+        fx.prepare (kSampleRate, values);
+
+        for (int n = 0; n < notes; ++n)
+        {
+            main.noteOn (48 + 5 * n, 0.8f, 1);
+            for (int k = 1; k < set.activeCount; ++k)
+                set.copies[k - 1].noteOn (48 + 5 * n, 0.8f, 1);
+        }
+    }
+
+    float renderSecond()
+    {
+        float sum = 0.0f;
+
+        for (int n = 0; n < kSecondSamples; ++n)
+        {
+            const auto mixed = renderUnison (set, main, bank.get(), bank.get(), 0.8f);
+            const auto out = fx.processSample (mixed.left, mixed.right, std::span<const float, kNumParameters> (main.modulatedValues), main.tempo);
+            sum += out.left + out.right;
+        }
+
+        return sum;
+    }
+};
+
+void renderScenario (benchmark::State& state, int notes, float unisonVoices, Sound sound)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    auto scenario = std::make_unique<Scenario> (notes, unisonVoices, sound);
+
+    // Process CPU time: the render runs on this one thread.
+    const std::clock_t start = std::clock();
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (scenario->renderSecond());
+
+    const double cpuSeconds = static_cast<double> (std::clock() - start) / CLOCKS_PER_SEC;
+    const auto audioSeconds = static_cast<double> (state.iterations());
+    state.counters["realtime"] = audioSeconds / cpuSeconds;
+    state.counters["core%"] = 100.0 * cpuSeconds / audioSeconds;
+}
+} // namespace
+
+BENCHMARK_CAPTURE (renderScenario, A_1note_default, 1, 0.0f, Sound::standard)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderScenario, B_8notes_default, 8, 0.0f, Sound::standard)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderScenario, B2_8notes_2engines_default, 8, 1.0f, Sound::standard)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderScenario, C_8notes_7engines_default, 8, 2.0f, Sound::standard)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderScenario, D_8notes_7engines_heavy, 8, 2.0f, Sound::heavy)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

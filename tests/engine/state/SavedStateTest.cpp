@@ -1,0 +1,309 @@
+#include "engine/ParameterIds.h"
+#include "engine/processor/KestProcessor.h"
+#include "support/CommaLocale.h"
+
+#include "StateFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <locale>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace
+{
+juce::MemoryBlock fullState (KestProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+juce::MemoryBlock patchState (KestProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getPatchState (block);
+    return block;
+}
+
+bool sameBits (float a, float b)
+{
+    return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b);
+}
+
+bool sameContour (const kest::Breakpoints& a, const kest::Breakpoints& b)
+{
+    if (a.enabled != b.enabled || a.count != b.count)
+        return false;
+
+    for (int i = 0; i < kest::Breakpoints::kMaxPoints; ++i)
+        if (! sameBits (a.points[i].x, b.points[i].x) || ! sameBits (a.points[i].y, b.points[i].y)
+            || ! sameBits (a.points[i].curve, b.points[i].curve))
+            return false;
+
+    return true;
+}
+
+bool sameSamples (const kest::Bank& a, const kest::Bank& b)
+{
+    return a.frameCount == b.frameCount && std::memcmp (a.samples, b.samples, sizeof (a.samples)) == 0;
+}
+
+// A processor with every part of the sound and every setting away from its start.
+void editEverything (KestProcessor& processor)
+{
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    std::uniform_real_distribution<float> bipolar (-1.0f, 1.0f);
+
+    for (auto* parameter : processor.parameterObjects)
+        parameter->setValueNotifyingHost (unit (random));
+
+    processor.uiScale = 90;
+    processor.maxPolyphony = 4;
+    processor.pitchBendRange = 12;
+    processor.midiMapping[0] = 1 * 128 + 0;
+    processor.midiMapping[param::gain] = 1 * 128 + 7;
+    processor.midiMapping[300] = 16 * 128 + 119;
+
+    auto bank = makeEmptyBank();
+    bank->frameCount = 7;
+    for (auto& frame : bank->samples)
+        for (auto& sample : frame)
+            sample = bipolar (random);
+    bank->samples[15][1023] = 1.01f;
+    bank->samples[0][0] = -1.01f;
+    buildMipLevels (*bank, false);
+    processor.setBank (2, std::move (bank));
+
+    ShapeTable table {};
+    for (auto& value : table)
+        value = bipolar (random);
+    table[0] = 1.0f;
+    table[31] = -1.0f;
+    processor.setShapeTable (table.data(), lfo2TableSlot);
+
+    kest::Breakpoints contour;
+    contour.enabled = true;
+    contour.count = 5;
+    contour.points[0] = { 0.0f, bipolar (random), 0.3f };
+    contour.points[1] = { 0.1f, bipolar (random), kest::Breakpoints::kHoldCurve };
+    contour.points[2] = { 0.1f, bipolar (random), -1.0f };
+    contour.points[3] = { 0.7071068f, 1.0f, bipolar (random) };
+    contour.points[4] = { 1.0f, -1.0f, 1.0f };
+    processor.setLfoBreakpoints (1, contour);
+
+    processor.parameterState.state.setProperty ("userPresetName", juce::String::fromUTF8 ("Z\xc3\xbcrich & <b> \"q\""), nullptr);
+}
+
+void expectSameSound (KestProcessor& expected, KestProcessor& actual)
+{
+    for (size_t p = 0; p < static_cast<size_t> (kNumParameters); ++p)
+        EXPECT_TRUE (sameBits (expected.rawParameterValues[p]->load(), actual.rawParameterValues[p]->load()))
+            << parameterTable[p].id << ": " << expected.rawParameterValues[p]->load() << " became " << actual.rawParameterValues[p]->load();
+
+    for (int k = 0; k < KestProcessor::kNumContours; ++k)
+        EXPECT_TRUE (sameContour (expected.readLfoBreakpoints (k), actual.readLfoBreakpoints (k))) << "contour " << k;
+
+    for (int i = 0; i < KestProcessor::kNumOscillators; ++i)
+        EXPECT_TRUE (sameSamples (*expected.loadBank (i), *actual.loadBank (i))) << "bank " << i;
+
+    for (int slot = 0; slot < numShapeTableSlots; ++slot)
+        EXPECT_EQ (std::memcmp (expected.loadShapeTable (slot)->data(), actual.loadShapeTable (slot)->data(), sizeof (ShapeTable)), 0)
+            << "table " << slot;
+
+    EXPECT_EQ (expected.parameterState.state.getProperty ("userPresetName"), actual.parameterState.state.getProperty ("userPresetName"));
+}
+
+void expectFullRoundTrip()
+{
+    KestProcessor original;
+    editEverything (original);
+    const auto saved = fullState (original);
+
+    KestProcessor restored;
+    const auto revision = restored.shapeRevision.load();
+    const auto loads = restored.presetLoadCounter.load();
+    restored.midiLearnTarget = 12;
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+    EXPECT_EQ (restored.shapeRevision.load(), revision + 13);
+    EXPECT_EQ (restored.presetLoadCounter.load(), loads + 1);
+    expectSameSound (original, restored);
+
+    EXPECT_EQ (restored.uiScale.load(), 90);
+    EXPECT_EQ (restored.maxPolyphony.load(), 4);
+    EXPECT_EQ (restored.pitchBendRange.load(), 12);
+    EXPECT_EQ (restored.midiLearnTarget.load(), -1);
+    for (size_t p = 0; p < static_cast<size_t> (kNumParameters); ++p)
+        EXPECT_EQ (restored.midiMapping[p].load(), original.midiMapping[p].load()) << parameterTable[p].id;
+
+    EXPECT_TRUE (fullState (restored) == saved) << "a restored state writes the same bytes";
+}
+} // namespace
+
+TEST (SavedState, RoundTripRestoresEverythingExactly)
+{
+    expectFullRoundTrip();
+}
+
+TEST (SavedState, RoundTripHoldsUnderACommaDecimalLocale)
+{
+    const kest::test::CommaLocale comma;
+    if (! comma.isActive())
+        GTEST_SKIP() << "no comma-decimal locale is installed and none could be generated";
+
+    // Hosts set either the C locale or the C++ global one; both are in force here.
+    const auto previous = std::locale::global (std::locale (comma.name()));
+    expectFullRoundTrip();
+    std::locale::global (previous);
+}
+
+TEST (SavedState, PatchStateCarriesTheSoundWithoutSettingsOrMappings)
+{
+    KestProcessor original;
+    editEverything (original);
+
+    const auto patch = patchState (original);
+    EXPECT_TRUE (patchState (original) == patch) << "two patch states with nothing changed between them";
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (patch.getData(), static_cast<int> (patch.getSize()));
+    ASSERT_NE (xml, nullptr);
+    for (const char* setting : { "uiScale", "maxPolyphony", "pitchBendRange" })
+        EXPECT_FALSE (xml->hasAttribute (setting)) << setting;
+    EXPECT_EQ (xml->getChildByName ("MidiMapping"), nullptr);
+    EXPECT_TRUE (xml->hasAttribute ("userPresetName"));
+
+    KestProcessor other;
+    other.uiScale = 110;
+    other.maxPolyphony = 2;
+    other.midiMapping[3] = 2 * 128 + 1;
+    other.midiLearnTarget = 7;
+    const auto loads = other.presetLoadCounter.load();
+    other.setPatchState (patch.getData(), static_cast<int> (patch.getSize()));
+
+    EXPECT_EQ (other.presetLoadCounter.load(), loads + 1);
+    expectSameSound (original, other);
+    EXPECT_EQ (other.uiScale.load(), 110);
+    EXPECT_EQ (other.maxPolyphony.load(), 2);
+    EXPECT_EQ (other.pitchBendRange.load(), 2);
+    EXPECT_EQ (other.midiMapping[3].load(), 2 * 128 + 1);
+    EXPECT_EQ (other.midiMapping[param::gain].load(), -1);
+    EXPECT_EQ (other.midiLearnTarget.load(), 7);
+    EXPECT_TRUE (patchState (other) == patch);
+}
+
+TEST (SavedState, WriterLeavesDefaultSettingsOutAndWritesTheWrappingItDescribes)
+{
+    KestProcessor processor;
+    auto state = fullState (processor);
+    const auto* bytes = static_cast<const std::uint8_t*> (state.getData());
+    const auto size = state.getSize();
+
+    ASSERT_GT (size, 9u);
+    EXPECT_EQ (std::vector<std::uint8_t> (bytes, bytes + 4), (std::vector<std::uint8_t> { 0x56, 0x43, 0x32, 0x21 }));
+    const auto length = static_cast<std::uint32_t> (bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24);
+    EXPECT_EQ (length, size - 9);
+    EXPECT_EQ (bytes[size - 1], 0);
+
+    const std::string text (reinterpret_cast<const char*> (bytes + 8), length);
+    EXPECT_TRUE (text.starts_with ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korvane "));
+    EXPECT_EQ (text.find ('\n'), std::string::npos);
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+    ASSERT_NE (xml, nullptr);
+    for (const char* setting : { "uiScale", "maxPolyphony", "pitchBendRange" })
+        EXPECT_FALSE (xml->hasAttribute (setting)) << setting;
+    EXPECT_EQ (xml->getStringAttribute ("version"), "11");
+    for (const char* table : { "lfo", "lfo2", "lfo3", "lfo4" })
+        EXPECT_EQ (xml->getStringAttribute (table).length(), 4 + 171) << table;
+
+    // The parameter tree state orders the children of a fresh tree by ID.
+    std::set<juce::String> ids;
+    int contours = 0, banks = 0;
+    for (const auto* child : xml->getChildIterator())
+    {
+        if (child->hasTagName ("PARAM"))
+            ids.insert (child->getStringAttribute ("id"));
+        else if (child->hasTagName ("Breakpoints"))
+            EXPECT_EQ (child->getIntAttribute ("index", -1), contours++);
+        else if (child->hasTagName ("Bank"))
+        {
+            EXPECT_EQ (child->getIntAttribute ("index", -1), banks++);
+            EXPECT_EQ (child->getStringAttribute ("samples").length(), 6 + 87382);
+        }
+        else
+            ADD_FAILURE() << "unexpected child " << child->getTagName();
+    }
+    EXPECT_EQ (ids.size(), static_cast<size_t> (kNumParameters));
+    for (const auto& spec : parameterTable)
+        EXPECT_EQ (ids.count (spec.id), 1u) << spec.id;
+    EXPECT_EQ (contours, 3);
+    EXPECT_EQ (banks, 6);
+
+    processor.uiScale = 125;
+    processor.maxPolyphony = 1;
+    processor.pitchBendRange = 24;
+    state = fullState (processor);
+    const auto edited = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (edited, nullptr);
+    EXPECT_EQ (edited->getStringAttribute ("uiScale"), "125");
+    EXPECT_EQ (edited->getStringAttribute ("maxPolyphony"), "1");
+    EXPECT_EQ (edited->getStringAttribute ("pitchBendRange"), "24");
+}
+
+TEST (SavedState, ClearingMappingsCancelsLearningButKeepsTheLastLearnedParameter)
+{
+    KestProcessor processor;
+    processor.midiMapping[0] = 135;
+    processor.midiMapping[342] = 2047;
+    processor.midiLearnTarget = 9;
+    processor.lastLearnedParameter = 4;
+
+    processor.clearMidiMappings();
+
+    for (const auto& mapping : processor.midiMapping)
+        ASSERT_EQ (mapping.load(), -1);
+    EXPECT_EQ (processor.midiLearnTarget.load(), -1);
+    EXPECT_EQ (processor.lastLearnedParameter.load(), 4);
+}
+
+TEST (SavedStateConcurrency, RestoresAndSavesWhileBlocksRun)
+{
+    KestProcessor source;
+    editEverything (source);
+    const auto edited = fullState (source);
+
+    KestProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    const auto plain = fullState (processor);
+    const auto loads = processor.presetLoadCounter.load();
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        while (! stop.load())
+            processor.processBlock (buffer, midi);
+    });
+
+    constexpr int kRestores = 6;
+    for (int i = 0; i < kRestores; ++i)
+    {
+        const auto& bytes = i % 2 == 0 ? edited : plain;
+        processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+        EXPECT_TRUE (fullState (processor) == bytes);
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_EQ (processor.presetLoadCounter.load(), loads + kRestores);
+    processor.releaseResources();
+}

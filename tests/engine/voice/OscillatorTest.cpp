@@ -1,0 +1,120 @@
+#include "engine/voice/Oscillator.h"
+
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+namespace dsp = kest::dsp;
+using kest::test::sineAt;
+
+constexpr double kRate = 192000.0;
+constexpr float kSineTolerance = 1.0e-5f;
+
+class OscillatorTest : public ::testing::Test
+{
+protected:
+    float render (double phase, double offset, double frequency = 440.0)
+    {
+        return renderOscillator (*bank, phase, offset, values.data(), oscillatorParameters[0], frequency, kRate, cache, false);
+    }
+
+    void set (int index, float value) { values[static_cast<size_t> (index)] = value; }
+
+    std::shared_ptr<kest::Bank> bank = kest::test::makeSineBank();
+    std::shared_ptr<kest::Bank> defaultBank = makeDefaultBank();
+    std::array<float, kNumParameters> values = kest::test::defaultParameterValues();
+    BandLevelCache cache;
+};
+
+TEST_F (OscillatorTest, NeutralSettingsReadTheTableAtThePlainPhase)
+{
+    // Between the sine and the triangle frame of the default bank, which stay inside +-1
+    // (the fold reflects anything beyond, even at 0).
+    set (param::aScan, 0.2f);
+
+    for (double phase = 0.0; phase < 1.0; phase += 0.0371)
+    {
+        const float level = dsp::bandLimitLevel (440.0 * kest::Bank::kFrameSize / kRate);
+        const float expected = readWavetable (*defaultBank, phase, 0.2f, level, false);
+        const float actual = renderOscillator (*defaultBank, phase, 0.0, values.data(), oscillatorParameters[0], 440.0, kRate, cache, false);
+        EXPECT_NEAR (actual, expected, 1.2e-7f) << phase;
+    }
+}
+
+TEST_F (OscillatorTest, PhaseOffsetIsAddedAndWrapped)
+{
+    EXPECT_NEAR (render (0.1, 0.15), sineAt (0.25), kSineTolerance);
+    EXPECT_NEAR (render (0.9, 0.35), sineAt (0.25), kSineTolerance);
+    EXPECT_NEAR (render (0.1, -0.35), sineAt (0.75), kSineTolerance);
+}
+
+// Each warp on its own, against its closed form on a sine table.
+TEST_F (OscillatorTest, WarpsShapeTheReadPhase)
+{
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float value;
+        double phase;
+        double readPhase;
+    };
+
+    const double asymmetryMid = 0.49 * static_cast<double> (0.5f) + 0.5;
+    const Case cases[] {
+        { "bend 1 squares twice", param::aBend, 1.0f, 0.5, 0.0625 },
+        { "bend -1 takes the fourth root", param::aBend, -1.0f, 0.0625, 0.5 },
+        { "asymmetry puts the midpoint at m", param::aAsym, 0.5f, asymmetryMid, 0.5 },
+        { "sync 2 plays the table twice", param::aSync, 2.0f, 0.625, 0.25 },
+        { "phase distortion bends around the quarter", param::aPD, 1.0f, 0.25, 0.70 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        values = kest::test::defaultParameterValues();
+        set (c.parameter, c.value);
+        EXPECT_NEAR (render (c.phase, 0.0), sineAt (c.readPhase), kSineTolerance);
+    }
+}
+
+// The warps run in the order bend, asymmetry, sync, phase distortion, then the fold.
+TEST_F (OscillatorTest, ChainAppliesEveryStageInOrder)
+{
+    set (param::aBend, 0.3f);
+    set (param::aAsym, -0.4f);
+    set (param::aSync, 2.5f);
+    set (param::aPD, 0.6f);
+    set (param::aFold, 1.5f);
+
+    for (double phase = 0.05; phase < 1.0; phase += 0.1)
+    {
+        double p = dsp::bendPhase (phase, dsp::bendExponent (0.3f));
+        p = dsp::asymmetryPhase (p, -0.4f);
+        p = dsp::syncPhase (p, 2.5f);
+        p = dsp::phaseDistortion (p, 0.6f);
+        const auto expected = dsp::wavefold (static_cast<float> (sineAt (p)), 1.5f);
+        EXPECT_NEAR (render (phase, 0.0), expected, 3.0e-5f) << phase;
+    }
+}
+
+TEST_F (OscillatorTest, SyncRaisesTheBandLimitLevelByOneOctavePerDoubling)
+{
+    // 3000 Hz passes 16 table samples per internal sample at 192 kHz: level 4.
+    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 1.0f, kRate), 4.0f);
+    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 2.0f, kRate), 5.0f);
+    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 8.0f, kRate), 7.0f);
+    // Below one table sample per internal sample the full table plays.
+    EXPECT_EQ (cachedBandLimitLevel (cache, 100.0, 1.0f, kRate), 0.0f);
+    EXPECT_EQ (cache.frequency, 100.0);
+
+    // The cache answers exactly what the formula gives, whatever it held before.
+    BandLevelCache fresh;
+    cachedBandLimitLevel (cache, 5000.0, 3.0f, kRate);
+    EXPECT_EQ (cachedBandLimitLevel (cache, 1234.5, 1.5f, kRate), cachedBandLimitLevel (fresh, 1234.5, 1.5f, kRate));
+}
+} // namespace

@@ -1,0 +1,293 @@
+#include "engine/voice/SynthEngine.h"
+
+#include "engine/voice/ParameterSmoothing.h"
+
+#include "RenderTestSupport.h"
+#include "support/AllocationCounter.h"
+#include "support/Signal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kFadeLength = 576; // internal samples in 3 ms at 48 kHz
+
+class RenderTest : public ::testing::Test
+{
+protected:
+    std::vector<float> render (int samples)
+    {
+        std::vector<float> out;
+        out.reserve (static_cast<size_t> (samples));
+
+        for (int n = 0; n < samples; ++n)
+            out.push_back (engine->renderSample (bank.get(), bank.get(), nullptr));
+
+        return out;
+    }
+
+    std::shared_ptr<kest::Bank> bank = makeDefaultBank();
+    std::unique_ptr<SynthEngine> engine = std::make_unique<SynthEngine>();
+};
+
+TEST_F (RenderTest, SilentEngineGivesExactZero)
+{
+    for (const float y : render (2000))
+        ASSERT_EQ (y, 0.0f);
+
+    EXPECT_EQ (engine->lastMixSample, 0.0f);
+}
+
+// The default sound is oscillator A's sine at level 0.8, sustained at 0.8, at -12 dB:
+// 0.8 x (100 / 127) x 0.8 x 10^(-12 / 20) = 0.12658 at the played pitch.
+TEST_F (RenderTest, DefaultSoundPlaysTheNoteAtItsLevel)
+{
+    engine->noteOn (60, 100.0f / 127.0f, 1);
+    const auto out = render (static_cast<int> (kSampleRate * 1.5));
+    const std::vector<float> steady (out.begin() + static_cast<long> (kSampleRate / 2), out.end());
+
+    const double expectedAmplitude = 0.8 * (100.0 / 127.0) * 0.8 * std::pow (10.0, -12.0 / 20.0);
+    EXPECT_NEAR (kest::test::peakAbsolute (steady), expectedAmplitude, expectedAmplitude * 0.005);
+
+    // Rising zero crossings, interpolated between samples.
+    std::vector<double> crossings;
+    for (size_t n = 1; n < steady.size(); ++n)
+        if (steady[n - 1] < 0.0f && steady[n] >= 0.0f)
+            crossings.push_back (static_cast<double> (n - 1) + steady[n - 1] / (steady[n - 1] - steady[n]));
+
+    ASSERT_GT (crossings.size(), 200u);
+    const double frequency = kSampleRate * static_cast<double> (crossings.size() - 1) / (crossings.back() - crossings.front());
+    EXPECT_NEAR (frequency, 261.6256, 0.01);
+}
+
+// The decimation filter delays by 131 internal samples, 32.75 output samples: an attack
+// that starts at output sample 0 shows from about there on.
+TEST_F (RenderTest, OnsetFollowsTheDecimatorDelay)
+{
+    engine->targetValues[param::attack] = 0.001f;
+    engine->currentValues[param::attack] = 0.001f;
+    engine->noteOn (69, 1.0f, 1);
+    const auto out = render (64);
+
+    const double early = kest::test::peakAbsolute (std::span<const float> (out.data(), 24));
+    const double late = kest::test::peakAbsolute (std::span<const float> (out.data() + 36, 28));
+    EXPECT_LT (early, 1e-3 * late);
+    EXPECT_GT (late, 0.01);
+}
+
+TEST_F (RenderTest, GainScalesTheOutput)
+{
+    auto quiet = std::make_unique<SynthEngine>();
+    quiet->targetValues[param::gain] = -12.0f;
+    quiet->setSampleRate (kSampleRate);
+    engine->targetValues[param::gain] = 0.0f;
+    engine->setSampleRate (kSampleRate);
+
+    engine->noteOn (57, 0.5f, 1);
+    quiet->noteOn (57, 0.5f, 1);
+
+    for (int n = 0; n < 2000; ++n)
+    {
+        const float loud = engine->renderSample (bank.get(), bank.get(), nullptr);
+        const float soft = quiet->renderSample (bank.get(), bank.get(), nullptr);
+        ASSERT_NEAR (soft, loud * 0.25118864f, 1e-6f * std::abs (loud) + 1e-12f) << n;
+    }
+}
+
+// Every continuous parameter glides 5 ms toward its target; routing, modes, switches,
+// clocks and steps jump.
+TEST_F (RenderTest, SmoothingSparesExactlyTheSteppedWiringAndSwitches)
+{
+    std::set<int> jump { 16, 46, 47, 48, 75, 77, 78, 79, 80, 81, 89, 90, 92, 93, 175, 282, 285, 288, 289, 295, 296, 302,
+                         303, 304, 308, 309, 311, 316, 317, 320, 324 };
+    for (const int source : { 31, 34, 37, 40, 51, 54, 57, 60, 63, 66, 69, 72 })
+        jump.insert ({ source, source + 1 });
+    for (int i = 133; i <= 146; ++i)
+        jump.insert (i);
+    for (int i = 151; i <= 162; ++i)
+        jump.insert (i);
+    for (int i = 177; i <= 272; ++i)
+        jump.insert (i);
+    for (int i = 331; i <= 342; ++i)
+        jump.insert (i);
+
+    const float c = engine->parameterSmoothCoefficient;
+    EXPECT_NEAR (c, 1.0 - std::exp (-1.0 / 240.0), 1e-9);
+
+    float before[kNumParameters];
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        const auto& row = parameterTable[static_cast<size_t> (i)];
+        before[i] = engine->currentValues[i];
+        engine->targetValues[i] = juce::exactlyEqual (before[i], row.maxValue) ? row.minValue : row.maxValue;
+    }
+
+    // The new voice mode would cut voices; nothing sounds, so nothing else moves.
+    render (1);
+
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        SCOPED_TRACE (parameterTable[static_cast<size_t> (i)].id);
+        const float target = engine->targetValues[i];
+
+        if (jump.contains (i))
+            EXPECT_EQ (engine->currentValues[i], target);
+        else
+            EXPECT_FLOAT_EQ (engine->currentValues[i], before[i] + (target - before[i]) * c);
+    }
+}
+
+// A change in the wiring of the modulation starts the 3 ms engine crossfade from the last
+// mixed sample; depths, mutes and Filter FX destinations glide or act without one.
+TEST_F (RenderTest, WiringChangesStartTheEngineCrossfade)
+{
+    struct Case
+    {
+        int parameter;
+        float value;
+        bool crossfades;
+    };
+
+    constexpr Case cases[] {
+        { param::route, 1.0f, true },     { param::src1, 5.0f, true },       { param::dst12, 3.0f, true },
+        { param::extDst4, 2.0f, true },   { param::depthDst7, 1.0f, true },  { param::aModSource, 2.0f, true },
+        { param::bModSource, 4.0f, true }, { param::depth1, 0.5f, false },   { param::mute3, 1.0f, false },
+        { param::fxDst1, 2.0f, false },   { param::aScan, 0.5f, false },     { param::route, 0.4f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (parameterTable[static_cast<size_t> (c.parameter)].id);
+        engine = std::make_unique<SynthEngine>();
+        engine->noteOn (60, 1.0f, 1);
+        render (200);
+
+        const float lastMix = engine->lastMixSample;
+        ASSERT_NE (lastMix, 0.0f);
+        engine->targetValues[c.parameter] = c.value;
+        render (1);
+
+        EXPECT_EQ (engine->fadeSamplesLeft, c.crossfades ? kFadeLength - SynthEngine::kOversampling : 0);
+        if (c.crossfades)
+        {
+            EXPECT_EQ (engine->fadeFromSample, lastMix);
+        }
+    }
+
+    // A NaN counts as a change.
+    engine = std::make_unique<SynthEngine>();
+    engine->currentValues[param::src5] = std::numeric_limits<float>::quiet_NaN();
+    render (1);
+    EXPECT_EQ (engine->fadeSamplesLeft, kFadeLength - SynthEngine::kOversampling);
+    EXPECT_FALSE (routingChanged (engine->currentValues, engine->targetValues));
+}
+
+// The engine crossfade and the steal fade both move linearly from a frozen value over 576
+// internal samples: the frozen value's weight is the share of the fade still to run.
+TEST_F (RenderTest, FadesMoveLinearlyFromTheFrozenSample)
+{
+    engine->lastMixSample = 1.0f;
+    engine->startCrossfade();
+    render (1);
+
+    for (int i = 0; i < SynthEngine::kOversampling; ++i)
+        EXPECT_EQ (engine->decimatorHistory[i], static_cast<float> (kFadeLength - i) / kFadeLength) << i;
+
+    render (kFadeLength / SynthEngine::kOversampling);
+    EXPECT_EQ (engine->fadeSamplesLeft, 0);
+    EXPECT_EQ (engine->lastMixSample, 0.0f);
+
+    // A voice stolen from 0.5 that starts almost silent (a 2 s attack from 0).
+    engine = std::make_unique<SynthEngine>();
+    engine->targetValues[param::attack] = 2.0f;
+    engine->currentValues[param::attack] = 2.0f;
+    engine->noteOn (60, 1.0f, 1);
+    engine->voices[0].stealFadeFrom = 0.5f;
+    engine->voices[0].stealFadeSamplesLeft = kFadeLength;
+
+    for (int n = 1; n <= 10; ++n)
+    {
+        render (1);
+        const float g = static_cast<float> (kFadeLength - SynthEngine::kOversampling * n + 1) / kFadeLength;
+        EXPECT_NEAR (engine->voices[0].lastSample, 0.5f * g, 1e-5f) << n;
+    }
+}
+
+// A constant internal signal of 1 (oscillator A held at the top of its sine by a pitch far
+// below hearing) passes the decimator as 1, and the DC blocker then lets it decay by the
+// pole exp(-2 pi 8 / 48000) per output sample.
+TEST_F (RenderTest, DcBlockerRemovesAConstantAtEightHertz)
+{
+    engine->targetValues[param::gain] = 0.0f;
+    engine->targetValues[param::sustain] = 1.0f;
+    engine->setSampleRate (kSampleRate);
+
+    Voice& voice = engine->voices[0];
+    voice.ampEnvelope.stage = EnvelopeStage::sustain;
+    voice.ampEnvelope.level = 1.0f;
+    voice.velocity = 1.0f;
+    voice.note = 0;
+    voice.pitch = -3000.0;
+    voice.phaseA = 0.25;
+    engine->targetValues[param::aLevel] = 1.0f;
+    engine->currentValues[param::aLevel] = 1.0f;
+
+    const auto out = render (400);
+    EXPECT_NEAR (engine->lastMixSample, 1.0f, 1e-5f);
+
+    const double pole = std::exp (-2.0 * std::numbers::pi * 8.0 / kSampleRate);
+    EXPECT_FLOAT_EQ (engine->dcBlockerPole, static_cast<float> (pole));
+
+    // Once the 263-sample history holds only the constant, each output is the last times R.
+    for (size_t n = 100; n < out.size(); ++n)
+        ASSERT_NEAR (out[n], out[n - 1] * pole, 1e-6) << n;
+
+    EXPECT_GT (out[99], 0.85f);
+}
+
+// Every active voice overwrites the display values, so after a sample they hold those of
+// the highest-numbered active voice.
+TEST_F (RenderTest, DisplayValuesComeFromTheLastVoiceRendered)
+{
+    engine->targetValues[param::modSustain] = 0.5f;
+    engine->currentValues[param::modSustain] = 0.5f;
+    engine->noteOn (60, 1.0f, 1);
+    render (300);
+    engine->noteOn (64, 1.0f, 1);
+    render (30);
+
+    const Voice& last = engine->voices[1];
+    ASSERT_FALSE (last.isIdle());
+    ASSERT_NE (engine->voices[0].ampEnvelope.position, last.ampEnvelope.position);
+    EXPECT_EQ (engine->lastAmpEnvelopePosition, last.ampEnvelope.position);
+    EXPECT_EQ (engine->lastModEnvelope1Position, last.modEnvelope1.position);
+    EXPECT_EQ (engine->lastModEnvelope1Value, last.modEnvelope1.output);
+    EXPECT_EQ (engine->lastSeqValue, last.seqValue);
+
+    // The sequencer's place within its "seqSteps" steps (16 by default), 0..1.
+    const float steps = engine->currentValues[param::seqSteps];
+    EXPECT_GE (engine->lastSeqPosition, static_cast<float> (engine->lastSeqStep) / steps);
+    EXPECT_LT (engine->lastSeqPosition, static_cast<float> (engine->lastSeqStep + 1) / steps);
+}
+
+TEST_F (RenderTest, RenderAllocatesNothing)
+{
+    engine->targetValues[param::filter1On] = 1.0f;
+    engine->targetValues[param::cEnabled] = 1.0f;
+    engine->extraBanks[0] = bank.get();
+    for (int note = 60; note < 68; ++note)
+        engine->noteOn (note, 0.8f, 1);
+
+    const kest::test::AllocationCounter counter;
+    for (int n = 0; n < 500; ++n)
+        engine->renderSample (bank.get(), bank.get(), nullptr);
+    EXPECT_EQ (counter.allocations(), 0u);
+}
+} // namespace

@@ -1,0 +1,264 @@
+#include "engine/voice/UnisonMix.h"
+
+#include "RenderTestSupport.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr float kOneEngine = 0.0f;
+constexpr float kTwoEngines = 1.0f;
+constexpr float kSevenEngines = 2.0f;
+constexpr int kFadeLength = 144; // output samples in 3 ms at 48 kHz
+
+// The set and its main engine, copied whole so that a scenario can be run twice.
+struct Engines
+{
+    UnisonSet set;
+    SynthEngine main;
+};
+
+class UnisonMixTest : public ::testing::Test
+{
+protected:
+    UnisonMixTest()
+    {
+        engines->set.fadeLength = kFadeLength;
+    }
+
+    // A change of the engine count starts the count-change crossfade; settled, it is skipped.
+    void run (float unisonVoices, bool settled = true)
+    {
+        values[param::unisonVoices] = unisonVoices;
+        syncUnisonEngines (engines->set, engines->main, values);
+
+        if (settled)
+            engines->set.fadeRemaining = 0;
+    }
+
+    void noteOnEverywhere (int note)
+    {
+        engines->main.noteOn (note, 0.9f, 1);
+        for (int k = 1; k < engines->set.activeCount; ++k)
+            engines->set.copies[k - 1].noteOn (note, 0.9f, 1);
+    }
+
+    kest::StereoFrame mix (float spread = 0.0f, Engines* which = nullptr)
+    {
+        Engines& e = which != nullptr ? *which : *engines;
+        return renderUnison (e.set, e.main, bank.get(), bank.get(), spread);
+    }
+
+    std::unique_ptr<Engines> clone() const { return std::make_unique<Engines> (*engines); }
+
+    std::shared_ptr<kest::Bank> bank = makeDefaultBank();
+    std::unique_ptr<Engines> engines = std::make_unique<Engines>();
+    std::array<float, kNumParameters> values = kest::test::defaultParameterValues();
+};
+
+TEST_F (UnisonMixTest, MainEngineAloneIsNeitherPannedNorScaled)
+{
+    run (kOneEngine);
+    noteOnEverywhere (60);
+    auto reference = clone();
+
+    for (int n = 0; n < 500; ++n)
+    {
+        const auto out = mix (1.0f);
+        const float alone = reference->main.renderSample (bank.get(), bank.get(), nullptr);
+        ASSERT_EQ (out.left, alone) << n;
+        ASSERT_EQ (out.right, alone) << n;
+    }
+
+    // The spread still follows its target, with the 5 ms one-pole.
+    EXPECT_GT (engines->set.smoothedSpread, 0.0f);
+}
+
+TEST_F (UnisonMixTest, TwoEnginesAtSpreadZeroAverage)
+{
+    run (kTwoEngines);
+    noteOnEverywhere (60);
+    auto reference = clone();
+
+    for (int n = 0; n < 500; ++n)
+    {
+        const auto out = mix (0.0f);
+        const float m = reference->main.renderSample (bank.get(), bank.get(), nullptr);
+        const float c = reference->set.copies[0].renderSample (bank.get(), bank.get(), &reference->main);
+        ASSERT_FLOAT_EQ (out.left, (m + c) / 2.0f) << n;
+        ASSERT_FLOAT_EQ (out.right, (m + c) / 2.0f) << n;
+    }
+}
+
+// Seven identical engines at full spread: the weighted pan gains add up to 7.4 on each
+// side, so the mix is the engines' common sample on both sides.
+TEST_F (UnisonMixTest, SevenEqualEnginesAtFullSpreadStayCentred)
+{
+    values[param::unisonDetune] = 0.0f;
+    run (kSevenEngines);
+    noteOnEverywhere (48);
+    engines->set.smoothedSpread = 1.0f;
+    auto reference = clone();
+
+    for (int n = 0; n < 1000; ++n)
+    {
+        const auto out = mix (1.0f);
+        const float v = reference->main.renderSample (bank.get(), bank.get(), nullptr);
+        ASSERT_NEAR (out.left, v, 1e-6f * std::abs (v) + 1e-9f) << n;
+        ASSERT_NEAR (out.right, v, 1e-6f * std::abs (v) + 1e-9f) << n;
+    }
+}
+
+// At full spread the outer engines of seven reach one side each, at gain 2 of 7.4.
+TEST_F (UnisonMixTest, OuterEnginesOfSevenReachOneSideOnly)
+{
+    struct Case
+    {
+        int engine;
+        bool left;
+    };
+
+    constexpr Case cases[] { { 0, true }, { 6, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.engine);
+        engines = std::make_unique<Engines>();
+        engines->set.fadeLength = kFadeLength;
+        run (kSevenEngines);
+        engines->set.smoothedSpread = 1.0f;
+
+        SynthEngine& sounding = c.engine == 0 ? engines->main : engines->set.copies[c.engine - 1];
+        sounding.noteOn (60, 1.0f, 1);
+        for (auto& copy : engines->set.copies)
+            copy.frameReuseAllowed = false;
+
+        auto reference = clone();
+        SynthEngine& alone = c.engine == 0 ? reference->main : reference->set.copies[c.engine - 1];
+
+        for (int n = 0; n < 300; ++n)
+        {
+            const auto out = mix (1.0f);
+            const float y = alone.renderSample (bank.get(), bank.get(), c.engine == 0 ? nullptr : &reference->main);
+            ASSERT_FLOAT_EQ (c.left ? out.left : out.right, y * 2.0f / 7.4f) << n;
+            ASSERT_EQ (c.left ? out.right : out.left, 0.0f) << n;
+        }
+    }
+}
+
+// "unisonVoices" 0 -> 2: the output moves from the single engine's last sample to the mix
+// of seven over 144 output samples.
+TEST_F (UnisonMixTest, CountChangeCrossfadesFromTheLastSample)
+{
+    run (kOneEngine);
+    noteOnEverywhere (60);
+
+    for (int n = 0; n < 300; ++n)
+        mix (0.5f);
+
+    const float last[2] { engines->set.lastOutput[0], engines->set.lastOutput[1] };
+    ASSERT_NE (last[0], 0.0f);
+
+    run (kSevenEngines, false);
+    EXPECT_EQ (engines->set.activeCount, 7);
+    EXPECT_EQ (engines->set.fadeRemaining, kFadeLength);
+
+    auto live = clone();
+    live->set.fadeRemaining = 0;
+
+    for (int n = 0; n <= kFadeLength; ++n)
+    {
+        const auto out = mix (0.5f);
+        const auto target = mix (0.5f, live.get());
+        const float f = static_cast<float> (kFadeLength - n) / kFadeLength;
+        ASSERT_NEAR (out.left, f * last[0] + (1.0f - f) * target.left, 1e-6f) << n;
+        ASSERT_NEAR (out.right, f * last[1] + (1.0f - f) * target.right, 1e-6f) << n;
+    }
+
+    EXPECT_EQ (engines->set.fadeRemaining, 0);
+}
+
+// With a route that reaches only the voice filters, the copies take the main engine's
+// envelopes, LFOs and sequencer from its frames, and sound as if they had run their own.
+TEST_F (UnisonMixTest, CopiesShareFramesWhileRoutesSpareTheVoiceSources)
+{
+    struct Case
+    {
+        const char* name;
+        float effectDestination; // 1: "filter1Cutoff"
+        bool shares;
+    };
+
+    constexpr Case cases[] { { "LFO 1 to filter1Cutoff", 1.0f, true }, { "LFO 1 to aScan", 0.0f, false } };
+    constexpr int kSamples = 4000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        values = kest::test::defaultParameterValues();
+        values[param::src1] = 1.0f;     // LFO 1
+        values[param::dst1] = 0.0f;     // "aScan" unless the effect destination is set
+        values[param::fxDst1] = c.effectDestination;
+        values[param::depth1] = 0.3f;
+        values[param::lfoRate] = 7.0f;
+        values[param::filter1On] = 1.0f;
+        values[param::filter1Res] = 0.5f;
+        values[param::aScan] = 0.5f;
+
+        engines = std::make_unique<Engines>();
+        engines->set.fadeLength = kFadeLength;
+        run (kSevenEngines);
+        noteOnEverywhere (57);
+        noteOnEverywhere (64);
+
+        auto separate = clone();
+        separate->main.frameReuseAllowed = false;
+        for (auto& copy : separate->set.copies)
+            copy.frameReuseAllowed = false;
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            if (n == kSamples / 2)
+            {
+                // Released notes run their release from the frames too.
+                for (Engines* e : { engines.get(), separate.get() })
+                {
+                    e->main.releaseVoice (e->main.voices[0]);
+                    for (int k = 0; k < 6; ++k)
+                        e->set.copies[k].releaseVoice (e->set.copies[k].voices[0]);
+                }
+            }
+
+            const auto shared = mix (0.7f);
+            const auto own = mix (0.7f, separate.get());
+            ASSERT_NEAR (shared.left, own.left, 1e-6f) << n;
+            ASSERT_NEAR (shared.right, own.right, 1e-6f) << n;
+        }
+
+        for (int k = 0; k < 6; ++k)
+        {
+            EXPECT_EQ (engines->set.copies[k].framesReusedCount, c.shares ? kSamples : 0u) << k;
+            EXPECT_EQ (separate->set.copies[k].framesReusedCount, 0u) << k;
+        }
+
+        EXPECT_EQ (engines->main.framesReusedCount, 0u);
+    }
+}
+
+TEST_F (UnisonMixTest, SevenEnginesAllocateNothing)
+{
+    run (kSevenEngines);
+    for (int note = 60; note < 68; ++note)
+        noteOnEverywhere (note);
+
+    const kest::test::AllocationCounter counter;
+    for (int n = 0; n < 200; ++n)
+        mix (1.0f);
+    EXPECT_EQ (counter.allocations(), 0u);
+}
+} // namespace

@@ -1,0 +1,295 @@
+#include "engine/voice/VoiceFilterBlock.h"
+
+#include "support/Signal.h"
+#include "engine/ParameterTable.h"
+#include "engine/voice/VoiceFilterType.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <span>
+#include <vector>
+
+namespace
+{
+constexpr double kOutputRate = 48000.0;
+constexpr double kRate = kOutputRate * 4.0;
+
+// The render's coefficient: a quarter of the 5 ms one-pole at the output rate.
+const float kSmoothing = static_cast<float> (1.0 - std::exp (-1.0 / (kOutputRate * 0.005))) * 0.25f;
+
+// 0.1 s each: whole periods of 250 Hz, 1 kHz and 4 kHz at 192 kHz, and long enough for the
+// mix to fade in (time constant about 960 samples).
+constexpr int kSettleSamples = 19200;
+constexpr int kMeasureSamples = 19200;
+
+// Closed forms of the prototypes, bilinear with the warp at the cutoff: r is the warped
+// frequency ratio, and |H| = numerator / sqrt((1 - r^2)^2 + (r / Q)^2).
+double warpedRatio (double frequency, double cutoff)
+{
+    return std::tan (std::numbers::pi * frequency / kRate) / std::tan (std::numbers::pi * cutoff / kRate);
+}
+
+double analyticGainDb (VoiceFilterType type, double frequency, double cutoff, double q)
+{
+    constexpr double butterworthQ = std::numbers::sqrt2 / 2.0;
+    const double r = warpedRatio (frequency, cutoff);
+    const auto denominator = [r] (double quality) { return std::sqrt ((1.0 - r * r) * (1.0 - r * r) + (r / quality) * (r / quality)); };
+
+    double gain = 0.0;
+
+    switch (type)
+    {
+        case VoiceFilterType::lowPass12:  gain = 1.0 / denominator (q); break;
+        case VoiceFilterType::lowPass24:  gain = 1.0 / denominator (q) / denominator (butterworthQ); break;
+        case VoiceFilterType::highPass12: gain = r * r / denominator (q); break;
+        case VoiceFilterType::highPass24: gain = r * r / denominator (q) * r * r / denominator (butterworthQ); break;
+        case VoiceFilterType::bandPass:   gain = (r / q) / denominator (q); break;
+        case VoiceFilterType::notch:      gain = std::abs (1.0 - r * r) / denominator (q); break;
+    }
+
+    // Level compensation 1 / sqrt(Q / 0.7071).
+    return 20.0 * std::log10 (gain / std::sqrt (q / butterworthQ));
+}
+
+double measuredGainDb (VoiceFilterType type, double frequency, float cutoff, float resonance)
+{
+    VoiceFilterState filter;
+    const auto input = kest::test::makeSine (kSettleSamples + kMeasureSamples, frequency, kRate);
+    std::vector<float> output;
+    output.reserve (input.size());
+
+    for (const float x : input)
+        output.push_back (filter.process (x, 1.0f, toIndex (type), cutoff, resonance, 0.0f, 1.0f, kRate, kSmoothing));
+
+    const auto measured = std::span<const float> (output).subspan (kSettleSamples);
+    return kest::test::toDecibels (kest::test::magnitudeAtFrequency (measured, frequency, kRate));
+}
+
+TEST (VoiceFilter, SineSweepsMatchTheWarpedPrototypes)
+{
+    struct Case
+    {
+        VoiceFilterType type;
+        double frequency;
+        float resonance;
+        double roughDb; // the figure to recognise, within 0.3 dB
+    };
+
+    constexpr std::array<Case, 10> cases { {
+        { VoiceFilterType::lowPass12, 1000.0, 0.0f, -3.0 },
+        { VoiceFilterType::lowPass12, 4000.0, 0.0f, -24.1 },
+        { VoiceFilterType::highPass12, 1000.0, 0.0f, -3.0 },
+        { VoiceFilterType::highPass12, 250.0, 0.0f, -24.1 },
+        { VoiceFilterType::bandPass, 1000.0, 0.0f, 0.0 },
+        { VoiceFilterType::bandPass, 4000.0, 0.0f, -9.1 },
+        { VoiceFilterType::lowPass24, 1000.0, 0.0f, -6.0 },
+        { VoiceFilterType::highPass24, 1000.0, 0.0f, -6.0 },
+        { VoiceFilterType::lowPass12, 1000.0, 1.0f, 7.5 },  // Q 8 times 0.297
+        { VoiceFilterType::lowPass12, 250.0, 1.0f, -10.0 }, // below the peak: about 0.297 times 1.07
+    } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << toIndex (c.type) << " at " << c.frequency << " Hz, resonance " << c.resonance);
+        const double q = c.resonance * 7.29289322 + 0.70710678;
+        const double expected = analyticGainDb (c.type, c.frequency, 1000.0, q);
+
+        EXPECT_NEAR (expected, c.roughDb, 0.3);
+        EXPECT_NEAR (measuredGainDb (c.type, c.frequency, 1000.0f, c.resonance), expected, 0.05);
+    }
+}
+
+TEST (VoiceFilter, NotchIsDeepAtItsCentre)
+{
+    EXPECT_LT (measuredGainDb (VoiceFilterType::notch, 1000.0, 1000.0f, 0.0f), -60.0);
+    EXPECT_NEAR (measuredGainDb (VoiceFilterType::notch, 4000.0, 1000.0f, 0.0f), analyticGainDb (VoiceFilterType::notch, 4000.0, 1000.0, 0.70710678), 0.05);
+}
+
+struct Values
+{
+    Values()
+    {
+        for (int i = 0; i < kNumParameters; ++i)
+            v[i] = parameterTable[static_cast<std::size_t> (i)].defaultValue;
+    }
+
+    float v[kNumParameters] {};
+};
+
+TEST (VoiceFilter, KeyTrackingScalesTheCutoffByPitchAroundMiddleC)
+{
+    Values values;
+    values.v[param::filter1On] = 1.0f;
+    values.v[param::filter1Key] = 1.0f;
+
+    struct Case
+    {
+        float pitch;
+        float cutoff;
+    };
+
+    for (const auto c : { Case { 72.0f, 2000.0f }, Case { 48.0f, 500.0f }, Case { 60.0f, 1000.0f }, Case { 66.0f, 1000.0f * std::numbers::sqrt2_v<float> } })
+    {
+        SCOPED_TRACE (c.pitch);
+        VoiceFilterState state;
+        processFilterStage (state, 0.0f, kFilter1FirstParameter, { values.v, c.pitch, kRate, kSmoothing });
+        EXPECT_FLOAT_EQ (state.cutoffSmoothed, c.cutoff);
+    }
+}
+
+TEST (VoiceFilter, CutoffIsLimitedToFortyFivePercentOfTheOutputRate)
+{
+    VoiceFilterState state;
+    state.process (0.0f, 1.0f, 0, 20000.0f, 0.0f, 0.0f, 1.0f, 44100.0 * 4.0, kSmoothing);
+    EXPECT_EQ (state.cutoffSmoothed, 19845.0f);
+
+    VoiceFilterState low;
+    low.process (0.0f, 1.0f, 0, 1.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+    EXPECT_EQ (low.cutoffSmoothed, 20.0f);
+}
+
+TEST (VoiceFilter, NaNInputResetsTheStageAndTheFilterRunsOnCleanly)
+{
+    VoiceFilterState filter;
+    const auto sine = kest::test::makeSine (2000, 440.0, kRate);
+
+    for (const float x : sine)
+        filter.process (x, 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kRate, kSmoothing);
+
+    ASSERT_NE (filter.svfStates[0][0], 0.0);
+
+    filter.process (std::numeric_limits<float>::quiet_NaN(), 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kRate, kSmoothing);
+
+    EXPECT_EQ (filter.svfStates[0][0], 0.0);
+    EXPECT_EQ (filter.svfStates[0][1], 0.0);
+
+    // The smoothed controls are not poisoned, so the next sample filters normally.
+    EXPECT_TRUE (std::isfinite (filter.mixSmoothed));
+    EXPECT_TRUE (std::isfinite (filter.cutoffSmoothed));
+    EXPECT_TRUE (std::isfinite (filter.process (0.5f, 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kRate, kSmoothing)));
+    EXPECT_NE (filter.svfStates[0][0], 0.0);
+}
+
+TEST (VoiceFilter, SwitchingOnFadesInAndSwitchingOffFadesOutThenClears)
+{
+    VoiceFilterState filter;
+    const auto sine = kest::test::makeSine (40000, 3000.0, kRate);
+
+    filter.process (sine[0], 1.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+    EXPECT_FLOAT_EQ (filter.mixSmoothed, kSmoothing) << "the mix starts from 0";
+    EXPECT_TRUE (filter.primed);
+
+    for (int i = 1; i < 20000; ++i)
+        filter.process (sine[static_cast<std::size_t> (i)], 1.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+
+    // Off: (1 - a)^n falls below 1e-7 after ln(1e-7) / ln(1 - a), about 15,500 samples.
+    int fadeSamples = 0;
+
+    for (int i = 20000; i < 40000 && filter.primed; ++i, ++fadeSamples)
+    {
+        const float x = sine[static_cast<std::size_t> (i)];
+        const float y = filter.process (x, 0.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+
+        if (fadeSamples == 0)
+        {
+            EXPECT_NE (y, x) << "still filtered while fading out";
+        }
+    }
+
+    const double expectedFade = std::log (1.0e-7) / std::log (1.0 - static_cast<double> (kSmoothing));
+    EXPECT_NEAR (fadeSamples, expectedFade, 0.01 * expectedFade);
+    EXPECT_FALSE (filter.primed);
+    EXPECT_EQ (filter.mixSmoothed, 0.0f);
+
+    for (const auto& stage : filter.svfStates)
+    {
+        EXPECT_EQ (stage[0], 0.0);
+        EXPECT_EQ (stage[1], 0.0);
+    }
+
+    EXPECT_EQ (filter.process (0.3f, 0.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing), 0.3f);
+}
+
+TEST (VoiceFilter, TypeChangeCrossfadesAndStartsTheNewStageFromRest)
+{
+    VoiceFilterState filter;
+    const auto sine = kest::test::makeSine (4000, 700.0, kRate);
+
+    for (int i = 0; i < 2000; ++i)
+        filter.process (sine[static_cast<std::size_t> (i)], 1.0f, toIndex (VoiceFilterType::lowPass12), 1000.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+
+    ASSERT_EQ (filter.svfStates[2][0], 0.0) << "the high-pass 24 stage has not run";
+
+    filter.process (sine[2000], 1.0f, toIndex (VoiceFilterType::highPass24), 1000.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+
+    EXPECT_FLOAT_EQ (filter.typeWeights[toIndex (VoiceFilterType::lowPass12)], 1.0f - kSmoothing);
+    EXPECT_FLOAT_EQ (filter.typeWeights[toIndex (VoiceFilterType::highPass24)], kSmoothing);
+    EXPECT_NE (filter.svfStates[2][0], 0.0);
+    EXPECT_EQ (filter.svfStates[1][0], 0.0) << "the low-pass 24 stage never ran";
+}
+
+class VoiceFilterBlockTest : public ::testing::Test
+{
+protected:
+    Values values;
+    Voice voice;
+
+    FilterContext context() const { return { values.v, 60.0f, kRate, kSmoothing }; }
+};
+
+TEST_F (VoiceFilterBlockTest, BothFiltersOffAndFadedPassTheSignalUntouched)
+{
+    values.v[param::filterRouting] = 1.0f;
+    ASSERT_FALSE (filterBlockRuns (voice, values.v));
+
+    EXPECT_EQ (processFilterBlock (voice, 0.42f, context()), 0.42f);
+    EXPECT_EQ (voice.filterRouting, 0.0f) << "the routing stands still";
+    EXPECT_FALSE (voice.filters[0].primed);
+}
+
+TEST_F (VoiceFilterBlockTest, FilterOneAloneIsTheOutputInSeriesAndAveragedWithTheDrySignalInParallel)
+{
+    values.v[param::filter1On] = 1.0f;
+    values.v[param::filter1Cutoff] = 800.0f;
+    values.v[param::filter1Res] = 0.3f;
+    const auto sine = kest::test::makeSine (3000, 1500.0, kRate);
+
+    for (const float routing : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (routing);
+        values.v[param::filterRouting] = routing;
+        const Voice fresh; // copied from a named record: GCC 12 fails on the temporary here
+        voice = fresh;
+        voice.filterRouting = routing; // already settled
+        VoiceFilterState reference;
+
+        for (const float x : sine)
+        {
+            const float y = processFilterBlock (voice, x, context());
+            const float f1 = processFilterStage (reference, x, kFilter1FirstParameter, context());
+
+            if (routing < 0.5f)
+                ASSERT_EQ (y, f1);
+            else
+                ASSERT_FLOAT_EQ (y, (f1 + x) * 0.5f);
+        }
+    }
+}
+
+TEST_F (VoiceFilterBlockTest, RoutingGlidesBetweenSeriesAndParallel)
+{
+    values.v[param::filter1On] = 1.0f;
+    values.v[param::filter2On] = 1.0f;
+    values.v[param::filterRouting] = 1.0f;
+
+    processFilterBlock (voice, 0.1f, context());
+    EXPECT_FLOAT_EQ (voice.filterRouting, kSmoothing);
+
+    processFilterBlock (voice, 0.1f, context());
+    EXPECT_FLOAT_EQ (voice.filterRouting, kSmoothing + (1.0f - kSmoothing) * kSmoothing);
+}
+} // namespace

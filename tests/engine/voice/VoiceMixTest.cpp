@@ -1,0 +1,286 @@
+#include "engine/voice/VoiceMix.h"
+
+#include "engine/dsp/OscillatorShaping.h"
+#include "engine/dsp/Pitch.h"
+#include "engine/dsp/XorShift.h"
+#include "engine/voice/SynthEngine.h"
+
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+namespace dsp = kest::dsp;
+using kest::test::sineAt;
+
+constexpr double kRate = 192000.0;
+
+// GCC 12 fails on assigning a temporary Voice here; copy a constant instead.
+constexpr Voice kIdleVoice {};
+constexpr float kSineTolerance = 2.0e-5f;
+
+class VoiceMixTest : public ::testing::Test
+{
+protected:
+    VoiceMixTest()
+    {
+        voice.pitch = 60.0;
+        voice.note = 60;
+        set (param::aLevel, 1.0f);
+
+        context.values = values.data();
+        context.bankA = sine.get();
+        context.bankB = sine.get();
+        context.extraBanks = extraBanks;
+        context.cachedExtraTune = cachedExtraTune;
+        context.extraTuneRatio = extraTuneRatio;
+        context.rate = kRate;
+    }
+
+    void set (int index, float value) { values[static_cast<size_t> (index)] = value; }
+
+    float render() { return renderVoiceMix (voice, context, noiseState); }
+
+    // Oscillators C to F on the sine bank, all disabled.
+    void provideExtraBanks()
+    {
+        for (auto& bank : extraBanks)
+            bank = sine.get();
+
+        context.extraStageRuns = true;
+    }
+
+    std::shared_ptr<kest::Bank> sine = kest::test::makeSineBank();
+    std::array<float, kNumParameters> values = kest::test::defaultParameterValues();
+    const kest::Bank* extraBanks[4] {};
+    float cachedExtraTune[4] { 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f };
+    double extraTuneRatio[4] {};
+    VoiceMixContext context;
+    Voice voice;
+    std::uint32_t noiseState = SynthEngine::kNoiseSeed;
+};
+
+TEST_F (VoiceMixTest, FrequenciesFollowPitchBendAndTune)
+{
+    set (param::aTune, 7.0f);
+    set (param::bTune, -12.0f);
+    context.pitchBend = 2.0f;
+    render();
+
+    EXPECT_NEAR (voice.baseFrequency, dsp::noteFrequency (62.0), 1e-9);
+    EXPECT_NEAR (voice.frequencyA, dsp::noteFrequency (69.0), 1e-9);
+    EXPECT_NEAR (voice.frequencyB, dsp::noteFrequency (50.0), 1e-9);
+    EXPECT_NEAR (voice.phaseA, dsp::noteFrequency (69.0) / kRate, 1e-15);
+
+    // Oscillator A alone is a sine at its frequency from phase 0.
+    context.pitchBend = 0.0f;
+    set (param::aTune, 0.0f);
+    voice = kIdleVoice;
+    voice.pitch = 60.0;
+
+    for (int n = 0; n < 2000; ++n)
+    {
+        const double expected = sineAt (n * dsp::noteFrequency (60.0) / kRate);
+        ASSERT_NEAR (render(), expected, kSineTolerance) << n;
+    }
+}
+
+// "pm" is in cycles of the carrier per unit of modulator output; the modulator's level does
+// not matter, since its output is taken before its level.
+TEST_F (VoiceMixTest, PhaseModulationInBothDirections)
+{
+    struct Case
+    {
+        float route;
+        int carrierLevel;
+    };
+
+    constexpr Case cases[] { { 0.0f, param::aLevel }, { 1.0f, param::bLevel } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.route);
+        values = kest::test::defaultParameterValues();
+        context.values = values.data();
+        set (param::route, c.route);
+        set (param::pm, 1.0f);
+        set (param::aLevel, 0.0f);
+        set (param::bLevel, 0.0f);
+        set (c.carrierLevel, 1.0f);
+        set (c.route < 0.5f ? param::aTune : param::bTune, 5.0f);
+        voice = kIdleVoice;
+        voice.pitch = 48.0;
+
+        const double carrierHz = dsp::noteFrequency (53.0);
+        const double modulatorHz = dsp::noteFrequency (48.0);
+
+        for (int n = 0; n < 3000; ++n)
+        {
+            const double modulator = sineAt (n * modulatorHz / kRate);
+            const double expected = sineAt (n * carrierHz / kRate + modulator);
+            ASSERT_NEAR (render(), expected, 1e-4) << n;
+        }
+    }
+}
+
+// B with full bend is a sine read at p^4, whose cycle mean is not 0. The FM term uses the
+// mean of the last completed cycle, so the offset detunes A during B's first cycle and no
+// more once that cycle is done.
+TEST_F (VoiceMixTest, LinearFmDropsTheModulatorsOffsetOneCycleLater)
+{
+    set (param::bBend, 1.0f);
+    set (param::fm, 2.0f);
+    voice.pitch = 69.0; // B and A at 440 Hz
+
+    double mean = 0.0;
+    constexpr int kSteps = 100000;
+    for (int i = 0; i < kSteps; ++i)
+        mean += sineAt (std::pow ((i + 0.5) / kSteps, 4.0));
+    mean /= kSteps;
+    ASSERT_GT (mean, 0.1);
+
+    const double cycleSamples = kRate / 440.0;
+    const int firstCycle = static_cast<int> (std::ceil (cycleSamples));
+
+    // During the first cycle A's phase moves by (1 + mean * fm) cycles, plus B's
+    // oscillating part, which integrates to 0 over the cycle.
+    for (int n = 0; n < firstCycle; ++n)
+        render();
+
+    EXPECT_NEAR (voice.fmDcMean, mean, 0.01);
+    EXPECT_NEAR (voice.phaseA, dsp::wrapOscillatorPhase (firstCycle / cycleSamples * (1.0 + 2.0 * mean)), 0.02);
+
+    // Over the next cycles the offset is gone: A advances one cycle per cycle of B.
+    const double phaseBefore = voice.phaseA;
+    for (int n = 0; n < 4 * firstCycle; ++n)
+        render();
+
+    const double advanced = dsp::wrapOscillatorPhase (voice.phaseA - phaseBefore);
+    const double expected = dsp::wrapOscillatorPhase (4.0 * firstCycle / cycleSamples);
+    EXPECT_NEAR (std::remainder (advanced - expected, 1.0), 0.0, 0.02);
+}
+
+// Ring takes the carrier's level: A with "route" below 0.5, B otherwise.
+TEST_F (VoiceMixTest, RingProductIsScaledByTheCarriersLevel)
+{
+    set (param::ring, 1.0f);
+    set (param::bTune, 7.0f);
+    set (param::aLevel, 0.6f);
+
+    struct Case
+    {
+        float route;
+        float levelB;
+        float expectedScale;
+    };
+
+    constexpr Case cases[] { { 0.0f, 0.0f, 0.6f }, { 0.0f, 0.9f, 0.6f }, { 1.0f, 0.25f, 0.25f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "route " << c.route << " bLevel " << c.levelB);
+        set (param::route, c.route);
+        set (param::bLevel, c.levelB);
+        voice = kIdleVoice;
+        voice.pitch = 60.0;
+
+        for (int n = 0; n < 1000; ++n)
+        {
+            const double a = sineAt (n * dsp::noteFrequency (60.0) / kRate);
+            const double b = sineAt (n * dsp::noteFrequency (67.0) / kRate);
+            ASSERT_NEAR (render(), a * b * c.expectedScale, kSineTolerance) << n;
+        }
+    }
+}
+
+TEST_F (VoiceMixTest, ExtraOscillatorsSoundAndModulateOnlyWhileEnabled)
+{
+    provideExtraBanks();
+    set (param::aLevel, 0.0f);
+    set (param::cEnabled, 0.5f);
+    set (param::cLevel, 1.0f);
+    set (param::cTune, 12.0f);
+
+    for (int n = 0; n < 1000; ++n)
+        ASSERT_NEAR (render(), 0.5 * sineAt (n * dsp::noteFrequency (72.0) / kRate), kSineTolerance) << n;
+
+    // A modulated by E: nothing while E is disabled, whatever the amounts.
+    const auto renderA = [this] (float eEnabled, float source)
+    {
+        values = kest::test::defaultParameterValues();
+        set (param::aLevel, 1.0f);
+        set (param::eEnabled, eEnabled);
+        set (param::eLevel, 0.0f);
+        set (param::aModSource, source);
+        set (param::aExtraPM, 4.0f);
+        set (param::aExtraFM, 8.0f);
+        voice = kIdleVoice;
+        voice.pitch = 60.0;
+        std::vector<float> out;
+        for (int n = 0; n < 500; ++n)
+            out.push_back (render());
+        return out;
+    };
+
+    EXPECT_EQ (renderA (0.0f, 3.0f), renderA (0.0f, 0.0f));
+    EXPECT_NE (renderA (1.0f, 3.0f), renderA (1.0f, 0.0f));
+    // Oscillator E is source 3; with C as source the enabled E does nothing.
+    EXPECT_EQ (renderA (1.0f, 1.0f), renderA (1.0f, 0.0f));
+}
+
+// The per-sample tune ratio of C to F is a cache: a stale or absent entry and a matching
+// one give the same samples.
+TEST_F (VoiceMixTest, ExtraTuneCacheNeverChangesTheResult)
+{
+    provideExtraBanks();
+    set (param::dEnabled, 1.0f);
+    set (param::dTune, -5.0f);
+
+    std::vector<float> uncached, cached;
+    for (int n = 0; n < 300; ++n)
+        uncached.push_back (render());
+
+    voice = kIdleVoice;
+    voice.pitch = 60.0;
+    cachedExtraTune[1] = -5.0f;
+    extraTuneRatio[1] = dsp::semitoneRatio (-5.0);
+    for (int n = 0; n < 300; ++n)
+        cached.push_back (render());
+
+    EXPECT_EQ (cached, uncached);
+}
+
+TEST_F (VoiceMixTest, SubSineFollowsThePlayedPitchNotTheTune)
+{
+    set (param::aLevel, 0.0f);
+    set (param::aTune, 12.0f);
+    set (param::sub, 0.5f);
+    context.pitchBend = -12.0f; // the sub follows bend
+
+    for (int n = 0; n < 2000; ++n)
+        ASSERT_NEAR (render(), 0.5 * sineAt (n * 0.5 * dsp::noteFrequency (48.0) / kRate), 1e-6) << n;
+}
+
+// One generator serves every voice of the engine, stepped once per voice and sample.
+TEST_F (VoiceMixTest, NoiseDiffersBetweenVoicesOfOneSample)
+{
+    set (param::aLevel, 0.0f);
+    set (param::noise, 1.0f);
+    Voice other;
+    other.pitch = 64.0;
+    std::uint32_t expectedState = SynthEngine::kNoiseSeed;
+
+    for (int n = 0; n < 1000; ++n)
+    {
+        const float first = render();
+        const float second = renderVoiceMix (other, context, noiseState);
+        ASSERT_NE (first, second) << n;
+        ASSERT_EQ (first, dsp::nextBipolarRandom (expectedState)) << n;
+        ASSERT_EQ (second, dsp::nextBipolarRandom (expectedState)) << n;
+    }
+}
+} // namespace

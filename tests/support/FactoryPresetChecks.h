@@ -1,0 +1,41 @@
+#pragma once
+
+#include "library/FactoryPresets.h"
+#include "library/PresetParameters.h"
+
+#include <span>
+#include <string_view>
+
+// Reading and checking factory preset records the way the loader and the route model see them.
+namespace kest::test
+{
+// The seven fields of route `route` (0 to 11) as a record stores them.
+struct StoredRoute
+{
+    float source;
+    float destination;
+    float depth;
+    float cfDestination;
+    float interactionDestination;
+    float mute;
+    float filterFxDestination;
+};
+
+StoredRoute storedRoute (const FactoryPreset& preset, int route);
+
+// Every field of the route at the parameter table's default.
+bool routeAtDefaults (const FactoryPreset& preset, int route);
+
+// The record named `name`, or nullptr (which also fails the running test).
+const FactoryPreset* findPreset (const FactoryPresetList& presets, std::string_view name);
+
+// Fails the running test for every parameter index the list names more than once.
+void expectNoIndexTwice (std::span<const ParameterOverride> overrides);
+
+// Fails the running test for every value outside its parameter's range, and for every
+// stepped parameter that holds no whole number.
+void expectValuesInRange (const FactoryPreset& preset);
+
+// The same pairs in the same order, compared exactly.
+void expectSameOverrides (std::span<const ParameterOverride> actual, std::span<const ParameterOverride> expected);
+} // namespace kest::test
