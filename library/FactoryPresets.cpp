@@ -6,10 +6,9 @@
 
 const FactoryPresetList& getFactoryPresets()
 {
-    // A function-local static gives the guarantees the list needs: one guarded build,
-    // a retry after a throwing build, and destruction with the other statics at exit.
-    static const FactoryPresetList presets = buildFactoryPresets();
-    return presets;
+    // Destroyed with the other statics at exit.
+    static FactoryPresetStore store (buildFactoryPresets);
+    return store.get();
 }
 
 FactoryPresetList buildFactoryPresets()

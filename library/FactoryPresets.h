@@ -1,10 +1,7 @@
 #pragma once
 
 #include "library/FactoryPreset.h"
-
-#include <vector>
-
-using FactoryPresetList = std::vector<FactoryPreset>;
+#include "library/FactoryPresetStore.h"
 
 // [message thread] The process-wide factory list: the record of factory index i at list
 // position i - 6. The first call builds it once (a concurrent first caller waits for that

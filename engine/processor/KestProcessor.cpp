@@ -156,6 +156,11 @@ bool KestProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return noInput && (output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono());
 }
 
+juce::String KestProcessor::getSystemInfoText() const
+{
+    return ::getSystemInfoText ({ runningSampleRate.load(), lastBlockSize.load(), wrapperType });
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new KestProcessor();

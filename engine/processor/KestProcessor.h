@@ -4,6 +4,8 @@
 #include "engine/Breakpoints.h"
 #include "engine/ParameterTable.h"
 #include "engine/ShapeTable.h"
+#include "engine/SystemInfo.h"
+#include "engine/WavetableImport.h"
 #include "engine/processor/ContourMailbox.h"
 #include "engine/fx/FxChain.h"
 #include "engine/processor/RetiredEntry.h"
@@ -90,6 +92,13 @@ public:
     void setParameterWithGesture (std::int32_t index, float value);
 
     std::shared_ptr<const kest::Bank> loadBank (int oscillator) const;
+
+    // [message thread] Reads whole frames of the given size from the file's first channel and
+    // publishes them as the oscillator's bank; returns the status-line error, empty on success.
+    juce::String importWavetableFromAudioFile (int oscillator, const juce::File& file, int samplesPerFrame);
+
+    // [any thread] The report the settings page copies for bug reports.
+    juce::String getSystemInfoText() const;
     std::shared_ptr<const ShapeTable> loadShapeTable (int slot) const;
 
     juce::AudioProcessorValueTreeState parameterState;

@@ -80,3 +80,11 @@ kest::Breakpoints KestProcessor::readLfoBreakpoints (int lfo) const
 {
     return contourMailboxes[static_cast<size_t> (lfo)].readRetrying();
 }
+
+juce::String KestProcessor::importWavetableFromAudioFile (int oscillator, const juce::File& file, int samplesPerFrame)
+{
+    auto result = ::importWavetableFromAudioFile (file, samplesPerFrame);
+    if (result.error.isEmpty())
+        setBank (oscillator, std::move (result.bank));
+    return result.error;
+}

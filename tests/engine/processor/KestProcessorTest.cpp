@@ -168,3 +168,48 @@ TEST (KestProcessor, PrepareSetsUpUnisonAndTheActiveEngines)
     for (const auto& copy : processor.unisonEngines.copies)
         EXPECT_EQ (copy.sampleRate, 88200.0);
 }
+
+TEST (KestProcessor, SystemInfoFollowsTheRunningState)
+{
+    KestProcessor processor;
+    const auto before = processor.getSystemInfoText();
+    EXPECT_TRUE (before.contains ("not running"));
+    EXPECT_TRUE (before.contains ("not yet available"));
+    EXPECT_EQ (juce::StringArray::fromLines (before.trimEnd()).size(), 10);
+    EXPECT_TRUE (before.endsWith ("\n"));
+
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    const auto running = processor.getSystemInfoText();
+    EXPECT_TRUE (running.contains ("48000 Hz"));
+    EXPECT_TRUE (running.contains ("512 samples"));
+
+    processor.releaseResources();
+    EXPECT_TRUE (processor.getSystemInfoText().contains ("not running"));
+}
+
+TEST (KestProcessor, ImportPublishesOnlyOnSuccess)
+{
+    KestProcessor processor;
+    const auto before = processor.shapeRevision.load();
+    const auto missing = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-no-such-file.wav");
+    EXPECT_EQ (processor.importWavetableFromAudioFile (2, missing, 1024), "Cannot read audio file.");
+    EXPECT_EQ (processor.shapeRevision.load(), before);
+
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("korvane-import-test.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> frames (1, 2 * 1024);
+        for (int i = 0; i < frames.getNumSamples(); ++i)
+            frames.setSample (0, i, std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (i % 1024) / 1024.0f) * 0.5f);
+        writer->writeFromAudioSampleBuffer (frames, 0, frames.getNumSamples());
+    }
+    EXPECT_EQ (processor.importWavetableFromAudioFile (2, file, 1024), "");
+    EXPECT_EQ (processor.shapeRevision.load(), before + 1);
+    EXPECT_EQ (processor.loadBank (2)->frameCount, 2);
+    file.deleteFile();
+}
