@@ -48,6 +48,21 @@ add_library(korvane_warnings INTERFACE)
 target_link_libraries(korvane_warnings INTERFACE juce::juce_recommended_warning_flags)
 target_compile_options(korvane_warnings INTERFACE -Werror)
 
+# A sanitizer build makes the test executable alone, which then does without the plug-in
+# bundle. ThreadSanitizer must see every synchronisation, so it instruments the framework
+# modules too; the other sanitizers instrument our own code and leave the framework's objects
+# as the plain build compiles them, so that those come from the compiler cache.
+set(KORVANE_SANITIZE "" CACHE STRING "Sanitizers for a test-only build, as -fsanitize takes them (thread, address,undefined)")
+if(KORVANE_SANITIZE)
+    set(sanitize_options -fsanitize=${KORVANE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
+    if(KORVANE_SANITIZE MATCHES "thread")
+        target_compile_options(Korvane PUBLIC ${sanitize_options})
+    else()
+        target_compile_options(korvane_warnings INTERFACE ${sanitize_options})
+    endif()
+    target_link_options(Korvane PUBLIC -fsanitize=${KORVANE_SANITIZE})
+endif()
+
 # A layer library: every .cpp below its folder, compiled against the shared framework build.
 function(korvane_add_layer target folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.h")

@@ -5,6 +5,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/debian.sh"
 third="$root/third_party"
 juce_dir="$third/juce"
 orig_name="juce_8.0.6+ds.orig.tar.xz"
@@ -14,45 +15,7 @@ packages=(build-essential cmake pkg-config dpkg-dev xz-utils ca-certificates
           libasound2-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
           libxcomposite-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libjpeg-dev
           googletest libgtest-dev libbenchmark-dev xvfb xauth ccache fonts-dejavu-core)
-
-sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-
-install_packages() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    sudo_if_needed apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-}
-
-# The Debian archive the machine already uses: the first non-security URI of its apt sources.
-debian_archive_uri() {
-  local uri=""
-  shopt -s nullglob
-  for f in /etc/apt/sources.list.d/*.sources; do
-    uri=$(awk '
-      /^URIs:/   { u=$2 }
-      /^Suites:/ { s=$0 }
-      /^$/       { if (u != "" && s !~ /security/) { print u; exit } u=""; s="" }
-      END        { if (u != "" && s !~ /security/) print u }' "$f" | head -n1)
-    [ -n "$uri" ] && break
-  done
-  if [ -z "$uri" ]; then
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-      [ -f "$f" ] || continue
-      uri=$(awk '$1 == "deb" && $0 !~ /security/ {
-                   for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' "$f" | head -n1)
-      [ -n "$uri" ] && break
-    done
-  fi
-  shopt -u nullglob
-  [ -n "$uri" ] || { echo "setup: no Debian archive found in the apt sources" >&2; exit 1; }
-  echo "${uri%/}"
-}
+packages+=(clang libclang-rt-14-dev) # the state reader's fuzz target: clang with libFuzzer
 
 verify_downloads() {
   local dsc="$1" dir
@@ -63,19 +26,13 @@ verify_downloads() {
 }
 
 fetch_juce() {
-  local dl="$third/downloads" state="$third/apt-state"
-  mkdir -p "$dl" "$state/lists/partial" "$state/cache/archives/partial"
+  local dl="$third/downloads"
+  mkdir -p "$dl"
   local dsc
   dsc=$(ls "$dl"/juce_8.0.6*.dsc 2>/dev/null | head -n1 || true)
   if [ -z "$dsc" ]; then
-    local uri
-    uri=$(debian_archive_uri)
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri trixie main" > "$state/sources.list"
-    local opts=(-o Dir::Etc::sourcelist="$state/sources.list" -o Dir::Etc::sourceparts=/nonexistent
-                -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache"
-                -o APT::Get::List-Cleanup=0 -o APT::Sandbox::User=root)
-    apt-get "${opts[@]}" -qq update
-    (cd "$dl" && apt-get "${opts[@]}" -qq source --download-only juce)
+    private_apt_update
+    (cd "$dl" && private_apt_get -qq source --download-only juce)
     dsc=$(ls "$dl"/juce_8.0.6*.dsc | head -n1)
   fi
   verify_downloads "$dsc"
@@ -86,7 +43,7 @@ fetch_juce() {
   rm -f "$third/$orig_name"
 }
 
-install_packages
+install_packages "${packages[@]}"
 if [ ! -f "$juce_dir/CMakeLists.txt" ]; then
   fetch_juce
 fi

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <locale>
 #include <random>
 #include <set>
@@ -255,6 +256,21 @@ TEST (SavedState, WriterLeavesDefaultSettingsOutAndWritesTheWrappingItDescribes)
     EXPECT_EQ (edited->getStringAttribute ("uiScale"), "125");
     EXPECT_EQ (edited->getStringAttribute ("maxPolyphony"), "1");
     EXPECT_EQ (edited->getStringAttribute ("pitchBendRange"), "24");
+}
+
+TEST (SavedState, NonFiniteParameterIsSavedAsItsDefault)
+{
+    // The engine plays a non-finite value as the default; saving it as it is would make the
+    // whole state unreadable.
+    KestProcessor original;
+    original.rawParameterValues[param::gain]->store (std::numeric_limits<float>::quiet_NaN());
+    const auto saved = fullState (original);
+
+    KestProcessor restored;
+    const auto loads = restored.presetLoadCounter.load();
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (restored.presetLoadCounter.load(), loads + 1);
+    EXPECT_EQ (restored.rawParameterValues[param::gain]->load(), parameterTable[param::gain].defaultValue);
 }
 
 TEST (SavedState, ClearingMappingsCancelsLearningButKeepsTheLastLearnedParameter)
