@@ -163,6 +163,22 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     }
 }
 
+void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const BlockBracket bracket (*this);
+    buffer.clear();
+    keyboardState.processNextMidiBuffer (midi, 0, buffer.getNumSamples(), true);
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        mainEngine.handleMidiMessage (message);
+        for (int k = 1; k < unisonEngines.activeCount; ++k)
+            unisonEngines.copies[k - 1].handleMidiMessage (message);
+    }
+    midi.clear();
+}
+
 void KestProcessor::takeParameterSnapshot() noexcept
 {
     for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)

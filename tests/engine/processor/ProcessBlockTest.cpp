@@ -200,3 +200,20 @@ TEST_F (ProcessBlock, AudioPathNeitherAllocatesNorWaitsForWriters)
         EXPECT_EQ (block.get(), 0u) << "round " << round;
     }
 }
+
+TEST_F (ProcessBlock, BypassIsSilentButKeepsFollowingNotes)
+{
+    render (4, noteAt (0));
+    ASSERT_GT (processor.activeVoiceCount.load(), 0);
+
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_TRUE (midi.isEmpty());
+    EXPECT_EQ (buffer.getMagnitude (0, kBlock), 0.0f);
+
+    // The note-off arrived while bypassed: after bypass the note releases instead of hanging.
+    render (static_cast<int> (kRate * 2) / kBlock);
+    EXPECT_EQ (processor.activeVoiceCount.load(), 0);
+}
