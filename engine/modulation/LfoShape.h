@@ -10,8 +10,12 @@ namespace kest::dsp
 inline constexpr int kLfoTableSize = 32;
 
 // The fractional part: a phase outside [0, 1) is moved into it, one inside stays as it is.
+// Inside (0, 1) the floor is +0 and subtracting it changes nothing, so it is not taken.
 inline double wrapPhase (double phase) noexcept
 {
+    if (phase > 0.0 && phase < 1.0)
+        return phase;
+
     return phase - std::floor (phase);
 }
 

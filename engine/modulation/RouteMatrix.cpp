@@ -69,6 +69,17 @@ void applyActiveRoutes (std::span<const ActiveRoute> routes, const ModulationSou
                         std::span<float, kNumParameters> voiceValues) noexcept
 {
     std::copy (currentValues.begin(), currentValues.end(), voiceValues.begin());
+    applyActiveRoutesSparse (routes, sources, currentValues, voiceValues);
+}
+
+void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,
+                              std::span<const float, kNumParameters> currentValues,
+                              std::span<float, kNumParameters> voiceValues) noexcept
+{
+    // Every destination starts from its unrouted value before any route adds to it, so two
+    // routes on one destination still stack.
+    for (const auto& route : routes)
+        voiceValues[static_cast<std::size_t> (route.parameter)] = currentValues[static_cast<std::size_t> (route.parameter)];
 
     const float seqQuant = currentValues[param::seqQuant];
 

@@ -22,3 +22,12 @@ std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
 void applyActiveRoutes (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,
                         std::span<const float, kNumParameters> currentValues,
                         std::span<float, kNumParameters> voiceValues) noexcept;
+
+// The same result as applyActiveRoutes for a voiceValues that already equals currentValues
+// everywhere except at the routes' destinations: those are reset and routed, the rest is
+// left alone. The render keeps one such copy per engine and output sample, so a voice costs
+// its routes and not a copy of every parameter.
+// [audio thread]
+void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,
+                              std::span<const float, kNumParameters> currentValues,
+                              std::span<float, kNumParameters> voiceValues) noexcept;

@@ -1,5 +1,6 @@
 #include "engine/modulation/SequencerSteps.h"
 
+
 #include <cmath>
 
 namespace kest::dsp
@@ -15,19 +16,6 @@ std::size_t at (std::int32_t step) noexcept
     return static_cast<std::size_t> (step);
 }
 } // namespace
-
-SwungStep swungStep (double position, float swing) noexcept
-{
-    const double s = swing;
-    const double pair = std::floor (position / 2.0);
-    const double r = position - 2.0 * pair;
-    const auto firstOfPair = static_cast<std::int64_t> (pair) * 2;
-
-    if (r >= 1.0 + s)
-        return { firstOfPair + 1, static_cast<float> ((r - (1.0 + s)) / (1.0 - s)) };
-
-    return { firstOfPair, static_cast<float> (r / (1.0 + s)) };
-}
 
 bool chanceGateOpens (float probability, std::int64_t chainStart) noexcept
 {
@@ -64,17 +52,4 @@ SequencerStepDecision decideSequencerStep (std::int64_t count, std::int32_t step
     return { m != count, tieStep, chanceGateOpens (chances[at (tieStep)], m) };
 }
 
-float sequencerStepValue (const SequencerStepDecision& decision, std::int32_t step, float fraction,
-                          std::span<const float, kMaxSequencerSteps> ties,
-                          std::span<const float, kMaxSequencerSteps> gates,
-                          std::span<const float, kMaxSequencerSteps> stepValues) noexcept
-{
-    const bool held = decision.tied || ties[at (step)] > kSwitchThreshold;
-    const float gate = gates[at (step)];
-
-    if (decision.gateOpen && (held || gate >= 1.0f || gate > fraction))
-        return decision.tied ? stepValues[at (decision.tieStartStep)] : stepValues[at (step)];
-
-    return 0.0f;
-}
 } // namespace kest::dsp

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/modulation/ExactValues.h"
+
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -69,7 +72,27 @@ struct SwungStep
     float fraction {};     // 0..1 through the step
 };
 
-SwungStep swungStep (double position, float swing) noexcept;
+inline SwungStep swungStep (double position, float swing) noexcept
+{
+    const double s = swing;
+    const double pair = std::floor (position / 2.0);
+    const double r = position - 2.0 * pair;
+    const auto firstOfPair = static_cast<std::int64_t> (pair) * 2;
+
+    // Without swing both steps of a pair last 1, and a division by 1 is exact: skipped.
+    if (exactlyEquals (swing, 0.0f))
+    {
+        if (r >= 1.0)
+            return { firstOfPair + 1, static_cast<float> (r - 1.0) };
+
+        return { firstOfPair, static_cast<float> (r) };
+    }
+
+    if (r >= 1.0 + s)
+        return { firstOfPair + 1, static_cast<float> ((r - (1.0 + s)) / (1.0 - s)) };
+
+    return { firstOfPair, static_cast<float> (r / (1.0 + s)) };
+}
 
 // Whether a step with this probability sounds when its tie chain starts at the given count.
 // The draw is the upper 32 bits of splitmix64 (chainStart + 0x12345678) scaled to 0..1, so
@@ -92,8 +115,20 @@ SequencerStepDecision decideSequencerStep (std::int64_t count, std::int32_t step
 
 // The value a step gives at a fraction of its length: a gate g sounds for the first fraction
 // g of the step, a tied or tying step for all of it, a shut gate not at all.
-float sequencerStepValue (const SequencerStepDecision& decision, std::int32_t step, float fraction,
-                          std::span<const float, kMaxSequencerSteps> ties,
-                          std::span<const float, kMaxSequencerSteps> gates,
-                          std::span<const float, kMaxSequencerSteps> stepValues) noexcept;
+inline float sequencerStepValue (const SequencerStepDecision& decision, std::int32_t step, float fraction,
+                                 std::span<const float, kMaxSequencerSteps> ties,
+                                 std::span<const float, kMaxSequencerSteps> gates,
+                                 std::span<const float, kMaxSequencerSteps> stepValues) noexcept
+{
+    // A tie switch counts as on above one half.
+    constexpr float kTieThreshold = 0.5f;
+    const auto index = static_cast<std::size_t> (step);
+    const bool held = decision.tied || ties[index] > kTieThreshold;
+    const float gate = gates[index];
+
+    if (decision.gateOpen && (held || gate >= 1.0f || gate > fraction))
+        return decision.tied ? stepValues[static_cast<std::size_t> (decision.tieStartStep)] : stepValues[index];
+
+    return 0.0f;
+}
 } // namespace kest::dsp

@@ -19,7 +19,7 @@ constexpr double kEarliestLoopEnd = 0.01;
 constexpr float kMinimumDecaySpan = 1.0e-9f;
 
 // Display positions: 0..1 through attack and decay, then these.
-constexpr float kSustainPosition = 2.0f;
+constexpr float kSustainPosition = kEnvelopeSustainPosition;
 constexpr float kReleaseStartPosition = 3.0f;
 constexpr float kIdlePosition = 4.0f;
 
@@ -44,39 +44,24 @@ ReleasePoint releasePoint (const EnvelopeState& e, float releaseCurve) noexcept
 
 // One step of a held looping envelope: the loop runs on its own clock through the
 // attack-then-decay timeline rather than following the level.
-float stepLoop (EnvelopeState& e,
-                float attack,
-                float decay,
-                float sustain,
-                double rate,
-                float attackCurve,
-                float decayCurve,
-                float loopStart,
-                float loopEnd) noexcept
+float stepLoop (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
-    const double a = attack;
-    const double d = decay;
-    const double startShare = std::clamp (static_cast<double> (loopStart), 0.0, kLatestLoopStart);
-    const double endShare = std::clamp (static_cast<double> (loopEnd), kEarliestLoopEnd, 1.0);
-    const double total = a + d;
+    e.loopTime += s.loopTick;
 
-    e.loopTime += 1.0 / rate;
+    if (e.loopTime >= s.loopEnd)
+        e.loopTime = s.loopStart + std::fmod (e.loopTime - s.loopStart, s.loopEnd - s.loopStart);
 
-    const double start = total * startShare;
-    const double end = std::max (total * endShare, start + total * kMinimumLoopShare);
-
-    if (e.loopTime >= end)
-        e.loopTime = start + std::fmod (e.loopTime - start, end - start);
-
+    const double a = s.loopAttack;
+    const double d = static_cast<double> (s.decay);
     const bool inAttack = e.loopTime < a;
-    const float out = inAttack ? envelopeCurve (static_cast<float> (e.loopTime / a), attackCurve)
-                               : sustain + (1.0f - sustain) * envelopeCurve (static_cast<float> (1.0 - (e.loopTime - a) / d), decayCurve);
+    const float out = inAttack ? envelopeCurve (static_cast<float> (e.loopTime / a), s.attackCurve)
+                               : s.sustain + (1.0f - s.sustain) * envelopeCurve (static_cast<float> (1.0 - (e.loopTime - a) / d), s.decayCurve);
 
     e.looping = true;
     e.stage = inAttack ? EnvelopeStage::attack : EnvelopeStage::decay;
     e.level = out;
     e.output = out;
-    e.position = static_cast<float> (e.loopTime / total);
+    e.position = static_cast<float> (e.loopTime / s.loopTotal);
     return out;
 }
 
@@ -95,13 +80,12 @@ float stepReleaseAfterLoop (EnvelopeState& e, float releaseCurve) noexcept
     return point.output;
 }
 
-void moveLevel (EnvelopeState& e, float attack, float decay, float sustain, double rate) noexcept
+void moveLevel (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
     switch (e.stage)
     {
         case EnvelopeStage::attack:
-            // The step is rounded to float from the double product, then divided.
-            e.level += 1.0f / static_cast<float> (static_cast<double> (attack) * rate);
+            e.level += s.attackStep;
 
             if (e.level >= 1.0f)
             {
@@ -111,17 +95,17 @@ void moveLevel (EnvelopeState& e, float attack, float decay, float sustain, doub
             break;
 
         case EnvelopeStage::decay:
-            e.level -= (1.0f - sustain) / static_cast<float> (static_cast<double> (decay) * rate);
+            e.level -= s.decayStep;
 
-            if (e.level <= sustain)
+            if (e.level <= s.sustain)
             {
-                e.level = sustain;
+                e.level = s.sustain;
                 e.stage = EnvelopeStage::sustain;
             }
             break;
 
         case EnvelopeStage::sustain:
-            e.level = sustain;
+            e.level = s.sustain;
             break;
 
         case EnvelopeStage::release:
@@ -173,47 +157,87 @@ void releaseEnvelope (EnvelopeState& e, float releaseSeconds, double rate) noexc
     e.releaseStep = e.level / static_cast<float> (static_cast<double> (releaseSeconds) * rate);
 }
 
-float stepEnvelope (EnvelopeState& e,
-                    float attack,
-                    float decay,
-                    float sustain,
-                    double rate,
-                    float attackCurve,
-                    float decayCurve,
-                    float releaseCurve,
-                    bool loop,
-                    float loopStart,
-                    float loopEnd) noexcept
+EnvelopeSettings envelopeSettings (float attack,
+                                   float decay,
+                                   float sustain,
+                                   double rate,
+                                   float attackCurve,
+                                   float decayCurve,
+                                   float releaseCurve,
+                                   bool loop,
+                                   float loopStart,
+                                   float loopEnd) noexcept
+{
+    EnvelopeSettings s {};
+    s.attack = attack;
+    s.decay = decay;
+    s.sustain = sustain;
+    s.attackCurve = attackCurve;
+    s.decayCurve = decayCurve;
+    s.releaseCurve = releaseCurve;
+    s.loop = loop;
+    s.linear = kest::dsp::isExactlyZero (attackCurve) && kest::dsp::isExactlyZero (decayCurve) && kest::dsp::isExactlyZero (releaseCurve);
+
+    // The steps are rounded to float from the double product, then divided.
+    s.attackStep = 1.0f / static_cast<float> (static_cast<double> (attack) * rate);
+    s.decayStep = (1.0f - sustain) / static_cast<float> (static_cast<double> (decay) * rate);
+    s.decaySpan = std::max (1.0f - sustain, kMinimumDecaySpan);
+    s.total = attack + decay;
+
+    const double startShare = std::clamp (static_cast<double> (loopStart), 0.0, kLatestLoopStart);
+    const double endShare = std::clamp (static_cast<double> (loopEnd), kEarliestLoopEnd, 1.0);
+    s.loopAttack = attack;
+    s.loopTotal = s.loopAttack + static_cast<double> (decay);
+    s.loopTick = 1.0 / rate;
+    s.loopStart = s.loopTotal * startShare;
+    s.loopEnd = std::max (s.loopTotal * endShare, s.loopStart + s.loopTotal * kMinimumLoopShare);
+    return s;
+}
+
+EnvelopeSettings envelopeSettings (const EnvelopeParameters& row, const float* values, double rate) noexcept
+{
+    const bool loop = envelopeLoops (row, values);
+
+    return envelopeSettings (values[row.attack],
+                             values[row.decay],
+                             values[row.sustain],
+                             rate,
+                             values[row.attackCurve],
+                             values[row.decayCurve],
+                             values[row.releaseCurve],
+                             loop,
+                             loop ? values[row.loopStart] : 0.0f,
+                             loop ? values[row.loopEnd] : 1.0f);
+}
+
+float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
     const bool held = e.stage == EnvelopeStage::attack || e.stage == EnvelopeStage::decay || e.stage == EnvelopeStage::sustain;
 
-    if (loop && held)
-        return stepLoop (e, attack, decay, sustain, rate, attackCurve, decayCurve, loopStart, loopEnd);
+    if (s.loop && held)
+        return stepLoop (e, s);
 
     if (e.looping && e.stage == EnvelopeStage::release)
-        return stepReleaseAfterLoop (e, releaseCurve);
+        return stepReleaseAfterLoop (e, s.releaseCurve);
 
-    moveLevel (e, attack, decay, sustain, rate);
+    moveLevel (e, s);
 
-    const bool linear = kest::dsp::isExactlyZero (attackCurve) && kest::dsp::isExactlyZero (decayCurve) && kest::dsp::isExactlyZero (releaseCurve);
-    const float decaySpan = std::max (1.0f - sustain, kMinimumDecaySpan);
-    const float total = attack + decay;
     float out = e.level;
 
     switch (e.stage)
     {
         case EnvelopeStage::attack:
-            if (! linear)
-                out = envelopeCurve (e.level, attackCurve);
+            if (! s.linear)
+                out = envelopeCurve (e.level, s.attackCurve);
 
-            e.position = attack * e.level / total;
+            e.position = s.attack * e.level / s.total;
             break;
 
         case EnvelopeStage::decay:
-            if (! linear)
-                out = sustain + (1.0f - sustain) * envelopeCurve ((e.level - sustain) / decaySpan, decayCurve);
+            if (! s.linear)
+                out = s.sustain + (1.0f - s.sustain) * envelopeCurve ((e.level - s.sustain) / s.decaySpan, s.decayCurve);
 
-            e.position = (attack + decay * (1.0f - e.level) / decaySpan) / total;
+            e.position = (s.attack + s.decay * (1.0f - e.level) / s.decaySpan) / s.total;
             break;
 
         case EnvelopeStage::sustain:
@@ -222,9 +246,9 @@ float stepEnvelope (EnvelopeState& e,
 
         case EnvelopeStage::release:
         {
-            const auto point = releasePoint (e, releaseCurve);
+            const auto point = releasePoint (e, s.releaseCurve);
 
-            if (! linear)
+            if (! s.linear)
                 out = point.output;
 
             e.position = point.position;
@@ -240,19 +264,22 @@ float stepEnvelope (EnvelopeState& e,
     return out;
 }
 
+float stepEnvelope (EnvelopeState& e,
+                    float attack,
+                    float decay,
+                    float sustain,
+                    double rate,
+                    float attackCurve,
+                    float decayCurve,
+                    float releaseCurve,
+                    bool loop,
+                    float loopStart,
+                    float loopEnd) noexcept
+{
+    return stepEnvelope (e, envelopeSettings (attack, decay, sustain, rate, attackCurve, decayCurve, releaseCurve, loop, loopStart, loopEnd));
+}
+
 float stepEnvelope (EnvelopeState& e, const EnvelopeParameters& row, const float* values, double rate) noexcept
 {
-    const bool loop = envelopeLoops (row, values);
-
-    return stepEnvelope (e,
-                         values[row.attack],
-                         values[row.decay],
-                         values[row.sustain],
-                         rate,
-                         values[row.attackCurve],
-                         values[row.decayCurve],
-                         values[row.releaseCurve],
-                         loop,
-                         loop ? values[row.loopStart] : 0.0f,
-                         loop ? values[row.loopEnd] : 1.0f);
+    return stepEnvelope (e, envelopeSettings (row, values, rate));
 }

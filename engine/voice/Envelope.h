@@ -70,3 +70,60 @@ inline bool envelopeLoops (const EnvelopeParameters& row, const float* values) n
 // [audio thread] stepEnvelope with the envelope's parameters read from values (the
 // engine's smoothed currentValues).
 float stepEnvelope (EnvelopeState& e, const EnvelopeParameters& row, const float* values, double rate) noexcept;
+
+// An envelope's parameters together with what the step derives from them alone: the
+// per-sample increments of attack and decay and the loop's bounds. The render derives them
+// once per output sample for every voice and internal sample; a step with them gives
+// exactly what a step with the parameters gives.
+struct EnvelopeSettings
+{
+    float attack;
+    float decay;
+    float sustain;
+    float attackCurve;
+    float decayCurve;
+    float releaseCurve;
+    bool loop;
+    bool linear;         // all three curves exactly 0
+    float attackStep;    // level gained per internal sample in attack
+    float decayStep;     // level lost per internal sample in decay
+    float decaySpan;     // 1 - sustain, kept above 0
+    float total;         // attack + decay
+    double loopAttack;   // seconds
+    double loopTotal;    // seconds of attack plus decay
+    double loopTick;     // seconds per internal sample
+    double loopStart;    // seconds into attack plus decay
+    double loopEnd;
+};
+
+EnvelopeSettings envelopeSettings (float attack,
+                                   float decay,
+                                   float sustain,
+                                   double rate,
+                                   float attackCurve,
+                                   float decayCurve,
+                                   float releaseCurve,
+                                   bool loop,
+                                   float loopStart,
+                                   float loopEnd) noexcept;
+
+EnvelopeSettings envelopeSettings (const EnvelopeParameters& row, const float* values, double rate) noexcept;
+
+// Display position of a held envelope that has settled on its sustain level.
+inline constexpr float kEnvelopeSustainPosition = 2.0f;
+
+// [audio thread] One internal sample of an envelope outside a plain sustain.
+float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept;
+
+// [audio thread] One internal sample with settings derived as above. A sustain without a
+// loop only holds the sustain level: that step is taken here, the rest where it is defined.
+inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
+{
+    if (e.stage != EnvelopeStage::sustain || s.loop)
+        return stepMovingEnvelope (e, s);
+
+    e.level = s.sustain;
+    e.position = kEnvelopeSustainPosition;
+    e.output = e.level;
+    return e.output;
+}

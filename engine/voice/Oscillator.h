@@ -4,10 +4,13 @@
 #include "engine/ParameterIds.h"
 #include "engine/dsp/OscillatorShaping.h"
 #include "engine/voice/BandLevelCache.h"
+#include "engine/voice/OscillatorCache.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 // The parameters one wavetable oscillator reads, by index. A and B always run; C to F have an
 // enabled switch that fades them in and out.
@@ -51,10 +54,102 @@ inline float cachedBandLimitLevel (BandLevelCache& cache, double frequency, floa
     return cache.level;
 }
 
+// The bend exponent of a bend value, recomputed only when the value changes bit for bit.
+inline float cachedBendExponent (OscillatorCache& cache, float bend) noexcept
+{
+    const auto bits = std::bit_cast<std::uint32_t> (bend);
+
+    if (! cache.bendValid || cache.bendBits != bits)
+    {
+        cache.bendValid = true;
+        cache.bendBits = bits;
+        cache.bendExponent = kest::dsp::bendExponent (bend);
+    }
+
+    return cache.bendExponent;
+}
+
+// What an oscillator reads from its parameters, with the checks that switch each warp on
+// already made and the bend exponent taken. The render takes it once per output sample for
+// an oscillator that no route reaches, and per voice and internal sample otherwise.
+struct OscillatorShape
+{
+    bool warped {};          // any of the four warps below is on
+    bool bendSet {};
+    bool asymmetrySet {};
+    bool syncSet {};
+    bool distortionSet {};
+    float bendExponent {};
+    float asymmetry {};
+    float sync { 1.0f };
+    float distortion {};
+    float scan {};
+    float fold {};
+};
+
+inline OscillatorShape oscillatorShape (const float* values, const OscillatorParameters& row, OscillatorCache& cache) noexcept
+{
+    OscillatorShape shape;
+    const float bend = values[row.bend];
+    shape.asymmetry = values[row.asymmetry];
+    shape.sync = values[row.sync];
+    shape.distortion = values[row.phaseDistortion];
+    shape.scan = values[row.scan];
+    shape.fold = values[row.fold];
+
+    shape.bendSet = ! juce::exactlyEqual (bend, 0.0f);
+    shape.asymmetrySet = ! juce::exactlyEqual (shape.asymmetry, 0.0f);
+    shape.syncSet = ! juce::exactlyEqual (shape.sync, 1.0f);
+    shape.distortionSet = ! juce::exactlyEqual (shape.distortion, 0.0f);
+    shape.warped = shape.bendSet || shape.asymmetrySet || shape.syncSet || shape.distortionSet;
+
+    if (shape.bendSet)
+        shape.bendExponent = cachedBendExponent (cache, bend);
+
+    return shape;
+}
+
 // [audio thread] One sample of one oscillator: its stored phase plus a phase-modulation
 // offset, warped by bend, asymmetry, hard sync and phase distortion, read from the bank at
-// the band-limit level of the table speed, then wavefolded. values are the voice's
-// route-modulated parameters; frequency in Hz at the internal rate.
+// the band-limit level of the table speed, then wavefolded. Frequency in Hz at the internal
+// rate. readCache keeps the read plan, so the voices pay for it only when the scan or the
+// level moves. Inlined into the voice mix, which calls it per oscillator and internal sample.
+forcedinline float renderOscillator (const kest::Bank& bank,
+                                     double phase,
+                                     double offset,
+                                     const OscillatorShape& shape,
+                                     double frequency,
+                                     double rate,
+                                     BandLevelCache& levelCache,
+                                     OscillatorCache& readCache,
+                                     bool fastPath) noexcept
+{
+    namespace dsp = kest::dsp;
+
+    double p = dsp::wrapOscillatorPhase (phase + offset);
+
+    if (shape.warped)
+    {
+        if (shape.bendSet)
+            p = dsp::bendPhase (p, shape.bendExponent);
+
+        if (shape.asymmetrySet)
+            p = dsp::asymmetryPhase (p, shape.asymmetry);
+
+        if (shape.syncSet)
+            p = dsp::syncPhase (p, shape.sync);
+
+        if (shape.distortionSet)
+            p = dsp::phaseDistortion (p, shape.distortion);
+    }
+
+    const float level = cachedBandLimitLevel (levelCache, frequency, shape.sync, rate);
+    const float y = readWithPlan (cachedReadPlan (readCache, bank, shape.scan, level, fastPath), p);
+    return dsp::wavefold (y, shape.fold);
+}
+
+// [audio thread] The same with the shape read from values, the voice's route-modulated
+// parameters.
 inline float renderOscillator (const kest::Bank& bank,
                                double phase,
                                double offset,
@@ -65,25 +160,6 @@ inline float renderOscillator (const kest::Bank& bank,
                                BandLevelCache& levelCache,
                                bool fastPath) noexcept
 {
-    namespace dsp = kest::dsp;
-
-    double p = dsp::wrapOscillatorPhase (phase + offset);
-
-    if (const float bend = values[row.bend]; ! juce::exactlyEqual (bend, 0.0f))
-        p = dsp::bendPhase (p, dsp::bendExponent (bend));
-
-    if (const float asymmetry = values[row.asymmetry]; ! juce::exactlyEqual (asymmetry, 0.0f))
-        p = dsp::asymmetryPhase (p, asymmetry);
-
-    const float sync = values[row.sync];
-
-    if (! juce::exactlyEqual (sync, 1.0f))
-        p = dsp::syncPhase (p, sync);
-
-    if (const float distortion = values[row.phaseDistortion]; ! juce::exactlyEqual (distortion, 0.0f))
-        p = dsp::phaseDistortion (p, distortion);
-
-    const float level = cachedBandLimitLevel (levelCache, frequency, sync, rate);
-    const float y = readWavetable (bank, p, values[row.scan], level, fastPath);
-    return dsp::wavefold (y, values[row.fold]);
+    OscillatorCache cache;
+    return renderOscillator (bank, phase, offset, oscillatorShape (values, row, cache), frequency, rate, levelCache, cache, fastPath);
 }

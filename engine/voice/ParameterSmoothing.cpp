@@ -2,7 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -20,16 +24,99 @@ bool wiringRangeDiffers (const float* current, const float* target, int first, i
 
     return false;
 }
-} // namespace
 
-void smoothParameters (float* current, const float* target, float coefficient) noexcept
+// The parameter list cut into alternating runs, smoothed and unsmoothed, so that each run is
+// one plain loop. An unsmoothed value ends on its target exactly as if it had been smoothed
+// first and then overwritten.
+struct ParameterRun
 {
-    for (int i = 0; i < kNumParameters; ++i)
-        current[i] += (target[i] - current[i]) * coefficient;
+    int first;
+    int end; // one past the last
+    bool smoothed;
+};
+
+constexpr int kMaxParameterRuns = 2 * static_cast<int> (unsmoothedParameters.size()) + 1;
+
+struct ParameterRuns
+{
+    std::array<ParameterRun, kMaxParameterRuns> runs {};
+    int count {};
+};
+
+constexpr ParameterRuns makeParameterRuns() noexcept
+{
+    std::array<bool, kNumParameters> smoothed {};
+    for (auto& s : smoothed)
+        s = true;
 
     for (const auto& range : unsmoothedParameters)
         for (int i = range.first; i <= range.last; ++i)
-            current[i] = target[i];
+            smoothed[static_cast<size_t> (i)] = false;
+
+    ParameterRuns result;
+    int first = 0;
+
+    for (int i = 1; i <= kNumParameters; ++i)
+    {
+        if (i == kNumParameters || smoothed[static_cast<size_t> (i)] != smoothed[static_cast<size_t> (first)])
+        {
+            result.runs[static_cast<size_t> (result.count++)] = { first, i, smoothed[static_cast<size_t> (first)] };
+            first = i;
+        }
+    }
+
+    return result;
+}
+
+constexpr ParameterRuns parameterRuns = makeParameterRuns();
+} // namespace
+
+bool smoothParameters (float* current, const float* target, float coefficient) noexcept
+{
+    std::uint32_t changedBits = 0;
+
+    for (int r = 0; r < parameterRuns.count; ++r)
+    {
+        const auto& run = parameterRuns.runs[static_cast<size_t> (r)];
+
+        if (run.smoothed)
+        {
+            for (int i = run.first; i < run.end; ++i)
+            {
+                const float next = current[i] + (target[i] - current[i]) * coefficient;
+                changedBits |= std::bit_cast<std::uint32_t> (next) ^ std::bit_cast<std::uint32_t> (current[i]);
+                current[i] = next;
+            }
+        }
+        else
+        {
+            for (int i = run.first; i < run.end; ++i)
+            {
+                changedBits |= std::bit_cast<std::uint32_t> (target[i]) ^ std::bit_cast<std::uint32_t> (current[i]);
+                current[i] = target[i];
+            }
+        }
+    }
+
+    return changedBits != 0;
+}
+
+void smoothParameters (float* current, const float* target, float coefficient, SmoothingFixedPoint& fixedPoint) noexcept
+{
+    constexpr auto bytes = sizeof (float) * static_cast<size_t> (kNumParameters);
+
+    if (fixedPoint.valid && std::bit_cast<std::uint32_t> (coefficient) == std::bit_cast<std::uint32_t> (fixedPoint.coefficient)
+        && std::memcmp (current, fixedPoint.values, bytes) == 0 && std::memcmp (target, fixedPoint.targets, bytes) == 0)
+        return;
+
+    fixedPoint.valid = ! smoothParameters (current, target, coefficient);
+
+    if (fixedPoint.valid)
+    {
+        fixedPoint.coefficient = coefficient;
+        std::memcpy (fixedPoint.values, current, bytes);
+        std::memcpy (fixedPoint.targets, target, bytes);
+    }
 }
 
 bool routingChanged (const float* current, const float* target) noexcept

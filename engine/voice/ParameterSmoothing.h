@@ -57,8 +57,24 @@ inline constexpr std::array<ParameterRange, 35> unsmoothedParameters { {
 } };
 
 // [audio thread] One output sample of smoothing: every value moves toward its target by the
-// one-pole coefficient, then the unsmoothed ones take their target.
-void smoothParameters (float* current, const float* target, float coefficient) noexcept;
+// one-pole coefficient, then the unsmoothed ones take their target. Answers whether any
+// value changed at all, bit for bit.
+bool smoothParameters (float* current, const float* target, float coefficient) noexcept;
+
+// The values, targets and coefficient of a smoothing step that changed nothing. The step is
+// a pure function of those bits, so as long as all three stand it would change nothing
+// again; once the values have settled on their targets it need not run.
+struct SmoothingFixedPoint
+{
+    bool valid {};
+    float coefficient {};
+    float values[kNumParameters] {};
+    float targets[kNumParameters] {};
+};
+
+// [audio thread] smoothParameters, skipped while current, target and coefficient still stand
+// at the recorded fixed point; a step that changes nothing records a new one.
+void smoothParameters (float* current, const float* target, float coefficient, SmoothingFixedPoint& fixedPoint) noexcept;
 
 // [audio thread] True when the modulation wiring of target differs from current: the
 // direction of the A/B interaction ("route", by its integer part), a route's source or

@@ -9,6 +9,8 @@
 #include "engine/routing/ModulationSource.h"
 #include "engine/routing/RouteFields.h"
 #include "engine/voice/ModulationFrame.h"
+#include "engine/voice/ModulationSettings.h"
+#include "engine/voice/ParameterSmoothing.h"
 #include "engine/voice/Voice.h"
 
 #include <cstdint>
@@ -178,25 +180,46 @@ public:
     // internal sample; the frame holds this sample's values (envelope outputs as stepped).
     ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks) noexcept;
 
+    // [audio thread] What stepVoiceModulation reads from currentValues, taken once.
+    ModulationSettings modulationSettings() const noexcept;
+
+    // [audio thread] stepVoiceModulation with settings taken from the current currentValues.
+    // Without lfoValuesNeeded the frame's LFO values stay 0 (the phases still move): the
+    // render skips the table reads whose values nothing would see.
+    ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lfoValuesNeeded) noexcept;
+
     // [audio thread] The 15 source values of a voice, its LFO, envelope and sequencer values
     // taken from the frame.
     void fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept;
 
-    // [audio thread] Rebuilds activeRoutes from currentValues.
+    // [audio thread] Rebuilds activeRoutes from currentValues and, while a route acts, makes
+    // voiceValues a copy of currentValues.
     void updateActiveRoutes() noexcept;
 
     // [audio thread] The values the voice plays with at this internal sample: currentValues
     // when no route acts, else voiceValues with the routes applied. Leaves the routed LFO rate
-    // offsets in the voice for its next internal sample.
+    // offsets in the voice for its next internal sample. Only the routes' destinations are
+    // rewritten, so currentValues must not change between updateActiveRoutes and this.
     const float* applyRoutes (Voice& voice, const ModulationSourceValues& sources) noexcept;
+
+    // [audio thread] The same into values, a buffer of the caller's that holds currentValues
+    // (as of updateActiveRoutes) everywhere except at the routes' destinations.
+    const float* applyRoutes (Voice& voice, const ModulationSourceValues& sources, float* values) noexcept;
 
     // [audio thread] modulatedValues := the last rendered voice's routed values, or
     // currentValues when no voice was rendered or no route acts.
     void publishModulatedValues (bool voiceRendered) noexcept;
 
+    // [audio thread] The same from the values the last rendered voice played with; null when
+    // no voice was rendered.
+    void publishModulatedValues (const float* lastVoiceValues) noexcept;
+
     ActiveRoute activeRoutes[kRouteCount] {};
     std::int32_t activeRouteCount {};
     float voiceValues[kNumParameters] {};
+
+    // Each voice's routed values while the render runs its voices side by side.
+    float routedValues[kVoiceCount][kNumParameters] {};
 
     // The oversampled render and output stage.
 
@@ -213,6 +236,12 @@ public:
 
     // Cleared, the engine never reuses frames: a reference for the shared path.
     bool frameReuseAllowed { true };
+
+    // Where the parameter smoothing last stood still.
+    SmoothingFixedPoint smoothingFixedPoint {};
+
+    // The bend exponents of the oscillator shapes taken from currentValues.
+    OscillatorCache shapeCaches[Voice::kOscillatorCount] {};
 
 private:
     void resetVoicesAndHeldNotes() noexcept;

@@ -10,7 +10,9 @@
 #include "engine/modulation/SequencerSteps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace
@@ -30,13 +32,6 @@ constexpr int kLfo3 = 2; // the LFO whose cycles step the random hold source
 constexpr std::size_t at (int index) noexcept
 {
     return static_cast<std::size_t> (index);
-}
-
-double& voiceLfoPhase (Voice& voice, int lfo) noexcept
-{
-    if (lfo == 0)
-        return voice.lfo1Phase;
-    return lfo == 1 ? voice.lfo2Phase : voice.lfo3Phase;
 }
 
 LfoPlayback lfoPlayback (const float* values, int lfo) noexcept
@@ -102,62 +97,106 @@ ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
     return tick;
 }
 
+ModulationSettings SynthEngine::modulationSettings() const noexcept
+{
+    ModulationSettings s;
+    s.rate = internalRate();
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        auto& l = s.lfos[lfo];
+        l.playback = lfoPlayback (currentValues, lfo);
+        l.oneShot = l.playback == LfoPlayback::oneShot;
+        l.shared = l.playback == LfoPlayback::freeRunning || l.playback == LfoPlayback::transport;
+        l.startPhase = currentValues[param::lfo1Phase + lfo];
+        l.startPhaseSet = ! kest::dsp::exactlyEquals (l.startPhase, 0.0f);
+        l.rate = currentValues[lfoRateParameters[at (lfo)]];
+    }
+
+    s.seqSteps = std::clamp (truncateToInteger (currentValues[param::seqSteps]), 1, kest::dsp::kMaxSequencerSteps);
+    s.seqDirection = truncateToInteger (currentValues[param::seqDirection]);
+    s.seqFollowsClock = currentValues[param::seqMode] > kSwitchThreshold;
+    s.seqSwing = currentValues[param::seqSwing];
+    return s;
+}
+
 ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks) noexcept
 {
-    const double rate = internalRate();
+    auto settings = modulationSettings();
+    return stepVoiceModulation (voice, clocks, settings, true);
+}
+
+ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lfoValuesNeeded) noexcept
+{
+    const double rate = settings.rate;
     ModulationFrame frame;
     frame.active = true;
     frame.ampEnvelope = voice.ampEnvelope.output;
     frame.modEnvelope1 = voice.modEnvelope1.output;
     frame.modEnvelope2 = voice.modEnvelope2.output;
 
-    float* const lfoOutputs[kLfoCount] { &frame.lfo1, &frame.lfo2, &frame.lfo3 };
+    static_assert (kLfoCount == 3, "one step per LFO below");
 
-    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    const auto stepLfo = [&] (int lfo, double& ownPhase, float& output) noexcept
     {
-        const LfoPlayback mode = lfoPlayback (currentValues, lfo);
-        const bool oneShot = mode == LfoPlayback::oneShot;
-        const bool shared = mode == LfoPlayback::freeRunning || mode == LfoPlayback::transport;
-        double& ownPhase = voiceLfoPhase (voice, lfo);
+        auto& l = settings.lfos[lfo];
 
-        double phase = shared ? clocks.lfoPhases[lfo] : ownPhase;
-        const float startPhase = currentValues[param::lfo1Phase + lfo];
-        if (! kest::dsp::exactlyEquals (startPhase, 0.0f))
+        double phase = l.shared ? clocks.lfoPhases[lfo] : ownPhase;
+        if (l.startPhaseSet)
         {
-            phase += startPhase;
-            phase = oneShot ? std::min (phase, 1.0) : kest::dsp::wrapPhase (phase);
+            phase += l.startPhase;
+            phase = l.oneShot ? std::min (phase, 1.0) : kest::dsp::wrapPhase (phase);
         }
 
-        float value = kest::dsp::lfoTableValue (lfoTables[lfo], phase, oneShot);
-        if (contours[lfo].enabled)
-            value = kest::dsp::contourValue (contours[lfo], phase);
+        if (lfoValuesNeeded)
+            output = contours[lfo].enabled ? kest::dsp::contourValue (contours[lfo], phase)
+                                           : kest::dsp::lfoTableValue (lfoTables[lfo], phase, l.oneShot);
 
-        *lfoOutputs[lfo] = value;
         lastLfoPhase[lfo] = static_cast<float> (phase);
 
         // Route modulation of the rate reaches only the voice's own phase, and only when the
         // LFO is not clocked.
-        double ownRate = std::clamp (currentValues[lfoRateParameters[at (lfo)]] + voice.lfoRateOffsets[lfo], kMinLfoRateHz, kMaxLfoRateHz);
+        double ownRate = std::clamp (l.rate + voice.lfoRateOffsets[lfo], kMinLfoRateHz, kMaxLfoRateHz);
         if (clocks.lfoClockedHz[lfo] > 0.0)
             ownRate = clocks.lfoClockedHz[lfo];
 
-        const double next = ownPhase + ownRate / rate;
+        if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
+        {
+            l.lastRateSet = true;
+            l.lastRate = ownRate;
+            l.lastIncrement = ownRate / rate;
+        }
 
-        if (lfo == kLfo3 && next >= 1.0 && (! oneShot || ownPhase < 1.0))
+        const double next = ownPhase + l.lastIncrement;
+
+        if (lfo == kLfo3 && next >= 1.0 && (! l.oneShot || ownPhase < 1.0))
             voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);
 
-        ownPhase = oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
-    }
+        ownPhase = l.oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
+    };
+
+    stepLfo (0, voice.lfo1Phase, frame.lfo1);
+    stepLfo (1, voice.lfo2Phase, frame.lfo2);
+    stepLfo (2, voice.lfo3Phase, frame.lfo3);
 
     voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
 
-    const int steps = std::clamp (truncateToInteger (currentValues[param::seqSteps]), 1, kest::dsp::kMaxSequencerSteps);
-    const int direction = truncateToInteger (currentValues[param::seqDirection]);
-    const double position = std::clamp (currentValues[param::seqMode] > kSwitchThreshold ? clocks.seqPosition : voice.seqPhase,
+    const int steps = settings.seqSteps;
+    const int direction = settings.seqDirection;
+    const double position = std::clamp (settings.seqFollowsClock ? clocks.seqPosition : voice.seqPhase,
                                         -kSequencerPositionLimit, kSequencerPositionLimit);
-    const auto swung = kest::dsp::swungStep (position, currentValues[param::seqSwing]);
-    const int step = kest::dsp::seqStepIndex (swung.count, steps, direction);
+    const auto swung = kest::dsp::swungStep (position, settings.seqSwing);
 
+    // The step index changes only with the step count; its modulo is worth keeping.
+    if (swung.count != voice.seqIndexCount || steps != voice.seqIndexSteps || direction != voice.seqIndexDirection)
+    {
+        voice.seqIndexCount = swung.count;
+        voice.seqIndexSteps = steps;
+        voice.seqIndexDirection = direction;
+        voice.seqIndex = kest::dsp::seqStepIndex (swung.count, steps, direction);
+    }
+
+    const int step = voice.seqIndex;
     const auto ties = sequencerRow (currentValues, param::seqTie1);
 
     if (swung.count != voice.seqLastStepCount || seqRevision != voice.seqRevisionSeen || ! voice.seqStarted)
@@ -217,9 +256,18 @@ void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& f
 void SynthEngine::updateActiveRoutes() noexcept
 {
     activeRouteCount = collectActiveRoutes (currentValues, activeRoutes);
+
+    // The voices then rewrite only their routes' destinations.
+    if (activeRouteCount > 0)
+        std::copy (std::begin (currentValues), std::end (currentValues), std::begin (voiceValues));
 }
 
 const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValues& sources) noexcept
+{
+    return applyRoutes (voice, sources, voiceValues);
+}
+
+const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValues& sources, float* values) noexcept
 {
     if (activeRouteCount == 0)
     {
@@ -227,20 +275,25 @@ const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValue
         return currentValues;
     }
 
-    applyActiveRoutes (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
-                       sources, currentValues, voiceValues);
+    applyActiveRoutesSparse (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
+                             sources, currentValues, std::span<float, kNumParameters> (values, kNumParameters));
 
     for (int lfo = 0; lfo < kLfoCount; ++lfo)
     {
         const auto rateParameter = at (lfoRateParameters[at (lfo)]);
-        voice.lfoRateOffsets[lfo] = voiceValues[rateParameter] - currentValues[rateParameter];
+        voice.lfoRateOffsets[lfo] = values[rateParameter] - currentValues[rateParameter];
     }
 
-    return voiceValues;
+    return values;
 }
 
 void SynthEngine::publishModulatedValues (bool voiceRendered) noexcept
 {
-    const float* source = voiceRendered && activeRouteCount > 0 ? voiceValues : currentValues;
+    publishModulatedValues (voiceRendered ? voiceValues : nullptr);
+}
+
+void SynthEngine::publishModulatedValues (const float* lastVoiceValues) noexcept
+{
+    const float* source = lastVoiceValues != nullptr && activeRouteCount > 0 ? lastVoiceValues : currentValues;
     std::copy (source, source + kNumParameters, modulatedValues);
 }

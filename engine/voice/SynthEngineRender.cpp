@@ -56,11 +56,56 @@ bool routesSpareTheVoiceSources (const ActiveRoute* routes, int count) noexcept
     return std::all_of (routes, routes + count, [] (const ActiveRoute& r) { return r.parameter >= kFirstFrameSafeDestination; });
 }
 
-void stepEnvelopes (Voice& voice, const float* values, double rate) noexcept
+constexpr int kEnvelopeCount = static_cast<int> (envelopeParameters.size());
+
+static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
+
+void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount]) noexcept
 {
-    stepEnvelope (voice.ampEnvelope, envelopeParameters[kAmpEnvelope], values, rate);
-    stepEnvelope (voice.modEnvelope1, envelopeParameters[kModEnvelope1], values, rate);
-    stepEnvelope (voice.modEnvelope2, envelopeParameters[kModEnvelope2], values, rate);
+    stepEnvelope (voice.ampEnvelope, settings[kAmpEnvelope]);
+    stepEnvelope (voice.modEnvelope1, settings[kModEnvelope1]);
+    stepEnvelope (voice.modEnvelope2, settings[kModEnvelope2]);
+}
+
+// The voice that renders last in an internal sample: its values are the ones left for
+// display. A voice falls idle only in its own step, so the last one is known beforehand.
+int lastSoundingVoice (const Voice (&voices)[SynthEngine::kVoiceCount]) noexcept
+{
+    for (int v = SynthEngine::kVoiceCount - 1; v >= 0; --v)
+        if (! voices[v].isIdle())
+            return v;
+
+    return -1;
+}
+
+// Bit k set: some route reaches a parameter of oscillator k's shape.
+std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
+{
+    std::uint32_t mask = 0;
+
+    for (int r = 0; r < count; ++r)
+    {
+        const int p = routes[r].parameter;
+
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+        {
+            const auto& row = oscillatorParameters[static_cast<size_t> (k)];
+
+            if (p == row.scan || p == row.bend || p == row.asymmetry || p == row.sync || p == row.fold || p == row.phaseDistortion)
+                mask |= 1u << k;
+        }
+    }
+
+    return mask;
+}
+
+int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
+{
+    for (int v = SynthEngine::kVoiceCount - 1; v >= 0; --v)
+        if (frames[v].active)
+            return v;
+
+    return -1;
 }
 
 // After reusing the main engine's frames, a copy takes over the modulation state they stood
@@ -115,7 +160,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         fadeSamplesLeft = fadeLength;
     }
 
-    smoothParameters (currentValues, targetValues, parameterSmoothCoefficient);
+    smoothParameters (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
     updateActiveRoutes();
 
     modulationFramesValid = unisonActive && routesSpareTheVoiceSources (activeRoutes, activeRouteCount);
@@ -160,12 +205,47 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // reads whose weight is 0.
     mixContext.fastPathAB = true;
 
-    bool voiceRendered = false;
+    // The oscillators no route reaches play the same shape in every voice.
+    OscillatorShape shapes[Voice::kOscillatorCount] {};
+
+    for (int k = 0; k < Voice::kOscillatorCount; ++k)
+        shapes[k] = oscillatorShape (currentValues, oscillatorParameters[static_cast<size_t> (k)], shapeCaches[k]);
+
+    mixContext.shapes = shapes;
+    mixContext.routedShapes = routedShapeMask (activeRoutes, activeRouteCount);
+
+    // Everything the envelopes and the modulation sources take from currentValues holds for
+    // every voice and internal sample of this output sample.
+    EnvelopeSettings envelopes[kEnvelopeCount] {};
+    ModulationSettings modulation {};
+
+    if (! reuseFrames)
+    {
+        for (int e = 0; e < kEnvelopeCount; ++e)
+            envelopes[e] = envelopeSettings (envelopeParameters[static_cast<size_t> (e)], currentValues, rate);
+
+        modulation = modulationSettings();
+    }
+
+    // Every entry is rewritten for each voice while a route acts; without one they are not read.
+    ModulationSourceValues sources {};
+    const bool routed = activeRouteCount > 0;
+    bool routedValuesReady[kVoiceCount] {};
+    const float* lastVoiceValues = nullptr;
 
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks();
-        float mix = 0.0f;
+        const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : lastSoundingVoice (voices);
+        ModulationFrame shownFrame;
+
+        // The voices that sound in this internal sample, in order, and what their mix needs;
+        // entries from count on are never read.
+        Voice* sounding[kVoiceCount];
+        const float* voiceParameters[kVoiceCount];
+        float voiceBends[kVoiceCount];
+        float voiceAmplitudes[kVoiceCount];
+        int count = 0;
 
         for (int v = 0; v < kVoiceCount; ++v)
         {
@@ -184,42 +264,75 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 if (voice.isIdle())
                     continue;
 
-                stepEnvelopes (voice, currentValues, rate);
-                frame = stepVoiceModulation (voice, clocks);
+                stepEnvelopes (voice, envelopes);
+                frame = stepVoiceModulation (voice, clocks, modulation, routed || recordFrames || v == shownVoice);
 
                 if (recordFrames)
                     modulationFrames[i][v] = frame;
             }
 
+            const float* values = currentValues;
+
             // Without a route the sources reach nothing; their values are not needed.
-            ModulationSourceValues sources {};
-            if (activeRouteCount > 0)
+            if (routed)
+            {
                 fillSourceValues (voice, frame, sources);
 
-            const float* values = applyRoutes (voice, sources);
+                if (! routedValuesReady[v])
+                {
+                    std::copy (std::begin (currentValues), std::end (currentValues), std::begin (routedValues[v]));
+                    routedValuesReady[v] = true;
+                }
 
-            mixContext.values = values;
-            mixContext.pitchBend = pitchBend[channelIndex (voice)];
-            const float x = renderVoiceMix (voice, mixContext, noiseState);
+                values = applyRoutes (voice, sources, routedValues[v]);
+            }
+            else
+            {
+                applyRoutes (voice, sources);
+            }
 
-            const FilterContext filterContext { values, static_cast<float> (voice.pitch), rate, filterSmoothing };
-            float out = processFilterBlock (voice, x, filterContext) * frame.ampEnvelope * voice.velocity;
+            sounding[count] = &voice;
+            voiceParameters[count] = values;
+            voiceBends[count] = pitchBend[channelIndex (voice)];
+            voiceAmplitudes[count] = frame.ampEnvelope;
+            ++count;
+
+            if (v == shownVoice)
+                shownFrame = frame;
+        }
+
+        float voiceMixes[kVoiceCount];
+        renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
+
+        float mix = 0.0f;
+
+        for (int k = 0; k < count; ++k)
+        {
+            Voice& voice = *sounding[k];
+            const FilterContext filterContext { voiceParameters[k], static_cast<float> (voice.pitch), rate, filterSmoothing };
+            float out = processFilterBlock (voice, voiceMixes[k], filterContext) * voiceAmplitudes[k] * voice.velocity;
 
             if (voice.stealFadeSamplesLeft > 0)
                 out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
 
             voice.lastSample = out;
             mix += out;
-            voiceRendered = true;
+        }
 
-            lastLfo1Value = frame.lfo1;
-            lastLfo2Value = frame.lfo2;
-            lastLfo3Value = frame.lfo3;
-            lastModEnvelope1Value = frame.modEnvelope1;
-            lastModEnvelope2Value = frame.modEnvelope2;
-            lastSeqValue = frame.seqValue;
-            lastSeqStep = frame.seqStep;
-            lastSeqPosition = (static_cast<float> (frame.seqStep) + frame.seqStepPhase) / static_cast<float> (seqLength);
+        if (count > 0)
+            lastVoiceValues = voiceParameters[count - 1];
+
+        if (shownVoice >= 0)
+        {
+            const Voice& voice = voices[shownVoice];
+            lastLfo1Value = shownFrame.lfo1;
+            lastLfo2Value = shownFrame.lfo2;
+            lastLfo3Value = shownFrame.lfo3;
+            lastModEnvelope1Value = shownFrame.modEnvelope1;
+            lastModEnvelope2Value = shownFrame.modEnvelope2;
+            lastSeqValue = shownFrame.seqValue;
+            lastSeqStep = shownFrame.seqStep;
+            lastSeqPosition = (static_cast<float> (shownFrame.seqStep) + shownFrame.seqStepPhase) / static_cast<float> (seqLength);
             lastModEnvelope1Position = voice.modEnvelope1.position;
             lastModEnvelope2Position = voice.modEnvelope2.position;
             lastAmpEnvelopePosition = voice.ampEnvelope.position;
@@ -230,7 +343,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         lastMixSample = mix;
         decimatorHistory[decimatorIndex] = mix;
-        decimatorIndex = (decimatorIndex + 1) % kest::dsp::kDecimatorTapCount;
+        if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
+            decimatorIndex = 0;
     }
 
     if (reuseFrames)
@@ -239,7 +353,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         ++framesReusedCount;
     }
 
-    publishModulatedValues (voiceRendered);
+    publishModulatedValues (lastVoiceValues);
 
     const float y = kest::dsp::decimate (decimatorTaps, decimatorHistory, decimatorIndex);
 

@@ -2,6 +2,8 @@
 
 #include "engine/voice/BandLevelCache.h"
 #include "engine/voice/EnvelopeState.h"
+#include "engine/voice/IncrementCache.h"
+#include "engine/voice/OscillatorCache.h"
 #include "engine/voice/VoiceFilterState.h"
 
 #include <cstdint>
@@ -32,6 +34,9 @@ struct Voice
     VoiceFilterState filters[kFilterPaths] {};
     float filterRouting {};                     // smoothed, 0 serial .. 1 parallel
     BandLevelCache levelCaches[kOscillatorCount] {};
+    OscillatorCache shapeCaches[kOscillatorCount] {};
+    IncrementCache oscillatorIncrements[kOscillatorCount] {}; // unmodulated phase increments
+    IncrementCache subIncrement {};
     double cachedPitch { kest::kCacheEmpty };   // pitch + bend behind baseFrequency
     double cachedTuneA { kest::kCacheEmpty };
     double cachedTuneB { kest::kCacheEmpty };
@@ -72,6 +77,10 @@ struct Voice
     float stealFadeFrom {};
     bool seqStarted {};
     std::int64_t seqLastStepCount { kNoSeqStep };
+    std::int64_t seqIndexCount { kNoSeqStep };  // step count, length and direction behind seqIndex
+    std::int32_t seqIndexSteps {};
+    std::int32_t seqIndexDirection {};
+    std::int32_t seqIndex {};
     std::uint64_t seqRevisionSeen {};
     std::int32_t seqTieStartStep {};
     bool seqGateOpen { true };

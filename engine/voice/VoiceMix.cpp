@@ -83,10 +83,18 @@ double advanceWithCycleMean (double phase, double increment, float output, doubl
     return dsp::wrapOscillatorPhase (next);
 }
 
-ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& context) noexcept
+// The shape the render took for all voices, unless a route reaches it or none was taken.
+OscillatorShape shapeOf (Voice& voice, const float* values, const VoiceMixContext& context, int oscillator) noexcept
+{
+    if (context.shapes != nullptr && (context.routedShapes & (1u << oscillator)) == 0)
+        return context.shapes[oscillator];
+
+    return oscillatorShape (values, oscillatorParameters[static_cast<size_t> (oscillator)], voice.shapeCaches[oscillator]);
+}
+
+ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& context, const float* values) noexcept
 {
     ExtraOutputs out;
-    const float* values = context.values;
 
     for (int k = 0; k < Voice::kExtraOscillators; ++k)
     {
@@ -102,14 +110,15 @@ ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& contex
                                                                                     : dsp::semitoneRatio (static_cast<double> (tune));
         const double frequency = voice.baseFrequency * ratio;
 
-        const float o = renderOscillator (*bank, voice.extraPhases[k], 0.0, values, row, frequency, context.rate,
-                                          voice.levelCaches[kFirstExtra + k], true);
+        const float o = renderOscillator (*bank, voice.extraPhases[k], 0.0, shapeOf (voice, values, context, kFirstExtra + k), frequency,
+                                          context.rate, voice.levelCaches[kFirstExtra + k], voice.shapeCaches[kFirstExtra + k], true);
 
         out.raw[k] = enabled * o;
         out.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
         out.sum += enabled * o * values[row.level];
 
-        voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], frequency / context.rate, o,
+        const double increment = cachedIncrement (voice.oscillatorIncrements[kFirstExtra + k], frequency, context.rate);
+        voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o,
                                                      voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
     }
 
@@ -125,64 +134,118 @@ int extraSource (float value) noexcept
 }
 } // namespace
 
-float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+namespace
 {
-    const float* values = context.values;
-    const double rate = context.rate;
+// One voice's internal sample of the mix between its stages: what the first stage reads and
+// derives, then the two oscillator outputs.
+struct MixState
+{
+    const float* values {};
+    float pitchBend {};
+    ExtraOutputs extra {};
+    float extraPmA {};
+    float extraFmA {};
+    float extraPmB {};
+    float extraFmB {};
+    bool bModulatesA {};
+    float a {};
+    float b {};
+};
+
+// Glide, frequencies, the extra oscillators and what they hand A and B.
+void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+{
+    const float* values = s.values;
 
     stepGlide (voice);
-    updateFrequencies (voice, values, context.pitchBend);
+    updateFrequencies (voice, values, s.pitchBend);
 
-    const ExtraOutputs extra = context.extraStageRuns ? renderExtraOscillators (voice, context) : ExtraOutputs {};
+    if (context.extraStageRuns)
+        s.extra = renderExtraOscillators (voice, context, values);
 
     // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
     // its cycle mean, so a constant offset of the modulator does not detune the carrier.
-    float extraPmA = 0.0f, extraFmA = 0.0f, extraPmB = 0.0f, extraFmB = 0.0f;
-
     if (const int a = extraSource (values[param::aModSource]); a > 0)
     {
-        extraPmA = extra.raw[a - 1] * values[param::aExtraPM];
-        extraFmA = extra.dcFree[a - 1] * values[param::aExtraFM];
+        s.extraPmA = s.extra.raw[a - 1] * values[param::aExtraPM];
+        s.extraFmA = s.extra.dcFree[a - 1] * values[param::aExtraFM];
     }
 
     if (const int b = extraSource (values[param::bModSource]); b > 0)
     {
-        extraPmB = extra.raw[b - 1] * values[param::bExtraPM];
-        extraFmB = extra.dcFree[b - 1] * values[param::bExtraFM];
+        s.extraPmB = s.extra.raw[b - 1] * values[param::bExtraPM];
+        s.extraFmB = s.extra.dcFree[b - 1] * values[param::bExtraFM];
     }
 
-    const auto& rowA = oscillatorParameters[kOscA];
-    const auto& rowB = oscillatorParameters[kOscB];
-    const float pm = values[param::pm];
+    s.bModulatesA = values[param::route] < kRouteSwitch;
+}
+
+float renderA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
+{
+    return renderOscillator (*context.bankA, voice.phaseA, offset, shapeOf (voice, s.values, context, kOscA), voice.frequencyA,
+                             context.rate, voice.levelCaches[kOscA], voice.shapeCaches[kOscA], context.fastPathAB);
+}
+
+float renderB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
+{
+    return renderOscillator (*context.bankB, voice.phaseB, offset, shapeOf (voice, s.values, context, kOscB), voice.frequencyB,
+                             context.rate, voice.levelCaches[kOscB], voice.shapeCaches[kOscB], context.fastPathAB);
+}
+
+// The modulator runs first, modulated only by its extra source.
+void renderModulator (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+{
+    if (s.bModulatesA)
+        s.b = renderB (voice, s, context, s.extraPmB);
+    else
+        s.a = renderA (voice, s, context, s.extraPmA);
+}
+
+void renderCarrier (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+{
+    const float pm = s.values[param::pm];
+
+    if (s.bModulatesA)
+        s.a = renderA (voice, s, context, s.b * pm + s.extraPmA);
+    else
+        s.b = renderB (voice, s, context, s.a * pm + s.extraPmB);
+}
+
+// The phases move on, then noise and sub join the A/B mix. The carrier's FM term uses the
+// mean of the modulator's last completed cycle, read before this sample adds to it.
+float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+{
+    const float* values = s.values;
+    const double rate = context.rate;
     const float fm = values[param::fm];
-    const bool bModulatesA = values[param::route] < kRouteSwitch;
-    float a = 0.0f, b = 0.0f;
+    const float a = s.a;
+    const float b = s.b;
 
-    // The modulator runs first, modulated only by its extra source; the carrier's FM term
-    // uses the mean of the modulator's last completed cycle, read before this sample adds
-    // to it.
-    if (bModulatesA)
+    // An FM factor of exactly 1 leaves the plain increment, frequency / rate, which the voice
+    // keeps: 1 x f / rate is f / rate to the bit.
+    const auto incrementA = [&] (float factor) noexcept
     {
-        b = renderOscillator (*context.bankB, voice.phaseB, extraPmB, values, rowB, voice.frequencyB, rate,
-                              voice.levelCaches[kOscB], context.fastPathAB);
-        a = renderOscillator (*context.bankA, voice.phaseA, b * pm + extraPmA, values, rowA, voice.frequencyA, rate,
-                              voice.levelCaches[kOscA], context.fastPathAB);
+        return juce::exactlyEqual (factor, 1.0f) ? cachedIncrement (voice.oscillatorIncrements[kOscA], voice.frequencyA, rate)
+                                                  : factor * voice.frequencyA / rate;
+    };
+    const auto incrementB = [&] (float factor) noexcept
+    {
+        return juce::exactlyEqual (factor, 1.0f) ? cachedIncrement (voice.oscillatorIncrements[kOscB], voice.frequencyB, rate)
+                                                  : factor * voice.frequencyB / rate;
+    };
 
-        voice.phaseA = dsp::wrapOscillatorPhase (voice.phaseA + ((b - voice.fmDcMean) * fm + 1.0f + extraFmA) * voice.frequencyA / rate);
-        voice.phaseB = advanceWithCycleMean (voice.phaseB, (1.0f + extraFmB) * voice.frequencyB / rate, b,
+    if (s.bModulatesA)
+    {
+        voice.phaseA = dsp::wrapOscillatorPhase (voice.phaseA + incrementA ((b - voice.fmDcMean) * fm + 1.0f + s.extraFmA));
+        voice.phaseB = advanceWithCycleMean (voice.phaseB, incrementB (1.0f + s.extraFmB), b,
                                              voice.fmDcSum, voice.fmDcCount, voice.fmDcMean);
     }
     else
     {
-        a = renderOscillator (*context.bankA, voice.phaseA, extraPmA, values, rowA, voice.frequencyA, rate,
-                              voice.levelCaches[kOscA], context.fastPathAB);
-        b = renderOscillator (*context.bankB, voice.phaseB, a * pm + extraPmB, values, rowB, voice.frequencyB, rate,
-                              voice.levelCaches[kOscB], context.fastPathAB);
-
         const float previousMean = voice.fmDcMean;
-        voice.phaseA = advanceWithCycleMean (voice.phaseA, (1.0f + extraFmA) * voice.frequencyA / rate, a,
+        voice.phaseA = advanceWithCycleMean (voice.phaseA, incrementA (1.0f + s.extraFmA), a,
                                              voice.fmDcSum, voice.fmDcCount, voice.fmDcMean);
-        voice.phaseB = dsp::wrapOscillatorPhase (voice.phaseB + ((a - previousMean) * fm + 1.0f + extraFmB) * voice.frequencyB / rate);
+        voice.phaseB = dsp::wrapOscillatorPhase (voice.phaseB + incrementB ((a - previousMean) * fm + 1.0f + s.extraFmB));
     }
 
     const float noise = dsp::nextBipolarRandom (noiseState) * values[param::noise];
@@ -192,14 +255,54 @@ float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_
     if (const float subLevel = values[param::sub]; ! juce::exactlyEqual (subLevel, 0.0f))
         sub = static_cast<float> (std::sin (2.0 * std::numbers::pi * voice.subPhase)) * subLevel;
 
-    voice.subPhase = dsp::wrapOscillatorPhase (voice.subPhase + kSubOctave * voice.baseFrequency / rate);
+    voice.subPhase = dsp::wrapOscillatorPhase (voice.subPhase + cachedIncrement (voice.subIncrement, kSubOctave * voice.baseFrequency, rate));
 
-    const float levelA = values[rowA.level];
-    const float levelB = values[rowB.level];
+    const float levelA = values[oscillatorParameters[kOscA].level];
+    const float levelB = values[oscillatorParameters[kOscB].level];
     const float ring = values[param::ring];
     const float levelMix = levelA * a + levelB * b;
-    const float ringProduct = a * b * (bModulatesA ? levelA : levelB);
+    const float ringProduct = a * b * (s.bModulatesA ? levelA : levelB);
     const float ab = ring * ringProduct + (1.0f - ring) * levelMix;
 
-    return ab + sub + noise + extra.sum;
+    return ab + sub + noise + s.extra.sum;
+}
+} // namespace
+
+float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+{
+    MixState s;
+    s.values = context.values;
+    s.pitchBend = context.pitchBend;
+
+    prepareMix (voice, s, context);
+    renderModulator (voice, s, context);
+    renderCarrier (voice, s, context);
+    return finishMix (voice, s, context, noiseState);
+}
+
+void renderVoiceMixes (Voice* const* voices,
+                       const float* const* values,
+                       const float* pitchBends,
+                       int count,
+                       const VoiceMixContext& context,
+                       std::uint32_t& noiseState,
+                       float* out) noexcept
+{
+    MixState states[kMaxVoicesPerMix];
+
+    for (int k = 0; k < count; ++k)
+    {
+        states[k].values = values[k];
+        states[k].pitchBend = pitchBends[k];
+        prepareMix (*voices[k], states[k], context);
+    }
+
+    for (int k = 0; k < count; ++k)
+        renderModulator (*voices[k], states[k], context);
+
+    for (int k = 0; k < count; ++k)
+        renderCarrier (*voices[k], states[k], context);
+
+    for (int k = 0; k < count; ++k)
+        out[k] = finishMix (*voices[k], states[k], context, noiseState);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Bank.h"
+#include "engine/voice/Oscillator.h"
 #include "engine/voice/Voice.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct VoiceMixContext
     float pitchBend {};                                  // semitones, of the voice's channel
     bool extraStageRuns {};                              // some extra oscillator is enabled and has a bank
     bool fastPathAB {};                                  // readWavetable's fast path for A and B
+    const OscillatorShape* shapes {};                    // A to F from the unrouted parameters; null = none
+    std::uint32_t routedShapes {};                       // bit k: a route reaches oscillator k's shape
 };
 
 // [audio thread] One internal sample of a voice's raw signal: glide, frequencies, the extra
@@ -27,3 +30,19 @@ struct VoiceMixContext
 // (in the direction "route" chooses) and the extra modulation from C to F, then noise and
 // the sub sine. The sum is neither enveloped nor filtered yet. Steps noiseState once.
 float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept;
+
+// [audio thread] renderVoiceMix for the voices that sound in one internal sample, in voice
+// order, each with its own route-modulated values and channel pitch bend (context.values
+// and context.pitchBend are not read). Each stage runs for every voice before the next one
+// starts, so that the voices' independent arithmetic overlaps; every voice gets exactly
+// what renderVoiceMix gives it, and noiseState steps once per voice in the same order.
+// count at most kMaxVoicesPerMix.
+inline constexpr int kMaxVoicesPerMix = 8;
+
+void renderVoiceMixes (Voice* const* voices,
+                       const float* const* values,
+                       const float* pitchBends,
+                       int count,
+                       const VoiceMixContext& context,
+                       std::uint32_t& noiseState,
+                       float* out) noexcept;

@@ -1,0 +1,347 @@
+#include "engine/ParameterIds.h"
+#include "engine/processor/KestProcessor.h"
+#include "engine/routing/RouteFields.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// A refactoring guard for the render: fixed scenarios through processBlock, hashed over the
+// exact bits of every output sample and of the display values published after each block.
+// Any change that alters a single bit fails here. The analytic checks of the same paths
+// live in the other render tests; this only says "unchanged".
+//
+// After a deliberate change of the sound, KORVANE_PRINT_GOLDEN=1 prints fresh rows for the
+// table below.
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 100;
+
+struct Setting
+{
+    int parameter;
+    float value;
+};
+
+// Route fields as the route's parameters hold them.
+struct RouteSetting
+{
+    int route;
+    float source;
+    float destination;
+    float depth;
+    float cfDestination = 0.0f;
+    float interactionDestination = 0.0f;
+    float fxDestination = 0.0f;
+};
+
+struct TimedMidi
+{
+    int sample;
+    juce::MidiMessage message;
+};
+
+// 64-bit FNV-1a over 32-bit words.
+class Fnv
+{
+public:
+    void add (std::uint32_t word) noexcept
+    {
+        for (int byte = 0; byte < 4; ++byte)
+        {
+            hash ^= (word >> (8 * byte)) & 0xFFu;
+            hash *= 0x100000001B3ull;
+        }
+    }
+
+    void add (float value) noexcept { add (std::bit_cast<std::uint32_t> (value)); }
+
+    std::uint64_t hash { 0xCBF29CE484222325ull };
+};
+
+void setPlain (KestProcessor& processor, int index, float value)
+{
+    auto* parameter = processor.parameterObjects[static_cast<size_t> (index)];
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void applySettings (KestProcessor& processor, std::initializer_list<Setting> settings)
+{
+    for (const auto& s : settings)
+        setPlain (processor, s.parameter, s.value);
+}
+
+void applyRoutes (KestProcessor& processor, std::initializer_list<RouteSetting> routes)
+{
+    for (const auto& r : routes)
+    {
+        const auto field = [&] (RouteField f) { return routeFieldParameter (r.route, f); };
+        setPlain (processor, field (RouteField::source), r.source);
+        setPlain (processor, field (RouteField::destination), r.destination);
+        setPlain (processor, field (RouteField::depth), r.depth);
+        setPlain (processor, field (RouteField::cfDestination), r.cfDestination);
+        setPlain (processor, field (RouteField::interactionDestination), r.interactionDestination);
+        setPlain (processor, field (RouteField::fxDestination), r.fxDestination);
+    }
+}
+
+juce::MidiMessage on (int note, int velocity = 100, int channel = 1)
+{
+    return juce::MidiMessage::noteOn (channel, note, static_cast<juce::uint8> (velocity));
+}
+
+juce::MidiMessage off (int note, int channel = 1)
+{
+    return juce::MidiMessage::noteOff (channel, note);
+}
+
+void setDefaultChords (KestProcessor&) {}
+
+std::vector<TimedMidi> defaultChordsMidi()
+{
+    // Nine notes on eight voices: the last one steals.
+    return { { 5, on (48) },     { 5, on (52, 90) },  { 5, on (55, 80) },
+             { 4800, on (60) },  { 4800, on (64) },   { 4803, on (67, 70) }, { 4810, on (71, 127) },
+             { 9600, off (48) }, { 9600, off (52) },  { 9650, off (55) },
+             { 12000, on (72) }, { 12001, on (76) },
+             { 14000, juce::MidiMessage::pitchWheel (1, 12000) },
+             { 15000, juce::MidiMessage::controllerEvent (1, 1, 90) },
+             { 18000, juce::MidiMessage::allNotesOff (1) } };
+}
+
+// All six oscillators with bend, asymmetry, sync, phase distortion and fold, the A/B
+// interaction and the extra PM/FM, both filters driven, 12 routes to oscillator parameters,
+// seven unison engines and every effect.
+void setHeavy (KestProcessor& p)
+{
+    applySettings (p, {
+        { param::aBend, 0.3f }, { param::aPD, 0.4f }, { param::aSync, 2.3f }, { param::aAsym, 0.2f }, { param::aFold, 1.0f },
+        { param::bBend, -0.2f }, { param::bPD, -0.3f }, { param::bSync, 1.7f }, { param::bLevel, 0.5f }, { param::bFold, 0.5f },
+        { param::pm, 0.4f }, { param::fm, 0.3f }, { param::ring, 0.2f }, { param::sub, 0.3f }, { param::noise, 0.05f },
+        { param::cEnabled, 1.0f }, { param::cBend, 0.5f }, { param::cPD, 0.2f }, { param::cSync, 3.0f }, { param::cAsym, -0.4f },
+        { param::dEnabled, 1.0f }, { param::dBend, -0.5f }, { param::dPD, -0.2f }, { param::dSync, 1.5f }, { param::dFold, 2.0f },
+        { param::eEnabled, 1.0f }, { param::eBend, 0.1f }, { param::ePD, 0.6f }, { param::eSync, 2.0f },
+        { param::fEnabled, 1.0f }, { param::fBend, -0.1f }, { param::fPD, -0.6f }, { param::fSync, 4.0f },
+        { param::aModSource, 1.0f }, { param::aExtraPM, 0.2f }, { param::aExtraFM, 0.3f },
+        { param::bModSource, 2.0f }, { param::bExtraFM, 0.5f }, { param::bExtraPM, 0.1f },
+        { param::filter1On, 1.0f }, { param::filter1Type, 1.0f }, { param::filter1Drive, 12.0f }, { param::filter1Res, 0.4f },
+        { param::filter1Key, 0.5f }, { param::filter2On, 1.0f }, { param::filter2Type, 2.0f }, { param::filter2Drive, 6.0f },
+        { param::filterRouting, 1.0f },
+        { param::distOn, 1.0f }, { param::modFxOn, 1.0f }, { param::delayOn, 1.0f }, { param::verbOn, 1.0f },
+        { param::unisonVoices, 2.0f }, { param::unisonSpread, 1.0f },
+    });
+
+    // Route i: source i + 1 to main destination i (aScan .. bPD).
+    for (int i = 0; i < kRouteCount; ++i)
+        applyRoutes (p, { { i, static_cast<float> (i + 1), static_cast<float> (i), 0.1f } });
+}
+
+std::vector<TimedMidi> heavyMidi()
+{
+    return { { 0, on (48) }, { 0, on (55) }, { 3, on (60, 70) }, { 3, on (64, 110) },
+             { 6000, off (55) }, { 8000, on (67) }, { 9000, juce::MidiMessage::channelPressureChange (1, 64) } };
+}
+
+// Two unison engines whose routes reach only filters and effects, so the copy takes the main
+// engine's modulation frames; LFOs in their free-running, one-shot and clocked transport
+// modes, a looping curved envelope and a swung, smoothed sequencer.
+void setSharedModulation (KestProcessor& p)
+{
+    applySettings (p, {
+        { param::unisonVoices, 1.0f }, { param::unisonSpread, 0.7f }, { param::unisonDetune, 20.0f },
+        { param::bLevel, 0.4f }, { param::fm, 0.5f },
+        { param::lfo1Mode, 1.0f }, { param::lfo2Mode, 3.0f }, { param::lfo2Phase, 0.25f }, { param::lfo2Rate, 3.0f },
+        { param::lfo3Mode, 2.0f }, { param::lfo3Clock, 4.0f },
+        { param::env2Loop, 1.0f }, { param::env2LoopStart, 0.2f }, { param::env2LoopEnd, 0.8f },
+        { param::env2AttackCurve, 0.4f }, { param::env2DecayCurve, -0.6f }, { param::mod2Sustain, 0.3f },
+        { param::env1AttackCurve, -0.5f }, { param::env1ReleaseCurve, 0.7f },
+        { param::seqSwing, 0.3f }, { param::seqSmooth, 0.01f }, { param::seqClock, 8.0f }, { param::seqSteps, 5.0f },
+        { param::filter1On, 1.0f }, { param::filter1Cutoff, 2000.0f }, { param::filter2On, 1.0f }, { param::filter2Type, 3.0f },
+        { param::filterRouting, 0.5f }, { param::distOn, 1.0f }, { param::release, 0.05f }, { param::modRelease, 0.05f },
+    });
+
+    applyRoutes (p, {
+        { 0, 1.0f, 0.0f, 0.3f, 0.0f, 0.0f, 1.0f },   // LFO 1 to filter 1 cutoff
+        { 1, 5.0f, 0.0f, 0.5f, 0.0f, 0.0f, 2.0f },   // LFO 2 to filter 1 resonance
+        { 2, 13.0f, 0.0f, 0.4f, 0.0f, 0.0f, 9.0f },  // sequencer to distortion drive
+        { 3, 14.0f, 0.0f, -0.2f, 0.0f, 0.0f, 5.0f }, // envelope 2 to filter 2 cutoff
+        { 4, 6.0f, 0.0f, 0.25f, 0.0f, 0.0f, 8.0f },  // LFO 3 to filter 2 mix
+        { 5, 2.0f, 0.0f, 0.6f, 0.0f, 0.0f, 3.0f },   // envelope 1 to filter 1 drive
+    });
+}
+
+std::vector<TimedMidi> sharedModulationMidi()
+{
+    return { { 0, on (50) }, { 0, on (57) }, { 2400, on (62) }, { 7200, off (50) }, { 7200, off (57) },
+             { 9000, on (65, 60) }, { 12000, off (62) } };
+}
+
+// Legato with glide on a curved amplitude envelope; routes to the tunes (one quantised from
+// the sequencer), an LFO rate, the scan, an extra oscillator's tune and an interaction
+// amount; a curved contour replaces LFO 1's table.
+void setMonoGlide (KestProcessor& p)
+{
+    applySettings (p, {
+        { param::voiceMode, 2.0f }, { param::glide, 0.05f }, { param::envRetrigger, 1.0f },
+        { param::ampAttackCurve, 0.5f }, { param::ampDecayCurve, -0.3f }, { param::ampReleaseCurve, 0.2f },
+        { param::bLevel, 0.3f }, { param::pm, 0.8f }, { param::route, 1.0f },
+        { param::cEnabled, 1.0f }, { param::aModSource, 1.0f }, { param::aScan, 0.4f },
+        { param::seqQuant, 1.0f }, { param::seqClock, 7.0f }, { param::seqDirection, 2.0f },
+        { param::env1Loop, 1.0f }, { param::env1LoopStart, 0.1f }, { param::env1LoopEnd, 0.05f },
+        { param::lfo2Mode, 1.0f }, { param::sub, 0.2f },
+    });
+
+    applyRoutes (p, {
+        { 0, 13.0f, 15.0f, 0.5f },             // sequencer to A tune, quantised
+        { 1, 6.0f, 21.0f, 0.5f },              // LFO 3 to LFO 1 rate
+        { 2, 8.0f, 0.0f, 0.7f },               // random smooth to A scan
+        { 3, 2.0f, 0.0f, 0.2f, 7.0f },         // envelope 1 to C tune
+        { 4, 1.0f, 18.0f, 0.4f },              // LFO 1 to B level
+        { 5, 4.0f, 0.0f, 0.3f, 0.0f, 1.0f },   // key tracking to A extra PM
+        { 6, 7.0f, 12.0f, -0.3f },             // random hold to PM
+    });
+
+    kest::Breakpoints contour;
+    contour.enabled = true;
+    contour.count = 4;
+    contour.points[0] = { 0.0f, -1.0f, 0.5f };
+    contour.points[1] = { 0.3f, 0.8f, -0.7f };
+    contour.points[2] = { 0.6f, 0.2f, kest::Breakpoints::kHoldCurve };
+    contour.points[3] = { 1.0f, -0.4f, 0.0f };
+    p.setLfoBreakpoints (0, contour);
+}
+
+std::vector<TimedMidi> monoGlideMidi()
+{
+    return { { 0, on (60) }, { 3000, on (64) }, { 6000, on (67, 50) }, { 7000, off (64) },
+             { 9000, off (60) }, { 11000, off (67) }, { 14000, on (55) } };
+}
+
+// What makes each scenario worth its hash: the paths it is meant to run really ran.
+void expectDefaultChords (const KestProcessor& p)
+{
+    EXPECT_EQ (p.mainEngine.activeRouteCount, 0);
+}
+
+void expectHeavy (const KestProcessor& p)
+{
+    EXPECT_EQ (p.unisonEngines.activeCount, 7);
+    EXPECT_EQ (p.mainEngine.activeRouteCount, kRouteCount);
+    EXPECT_EQ (p.unisonEngines.copies[0].framesReusedCount, 0u);
+}
+
+void expectSharedModulation (const KestProcessor& p)
+{
+    EXPECT_EQ (p.unisonEngines.activeCount, 2);
+    EXPECT_EQ (p.mainEngine.activeRouteCount, 6);
+    EXPECT_GT (p.unisonEngines.copies[0].framesReusedCount, 0u);
+}
+
+void expectMonoGlide (const KestProcessor& p)
+{
+    EXPECT_EQ (p.mainEngine.activeVoiceMode, 2);
+    EXPECT_EQ (p.mainEngine.activeRouteCount, 7);
+    EXPECT_TRUE (p.mainEngine.contours[0].enabled);
+}
+
+struct GoldenCase
+{
+    const char* name;
+    void (*setUp) (KestProcessor&);
+    std::vector<TimedMidi> (*midi)();
+    void (*expectPaths) (const KestProcessor&);
+    int samples;
+    std::uint64_t audioHash;
+    std::uint64_t displayHash;
+};
+
+// clang-format off
+const GoldenCase goldenCases[] {
+    { "defaultChords",    setDefaultChords,    defaultChordsMidi,    expectDefaultChords,    24000, 0x39d77c909678a8e1ull, 0x95e3403fdb6b0748ull },
+    { "heavyUnison",      setHeavy,            heavyMidi,            expectHeavy,            12000, 0xf84faf18b6ae9d1full, 0x160dfc2238333a4dull },
+    { "sharedModulation", setSharedModulation, sharedModulationMidi, expectSharedModulation, 14400, 0x8e8e59ba7d6b4d9dull, 0xfb18d9445275c174ull },
+    { "monoGlide",        setMonoGlide,        monoGlideMidi,        expectMonoGlide,        16800, 0xfadcbb7211b0e3b1ull, 0x27ce0d1df2c97261ull },
+};
+// clang-format on
+
+struct Hashes
+{
+    std::uint64_t audio;
+    std::uint64_t display;
+    float peak;
+};
+
+Hashes renderHashes (const GoldenCase& c)
+{
+    auto processor = std::make_unique<KestProcessor>();
+    processor->prepareToPlay (kRate, kBlock);
+    c.setUp (*processor);
+
+    const auto script = c.midi();
+    auto next = script.begin();
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    Fnv audio, display;
+    float peak = 0.0f;
+
+    for (int start = 0; start < c.samples; start += kBlock)
+    {
+        juce::MidiBuffer midi;
+        for (; next != script.end() && next->sample < start + kBlock; ++next)
+            midi.addEvent (next->message, next->sample - start);
+
+        processor->processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < kBlock; ++i)
+            {
+                audio.add (buffer.getSample (channel, i));
+                peak = std::max (peak, std::abs (buffer.getSample (channel, i)));
+            }
+
+        for (const auto& position : processor->slotPositions)
+            display.add (position.load());
+        for (const auto* value : { &processor->lfo1Value, &processor->lfo2Value, &processor->lfo3Value, &processor->sequencerValue,
+                                   &processor->modEnvelope1Level, &processor->modEnvelope2Level })
+            display.add (value->load());
+        display.add (static_cast<std::uint32_t> (processor->sequencerStep.load()));
+        display.add (static_cast<std::uint32_t> (processor->activeVoiceCount.load()));
+        for (const auto& offset : processor->modulationOffsets)
+            display.add (offset.load());
+    }
+
+    c.expectPaths (*processor);
+    return { audio.hash, display.hash, peak };
+}
+
+bool printGolden()
+{
+    const char* flag = std::getenv ("KORVANE_PRINT_GOLDEN");
+    return flag != nullptr && std::strcmp (flag, "1") == 0;
+}
+} // namespace
+
+TEST (RenderGolden, ScenariosRenderBitForBitAsRecorded)
+{
+    for (const auto& c : goldenCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto hashes = renderHashes (c);
+
+        if (printGolden())
+            std::printf ("    { \"%s\", ..., 0x%016llxull, 0x%016llxull },\n", c.name,
+                         static_cast<unsigned long long> (hashes.audio), static_cast<unsigned long long> (hashes.display));
+
+        EXPECT_GT (hashes.peak, 0.01f);
+        EXPECT_EQ (hashes.audio, c.audioHash);
+        EXPECT_EQ (hashes.display, c.displayHash);
+    }
+}
