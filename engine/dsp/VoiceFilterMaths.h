@@ -153,6 +153,19 @@ inline float keyTrackingFactor (float pitch, float key) noexcept
     return isExactlyZero (key) ? 1.0f : std::exp2 ((pitch - kKeyTrackingPivotNote) * key / 12.0f);
 }
 
+// The linear gain of a drive in dB, 10^(dB / 20).
+inline float driveGain (float driveDb) noexcept
+{
+    return std::exp2 (driveDb / kDecibelsPerDoubling);
+}
+
+// Soft saturation tanh(gain x) / sqrt(gain) for a gain from driveGain, with its square root
+// already taken.
+inline float driveInputWithGain (float input, float gain, float gainRoot) noexcept
+{
+    return std::tanh (gain * input) / gainRoot;
+}
+
 // Soft saturation tanh(gain x) / sqrt(gain) with gain = 10^(dB / 20): a small-signal gain
 // of sqrt(gain) and a ceiling of 1 / sqrt(gain).
 inline float driveInput (float input, float driveDb) noexcept
@@ -160,7 +173,7 @@ inline float driveInput (float input, float driveDb) noexcept
     if (driveDb < kMinDriveDb)
         return input;
 
-    const float gain = std::exp2 (driveDb / kDecibelsPerDoubling);
-    return std::tanh (gain * input) / std::sqrt (gain);
+    const float gain = driveGain (driveDb);
+    return driveInputWithGain (input, gain, std::sqrt (gain));
 }
 } // namespace kest::dsp

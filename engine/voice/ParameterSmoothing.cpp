@@ -69,6 +69,8 @@ constexpr ParameterRuns makeParameterRuns() noexcept
 }
 
 constexpr ParameterRuns parameterRuns = makeParameterRuns();
+
+constexpr auto kParameterBytes = sizeof (float) * static_cast<size_t> (kNumParameters);
 } // namespace
 
 bool smoothParameters (float* current, const float* target, float coefficient) noexcept
@@ -101,21 +103,22 @@ bool smoothParameters (float* current, const float* target, float coefficient) n
     return changedBits != 0;
 }
 
+bool smoothingAtFixedPoint (const float* current, const float* target, float coefficient, const SmoothingFixedPoint& fixedPoint) noexcept
+{
+    return fixedPoint.valid && std::bit_cast<std::uint32_t> (coefficient) == std::bit_cast<std::uint32_t> (fixedPoint.coefficient)
+        && std::memcmp (current, fixedPoint.values, kParameterBytes) == 0 && std::memcmp (target, fixedPoint.targets, kParameterBytes) == 0;
+}
+
 void smoothParameters (float* current, const float* target, float coefficient, SmoothingFixedPoint& fixedPoint) noexcept
 {
-    constexpr auto bytes = sizeof (float) * static_cast<size_t> (kNumParameters);
-
-    if (fixedPoint.valid && std::bit_cast<std::uint32_t> (coefficient) == std::bit_cast<std::uint32_t> (fixedPoint.coefficient)
-        && std::memcmp (current, fixedPoint.values, bytes) == 0 && std::memcmp (target, fixedPoint.targets, bytes) == 0)
-        return;
-
     fixedPoint.valid = ! smoothParameters (current, target, coefficient);
 
     if (fixedPoint.valid)
     {
         fixedPoint.coefficient = coefficient;
-        std::memcpy (fixedPoint.values, current, bytes);
-        std::memcpy (fixedPoint.targets, target, bytes);
+        fixedPoint.wiringChanged = routingChanged (current, target);
+        std::memcpy (fixedPoint.values, current, kParameterBytes);
+        std::memcpy (fixedPoint.targets, target, kParameterBytes);
     }
 }
 

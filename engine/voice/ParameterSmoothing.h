@@ -61,24 +61,30 @@ inline constexpr std::array<ParameterRange, 35> unsmoothedParameters { {
 // value changed at all, bit for bit.
 bool smoothParameters (float* current, const float* target, float coefficient) noexcept;
 
-// The values, targets and coefficient of a smoothing step that changed nothing. The step is
-// a pure function of those bits, so as long as all three stand it would change nothing
-// again; once the values have settled on their targets it need not run.
-struct SmoothingFixedPoint
-{
-    bool valid {};
-    float coefficient {};
-    float values[kNumParameters] {};
-    float targets[kNumParameters] {};
-};
-
-// [audio thread] smoothParameters, skipped while current, target and coefficient still stand
-// at the recorded fixed point; a step that changes nothing records a new one.
-void smoothParameters (float* current, const float* target, float coefficient, SmoothingFixedPoint& fixedPoint) noexcept;
-
 // [audio thread] True when the modulation wiring of target differs from current: the
 // direction of the A/B interaction ("route", by its integer part), a route's source or
 // destination, its C-F or interaction destination, or the extra sources of A and B. Depths,
 // mutes and Filter FX destinations change no wiring that needs a crossfade. A NaN on either
 // side counts as a difference.
 bool routingChanged (const float* current, const float* target) noexcept;
+
+// The values, targets and coefficient of a smoothing step that changed nothing. The step is
+// a pure function of those bits, so as long as all three stand it would change nothing
+// again; once the values have settled on their targets it need not run. What routingChanged
+// answers for them is kept as wiringChanged.
+struct SmoothingFixedPoint
+{
+    bool valid {};
+    bool wiringChanged {};
+    float coefficient {};
+    float values[kNumParameters] {};
+    float targets[kNumParameters] {};
+};
+
+// [audio thread] True while current, target and coefficient stand bit for bit at the recorded
+// fixed point: a smoothing step would change nothing.
+bool smoothingAtFixedPoint (const float* current, const float* target, float coefficient, const SmoothingFixedPoint& fixedPoint) noexcept;
+
+// [audio thread] smoothParameters; a step that changes nothing is recorded as the new fixed
+// point, any other clears it.
+void smoothParameters (float* current, const float* target, float coefficient, SmoothingFixedPoint& fixedPoint) noexcept;

@@ -11,6 +11,7 @@
 #include "engine/voice/ModulationFrame.h"
 #include "engine/voice/ModulationSettings.h"
 #include "engine/voice/ParameterSmoothing.h"
+#include "engine/voice/RenderSettings.h"
 #include "engine/voice/Voice.h"
 
 #include <cstdint>
@@ -105,6 +106,7 @@ public:
 
     ModulationFrame modulationFrames[kOversampling][kVoiceCount] {};
     bool modulationFramesValid {};
+    bool modulationFramesComplete {}; // every frame holds its LFO values, not only the displayed voice's
     float randomSmoothCoefficient {};
     float parameterSmoothCoefficient {};
     float dcBlockerPole {};
@@ -242,6 +244,9 @@ public:
 
     // The bend exponents of the oscillator shapes taken from currentValues.
     OscillatorCache shapeCaches[Voice::kOscillatorCount] {};
+
+    // What the render last derived from currentValues for all voices.
+    RenderSettings renderSettings {};
 
 private:
     void resetVoicesAndHeldNotes() noexcept;

@@ -56,7 +56,7 @@ bool routesSpareTheVoiceSources (const ActiveRoute* routes, int count) noexcept
     return std::all_of (routes, routes + count, [] (const ActiveRoute& r) { return r.parameter >= kFirstFrameSafeDestination; });
 }
 
-constexpr int kEnvelopeCount = static_cast<int> (envelopeParameters.size());
+constexpr int kEnvelopeCount = RenderSettings::kEnvelopeCount;
 
 static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
 
@@ -154,18 +154,40 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     const std::int32_t fadeLength = std::max (1, crossfadeSamples());
 
-    if (routingChanged (currentValues, targetValues))
+    // Parameters that stand still at the smoothing's fixed point keep their wiring verdict and
+    // their active routes, and skip the smoothing step.
+    const bool parametersStill = smoothingAtFixedPoint (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
+
+    if (parametersStill ? smoothingFixedPoint.wiringChanged : routingChanged (currentValues, targetValues))
     {
         fadeFromSample = lastMixSample;
         fadeSamplesLeft = fadeLength;
     }
 
-    smoothParameters (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
-    updateActiveRoutes();
+    if (! parametersStill)
+    {
+        smoothParameters (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
+        updateActiveRoutes();
+    }
 
+    auto& settings = renderSettings;
+
+    if (const double rate = internalRate(); ! parametersStill || ! juce::exactlyEqual (settings.rate, rate))
+    {
+        settings.rate = rate;
+        settings.shapesValid = false;
+        settings.sourcesValid = false;
+    }
+
+    // Frames carry the LFO values of every voice only while a route reads them; otherwise only
+    // the displayed voice's. A copy whose own routes would read them all reuses only complete
+    // frames (its own sources stand where the main engine's do, so it renders the same).
+    const bool routed = activeRouteCount > 0;
     modulationFramesValid = unisonActive && routesSpareTheVoiceSources (activeRoutes, activeRouteCount);
-    const bool reuseFrames = frameReuseAllowed && mainEngine != nullptr && modulationFramesValid && mainEngine->modulationFramesValid;
+    const bool reuseFrames = frameReuseAllowed && mainEngine != nullptr && modulationFramesValid && mainEngine->modulationFramesValid
+                          && (! routed || mainEngine->modulationFramesComplete);
     const bool recordFrames = ! reuseFrames && modulationFramesValid;
+    modulationFramesComplete = routed;
 
     if (recordFrames)
         for (auto& row : modulationFrames)
@@ -206,30 +228,34 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     mixContext.fastPathAB = true;
 
     // The oscillators no route reaches play the same shape in every voice.
-    OscillatorShape shapes[Voice::kOscillatorCount] {};
+    if (! settings.shapesValid)
+    {
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            settings.shapes[k] = oscillatorShape (currentValues, oscillatorParameters[static_cast<size_t> (k)], shapeCaches[k]);
 
-    for (int k = 0; k < Voice::kOscillatorCount; ++k)
-        shapes[k] = oscillatorShape (currentValues, oscillatorParameters[static_cast<size_t> (k)], shapeCaches[k]);
+        settings.routedShapes = routedShapeMask (activeRoutes, activeRouteCount);
+        settings.shapesValid = true;
+    }
 
-    mixContext.shapes = shapes;
-    mixContext.routedShapes = routedShapeMask (activeRoutes, activeRouteCount);
+    mixContext.shapes = settings.shapes;
+    mixContext.routedShapes = settings.routedShapes;
 
     // Everything the envelopes and the modulation sources take from currentValues holds for
     // every voice and internal sample of this output sample.
-    EnvelopeSettings envelopes[kEnvelopeCount] {};
-    ModulationSettings modulation {};
-
-    if (! reuseFrames)
+    if (! reuseFrames && ! settings.sourcesValid)
     {
         for (int e = 0; e < kEnvelopeCount; ++e)
-            envelopes[e] = envelopeSettings (envelopeParameters[static_cast<size_t> (e)], currentValues, rate);
+            settings.envelopes[e] = envelopeSettings (envelopeParameters[static_cast<size_t> (e)], currentValues, rate);
 
-        modulation = modulationSettings();
+        settings.modulation = modulationSettings();
+        settings.sourcesValid = true;
     }
+
+    const auto& envelopes = settings.envelopes;
+    auto& modulation = settings.modulation;
 
     // Every entry is rewritten for each voice while a route acts; without one they are not read.
     ModulationSourceValues sources {};
-    const bool routed = activeRouteCount > 0;
     bool routedValuesReady[kVoiceCount] {};
     const float* lastVoiceValues = nullptr;
 
@@ -250,13 +276,14 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         for (int v = 0; v < kVoiceCount; ++v)
         {
             Voice& voice = voices[v];
-            ModulationFrame frame;
+            ModulationFrame stepped;
+            const ModulationFrame* frame = &stepped;
 
             if (reuseFrames)
             {
-                frame = mainEngine->modulationFrames[i][v];
+                frame = &mainEngine->modulationFrames[i][v];
 
-                if (! frame.active)
+                if (! frame->active)
                     continue;
             }
             else
@@ -265,10 +292,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     continue;
 
                 stepEnvelopes (voice, envelopes);
-                frame = stepVoiceModulation (voice, clocks, modulation, routed || recordFrames || v == shownVoice);
+                stepped = stepVoiceModulation (voice, clocks, modulation, routed || v == shownVoice);
 
                 if (recordFrames)
-                    modulationFrames[i][v] = frame;
+                    modulationFrames[i][v] = stepped;
             }
 
             const float* values = currentValues;
@@ -276,7 +303,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             // Without a route the sources reach nothing; their values are not needed.
             if (routed)
             {
-                fillSourceValues (voice, frame, sources);
+                fillSourceValues (voice, *frame, sources);
 
                 if (! routedValuesReady[v])
                 {
@@ -288,17 +315,17 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             }
             else
             {
-                applyRoutes (voice, sources);
+                std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
             }
 
             sounding[count] = &voice;
             voiceParameters[count] = values;
             voiceBends[count] = pitchBend[channelIndex (voice)];
-            voiceAmplitudes[count] = frame.ampEnvelope;
+            voiceAmplitudes[count] = frame->ampEnvelope;
             ++count;
 
             if (v == shownVoice)
-                shownFrame = frame;
+                shownFrame = *frame;
         }
 
         float voiceMixes[kVoiceCount];
@@ -310,7 +337,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         {
             Voice& voice = *sounding[k];
             const FilterContext filterContext { voiceParameters[k], static_cast<float> (voice.pitch), rate, filterSmoothing };
-            float out = processFilterBlock (voice, voiceMixes[k], filterContext) * voiceAmplitudes[k] * voice.velocity;
+            const float x = voiceMixes[k];
+            const float filtered = filterBlockRuns (voice, voiceParameters[k]) ? processFilterBlock (voice, x, filterContext) : x;
+            float out = filtered * voiceAmplitudes[k] * voice.velocity;
 
             if (voice.stealFadeSamplesLeft > 0)
                 out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);

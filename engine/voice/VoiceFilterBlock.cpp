@@ -3,6 +3,8 @@
 #include "engine/dsp/VoiceFilterMaths.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace
 {
@@ -35,7 +37,19 @@ constexpr float kParallelAverage = 0.5f;
 float processFilterStage (VoiceFilterState& state, float input, int firstIndex, const FilterContext& context) noexcept
 {
     const float* p = context.values + firstIndex;
-    const float factor = kest::dsp::keyTrackingFactor (context.pitch, p[kKeyOffset]);
+    auto& derived = state.derived;
+    const auto pitchBits = std::bit_cast<std::uint32_t> (context.pitch);
+    const auto keyBits = std::bit_cast<std::uint32_t> (p[kKeyOffset]);
+
+    if (! derived.keyTrackingValid || derived.pitchBits != pitchBits || derived.keyTrackingBits != keyBits)
+    {
+        derived.keyTrackingValid = true;
+        derived.pitchBits = pitchBits;
+        derived.keyTrackingBits = keyBits;
+        derived.keyTrackingFactor = kest::dsp::keyTrackingFactor (context.pitch, p[kKeyOffset]);
+    }
+
+    const float factor = derived.keyTrackingFactor;
 
     return state.process (input,
                           p[kOnOffset],
@@ -46,12 +60,6 @@ float processFilterStage (VoiceFilterState& state, float input, int firstIndex, 
                           p[kMixOffset],
                           context.rate,
                           context.smoothing);
-}
-
-bool filterBlockRuns (const Voice& voice, const float* values) noexcept
-{
-    return values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || voice.filters[0].mixSmoothed > 0.0f
-        || voice.filters[1].mixSmoothed > 0.0f || voice.filters[2].mixSmoothed > 0.0f;
 }
 
 float processFilterBlock (Voice& voice, float x, const FilterContext& context) noexcept

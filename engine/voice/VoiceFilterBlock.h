@@ -29,7 +29,11 @@ float processFilterStage (VoiceFilterState& state, float input, int firstIndex, 
 
 // [audio thread] True while either filter is switched on or any of the voice's three filter
 // paths is still fading out; otherwise the block may be skipped and its states stand still.
-bool filterBlockRuns (const Voice& voice, const float* values) noexcept;
+inline bool filterBlockRuns (const Voice& voice, const float* values) noexcept
+{
+    return values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || voice.filters[0].mixSmoothed > 0.0f
+        || voice.filters[1].mixSmoothed > 0.0f || voice.filters[2].mixSmoothed > 0.0f;
+}
 
 // [audio thread] The whole block for one voice and internal sample: the filtered signal, or
 // x unchanged while the block does not run.

@@ -4,6 +4,9 @@
 #include "engine/voice/VoiceFilterType.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -67,10 +70,42 @@ float VoiceFilterState::process (float input, float on, int type, float cutoff, 
 
     dsp::glideTypeWeights (typeWeights, active, a);
 
-    const auto coefficients = dsp::svfCoefficients (cutoffSmoothed, resonanceSmoothed, rate);
-    const double g = coefficients.g;
-    const float u = dsp::driveInput (input, driveSmoothed);
-    const auto first = dsp::svfStep (svfStates[0], u, g, coefficients.k);
+    const auto cutoffBits = std::bit_cast<std::uint32_t> (cutoffSmoothed);
+    const auto resonanceBits = std::bit_cast<std::uint32_t> (resonanceSmoothed);
+    const auto rateBits = std::bit_cast<std::uint64_t> (rate);
+
+    if (! derived.coefficientsValid || derived.cutoffBits != cutoffBits || derived.resonanceBits != resonanceBits
+        || derived.rateBits != rateBits)
+    {
+        const auto coefficients = dsp::svfCoefficients (cutoffSmoothed, resonanceSmoothed, rate);
+        derived.coefficientsValid = true;
+        derived.cutoffBits = cutoffBits;
+        derived.resonanceBits = resonanceBits;
+        derived.rateBits = rateBits;
+        derived.g = coefficients.g;
+        derived.k = coefficients.k;
+        derived.compensation = dsp::resonanceCompensation (coefficients.q);
+    }
+
+    const double g = derived.g;
+
+    // As driveInput: below the smallest drive the input passes unshaped.
+    float u = input;
+
+    if (! (driveSmoothed < dsp::kMinDriveDb))
+    {
+        if (const auto driveBits = std::bit_cast<std::uint32_t> (driveSmoothed); ! derived.driveValid || derived.driveBits != driveBits)
+        {
+            derived.driveValid = true;
+            derived.driveBits = driveBits;
+            derived.driveGain = dsp::driveGain (driveSmoothed);
+            derived.driveGainRoot = std::sqrt (derived.driveGain);
+        }
+
+        u = dsp::driveInputWithGain (input, derived.driveGain, derived.driveGainRoot);
+    }
+
+    const auto first = dsp::svfStep (svfStates[0], u, g, derived.k);
 
     // The extra stages of the 24 dB types run only while their type is heard at all.
     dsp::FilterResponses responses { first.lowPass, 0.0f, first.highPass, 0.0f, first.bandPass, first.notch };
@@ -82,7 +117,7 @@ float VoiceFilterState::process (float input, float on, int type, float cutoff, 
         responses.highPass24 = dsp::svfStep (svfStates[2], first.highPass, g, dsp::kButterworthDamping).highPass;
 
     float y = dsp::blendResponses (typeWeights, responses);
-    y = std::clamp (y * dsp::resonanceCompensation (coefficients.q), -kOutputLimit, kOutputLimit);
+    y = std::clamp (y * derived.compensation, -kOutputLimit, kOutputLimit);
 
     return input + (y - input) * mixSmoothed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The state of one filter path of a voice: three state-variable stages and the smoothed
 // controls they read. The default record is a cleared, unprimed low-pass.
 struct VoiceFilterState
@@ -13,6 +15,30 @@ struct VoiceFilterState
     // Switched off (on * mix near 0) and faded out, it passes the input and clears its stages.
     float process (float input, float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
 
+    // What the smoothed controls (and the pitch and key tracking) give, kept until they move
+    // bit for bit: once the smoothing settles, a steady filter derives its coefficients, drive
+    // gain and cutoff factor only once.
+    struct Derived
+    {
+        bool coefficientsValid {};
+        std::uint32_t cutoffBits {};
+        std::uint32_t resonanceBits {};
+        std::uint64_t rateBits {};
+        double g {};
+        double k {};
+        float compensation {};
+
+        bool driveValid {};
+        std::uint32_t driveBits {};
+        float driveGain {};
+        float driveGainRoot {};
+
+        bool keyTrackingValid {};
+        std::uint32_t pitchBits {};
+        std::uint32_t keyTrackingBits {};
+        float keyTrackingFactor {};
+    };
+
     double svfStates[kStageCount][2] {};                   // two integrators per stage
     float typeWeights[kTypeCount] { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }; // crossfade weights by type
     float mixSmoothed {};
@@ -20,4 +46,5 @@ struct VoiceFilterState
     float resonanceSmoothed {};
     float driveSmoothed {};                                // dB
     bool primed {};
+    Derived derived {};
 };

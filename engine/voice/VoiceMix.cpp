@@ -38,7 +38,7 @@ struct ExtraOutputs
     float sum {};
 };
 
-void updateFrequencies (Voice& voice, const float* values, float pitchBend) noexcept
+forcedinline void updateFrequencies (Voice& voice, const float* values, float pitchBend) noexcept
 {
     const double pitchWithBend = voice.pitch + static_cast<double> (pitchBend);
     const auto tuneA = static_cast<double> (values[param::aTune]);
@@ -83,13 +83,15 @@ double advanceWithCycleMean (double phase, double increment, float output, doubl
     return dsp::wrapOscillatorPhase (next);
 }
 
-// The shape the render took for all voices, unless a route reaches it or none was taken.
-OscillatorShape shapeOf (Voice& voice, const float* values, const VoiceMixContext& context, int oscillator) noexcept
+// The shape the render took for all voices, unless a route reaches it or none was taken;
+// then the voice's own, kept in own.
+const OscillatorShape& shapeOf (Voice& voice, const float* values, const VoiceMixContext& context, int oscillator, OscillatorShape& own) noexcept
 {
     if (context.shapes != nullptr && (context.routedShapes & (1u << oscillator)) == 0)
         return context.shapes[oscillator];
 
-    return oscillatorShape (values, oscillatorParameters[static_cast<size_t> (oscillator)], voice.shapeCaches[oscillator]);
+    own = oscillatorShape (values, oscillatorParameters[static_cast<size_t> (oscillator)], voice.shapeCaches[oscillator]);
+    return own;
 }
 
 ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& context, const float* values) noexcept
@@ -110,7 +112,8 @@ ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& contex
                                                                                     : dsp::semitoneRatio (static_cast<double> (tune));
         const double frequency = voice.baseFrequency * ratio;
 
-        const float o = renderOscillator (*bank, voice.extraPhases[k], 0.0, shapeOf (voice, values, context, kFirstExtra + k), frequency,
+        OscillatorShape own;
+        const float o = renderOscillator (*bank, voice.extraPhases[k], 0.0, shapeOf (voice, values, context, kFirstExtra + k, own), frequency,
                                           context.rate, voice.levelCaches[kFirstExtra + k], voice.shapeCaches[kFirstExtra + k], true);
 
         out.raw[k] = enabled * o;
@@ -132,68 +135,84 @@ int extraSource (float value) noexcept
 
     return static_cast<int> (std::min (value, static_cast<float> (kMaxExtraSource)));
 }
-} // namespace
 
-namespace
-{
 // One voice's internal sample of the mix between its stages: what the first stage reads and
-// derives, then the two oscillator outputs.
+// derives, then the two oscillator outputs. prepareMix sets every field it reads later.
 struct MixState
 {
-    const float* values {};
-    float pitchBend {};
-    ExtraOutputs extra {};
-    float extraPmA {};
-    float extraFmA {};
-    float extraPmB {};
-    float extraFmB {};
-    bool bModulatesA {};
-    float a {};
-    float b {};
+    const float* values;
+    float pitchBend;
+    const OscillatorShape* shapeA;
+    const OscillatorShape* shapeB;
+    OscillatorShape ownShapeA;
+    OscillatorShape ownShapeB;
+    float extraPmA;
+    float extraFmA;
+    float extraPmB;
+    float extraFmB;
+    float extraSum;
+    bool bModulatesA;
+    float a;
+    float b;
 };
 
 // Glide, frequencies, the extra oscillators and what they hand A and B.
-void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+forcedinline void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
 {
     const float* values = s.values;
 
     stepGlide (voice);
     updateFrequencies (voice, values, s.pitchBend);
 
-    if (context.extraStageRuns)
-        s.extra = renderExtraOscillators (voice, context, values);
+    s.extraPmA = 0.0f;
+    s.extraFmA = 0.0f;
+    s.extraPmB = 0.0f;
+    s.extraFmB = 0.0f;
+    s.extraSum = 0.0f;
 
-    // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
-    // its cycle mean, so a constant offset of the modulator does not detune the carrier.
-    if (const int a = extraSource (values[param::aModSource]); a > 0)
-    {
-        s.extraPmA = s.extra.raw[a - 1] * values[param::aExtraPM];
-        s.extraFmA = s.extra.dcFree[a - 1] * values[param::aExtraFM];
-    }
+    const int sourceA = extraSource (values[param::aModSource]);
+    const int sourceB = extraSource (values[param::bModSource]);
 
-    if (const int b = extraSource (values[param::bModSource]); b > 0)
+    if (context.extraStageRuns || sourceA > 0 || sourceB > 0)
     {
-        s.extraPmB = s.extra.raw[b - 1] * values[param::bExtraPM];
-        s.extraFmB = s.extra.dcFree[b - 1] * values[param::bExtraFM];
+        const ExtraOutputs extra = context.extraStageRuns ? renderExtraOscillators (voice, context, values) : ExtraOutputs {};
+
+        // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
+        // its cycle mean, so a constant offset of the modulator does not detune the carrier.
+        if (sourceA > 0)
+        {
+            s.extraPmA = extra.raw[sourceA - 1] * values[param::aExtraPM];
+            s.extraFmA = extra.dcFree[sourceA - 1] * values[param::aExtraFM];
+        }
+
+        if (sourceB > 0)
+        {
+            s.extraPmB = extra.raw[sourceB - 1] * values[param::bExtraPM];
+            s.extraFmB = extra.dcFree[sourceB - 1] * values[param::bExtraFM];
+        }
+
+        s.extraSum = extra.sum;
     }
 
     s.bModulatesA = values[param::route] < kRouteSwitch;
+    s.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
+    s.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
 }
 
-float renderA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
+forcedinline float renderA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
-    return renderOscillator (*context.bankA, voice.phaseA, offset, shapeOf (voice, s.values, context, kOscA), voice.frequencyA,
-                             context.rate, voice.levelCaches[kOscA], voice.shapeCaches[kOscA], context.fastPathAB);
+    return renderOscillator (*context.bankA, voice.phaseA, offset, *s.shapeA, voice.frequencyA, context.rate,
+                             voice.levelCaches[kOscA], voice.shapeCaches[kOscA], context.fastPathAB);
 }
 
-float renderB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
+forcedinline float renderB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
-    return renderOscillator (*context.bankB, voice.phaseB, offset, shapeOf (voice, s.values, context, kOscB), voice.frequencyB,
-                             context.rate, voice.levelCaches[kOscB], voice.shapeCaches[kOscB], context.fastPathAB);
+    return renderOscillator (*context.bankB, voice.phaseB, offset, *s.shapeB, voice.frequencyB, context.rate,
+                             voice.levelCaches[kOscB], voice.shapeCaches[kOscB], context.fastPathAB);
 }
 
 // The modulator runs first, modulated only by its extra source.
-void renderModulator (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+forcedinline void renderModulator (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
 {
     if (s.bModulatesA)
         s.b = renderB (voice, s, context, s.extraPmB);
@@ -201,7 +220,7 @@ void renderModulator (Voice& voice, MixState& s, const VoiceMixContext& context)
         s.a = renderA (voice, s, context, s.extraPmA);
 }
 
-void renderCarrier (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+forcedinline void renderCarrier (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
 {
     const float pm = s.values[param::pm];
 
@@ -213,7 +232,7 @@ void renderCarrier (Voice& voice, MixState& s, const VoiceMixContext& context) n
 
 // The phases move on, then noise and sub join the A/B mix. The carrier's FM term uses the
 // mean of the modulator's last completed cycle, read before this sample adds to it.
-float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
 {
     const float* values = s.values;
     const double rate = context.rate;
@@ -264,7 +283,7 @@ float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context
     const float ringProduct = a * b * (s.bModulatesA ? levelA : levelB);
     const float ab = ring * ringProduct + (1.0f - ring) * levelMix;
 
-    return ab + sub + noise + s.extra.sum;
+    return ab + sub + noise + s.extraSum;
 }
 } // namespace
 
