@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
 #include <memory>
 #include <span>
+#include <vector>
 
 // Renders fixed scenarios offline at 48 kHz through the unison mix and the effect chain, one
 // second of audio per iteration. Counters, from the CPU time spent rendering: "realtime" is
@@ -122,28 +124,95 @@ struct Scenario
     }
 };
 
+// Each run renders one second of audio. The host is shared, so a run can be slowed by its
+// neighbours: the fastest run is the closest to what the render costs on an otherwise idle
+// core, the median what it cost here on the day.
+void reportRuns (benchmark::State& state, std::vector<double>& cpuSeconds)
+{
+    std::sort (cpuSeconds.begin(), cpuSeconds.end());
+    const double fastest = cpuSeconds.front();
+    const double median = cpuSeconds[cpuSeconds.size() / 2];
+    state.counters["realtime"] = 1.0 / fastest;
+    state.counters["core%"] = 100.0 * fastest;
+    state.counters["core%_median"] = 100.0 * median;
+}
+
 void renderScenario (benchmark::State& state, int notes, float unisonVoices, Sound sound)
 {
     const juce::ScopedNoDenormals noDenormals;
     auto scenario = std::make_unique<Scenario> (notes, unisonVoices, sound);
 
-    // Process CPU time: the render runs on this one thread.
-    const std::clock_t start = std::clock();
+    // Process CPU time of each one-second render: the render runs on this one thread.
+    std::vector<double> cpuSeconds;
 
     for (auto _ : state)
+    {
+        const std::clock_t start = std::clock();
         benchmark::DoNotOptimize (scenario->renderSecond());
+        cpuSeconds.push_back (static_cast<double> (std::clock() - start) / CLOCKS_PER_SEC);
+    }
 
-    const double cpuSeconds = static_cast<double> (std::clock() - start) / CLOCKS_PER_SEC;
-    const auto audioSeconds = static_cast<double> (state.iterations());
-    state.counters["realtime"] = audioSeconds / cpuSeconds;
-    state.counters["core%"] = 100.0 * cpuSeconds / audioSeconds;
+    reportRuns (state, cpuSeconds);
 }
 } // namespace
 
-BENCHMARK_CAPTURE (renderScenario, A_1note_default, 1, 0.0f, Sound::standard)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderScenario, B_8notes_default, 8, 0.0f, Sound::standard)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderScenario, B2_8notes_2engines_default, 8, 1.0f, Sound::standard)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderScenario, C_8notes_7engines_default, 8, 2.0f, Sound::standard)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderScenario, D_8notes_7engines_heavy, 8, 2.0f, Sound::heavy)->Unit (benchmark::kMillisecond);
+// The floor under scenario D: the double-precision power and sine each of the six warped
+// oscillators takes per voice and internal sample (bend, phase distortion) and the filters'
+// two tanh, for one second of 8 voices x 7 engines x 4 internal samples, with nothing else.
+void heavyTranscendentals (benchmark::State& state)
+{
+    constexpr int kVoiceSamples = SynthEngine::kVoiceCount * (UnisonSet::kCopyCount + 1) * SynthEngine::kOversampling * kSecondSamples;
+    constexpr int kOscillators = 6;
+    constexpr int kFilters = 2;
 
-BENCHMARK_MAIN();
+    std::vector<double> cpuSeconds;
+
+    for (auto _ : state)
+    {
+        const std::clock_t start = std::clock();
+        double phase = 0.0;
+        double sum = 0.0;
+
+        for (int n = 0; n < kVoiceSamples; ++n)
+        {
+            phase += 0.0013;
+            phase -= std::floor (phase);
+
+            for (int k = 0; k < kOscillators; ++k)
+            {
+                const double p = std::pow (phase, 1.3 + 0.1 * k);
+                sum += std::sin (2.0 * 3.141592653589793 * p);
+            }
+
+            for (int f = 0; f < kFilters; ++f)
+                sum += static_cast<double> (std::tanh (static_cast<float> (phase) * (2.0f + static_cast<float> (f))));
+        }
+
+        benchmark::DoNotOptimize (sum);
+        cpuSeconds.push_back (static_cast<double> (std::clock() - start) / CLOCKS_PER_SEC);
+    }
+
+    reportRuns (state, cpuSeconds);
+}
+
+void addScenario (const char* name, int notes, float unisonVoices, Sound sound)
+{
+    constexpr int kRuns = 5;
+
+    benchmark::RegisterBenchmark (name, renderScenario, notes, unisonVoices, sound)->Unit (benchmark::kMillisecond)->Iterations (kRuns);
+}
+
+int main (int argc, char** argv)
+{
+    addScenario ("A_1note_default", 1, 0.0f, Sound::standard);
+    addScenario ("B_8notes_default", 8, 0.0f, Sound::standard);
+    addScenario ("B2_8notes_2engines_default", 8, 1.0f, Sound::standard);
+    addScenario ("C_8notes_7engines_default", 8, 2.0f, Sound::standard);
+    addScenario ("D_8notes_7engines_heavy", 8, 2.0f, Sound::heavy);
+    benchmark::RegisterBenchmark ("D_floor_exact_power_sine_tanh", heavyTranscendentals)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
