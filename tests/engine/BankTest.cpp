@@ -1,4 +1,4 @@
-#include "engine/Bank.h"
+#include "engine/WavetableRead.h"
 #include "engine/dsp/Fft.h"
 #include "support/Signal.h"
 
