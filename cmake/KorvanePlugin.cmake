@@ -40,8 +40,12 @@ target_link_libraries(Korvane
     PUBLIC
         juce::juce_recommended_config_flags)
 
-target_include_directories(Korvane INTERFACE $<TARGET_PROPERTY:Korvane,INCLUDE_DIRECTORIES>)
-target_compile_definitions(Korvane INTERFACE $<TARGET_PROPERTY:Korvane,COMPILE_DEFINITIONS>)
+# Our code compiles with exactly the shared code's configuration. It is kept apart from the
+# Korvane target itself, whose interface the format wrappers also read: they set their own
+# build flags and must not receive the shared code's.
+add_library(korvane_shared_config INTERFACE)
+target_include_directories(korvane_shared_config INTERFACE $<TARGET_PROPERTY:Korvane,INCLUDE_DIRECTORIES>)
+target_compile_definitions(korvane_shared_config INTERFACE $<TARGET_PROPERTY:Korvane,COMPILE_DEFINITIONS>)
 
 # Our own code builds with the framework's recommended warnings, and none may remain.
 add_library(korvane_warnings INTERFACE)
@@ -71,7 +75,7 @@ function(korvane_add_layer target folder)
     endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${target} PUBLIC Korvane PRIVATE korvane_warnings)
+    target_link_libraries(${target} PUBLIC Korvane PRIVATE korvane_shared_config korvane_warnings)
     foreach(dependency IN LISTS ARGN)
         target_link_libraries(${target} PUBLIC ${dependency})
     endforeach()
