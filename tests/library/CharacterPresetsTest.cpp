@@ -35,13 +35,7 @@ void expectMacroRoutes (const FactoryPreset& preset, int macro1Destination, int 
 
 const FactoryPresetList& characterList()
 {
-    static const FactoryPresetList list = []
-    {
-        FactoryPresetList presets;
-        addCharacterPresets (presets);
-        return presets;
-    }();
-    return list;
+    return kest::test::builtFamily<addCharacterPresets>();
 }
 } // namespace
 

@@ -20,14 +20,7 @@ constexpr int kFirstFactoryIndex = 418;
 
 const FactoryPresetList& filterFxPresets()
 {
-    static const auto presets = []
-    {
-        FactoryPresetList list;
-        addFilterFxPresets (list);
-        return list;
-    }();
-
-    return presets;
+    return kest::test::builtFamily<addFilterFxPresets>();
 }
 
 const FactoryPreset& preset (const char* name)

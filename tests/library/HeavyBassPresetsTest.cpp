@@ -21,14 +21,7 @@ constexpr int kFirstFactoryIndex = 392;
 
 const FactoryPresetList& heavyBassPresets()
 {
-    static const auto presets = []
-    {
-        FactoryPresetList list;
-        addHeavyBassPresets (list);
-        return list;
-    }();
-
-    return presets;
+    return kest::test::builtFamily<addHeavyBassPresets>();
 }
 
 int positionOf (const char* name)

@@ -13,13 +13,7 @@ namespace
 {
 const FactoryPresetList& workshopList()
 {
-    static const FactoryPresetList list = []
-    {
-        FactoryPresetList presets;
-        addWorkshopPresets (presets);
-        return presets;
-    }();
-    return list;
+    return kest::test::builtFamily<addWorkshopPresets>();
 }
 
 const FactoryPreset& preset (const char* name)

@@ -38,4 +38,18 @@ void expectValuesInRange (const FactoryPreset& preset);
 
 // The same pairs in the same order, compared exactly.
 void expectSameOverrides (std::span<const ParameterOverride> actual, std::span<const ParameterOverride> expected);
+
+// What one family builder appends to an empty list, built once per test run.
+template <void (*addFamily) (FactoryPresetList&)>
+const FactoryPresetList& builtFamily()
+{
+    static const FactoryPresetList list = []
+    {
+        FactoryPresetList presets;
+        addFamily (presets);
+        return presets;
+    }();
+
+    return list;
+}
 } // namespace kest::test
