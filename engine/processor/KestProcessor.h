@@ -177,6 +177,7 @@ private:
     // [audio thread] (also prepareToPlay) Non-finite values become defaults, others are clamped.
     void takeParameterSnapshot() noexcept;
     // [audio thread]
+    void mergeKeyboardEvents (juce::MidiBuffer& midi, int numSamples);
     void readHostPosition() noexcept;
     void applyControllerLearnAndMapping (const juce::MidiMessage& message) noexcept;
     void publishMeterAndScope (const juce::AudioBuffer<float>& buffer) noexcept;

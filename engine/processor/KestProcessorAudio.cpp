@@ -55,7 +55,7 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const int numChannels = buffer.getNumChannels();
     buffer.clear();
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    mergeKeyboardEvents (midi, numSamples);
 
     takeParameterSnapshot();
     const std::span<const float, kNumParameters> snapshot (parameterSnapshot);
@@ -167,7 +167,7 @@ void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
 {
     const BlockBracket bracket (*this);
     buffer.clear();
-    keyboardState.processNextMidiBuffer (midi, 0, buffer.getNumSamples(), true);
+    mergeKeyboardEvents (midi, buffer.getNumSamples());
 
     for (const auto metadata : midi)
     {
@@ -177,6 +177,15 @@ void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
             unisonEngines.copies[k - 1].handleMidiMessage (message);
     }
     midi.clear();
+}
+
+void KestProcessor::mergeKeyboardEvents (juce::MidiBuffer& midi, int numSamples)
+{
+    // An empty block plays nothing and its MIDI is dropped, so the on-screen keyboard's
+    // queued notes wait for the next block; merged here they would be lost, and a lost
+    // note-off leaves a voice held.
+    if (numSamples > 0)
+        keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 }
 
 void KestProcessor::takeParameterSnapshot() noexcept
@@ -241,7 +250,9 @@ void KestProcessor::applyControllerLearnAndMapping (const juce::MidiMessage& mes
             continue;
 
         auto* parameter = parameterObjects[i];
-        const auto value = parameter->getNormalisableRange().convertFrom0to1 (normalised);
+        // The parameter's own conversion snaps stepped values, so the engines play the same
+        // whole step the host is told about.
+        const auto value = parameter->convertFrom0to1 (normalised);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
         parameterSnapshot[i] = value;
     }

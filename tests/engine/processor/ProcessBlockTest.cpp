@@ -101,6 +101,8 @@ TEST_F (ProcessBlock, MidiLearnAssignsAndSetsAtOnce)
     next.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), 1);
     render (1, next);
     EXPECT_EQ (processor.rawParameterValues[param::seqSteps]->load(), 17.0f);
+    EXPECT_EQ (processor.parameterSnapshot[param::seqSteps], 17.0f) << "the engines play the step the host is told";
+    EXPECT_EQ (processor.mainEngine.targetValues[param::seqSteps], 17.0f);
     EXPECT_EQ (processor.midiMapping[param::aScan].load(), 391) << "the first controller is learned";
 
     processor.midiLearnTarget = param::bScan;
@@ -108,6 +110,27 @@ TEST_F (ProcessBlock, MidiLearnAssignsAndSetsAtOnce)
     modeOnly.addEvent (juce::MidiMessage::controllerEvent (1, 120, 0), 0);
     render (1, modeOnly);
     EXPECT_EQ (processor.midiLearnTarget.load(), param::bScan);
+}
+
+TEST_F (ProcessBlock, OnScreenKeysWaitOutAnEmptyBlock)
+{
+    juce::AudioBuffer<float> empty (2, 0);
+
+    const auto emptyBlock = [&]
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (empty, midi);
+    };
+
+    processor.keyboardState.noteOn (1, 60, 0.8f);
+    emptyBlock();
+    render (1);
+    EXPECT_EQ (processor.activeVoiceCount.load(), 1) << "a key pressed before an empty block still sounds";
+
+    processor.keyboardState.noteOff (1, 60, 0.0f);
+    emptyBlock();
+    render (static_cast<int> (kRate * 2.0) / kBlock);
+    EXPECT_EQ (processor.activeVoiceCount.load(), 0) << "a key released before an empty block still ends its note";
 }
 
 TEST_F (ProcessBlock, MonoBusCarriesTheAverageAndEvenChannelsTheLeft)
