@@ -64,7 +64,10 @@ WavetableImportResult importWavetableFromReader (juce::AudioFormatReader& reader
             const auto i = static_cast<int> (position);
             const auto t = static_cast<float> (position - i);
 
-            bank->samples[f][j] = (1.0f - t) * frame[i] + t * frame[(i + 1) % frameSize];
+            // A point that falls on a sample takes it alone: weighting the neighbour by 0 would
+            // still carry a non-finite neighbour into it, and finishing the bank would then
+            // clear a good point along with the bad one.
+            bank->samples[f][j] = juce::exactlyEqual (t, 0.0f) ? frame[i] : (1.0f - t) * frame[i] + t * frame[(i + 1) % frameSize];
         }
     }
 

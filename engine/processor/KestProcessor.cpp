@@ -115,6 +115,7 @@ void KestProcessor::prepareToPlay (double sampleRate, int)
     seenPresetLoadCounter = presetLoadCounter.load();
     seenShapeRevision = shapeRevision.load();
     keyboardState.reset();
+    shortMessages.ensureSize (kShortMessageBytes);
     setLatencySamples (kLatencySamples);
 }
 

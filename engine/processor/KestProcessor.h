@@ -31,6 +31,8 @@ public:
     static constexpr int kNumContours = 3;
     static constexpr int kScopeCapacity = 16384;
     static constexpr int kLatencySamples = 32;
+    // Room for a block's channel messages once a system-exclusive one is taken out.
+    static constexpr int kShortMessageBytes = 16384;
 
     KestProcessor();
     ~KestProcessor() override;
@@ -177,6 +179,7 @@ private:
     // [audio thread] (also prepareToPlay) Non-finite values become defaults, others are clamped.
     void takeParameterSnapshot() noexcept;
     // [audio thread]
+    juce::MidiBuffer& withoutLongMessages (juce::MidiBuffer& midi) noexcept;
     void mergeKeyboardEvents (juce::MidiBuffer& midi, int numSamples);
     void readHostPosition() noexcept;
     void applyControllerLearnAndMapping (const juce::MidiMessage& message) noexcept;
@@ -186,6 +189,9 @@ private:
     std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) noexcept;
     const std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) const noexcept;
     void publishDefaultContour (int lfo);
+
+    // The block's events without system-exclusive ones, in storage reserved by prepareToPlay.
+    juce::MidiBuffer shortMessages;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestProcessor)
 };

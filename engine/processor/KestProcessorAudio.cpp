@@ -2,6 +2,7 @@
 #include "engine/processor/KestProcessor.h"
 #include "engine/voice/UnisonMix.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Everything in this file runs on the audio thread.
@@ -17,6 +18,9 @@ constexpr int kControllersPerChannel = 128;
 constexpr float kControllerMaximum = 127.0f;
 constexpr double kLoadSmoothingSeconds = 0.3;
 constexpr float kMonoMix = 0.5f;
+
+// Note, controller, pressure and pitch-bend messages take at most three bytes.
+constexpr int kChannelMessageBytes = 3;
 
 // Writers of shape data release a replaced object only once no block can still see it: the
 // count rises before the first read of a published pointer, and on every way out the epoch
@@ -55,7 +59,8 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const int numChannels = buffer.getNumChannels();
     buffer.clear();
 
-    mergeKeyboardEvents (midi, numSamples);
+    auto& events = withoutLongMessages (midi);
+    mergeKeyboardEvents (events, numSamples);
 
     takeParameterSnapshot();
     const std::span<const float, kNumParameters> snapshot (parameterSnapshot);
@@ -102,13 +107,13 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         fxChain.reset();
     }
 
-    auto event = midi.cbegin();
-    const auto events = midi.cend();
+    auto event = events.cbegin();
+    const auto lastEvent = events.cend();
     auto* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
 
     for (int s = 0; s < numSamples; ++s)
     {
-        for (; event != events && (*event).samplePosition <= s; ++event)
+        for (; event != lastEvent && (*event).samplePosition <= s; ++event)
         {
             const auto message = (*event).getMessage();
             applyControllerLearnAndMapping (message);
@@ -143,6 +148,7 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     publishDisplayValues();
 
     midi.clear();
+    shortMessages.clear();
     int sounding = 0;
     for (const auto& voice : mainEngine.voices)
         sounding += voice.isIdle() ? 0 : 1;
@@ -167,9 +173,10 @@ void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
 {
     const BlockBracket bracket (*this);
     buffer.clear();
-    mergeKeyboardEvents (midi, buffer.getNumSamples());
+    auto& events = withoutLongMessages (midi);
+    mergeKeyboardEvents (events, buffer.getNumSamples());
 
-    for (const auto metadata : midi)
+    for (const auto metadata : events)
     {
         const auto message = metadata.getMessage();
         mainEngine.handleMidiMessage (message);
@@ -177,6 +184,27 @@ void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
             unisonEngines.copies[k - 1].handleMidiMessage (message);
     }
     midi.clear();
+    shortMessages.clear();
+}
+
+juce::MidiBuffer& KestProcessor::withoutLongMessages (juce::MidiBuffer& midi) noexcept
+{
+    // Nothing here plays a system-exclusive message, and reading one as a message copies it
+    // to the heap. A block that carries one continues on a copy without it, in storage
+    // reserved beforehand with as much again left for the on-screen keyboard's events; a
+    // block whose events would not fit keeps them all.
+    const auto isLong = [] (const juce::MidiMessageMetadata& m) { return m.numBytes > kChannelMessageBytes; };
+
+    if (midi.data.size() > kShortMessageBytes / 2 || std::none_of (midi.cbegin(), midi.cend(), isLong))
+        return midi;
+
+    shortMessages.clear();
+
+    for (const auto m : midi)
+        if (! isLong (m))
+            shortMessages.addEvent (m.data, m.numBytes, m.samplePosition);
+
+    return shortMessages;
 }
 
 void KestProcessor::mergeKeyboardEvents (juce::MidiBuffer& midi, int numSamples)

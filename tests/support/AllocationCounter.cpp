@@ -1,8 +1,25 @@
 #include "support/AllocationCounter.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+// The framework's containers take their memory from malloc, not from operator new, so the
+// plain build counts at the C allocator: the executable's malloc family forwards to the C
+// library's own entry points. The sanitizers bring their own allocator; there only operator
+// new is counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    #define KORVANE_COUNT_MALLOC 0
+#elif defined(__has_feature)
+    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+        #define KORVANE_COUNT_MALLOC 0
+    #endif
+#endif
+
+#ifndef KORVANE_COUNT_MALLOC
+    #define KORVANE_COUNT_MALLOC 1
+#endif
 
 namespace
 {
@@ -26,7 +43,9 @@ void noteDeallocation (void* pointer) noexcept
 
 void* allocate (std::size_t size, std::size_t alignment) noexcept
 {
+#if ! KORVANE_COUNT_MALLOC
     noteAllocation();
+#endif
 
     if (size == 0)
         size = 1;
@@ -54,7 +73,9 @@ void* allocateOrThrow (std::size_t size, std::size_t alignment)
 
 void release (void* pointer) noexcept
 {
+#if ! KORVANE_COUNT_MALLOC
     noteDeallocation (pointer);
+#endif
     std::free (pointer);
 }
 
@@ -65,6 +86,69 @@ std::size_t toSize (std::align_val_t alignment) noexcept
     return static_cast<std::size_t> (alignment);
 }
 } // namespace
+
+#if KORVANE_COUNT_MALLOC
+extern "C"
+{
+void* __libc_malloc (std::size_t size);
+void* __libc_calloc (std::size_t count, std::size_t size);
+void* __libc_realloc (void* pointer, std::size_t size);
+void* __libc_memalign (std::size_t alignment, std::size_t size);
+void __libc_free (void* pointer);
+
+void* malloc (std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_calloc (count, size);
+}
+
+// Growing or shrinking a block may move it: it counts as an allocation.
+void* realloc (void* pointer, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_realloc (pointer, size);
+}
+
+void* memalign (std::size_t alignment, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+{
+    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+
+    noteAllocation();
+    void* pointer = __libc_memalign (alignment, size);
+
+    if (pointer == nullptr)
+        return ENOMEM;
+
+    *result = pointer;
+    return 0;
+}
+
+void free (void* pointer) noexcept
+{
+    noteDeallocation (pointer);
+    __libc_free (pointer);
+}
+}
+#endif
 
 namespace kest::test
 {

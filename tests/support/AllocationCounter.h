@@ -4,8 +4,10 @@
 
 namespace kest::test
 {
-// Counts the heap allocations made on the calling thread while it exists, through the test
-// executable's replaced global operator new. Scopes may nest; each reports its own count.
+// Counts the heap allocations made on the calling thread while it exists: every call of the C
+// allocator (malloc, calloc, realloc, the aligned forms), which operator new and the
+// framework's containers both reach. Under a sanitizer, which owns the C allocator, only
+// operator new is counted. Scopes may nest; each reports its own count.
 //
 //     const AllocationCounter counter;
 //     chain.processSample (...);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -273,6 +274,30 @@ TEST_F (WavetableImportTest, StereoFilesImportTheirLeftChannel)
     ASSERT_TRUE (result.error.isEmpty()) << result.error;
     ASSERT_EQ (result.bank->frameCount, 1);
     EXPECT_LT (worstDifference (result.bank->samples[0], expectedFrame (left, N, 0)), 1.0e-6);
+}
+
+TEST_F (WavetableImportTest, ANonFiniteSampleClearsOnlyItsOwnPoint)
+{
+    auto withInfinity = makeFrames (N, 1);
+    auto withZero = withInfinity;
+    constexpr std::size_t bad = 100;
+    withInfinity[bad] = std::numeric_limits<float>::infinity();
+    withZero[bad] = 0.0f;
+
+    const auto a = importWavetableFromAudioFile (writeWav ("inf.wav", withInfinity), N);
+    const auto b = importWavetableFromAudioFile (writeWav ("zero.wav", withZero), N);
+    ASSERT_TRUE (a.error.isEmpty()) << a.error;
+    ASSERT_TRUE (b.error.isEmpty()) << b.error;
+
+    EXPECT_EQ (a.bank->samples[0][bad], 0.0f);
+
+    for (int n = 0; n < N; ++n)
+    {
+        if (n != static_cast<int> (bad))
+        {
+            ASSERT_EQ (a.bank->samples[0][n], b.bank->samples[0][n]) << n;
+        }
+    }
 }
 
 // The finishing rule: the mean goes, a frame above peak 1 is scaled down, never up.

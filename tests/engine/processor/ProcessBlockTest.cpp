@@ -71,6 +71,14 @@ TEST_F (ProcessBlock, NotesSoundFromTheirOwnSamplePosition)
     const auto atZero = render (4, noteAt (0));
     ASSERT_GE (firstNonZero (atZero), 0);
     EXPECT_EQ (firstNonZero (shifted), firstNonZero (atZero) + 10);
+
+    // A system-exclusive message before the note changes nothing of it.
+    processor.resetRequested = true;
+    render (4);
+    auto withSysex = noteAt (10);
+    const juce::uint8 sysex[] { 0xF0, 0x7D, 1, 2, 3, 0xF7 };
+    withSysex.addEvent (sysex, static_cast<int> (std::size (sysex)), 2);
+    EXPECT_EQ (firstNonZero (render (4, withSysex)), firstNonZero (shifted));
 }
 
 TEST_F (ProcessBlock, EventsAtOrPastTheBlockEndAreDropped)
@@ -207,6 +215,13 @@ TEST_F (ProcessBlock, AudioPathNeitherAllocatesNorWaitsForWriters)
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 40 + round), 100);
         midi.addEvent (juce::MidiMessage::pitchWheel (1, 9000), 200);
         midi.addEvent (juce::MidiMessage::noteOff (1, 47 + round), 300);
+
+        // A long system-exclusive message, which nothing here plays, and a key of the on-screen
+        // keyboard, merged into the block's events.
+        const juce::uint8 sysex[] { 0xF0, 0x7D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0xF7 };
+        midi.addEvent (sysex, static_cast<int> (std::size (sysex)), 150);
+        processor.keyboardState.noteOn (1, 72, 0.5f);
+
         if (round == 6)
             processor.resetRequested = true;
         processor.scopeEnabled = round % 2 == 0;
