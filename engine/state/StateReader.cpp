@@ -267,8 +267,15 @@ bool readParameters (juce::ValueTree& tree, const kest::StateVersion& version, k
 
     for (auto child : tree)
     {
+        // The parameter tree state ties a parameter to any child that carries its id, not
+        // only to a parameter element: such a child would set a value no check here has seen.
         if (! child.hasType (fmt::parameterType))
+        {
+            if (child.hasProperty (fmt::idAttribute) && findParameterRow (child.getProperty (fmt::idAttribute).toString()) >= 0)
+                return false;
+
             continue;
+        }
 
         const int row = findParameterRow (child.getProperty (fmt::idAttribute).toString());
 

@@ -164,6 +164,7 @@ std::vector<Case> refusedStates()
     added ("unknown parameter", paramChild ("gian", "0"));
     added ("parameter in other case", paramChild ("Gain", "0"));
     added ("repeated parameter", paramChild ("gain", "-12"));
+    added ("other element carrying a parameter id", "<Foo id=\"aScan\" value=\"nan\"/>");
     for (const char* value : { "-6 ", "-6dB", "", "nan", "inf", "1e999", "0,5", "0.0001", "-36.0001" })
         replaced (std::string ("gain value '") + value + "'", "<PARAM id=\"gain\"", paramChild ("gain", value));
     replaced ("parameter without value", "<PARAM id=\"gain\"", "<PARAM id=\"gain\"/>");
