@@ -56,23 +56,12 @@ KestProcessor::KestProcessor()
     setShapeTable (silence.data(), sequencerTableSlot);
 
     for (int lfo = 0; lfo < kNumContours; ++lfo)
-        publishDefaultContour (lfo);
+        setLfoBreakpoints (lfo, kest::Breakpoints {});
 
     setLatencySamples (kLatencySamples);
 }
 
 KestProcessor::~KestProcessor() = default;
-
-void KestProcessor::publishDefaultContour (int lfo)
-{
-    const kest::Breakpoints contour;
-    if (! validateBreakpoints (contour))
-        return;
-
-    const juce::ScopedLock lock (shapeLock);
-    contourMailboxes[static_cast<size_t> (lfo)].publish (contour);
-    shapeRevision.fetch_add (1);
-}
 
 const juce::String KestProcessor::getName() const { return "Korvane"; }
 

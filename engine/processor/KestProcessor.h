@@ -188,7 +188,6 @@ private:
 
     std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) noexcept;
     const std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) const noexcept;
-    void publishDefaultContour (int lfo);
 
     // The block's events without system-exclusive ones, in storage reserved by prepareToPlay.
     juce::MidiBuffer shortMessages;

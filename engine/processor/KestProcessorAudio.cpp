@@ -98,7 +98,7 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (resetRequested.exchange (false))
     {
         keyboardState.reset();
-        midi.clear();
+        events.clear();
         std::copy (std::begin (unisonEngines.lastOutput), std::end (unisonEngines.lastOutput), std::begin (unisonEngines.fadeFrom));
         unisonEngines.fadeRemaining = unisonEngines.fadeLength;
         mainEngine.reset();

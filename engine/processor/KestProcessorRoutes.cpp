@@ -197,7 +197,7 @@ void KestProcessor::commitRouteEdit()
     {
         const int edited = routeValueIndex (routeEditParameter);
         for (int i = 0; i < kRouteValueCount && clean; ++i)
-            clean = i == edited || sameRouteValue (after.values[static_cast<std::size_t> (i)], routePendingBefore.values[static_cast<std::size_t> (i)]);
+            clean = i == edited || kest::dsp::exactlyEquals (after.values[static_cast<std::size_t> (i)], routePendingBefore.values[static_cast<std::size_t> (i)]);
     }
 
     if (! clean)
@@ -287,7 +287,7 @@ void KestProcessor::applyRouteSnapshot (const RouteSnapshot& snapshot)
         for (const auto field : kTargetFieldsInWriteOrder)
         {
             const auto i = valueIndex (route, field);
-            if (! sameRouteValue (snapshot.values[i], current.values[i]))
+            if (! kest::dsp::exactlyEquals (snapshot.values[i], current.values[i]))
                 setParameterWithGesture (routeFieldParameter (route, field), snapshot.values[i]);
         }
 

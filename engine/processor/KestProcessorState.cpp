@@ -80,16 +80,7 @@ void KestProcessor::restoreState (const void* data, int sizeInBytes, bool applyS
         return;
 
     for (int k = 0; k < kNumContours; ++k)
-    {
-        const auto& contour = plan->contours[static_cast<size_t> (k)];
-
-        if (! validateBreakpoints (contour))
-            continue;
-
-        const juce::ScopedLock lock (shapeLock);
-        contourMailboxes[static_cast<size_t> (k)].publish (contour);
-        shapeRevision.fetch_add (1);
-    }
+        setLfoBreakpoints (k, plan->contours[static_cast<size_t> (k)]);
 
     parameterState.replaceState (plan->tree);
 

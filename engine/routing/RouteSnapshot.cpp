@@ -1,29 +1,16 @@
 #include "engine/routing/RouteSnapshot.h"
 
-#include <functional>
+#include "engine/modulation/ExactValues.h"
 
-bool sameRouteValue (float a, float b) noexcept
-{
-    return std::equal_to<float>() (a, b);
-}
+#include <algorithm>
 
 bool sameRouteValues (const RouteSnapshot& a, const RouteSnapshot& b) noexcept
 {
-    for (int i = 0; i < kRouteValueCount; ++i)
-        if (! sameRouteValue (a.values[static_cast<std::size_t> (i)], b.values[static_cast<std::size_t> (i)]))
-            return false;
-
-    return true;
+    return std::equal (a.values.begin(), a.values.end(), b.values.begin(), kest::dsp::exactlyEquals);
 }
 
 bool sameRoute (const RouteSnapshot& a, const RouteSnapshot& b, int route) noexcept
 {
-    for (int field = 0; field < kRouteFieldCount; ++field)
-    {
-        const auto i = static_cast<std::size_t> (route * kRouteFieldCount + field);
-        if (! sameRouteValue (a.values[i], b.values[i]))
-            return false;
-    }
-
-    return true;
+    const auto first = static_cast<std::ptrdiff_t> (route * kRouteFieldCount);
+    return std::equal (a.values.begin() + first, a.values.begin() + first + kRouteFieldCount, b.values.begin() + first, kest::dsp::exactlyEquals);
 }

@@ -13,7 +13,6 @@ struct RouteSnapshot
 
 // Exact comparisons: a history must never be replayed onto values that moved even slightly.
 // A NaN counts as unequal to everything, itself included.
-bool sameRouteValue (float a, float b) noexcept;
 bool sameRouteValues (const RouteSnapshot& a, const RouteSnapshot& b) noexcept;
 
 // The seven values of one route are equal in both snapshots.

@@ -120,6 +120,24 @@ TEST_F (ProcessBlock, MidiLearnAssignsAndSetsAtOnce)
     EXPECT_EQ (processor.midiLearnTarget.load(), param::bScan);
 }
 
+TEST_F (ProcessBlock, PanicDropsTheBlocksNotesWithOrWithoutSystemExclusive)
+{
+    for (const bool withSysex : { false, true })
+    {
+        SCOPED_TRACE (withSysex ? "with system exclusive" : "notes only");
+        auto midi = noteAt (5);
+        if (withSysex)
+        {
+            const juce::uint8 sysex[] { 0xF0, 0x7D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xF7 };
+            midi.addEvent (sysex, static_cast<int> (std::size (sysex)), 1);
+        }
+
+        processor.resetRequested = true;
+        render (1, midi);
+        EXPECT_EQ (processor.activeVoiceCount.load(), 0);
+    }
+}
+
 TEST_F (ProcessBlock, OnScreenKeysWaitOutAnEmptyBlock)
 {
     juce::AudioBuffer<float> empty (2, 0);
