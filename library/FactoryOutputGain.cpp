@@ -205,10 +205,6 @@ const std::array<FactoryOutputGainEntry, kNumFactoryOutputGainEntries> factoryOu
 
 float factoryOutputGain (std::int32_t factoryIndex, float gainDb) noexcept
 {
-    if (factoryIndex < factoryOutputGainTable.front().factoryIndex
-        || factoryIndex > factoryOutputGainTable.back().factoryIndex)
-        return gainDb;
-
     const auto entry = std::lower_bound (factoryOutputGainTable.begin(),
                                          factoryOutputGainTable.end(),
                                          factoryIndex,

@@ -2,6 +2,7 @@
 #include "engine/ParameterTable.h"
 #include "engine/fx/FxChain.h"
 #include "engine/voice/UnisonMix.h"
+#include "support/ParameterDefaults.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -30,14 +31,6 @@ enum class Sound
 };
 
 using Values = std::array<float, kNumParameters>;
-
-Values defaultValues()
-{
-    Values values {};
-    for (int i = 0; i < kNumParameters; ++i)
-        values[static_cast<size_t> (i)] = parameterTable[static_cast<size_t> (i)].defaultValue;
-    return values;
-}
 
 // All six oscillators with bend, phase distortion and sync, the A/B interaction, both filters
 // driven, 12 routes to oscillator parameters (so the unison copies cannot share frames) and
@@ -83,7 +76,7 @@ struct Scenario
     SynthEngine main;
     FxChain fx;
     std::shared_ptr<kest::Bank> bank = makeDefaultBank();
-    Values values = defaultValues();
+    Values values = kest::test::defaultParameterValues();
 
     Scenario (int notes, float unisonVoices, Sound sound)
     {

@@ -3,6 +3,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/ParameterTable.h"
 #include "engine/fx/FxChain.h"
+#include "support/ParameterDefaults.h"
 
 #include <array>
 #include <vector>
@@ -17,12 +18,7 @@ struct FxChainHarness
 
     static std::array<float, kNumParameters> defaults()
     {
-        std::array<float, kNumParameters> values {};
-
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = parameterTable[i].defaultValue;
-
-        return values;
+        return defaultParameterValues();
     }
 
     void set (param::Index index, float value) { parameters[static_cast<std::size_t> (index)] = value; }

@@ -1,5 +1,6 @@
 #include "engine/ParameterIds.h"
 #include "engine/modulation/RouteMatrix.h"
+#include "support/ParameterDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ using Values = std::array<float, kNumParameters>;
 
 Values defaults()
 {
-    Values values {};
-    for (int i = 0; i < kNumParameters; ++i)
-        values[static_cast<size_t> (i)] = parameterTable[static_cast<size_t> (i)].defaultValue;
-    return values;
+    return kest::test::defaultParameterValues();
 }
 
 struct RouteSetting

@@ -1,5 +1,6 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
+#include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@
 
 namespace
 {
-void setPlain (KestProcessor& processor, int index, float value)
-{
-    auto* parameter = processor.parameterObjects[static_cast<size_t> (index)];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using kest::test::setPlain;
 } // namespace
 
 TEST (KestProcessor, FreshProcessorAnswersTheHost)

@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ class ProcessBlock : public ::testing::Test
 protected:
     void SetUp() override { processor.prepareToPlay (kRate, kBlock); }
 
-    void setPlain (int index, float value)
-    {
-        auto* parameter = processor.parameterObjects[static_cast<size_t> (index)];
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void setPlain (int index, float value) { kest::test::setPlain (processor, index, value); }
 
     // Renders blocks of kBlock samples; returns the left channel.
     std::vector<float> render (int blocks, juce::MidiBuffer firstBlockMidi = {}, int channels = 2)

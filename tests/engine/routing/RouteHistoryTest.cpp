@@ -2,6 +2,7 @@
 #include "engine/processor/KestProcessor.h"
 #include "engine/routing/ModulationDestinations.h"
 #include "engine/routing/RouteFields.h"
+#include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,7 @@ protected:
     float value (int index) const { return processor->rawParameterValues[static_cast<size_t> (index)]->load(); }
 
     // A change from outside the route history: host automation or a direct write.
-    void hostSet (int index, float plain)
-    {
-        auto* parameter = processor->parameterObjects[static_cast<size_t> (index)];
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-    }
+    void hostSet (int index, float plain) { kest::test::setPlain (*processor, index, plain); }
 
     void expectSnapshotNear (const RouteSnapshot& expected)
     {

@@ -1,6 +1,8 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "support/CommaLocale.h"
+#include "support/ContourCompare.h"
+#include "support/ProcessorTestSupport.h"
 
 #include "StateFixtures.h"
 
@@ -18,12 +20,7 @@
 
 namespace
 {
-juce::MemoryBlock fullState (KestProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
+using kest::test::fullState;
 
 juce::MemoryBlock patchState (KestProcessor& processor)
 {
@@ -37,18 +34,7 @@ bool sameBits (float a, float b)
     return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b);
 }
 
-bool sameContour (const kest::Breakpoints& a, const kest::Breakpoints& b)
-{
-    if (a.enabled != b.enabled || a.count != b.count)
-        return false;
-
-    for (int i = 0; i < kest::Breakpoints::kMaxPoints; ++i)
-        if (! sameBits (a.points[i].x, b.points[i].x) || ! sameBits (a.points[i].y, b.points[i].y)
-            || ! sameBits (a.points[i].curve, b.points[i].curve))
-            return false;
-
-    return true;
-}
+using kest::test::sameContour;
 
 bool sameSamples (const kest::Bank& a, const kest::Bank& b)
 {

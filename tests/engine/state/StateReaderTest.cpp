@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "engine/state/StateReader.h"
+#include "support/ProcessorTestSupport.h"
 
 #include "StateFixtures.h"
 
@@ -21,12 +22,7 @@ using kest::test::StateDocument;
 
 namespace
 {
-juce::MemoryBlock fullState (KestProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
+using kest::test::fullState;
 
 // A complete version 11 state with one mapping.
 StateDocument baseDocument()

@@ -1,5 +1,6 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
+#include "support/ProcessorTestSupport.h"
 #include "engine/routing/RouteFields.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,7 @@ public:
     std::uint64_t hash { 0xCBF29CE484222325ull };
 };
 
-void setPlain (KestProcessor& processor, int index, float value)
-{
-    auto* parameter = processor.parameterObjects[static_cast<size_t> (index)];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using kest::test::setPlain;
 
 void applySettings (KestProcessor& processor, std::initializer_list<Setting> settings)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/Bank.h"
 #include "engine/ParameterTable.h"
+#include "support/ParameterDefaults.h"
 
 #include <array>
 #include <cmath>
@@ -30,13 +31,4 @@ inline double sineAt (double phase)
     return std::sin (2.0 * std::numbers::pi * phase);
 }
 
-inline std::array<float, kNumParameters> defaultParameterValues()
-{
-    std::array<float, kNumParameters> values {};
-
-    for (int i = 0; i < kNumParameters; ++i)
-        values[static_cast<size_t> (i)] = parameterTable[static_cast<size_t> (i)].defaultValue;
-
-    return values;
-}
 } // namespace kest::test

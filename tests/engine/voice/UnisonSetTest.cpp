@@ -1,6 +1,7 @@
 #include "engine/voice/UnisonSet.h"
 
 #include "EngineTestSupport.h"
+#include "support/ParameterDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,6 @@ constexpr std::array<double, 7> kSevenPositions { -1.0, -13.0 / 21.0, -1.0 / 3.0
 class UnisonSetTest : public ::testing::Test
 {
 protected:
-    UnisonSetTest()
-    {
-        for (int i = 0; i < kNumParameters; ++i)
-            values[static_cast<size_t> (i)] = parameterTable[static_cast<size_t> (i)].defaultValue;
-    }
-
     SynthEngine& engineAt (int index) { return index == 0 ? *main : unison->copies[index - 1]; }
 
     void runEngines (float unisonVoices)
@@ -39,7 +34,7 @@ protected:
 
     std::unique_ptr<UnisonSet> unison = std::make_unique<UnisonSet>();
     std::unique_ptr<SynthEngine> main = std::make_unique<SynthEngine>();
-    std::array<float, kNumParameters> values {};
+    std::array<float, kNumParameters> values = kest::test::defaultParameterValues();
 };
 
 TEST_F (UnisonSetTest, NewSetRunsTheMainEngineAlone)
