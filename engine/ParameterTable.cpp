@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 const std::array<ParameterSpec, kNumParameters> parameterTable { {
@@ -160,4 +162,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     }
 
     return { parameters.begin(), parameters.end() };
+}
+
+int findParameterRow (const juce::String& id)
+{
+    static const auto rows = []
+    {
+        std::unordered_map<std::string, int> map;
+        for (int row = 0; row < kNumParameters; ++row)
+            map.emplace (parameterTable[static_cast<size_t> (row)].id, row);
+        return map;
+    }();
+
+    const auto found = rows.find (id.toStdString());
+    return found == rows.end() ? -1 : found->second;
 }

@@ -30,4 +30,7 @@ bool isModulationSourceParameter (int index) noexcept;
 bool isSteppedParameter (int index) noexcept;
 float parameterSkew (int index) noexcept;
 
+// The row whose id is exactly `id`, or -1.
+int findParameterRow (const juce::String& id);
+
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

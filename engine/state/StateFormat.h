@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
 #include <cstdint>
@@ -53,4 +54,12 @@ inline constexpr std::int32_t controllersPerChannel = 128;
 inline constexpr std::int32_t maxMappableController = 119;
 inline constexpr std::int32_t minChannel = 1;
 inline constexpr std::int32_t maxChannel = 16;
+// Children that a state carries only in its bytes (banks, mappings, contours) leave the
+// parameter tree by their element name.
+inline void removeChildrenOfType (juce::ValueTree& tree, const char* type)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (tree.getChild (i).hasType (type))
+            tree.removeChild (i, nullptr);
+}
 } // namespace kest::stateformat

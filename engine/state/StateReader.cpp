@@ -47,20 +47,6 @@ std::int64_t lenientIntegerOr (const juce::ValueTree& element, const char* name,
     return value == nullptr ? absent : readLenientInteger (value->toString());
 }
 
-int findParameterRow (const juce::String& id)
-{
-    static const auto rows = []
-    {
-        std::unordered_map<std::string, int> map;
-        for (int row = 0; row < kNumParameters; ++row)
-            map.emplace (parameterTable[static_cast<size_t> (row)].id, row);
-        return map;
-    }();
-
-    const auto found = rows.find (id.toStdString());
-    return found == rows.end() ? -1 : found->second;
-}
-
 // Text nodes have no place in a value tree.
 bool hasOnlyElements (const juce::XmlElement& element)
 {
@@ -368,16 +354,9 @@ bool readMidiMappings (const juce::ValueTree& tree, kest::RestorePlan& plan)
 // What never stays in the live tree: the writer adds these to its copy each time.
 void removeTransientChildren (juce::ValueTree& tree)
 {
-    for (int i = tree.getNumChildren(); --i >= 0;)
-    {
-        const auto child = tree.getChild (i);
-        if (child.hasType (fmt::bankType) || child.hasType (fmt::mappingType))
-            tree.removeChild (i, nullptr);
-    }
-
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType (fmt::contourType))
-            tree.removeChild (i, nullptr);
+    fmt::removeChildrenOfType (tree, fmt::bankType);
+    fmt::removeChildrenOfType (tree, fmt::mappingType);
+    fmt::removeChildrenOfType (tree, fmt::contourType);
 }
 } // namespace
 

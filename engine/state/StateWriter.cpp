@@ -16,13 +16,6 @@ namespace
 {
 constexpr int kBankValues = kest::Bank::kMaxFrames * kest::Bank::kFrameSize;
 
-void removeChildrenOfType (juce::ValueTree& tree, const char* type)
-{
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType (type))
-            tree.removeChild (i, nullptr);
-}
-
 void setOrRemoveSetting (juce::ValueTree& tree, const char* name, std::int32_t value, std::int32_t defaultValue)
 {
     tree.removeProperty (name, nullptr);
@@ -42,15 +35,14 @@ void writeParameterValues (juce::ValueTree& tree, const std::array<float, kNumPa
         if (! child.hasType (fmt::parameterType))
             continue;
 
-        const auto id = child.getProperty (fmt::idAttribute).toString();
-        const auto* spec = std::find_if (parameterTable.begin(), parameterTable.end(),
-                                         [&id] (const ParameterSpec& s) { return id == s.id; });
+        const int row = findParameterRow (child.getProperty (fmt::idAttribute).toString());
 
-        if (spec == parameterTable.end())
+        if (row < 0)
             continue;
 
-        const auto value = values[static_cast<size_t> (spec - parameterTable.begin())];
-        child.setProperty (fmt::valueAttribute, formatStateNumber (std::isfinite (value) ? value : spec->defaultValue), nullptr);
+        const auto value = values[static_cast<size_t> (row)];
+        const auto fallback = parameterTable[static_cast<size_t> (row)].defaultValue;
+        child.setProperty (fmt::valueAttribute, formatStateNumber (std::isfinite (value) ? value : fallback), nullptr);
     }
 }
 
@@ -110,7 +102,7 @@ void writeStateBytes (kest::StateSnapshot& snapshot, juce::MemoryBlock& destinat
     setOrRemoveSetting (tree, fmt::pitchBendRangeAttribute, snapshot.pitchBendRange, fmt::defaultPitchBendRange);
     setOrRemoveSetting (tree, fmt::uiScaleAttribute, snapshot.uiScale, fmt::defaultUiScale);
 
-    removeChildrenOfType (tree, fmt::mappingType);
+    fmt::removeChildrenOfType (tree, fmt::mappingType);
     appendMidiMappings (tree, snapshot.midiMapping);
 
     // A restored tree already holds these; setting them afresh keeps the attribute order
@@ -149,7 +141,7 @@ void removePerProjectSettings (juce::MemoryBlock& state)
     tree.removeProperty (fmt::uiScaleAttribute, nullptr);
     tree.removeProperty (fmt::maxPolyphonyAttribute, nullptr);
     tree.removeProperty (fmt::pitchBendRangeAttribute, nullptr);
-    removeChildrenOfType (tree, fmt::mappingType);
+    fmt::removeChildrenOfType (tree, fmt::mappingType);
 
     if (const auto patch = tree.createXml())
     {
