@@ -202,7 +202,7 @@ void addMotionPresets (FactoryPresetList& presets)
         preset.name = row.name;
         preset.bankTypeA = row.bankTypeA;
         preset.bankTypeB = row.bankTypeB;
-        preset.values = makePresetParameters (row.overrides.get());
+        preset.values = makePresetParameters (row.overrides);
         writePerformanceRoutes (preset.values);
         preset.values[param::env1LoopStart] = kMotionEnv1LoopStart;
         preset.values[param::env1LoopEnd] = kMotionEnv1LoopEnd;

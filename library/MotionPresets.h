@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Breakpoints.h"
+#include "library/BoundedList.h"
 #include "library/FactoryPresets.h"
 #include "library/PresetParameters.h"
 
@@ -35,24 +36,7 @@ extern const std::array<MotionContourShape, kNumMotionContourShapes> motionConto
 kest::Breakpoints makeMotionContour (int shape) noexcept;
 
 // A row's parameter overrides, held inside the row so that the table keeps one row per line.
-// The table is constant-initialised, so a list longer than the capacity fails to compile.
-class MotionPresetOverrides
-{
-public:
-    static constexpr std::size_t kCapacity = 16;
-
-    constexpr MotionPresetOverrides (std::initializer_list<ParameterOverride> list) noexcept
-        : size (list.size())
-    {
-        std::copy (list.begin(), list.end(), pairs.begin());
-    }
-
-    constexpr std::span<const ParameterOverride> get() const noexcept { return { pairs.data(), size }; }
-
-private:
-    std::array<ParameterOverride, kCapacity> pairs {};
-    std::size_t size;
-};
+using MotionPresetOverrides = kest::BoundedList<ParameterOverride, 16>;
 
 // One motion preset: the row's own group label (the catalogue build files the record under
 // its catalogue category later), its name, the banks of oscillators A and B, its LFO 1

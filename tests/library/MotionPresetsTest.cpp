@@ -147,7 +147,7 @@ TEST (MotionPresetRows, NoParameterTwiceAndNoLevel)
         SCOPED_TRACE (row.name);
         std::set<std::int32_t> seen;
 
-        for (const auto& pair : row.overrides.get())
+        for (const auto& pair : row.overrides)
         {
             EXPECT_TRUE (seen.insert (pair.index).second) << parameterTable[static_cast<size_t> (pair.index)].id;
             EXPECT_NE (pair.index, param::gain);
@@ -248,7 +248,7 @@ TEST_F (MotionPresetsTest, MotionPresetsCarryOneContourTheRoutesAndNoTables)
         EXPECT_EQ (preset.tableType3, -1);
         EXPECT_STREQ (preset.description, kMotionDescription);
 
-        auto expected = makePresetParameters (row.overrides.get());
+        auto expected = makePresetParameters (row.overrides);
         applyPairs (expected, performanceRoutes);
         expected[param::env1LoopStart] = 0.1f;
         expected[param::env1LoopEnd] = 0.9f;
