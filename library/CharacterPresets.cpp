@@ -8,14 +8,30 @@ using namespace param;
 // Route destinations, which name the parameter they reach by position in the route model.
 enum Destination : std::int32_t
 {
-    toAScan = 0, toABend = 1, toAAsym = 2, toASync = 3, toAFold = 4, toAPD = 5, toBScan = 6,
-    toBAsym = 8, toBPD = 11, toPM = 12, toFM = 13, toRing = 14, toATune = 15, toALevel = 17,
-    toBLevel = 18, toNoise = 20,
+    toAScan = modulationDestinationPosition (aScan),
+    toABend = modulationDestinationPosition (aBend),
+    toAAsym = modulationDestinationPosition (aAsym),
+    toASync = modulationDestinationPosition (aSync),
+    toAFold = modulationDestinationPosition (aFold),
+    toAPD = modulationDestinationPosition (aPD),
+    toBScan = modulationDestinationPosition (bScan),
+    toBAsym = modulationDestinationPosition (bAsym),
+    toBPD = modulationDestinationPosition (bPD),
+    toPM = modulationDestinationPosition (pm),
+    toFM = modulationDestinationPosition (fm),
+    toRing = modulationDestinationPosition (ring),
+    toATune = modulationDestinationPosition (aTune),
+    toALevel = modulationDestinationPosition (aLevel),
+    toBLevel = modulationDestinationPosition (bLevel),
+    toNoise = modulationDestinationPosition (noise),
 };
 
 // Route sources.
-constexpr float lfo1 = 1.0f, modEnvelope = 2.0f, lfo2 = 5.0f, lfo3 = 6.0f, randomHold = 7.0f;
-constexpr float modWheel = 9.0f, pressure = 10.0f, sequencer = 13.0f, modEnvelope2 = 14.0f;
+constexpr float lfo1 = routeSourceValue (ModulationSource::lfo1), modEnvelope = routeSourceValue (ModulationSource::modEnvelope1),
+                lfo2 = routeSourceValue (ModulationSource::lfo2), lfo3 = routeSourceValue (ModulationSource::lfo3),
+                randomHold = routeSourceValue (ModulationSource::randomHold);
+constexpr float modWheel = routeSourceValue (ModulationSource::modWheel), pressure = routeSourceValue (ModulationSource::pressure),
+                sequencer = routeSourceValue (ModulationSource::sequencer), modEnvelope2 = routeSourceValue (ModulationSource::modEnvelope2);
 
 // Voice modes.
 constexpr float mono = 1.0f, legato = 2.0f;

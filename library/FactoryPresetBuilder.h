@@ -12,8 +12,8 @@ inline constexpr float kMacro1RouteDepth = 0.25f;
 inline constexpr float kMacro2RouteDepth = 0.2f;
 
 // Macro 1 and Macro 2 as route sources.
-inline constexpr float kMacro1Source = 11.0f;
-inline constexpr float kMacro2Source = 12.0f;
+inline constexpr float kMacro1Source = routeSourceValue (ModulationSource::macro1);
+inline constexpr float kMacro2Source = routeSourceValue (ModulationSource::macro2);
 
 // The arguments of one preset that addFactoryPreset completes; the texts are constants
 // that outlive the list.

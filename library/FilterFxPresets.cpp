@@ -1,5 +1,7 @@
 #include "library/FilterFxPresets.h"
 
+#include "engine/fx/ModulationEffect.h"
+#include "engine/voice/VoiceFilterType.h"
 #include "library/TabulatedPreset.h"
 
 #include <cstring>
@@ -33,15 +35,8 @@ enum FilterRouting
     parallel = 1,
 };
 
-enum FilterType
-{
-    lowPass12 = 0,
-    lowPass24 = 1,
-    highPass12 = 2,
-    highPass24 = 3,
-    bandPass = 4,
-    notch = 5,
-};
+using FilterType = VoiceFilterType;
+using enum VoiceFilterType;
 
 enum DistortionMode
 {
@@ -50,12 +45,8 @@ enum DistortionMode
     sineFold = 2,
 };
 
-enum ModEffectMode
-{
-    chorus = 0,
-    flanger = 1,
-    phaser = 2,
-};
+using ModEffectMode = kest::fx::ModulationEffect::Type;
+using enum kest::fx::ModulationEffect::Type;
 
 // The cells of the preset table; a cell left {} is a filter or effect the preset leaves off.
 struct FilterCell
@@ -354,7 +345,7 @@ void appendFilter (std::vector<ParameterOverride>& overrides, const FilterParame
 
     overrides.insert (overrides.end(), {
         { ids.on, 1.0f },
-        { ids.type, asValue (cell.type) },
+        { ids.type, asValue (toIndex (cell.type)) },
         { ids.cutoff, cell.cutoffHz },
         { ids.resonance, cell.resonance },
         { ids.drive, cell.driveDb },

@@ -8,14 +8,14 @@ namespace
 constexpr float kHold = kest::Breakpoints::kHoldCurve;
 
 // Modulation sources and main route destinations by number, as the route parameters hold them.
-constexpr float kSourceModWheel = 9.0f;
-constexpr float kSourcePressure = 10.0f;
-constexpr float kSourceMacro1 = 11.0f;
-constexpr float kSourceMacro2 = 12.0f;
-constexpr float kDestinationAScan = 0.0f;
-constexpr float kDestinationABend = 1.0f;
-constexpr float kDestinationAWavefold = 4.0f;
-constexpr float kDestinationPhaseModulation = 12.0f;
+constexpr float kSourceModWheel = routeSourceValue (ModulationSource::modWheel);
+constexpr float kSourcePressure = routeSourceValue (ModulationSource::pressure);
+constexpr float kSourceMacro1 = routeSourceValue (ModulationSource::macro1);
+constexpr float kSourceMacro2 = routeSourceValue (ModulationSource::macro2);
+constexpr float kDestinationAScan = routeDestinationValue (param::aScan);
+constexpr float kDestinationABend = routeDestinationValue (param::aBend);
+constexpr float kDestinationAWavefold = routeDestinationValue (param::aFold);
+constexpr float kDestinationPhaseModulation = routeDestinationValue (param::pm);
 
 // The performance controls every interaction and motion preset answers the same way, on
 // routes 9 to 12 so that the sound's own routes 1 to 8 stay free. Only source, destination
@@ -177,7 +177,7 @@ void addMotionPresets (FactoryPresetList& presets)
 
     for (std::size_t i = 0; i < kNumInteractionPresets; ++i)
     {
-        auto& preset = presets[kFirstInteractionPosition + i];
+        auto& preset = presets[kFirstInteractionPreset + i];
         const auto shape = static_cast<int> (i) % kNumMotionContourShapes;
 
         preset.contours[0] = copyBreakpointsShared (makeMotionContour (shape));

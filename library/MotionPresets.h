@@ -14,9 +14,9 @@
 
 // The twelve interaction presets sit at list positions 350 to 361 (factory indices 356 to
 // 367) when addMotionPresets runs; the 24 motion presets are appended right after them.
-inline constexpr std::size_t kFirstInteractionPosition = 350;
+inline constexpr std::size_t kFirstInteractionPreset = 350;
 inline constexpr std::size_t kNumInteractionPresets = 12;
-inline constexpr std::size_t kPresetsBeforeMotion = kFirstInteractionPosition + kNumInteractionPresets;
+inline constexpr std::size_t kPresetsBeforeMotion = kFirstInteractionPreset + kNumInteractionPresets;
 inline constexpr std::size_t kNumMotionPresets = 24;
 
 inline constexpr int kNumMotionContourShapes = 6;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/ParameterTable.h"
+#include "engine/routing/ModulationDestinations.h"
+#include "engine/routing/ModulationSource.h"
 
 #include <array>
 #include <cstdint>
@@ -16,6 +18,18 @@ struct ParameterOverride
 };
 
 using PresetParameters = std::array<float, kNumParameters>;
+
+// A route's source and destination as its parameters store them: the source's number and the
+// destination's position in the route model.
+constexpr float routeSourceValue (ModulationSource source) noexcept
+{
+    return static_cast<float> (source);
+}
+
+constexpr float routeDestinationValue (int parameter) noexcept
+{
+    return static_cast<float> (modulationDestinationPosition (parameter));
+}
 
 // Factory sounds sit below the table's -12 dB default so that presets leave headroom.
 inline constexpr float kFactoryPresetGainDb = -20.0f;

@@ -10,13 +10,17 @@ using P = ParameterOverride;
 using namespace param;
 
 // Route destinations by their position in the route model.
-constexpr float toAScan = 0.0f, toAFold = 4.0f, toAPD = 5.0f, toBScan = 6.0f, toPM = 12.0f;
-constexpr float toFM = 13.0f, toATune = 15.0f, toALevel = 17.0f;
+constexpr float toAScan = routeDestinationValue (aScan), toAFold = routeDestinationValue (aFold), toAPD = routeDestinationValue (aPD),
+                toBScan = routeDestinationValue (bScan), toPM = routeDestinationValue (pm);
+constexpr float toFM = routeDestinationValue (fm), toATune = routeDestinationValue (aTune), toALevel = routeDestinationValue (aLevel);
 
 // Route sources.
-constexpr float lfo1 = 1.0f, modEnvelope = 2.0f, velocity = 3.0f, lfo2 = 5.0f, lfo3 = 6.0f;
-constexpr float modWheel = 9.0f, pressure = 10.0f, macro1Source = 11.0f, macro2Source = 12.0f;
-constexpr float sequencer = 13.0f, modEnvelope2 = 14.0f;
+constexpr float lfo1 = routeSourceValue (ModulationSource::lfo1), modEnvelope = routeSourceValue (ModulationSource::modEnvelope1),
+                velocity = routeSourceValue (ModulationSource::velocity), lfo2 = routeSourceValue (ModulationSource::lfo2),
+                lfo3 = routeSourceValue (ModulationSource::lfo3);
+constexpr float modWheel = routeSourceValue (ModulationSource::modWheel), pressure = routeSourceValue (ModulationSource::pressure),
+                macro1Source = routeSourceValue (ModulationSource::macro1), macro2Source = routeSourceValue (ModulationSource::macro2);
+constexpr float sequencer = routeSourceValue (ModulationSource::sequencer), modEnvelope2 = routeSourceValue (ModulationSource::modEnvelope2);
 
 // Every preset: routes 3 to 8 are the shared skeleton; route 5's destination comes with the
 // position within the group.

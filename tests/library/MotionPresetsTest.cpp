@@ -77,7 +77,7 @@ protected:
 
         for (size_t i = 0; i < kNumInteractionPresets; ++i)
         {
-            auto& preset = before[kFirstInteractionPosition + i];
+            auto& preset = before[kFirstInteractionPreset + i];
             preset.name = "interaction";
             preset.category = "Bass / Reese";
             preset.bankTypeA = 20 + static_cast<std::int32_t> (i);
@@ -164,7 +164,7 @@ TEST_F (MotionPresetsTest, AppendsTheMotionPresetsAfterTheInteractionPresets)
     EXPECT_STREQ (atFactoryIndex (presets, 368).name, "MOTION - Rubber Current");
     EXPECT_STREQ (atFactoryIndex (presets, 391).name, "MOTION - Folding Steps");
 
-    for (size_t position = 0; position < kFirstInteractionPosition; ++position)
+    for (size_t position = 0; position < kFirstInteractionPreset; ++position)
     {
         EXPECT_EQ (presets[position].values, before[position].values) << position;
         EXPECT_EQ (presets[position].contours[0], nullptr) << position;
@@ -316,7 +316,7 @@ TEST_F (MotionPresetsTest, SetsTheLevelsOfAllThirtySix)
         EXPECT_EQ (atFactoryIndex (presets, c.factoryIndex).values[param::gain], c.gainDb) << c.factoryIndex;
 
     // The levels are absolute: none is left at a builder's -20 or -18.
-    for (size_t position = kFirstInteractionPosition; position < presets.size(); ++position)
+    for (size_t position = kFirstInteractionPreset; position < presets.size(); ++position)
     {
         const auto gain = presets[position].values[param::gain];
         EXPECT_GT (gain, -18.8f) << position;
@@ -326,7 +326,7 @@ TEST_F (MotionPresetsTest, SetsTheLevelsOfAllThirtySix)
 
 TEST_F (MotionPresetsTest, EveryValueWithinItsRange)
 {
-    for (size_t position = kFirstInteractionPosition; position < presets.size(); ++position)
+    for (size_t position = kFirstInteractionPreset; position < presets.size(); ++position)
         for (size_t i = 0; i < parameterTable.size(); ++i)
         {
             const auto value = presets[position].values[i];
@@ -349,7 +349,7 @@ TEST (MotionPresets, AnyOtherListSizeIsLeftAlone)
 
         EXPECT_EQ (assertions.count(), 1);
         EXPECT_EQ (presets.size(), size);
-        EXPECT_EQ (presets[kFirstInteractionPosition].contours[0], nullptr);
-        EXPECT_EQ (presets[kFirstInteractionPosition].values, plain.values);
+        EXPECT_EQ (presets[kFirstInteractionPreset].contours[0], nullptr);
+        EXPECT_EQ (presets[kFirstInteractionPreset].values, plain.values);
     }
 }
