@@ -12,6 +12,4 @@ struct ModulationClockTick
     double lfoClockedHz[kLfoCount] {}; // cycle rate of a clocked LFO; 0 when it runs on its rate
     double seqPosition {};            // engine sequencer position in steps, not wrapped
     double seqStepAdvance {};         // steps per internal sample
-    float seqSmoothCoefficient {};    // one-pole coefficient of "seqSmooth"
-    bool seqSmoothing {};             // "seqSmooth" is above 0
 };

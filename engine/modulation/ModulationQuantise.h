@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/Pitch.h"
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +14,6 @@ inline constexpr std::array<int, 7> minorScale { 0, 2, 3, 5, 7, 8, 10 };
 // The octaves searched cover the tune parameters' +-24 semitones with room to spare.
 inline constexpr int kLowestQuantiseOctave = -60;
 inline constexpr int kHighestQuantiseOctave = 60;
-inline constexpr int kSemitonesPerOctave = 12;
 
 // Nearest whole semitone, halves away from zero.
 inline float roundToSemitone (float semitones) noexcept
@@ -28,7 +29,7 @@ inline float nearestMinorScaleNote (float semitones) noexcept
     float best = static_cast<float> (kLowestQuantiseOctave);
     float bestDistance = std::abs (semitones - best);
 
-    for (int octave = kLowestQuantiseOctave; octave <= kHighestQuantiseOctave; octave += kSemitonesPerOctave)
+    for (int octave = kLowestQuantiseOctave; octave <= kHighestQuantiseOctave; octave += static_cast<int> (kSemitonesPerOctave))
     {
         for (const int degree : minorScale)
         {

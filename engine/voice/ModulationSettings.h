@@ -32,5 +32,7 @@ struct ModulationSettings
     std::int32_t seqDirection {};
     bool seqFollowsClock {};      // "seqMode": the engine-wide position instead of the voice's
     float seqSwing {};
+    float seqSmoothCoefficient {}; // one-pole coefficient of "seqSmooth"
+    bool seqSmoothing {};         // "seqSmooth" is above 0
     double rate {};               // internal rate in Hz
 };

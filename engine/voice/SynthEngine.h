@@ -194,8 +194,7 @@ public:
     // taken from the frame.
     void fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept;
 
-    // [audio thread] Rebuilds activeRoutes from currentValues and, while a route acts, makes
-    // voiceValues a copy of currentValues.
+    // [audio thread] Rebuilds activeRoutes from currentValues.
     void updateActiveRoutes() noexcept;
 
     // [audio thread] The values the voice plays with at this internal sample: currentValues
@@ -220,8 +219,11 @@ public:
     std::int32_t activeRouteCount {};
     float voiceValues[kNumParameters] {};
 
-    // Each voice's routed values while the render runs its voices side by side.
+    // Each voice's routed values while the render runs its voices side by side. The routes
+    // rewrite their destinations from currentValues each time, so a copy holds until the
+    // values or the route list move.
     float routedValues[kVoiceCount][kNumParameters] {};
+    bool routedValuesReady[kVoiceCount] {};
 
     // The oversampled render and output stage.
 

@@ -1,6 +1,7 @@
 #include "engine/voice/SynthEngine.h"
 
 #include "engine/ParameterIds.h"
+#include "engine/dsp/FxMaths.h"
 #include "engine/dsp/TempoClock.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/modulation/ExactValues.h"
@@ -89,11 +90,6 @@ ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
     if (songPositionValid && transportPlaying)
         songPosition += tempo / (sampleRate * kest::dsp::kSecondsPerMinute * kOversampling);
 
-    const float smoothSeconds = currentValues[param::seqSmooth];
-    tick.seqSmoothing = smoothSeconds > 0.0f;
-    if (tick.seqSmoothing)
-        tick.seqSmoothCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (static_cast<double> (smoothSeconds) * rate)));
-
     return tick;
 }
 
@@ -117,6 +113,12 @@ ModulationSettings SynthEngine::modulationSettings() const noexcept
     s.seqDirection = truncateToInteger (currentValues[param::seqDirection]);
     s.seqFollowsClock = currentValues[param::seqMode] > kSwitchThreshold;
     s.seqSwing = currentValues[param::seqSwing];
+
+    const float smoothSeconds = currentValues[param::seqSmooth];
+    s.seqSmoothing = smoothSeconds > 0.0f;
+    if (s.seqSmoothing)
+        s.seqSmoothCoefficient = kest::dsp::onePoleCoefficient (s.rate, smoothSeconds);
+
     return s;
 }
 
@@ -216,8 +218,8 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
                                                            std::span<const float, kest::dsp::kMaxSequencerSteps> (seqSteps));
     lastSeqStep = step;
 
-    if (voice.seqStarted && clocks.seqSmoothing)
-        voice.seqValue += (stepValue - voice.seqValue) * clocks.seqSmoothCoefficient;
+    if (voice.seqStarted && settings.seqSmoothing)
+        voice.seqValue += (stepValue - voice.seqValue) * settings.seqSmoothCoefficient;
     else
         voice.seqValue = stepValue;
 
@@ -256,14 +258,14 @@ void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& f
 void SynthEngine::updateActiveRoutes() noexcept
 {
     activeRouteCount = collectActiveRoutes (currentValues, activeRoutes);
-
-    // The voices then rewrite only their routes' destinations.
-    if (activeRouteCount > 0)
-        std::copy (std::begin (currentValues), std::end (currentValues), std::begin (voiceValues));
 }
 
 const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValues& sources) noexcept
 {
+    // The routes rewrite only their destinations.
+    if (activeRouteCount > 0)
+        std::copy (std::begin (currentValues), std::end (currentValues), std::begin (voiceValues));
+
     return applyRoutes (voice, sources, voiceValues);
 }
 

@@ -168,6 +168,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     {
         smoothParameters (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
         updateActiveRoutes();
+        std::fill (std::begin (routedValuesReady), std::end (routedValuesReady), false);
     }
 
     auto& settings = renderSettings;
@@ -223,9 +224,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     mixContext.extraTuneRatio = extraTuneRatio;
     mixContext.rate = rate;
     mixContext.extraStageRuns = extraStageRuns;
-    // The fast path of the table read returns the same bits as the full blend; it only skips
-    // reads whose weight is 0.
-    mixContext.fastPathAB = true;
 
     // The oscillators no route reaches play the same shape in every voice.
     if (! settings.shapesValid)
@@ -256,7 +254,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     // Every entry is rewritten for each voice while a route acts; without one they are not read.
     ModulationSourceValues sources {};
-    bool routedValuesReady[kVoiceCount] {};
     const float* lastVoiceValues = nullptr;
 
     for (int i = 0; i < kOversampling; ++i)

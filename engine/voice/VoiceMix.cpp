@@ -28,6 +28,10 @@ constexpr double kSubOctave = 0.5;
 
 constexpr int kMaxExtraSource = 4;
 
+// The fast table read gives the same bits as the full blend; it only skips reads whose
+// weight is 0, so every oscillator takes it.
+constexpr bool kFastRead = true;
+
 // What the extra oscillators leave for A and B: the output as it sounds (for phase
 // modulation) and without its last cycle mean (for frequency modulation), both scaled by
 // the enabled value and 0 for an oscillator that did not run.
@@ -202,13 +206,13 @@ forcedinline void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& 
 forcedinline float renderA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
     return renderOscillator (*context.bankA, voice.phaseA, offset, *s.shapeA, voice.frequencyA, context.rate,
-                             voice.levelCaches[kOscA], voice.shapeCaches[kOscA], context.fastPathAB);
+                             voice.levelCaches[kOscA], voice.shapeCaches[kOscA], kFastRead);
 }
 
 forcedinline float renderB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
     return renderOscillator (*context.bankB, voice.phaseB, offset, *s.shapeB, voice.frequencyB, context.rate,
-                             voice.levelCaches[kOscB], voice.shapeCaches[kOscB], context.fastPathAB);
+                             voice.levelCaches[kOscB], voice.shapeCaches[kOscB], kFastRead);
 }
 
 // The modulator runs first, modulated only by its extra source.

@@ -20,7 +20,6 @@ struct VoiceMixContext
     double rate {};                                      // internal rate in Hz
     float pitchBend {};                                  // semitones, of the voice's channel
     bool extraStageRuns {};                              // some extra oscillator is enabled and has a bank
-    bool fastPathAB {};                                  // readWavetable's fast path for A and B
     const OscillatorShape* shapes {};                    // A to F from the unrouted parameters; null = none
     std::uint32_t routedShapes {};                       // bit k: a route reaches oscillator k's shape
 };
