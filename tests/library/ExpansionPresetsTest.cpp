@@ -1,0 +1,327 @@
+#include "library/ExpansionPresets.h"
+
+#include "engine/routing/RouteFields.h"
+#include "library/ExpansionSound.h"
+#include "library/FactoryCatalogue.h"
+#include "support/FactoryPresetChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kest::test::expectNoIndexTwice;
+using kest::test::expectValuesInRange;
+using kest::test::storedRoute;
+
+// The expansion rows sit after the 60 core and 20 character presets; row r is factory index 86 + r.
+constexpr int kFirstExpansionFactoryIndex = 86;
+
+// Rows the revisions replace whole: they only hold their positions.
+const std::set<int> kRevisedRows { 26, 33, 42, 59, 75, 81, 119, 129, 132, 139, 166 };
+
+// The rows of the four sequence groups, the only ones with a step table.
+constexpr int kFirstSequenceRow = 137;
+constexpr int kSequenceRows = 37;
+
+const auto& rows() { return expansionPresetRows(); }
+
+// A record with the row's values and the defaults above them, as the finished list holds it.
+FactoryPreset asListed (const ExpansionPresetRow& row)
+{
+    FactoryPreset preset;
+    preset.values = row.values;
+
+    for (int i = kExpansionValueCount; i < kNumParameters; ++i)
+        preset.values[static_cast<size_t> (i)] = parameterTable[static_cast<size_t> (i)].defaultValue;
+
+    return preset;
+}
+
+int destination (const ExpansionPresetRow& row, int route)
+{
+    return static_cast<int> (row.values[static_cast<size_t> (routeFieldParameter (route, RouteField::destination))]);
+}
+
+bool isZero (const FactoryPreset::Table& table)
+{
+    return std::all_of (table.begin(), table.end(), [] (float v) { return juce::exactlyEqual (v, 0.0f); });
+}
+
+std::vector<const kest::expansion::ExpansionSound*> allSounds()
+{
+    std::vector<const kest::expansion::ExpansionSound*> sounds;
+
+    for (const auto group : { kest::expansion::bassSounds(), kest::expansion::characterSounds(), kest::expansion::textureSounds(),
+                              kest::expansion::sequenceSounds(), kest::expansion::melodicSounds() })
+        for (const auto& sound : group)
+            sounds.push_back (&sound);
+
+    return sounds;
+}
+} // namespace
+
+TEST (ExpansionPresets, GroupsInOrderWithTheirCountsPrefixesAndCatalogueNames)
+{
+    struct Group
+    {
+        const char* category;
+        int rows;
+    };
+
+    const Group groups[] {
+        { "Expansion / Low Bass", 6 }, { "Expansion / 808", 16 }, { "Expansion / Reese", 4 }, { "Expansion / Pulse", 4 },
+        { "Expansion / Fold", 4 }, { "Expansion / Sync", 4 }, { "Expansion / Vowel", 14 }, { "Expansion / FM", 22 },
+        { "Expansion / Ring", 9 }, { "Expansion / Digital", 5 }, { "Expansion / Glide", 4 }, { "Expansion / Plucked Bass", 14 },
+        { "Expansion / Noise", 15 }, { "Expansion / Drones", 16 }, { "Expansion / Pitch Sequence", 4 },
+        { "Expansion / Gate Sequence", 16 }, { "Expansion / Morph Sequence", 7 }, { "Expansion / Odd Rhythm", 10 },
+        { "Expansion / Leads", 4 }, { "Expansion / Keys", 12 }, { "Expansion / Plucks", 10 }, { "Expansion / Pads", 16 },
+    };
+    static_assert (std::size (groups) == kNumExpansionGroups);
+
+    ASSERT_EQ (rows().size(), 216u);
+    ASSERT_EQ (allSounds().size(), 216u);
+
+    int row = 0;
+
+    for (const auto& group : groups)
+    {
+        for (int k = 0; k < group.rows; ++k, ++row)
+        {
+            SCOPED_TRACE (row);
+            const auto& preset = rows()[static_cast<size_t> (row)];
+            const std::string name (preset.name);
+
+            EXPECT_STREQ (preset.category, group.category);
+            EXPECT_EQ (name.rfind (std::string (expansionSeriesOfRow (row).namePrefix) + " - ", 0), 0u) << name;
+            EXPECT_EQ (name, factoryCatalogue[static_cast<size_t> (kFirstExpansionFactoryIndex + row)].name);
+        }
+    }
+
+    // The Vowel and FM groups change prefix and sentence part-way.
+    EXPECT_STREQ (expansionSeriesOfRow (46).namePrefix, "VOWEL");
+    EXPECT_STREQ (expansionSeriesOfRow (47).namePrefix, "THROAT");
+    EXPECT_STREQ (expansionSeriesOfRow (64).namePrefix, "TZFM");
+    EXPECT_STREQ (expansionSeriesOfRow (65).namePrefix, "METAL");
+}
+
+TEST (ExpansionPresets, DescriptionsFollowFromEachRowsMacroDestinations)
+{
+    const std::map<int, std::string> words { { 0, "position" }, { 1, "bend" }, { 2, "asymmetry" }, { 3, "sync" },
+                                             { 4, "fold" }, { 5, "phase" }, { 6, "B position" }, { 11, "B phase" },
+                                             { 12, "PM" }, { 13, "FM" }, { 14, "ring" } };
+
+    for (int r = 0; r < kNumExpansionPresets; ++r)
+    {
+        SCOPED_TRACE (r);
+        const auto& row = rows()[static_cast<size_t> (r)];
+        const auto expected = std::string (expansionSeriesOfRow (r).sentence) + " Macro 1: " + words.at (destination (row, kExpansionMacro1Route))
+                            + "; Macro 2: " + words.at (destination (row, kExpansionMacro2Route)) + ". Wheel and pressure are assigned.";
+        EXPECT_EQ (row.description, expected);
+    }
+}
+
+TEST (ExpansionPresets, EveryRowCarriesThePerformanceRoutes)
+{
+    const std::set<int> macro2Destinations { 6, 11, 12, 13, 14 };
+
+    for (int r = 0; r < kNumExpansionPresets; ++r)
+    {
+        SCOPED_TRACE (r);
+        const auto preset = asListed (rows()[static_cast<size_t> (r)]);
+
+        const auto wheel = storedRoute (preset, kExpansionWheelRoute);
+        const auto pressure = storedRoute (preset, kExpansionPressureRoute);
+        const auto macro1 = storedRoute (preset, kExpansionMacro1Route);
+        const auto macro2 = storedRoute (preset, kExpansionMacro2Route);
+
+        EXPECT_EQ (wheel.source, 9.0f);
+        EXPECT_EQ (pressure.source, 10.0f);
+        EXPECT_EQ (macro1.source, 11.0f);
+        EXPECT_EQ (macro2.source, 12.0f);
+
+        EXPECT_GE (macro1.destination, 0.0f);
+        EXPECT_LE (macro1.destination, 5.0f);
+        EXPECT_EQ (macro2Destinations.count (static_cast<int> (macro2.destination)), 1u) << macro2.destination;
+
+        // "Wheel and pressure are assigned": each route moves something.
+        for (const auto& route : { wheel, pressure, macro1, macro2 })
+            EXPECT_NE (route.depth, 0.0f);
+    }
+}
+
+TEST (ExpansionPresets, ValuesBanksGainsAndTablesStayInTheirRanges)
+{
+    for (int r = 0; r < kNumExpansionPresets; ++r)
+    {
+        SCOPED_TRACE (r);
+        const auto& row = rows()[static_cast<size_t> (r)];
+
+        expectValuesInRange (asListed (row));
+        EXPECT_TRUE (std::all_of (row.values.begin() + kExpansionValueCount, row.values.end(), [] (float v) { return juce::exactlyEqual (v, 0.0f); }));
+
+        EXPECT_GE (row.bankTypeA, 0);
+        EXPECT_LE (row.bankTypeA, 17);
+        EXPECT_GE (row.bankTypeB, 0);
+        EXPECT_LE (row.bankTypeB, 17);
+
+        EXPECT_GE (row.values[param::gain], -18.739f);
+        EXPECT_LE (row.values[param::gain], 0.0f);
+
+        for (const auto* table : { &row.customTables[0], &row.customTables[1], &row.customTables[2], &row.stepTable })
+            for (const auto v : *table)
+                EXPECT_TRUE (v >= -1.0f && v <= 1.0f) << v;
+    }
+}
+
+TEST (ExpansionPresets, OnlyTheSequenceGroupsCarryASteptable)
+{
+    int zeroTables = 0;
+
+    for (int r = 0; r < kNumExpansionPresets; ++r)
+    {
+        const bool sequence = r >= kFirstSequenceRow && r < kFirstSequenceRow + kSequenceRows;
+        const bool zero = isZero (rows()[static_cast<size_t> (r)].stepTable);
+        EXPECT_EQ (zero, ! sequence) << r;
+        zeroTables += zero ? 1 : 0;
+    }
+
+    EXPECT_EQ (zeroTables, 179);
+}
+
+TEST (ExpansionPresets, AuthoredListsNameNoParameterTwiceAndKeepToTheRowsValues)
+{
+    for (const auto* sound : allSounds())
+    {
+        SCOPED_TRACE (sound->name);
+
+        // Settings, the motion routes from route 1 on and the four performance routes together.
+        std::vector<ParameterOverride> pairs (sound->settings.begin(), sound->settings.end());
+        int route = 0;
+
+        const auto addRoute = [&] (int number)
+        {
+            for (const auto field : { RouteField::source, RouteField::destination, RouteField::depth })
+                pairs.push_back ({ routeFieldParameter (number, field), 0.0f });
+        };
+
+        for ([[maybe_unused]] const auto& motion : sound->motion)
+            addRoute (route++);
+
+        EXPECT_LE (route, kExpansionWheelRoute);
+
+        for (const auto number : { kExpansionWheelRoute, kExpansionPressureRoute, kExpansionMacro1Route, kExpansionMacro2Route })
+            addRoute (number);
+
+        expectNoIndexTwice (pairs);
+
+        for (const auto& pair : sound->settings)
+        {
+            EXPECT_LT (pair.index, kExpansionValueCount) << parameterTable[static_cast<size_t> (pair.index)].id;
+            EXPECT_NE (pair.index, static_cast<int> (param::gain)) << "the gain has its own column";
+        }
+    }
+}
+
+TEST (ExpansionPresets, DesignedRowsAreNoCopiesOfEachOther)
+{
+    for (int a = 0; a < kNumExpansionPresets; ++a)
+    {
+        for (int b = a + 1; b < kNumExpansionPresets; ++b)
+        {
+            if (kRevisedRows.count (a) != 0 || kRevisedRows.count (b) != 0)
+                continue;
+
+            const auto& x = rows()[static_cast<size_t> (a)];
+            const auto& y = rows()[static_cast<size_t> (b)];
+
+            // Gain aside: two rows that differ only in level are the same sound.
+            auto xv = x.values;
+            auto yv = y.values;
+            xv[param::gain] = yv[param::gain] = 0.0f;
+            EXPECT_FALSE (xv == yv && x.bankTypeA == y.bankTypeA && x.bankTypeB == y.bankTypeB) << x.name << " / " << y.name;
+        }
+    }
+}
+
+TEST (ExpansionPresets, TellingRows)
+{
+    const auto& flint = rows()[0];
+    EXPECT_STREQ (flint.name, "LOW - Flint Kest");
+    EXPECT_EQ (flint.bankTypeA, 9);
+    EXPECT_EQ (flint.bankTypeB, 0);
+    EXPECT_STREQ (flint.description, "Low harmonic foundation with pitch and body articulation. Macro 1: phase; Macro 2: FM. Wheel and pressure are assigned.");
+    EXPECT_EQ (flint.values[param::gain], -10.3417f);
+    EXPECT_TRUE (isZero (flint.stepTable));
+
+    // LFO 1: eight values, each held for four points, not all the same.
+    const auto& lfo1 = flint.customTables[0];
+    std::set<float> distinct;
+
+    for (size_t i = 0; i < lfo1.size(); ++i)
+    {
+        EXPECT_EQ (lfo1[i], lfo1[i / 4 * 4]) << i;
+        distinct.insert (lfo1[i]);
+    }
+
+    EXPECT_EQ (distinct.size(), 8u);
+
+    const auto& basalt = rows()[kFirstSequenceRow];
+    EXPECT_STREQ (basalt.name, "STEP - Basalt Rail");
+    EXPECT_EQ (basalt.bankTypeA, 8);
+    EXPECT_EQ (basalt.bankTypeB, 7);
+    EXPECT_STREQ (basalt.description, "Hold a root note for a quantized pitch sequence. Macro 1: position; Macro 2: PM. Wheel and pressure are assigned.");
+    EXPECT_EQ (basalt.values[param::src1], 13.0f);
+    EXPECT_EQ (basalt.values[param::dst1], 15.0f);
+    EXPECT_EQ (basalt.values[param::depth1], 0.5f);
+    EXPECT_EQ (basalt.values[param::voiceMode], 2.0f);
+    EXPECT_EQ (basalt.values[param::seqClock], 5.0f);
+
+    // Quarter steps between -1 and 1, more than one of them.
+    std::set<float> steps;
+
+    for (const auto v : basalt.stepTable)
+    {
+        EXPECT_EQ (v * 4.0f, std::round (v * 4.0f)) << v;
+        steps.insert (v);
+    }
+
+    EXPECT_GT (steps.size(), 2u);
+}
+
+TEST (ExpansionPresets, RecordsCarryTheRowsTablesOverTableTypeZero)
+{
+    FactoryPresetList presets;
+    addExpansionPresets (presets);
+    ASSERT_EQ (presets.size(), 216u);
+
+    for (size_t r = 0; r < presets.size(); ++r)
+    {
+        SCOPED_TRACE (r);
+        const auto& record = presets[r];
+        const auto& row = rows()[r];
+
+        EXPECT_EQ (record.category, row.category);
+        EXPECT_EQ (record.name, row.name);
+        EXPECT_EQ (record.description, row.description);
+        EXPECT_EQ (record.bankTypeA, row.bankTypeA);
+        EXPECT_EQ (record.bankTypeB, row.bankTypeB);
+        EXPECT_EQ (record.values, row.values);
+        EXPECT_EQ (record.tableType1, 0);
+        EXPECT_EQ (record.tableType2, 0);
+        EXPECT_EQ (record.tableType3, 0);
+        EXPECT_TRUE (record.hasCustomTables);
+        EXPECT_EQ (record.customTables, row.customTables);
+        EXPECT_TRUE (record.hasStepTable);
+        EXPECT_EQ (record.stepTable, row.stepTable);
+        EXPECT_EQ (record.extraBankTypes, (std::array<std::int32_t, 4> {}));
+
+        for (const auto& contour : record.contours)
+            EXPECT_EQ (contour, nullptr);
+    }
+}
