@@ -421,28 +421,28 @@ const std::array<FactoryCatalogueEntry, kNumFactoryPrograms> factoryCatalogue { 
     { "Sequences",              "Sequence; Motion; Sync",                "MOTION - Clockwork Bloom" }, // 390
     { "Sequences",              "Sequence; Motion; Sync",                "MOTION - Folding Steps" }, // 391
     { "Bass / Heavy",           "Heavy; Sync",                           "Load Bearing" }, // 392
-    { "Bass / Heavy",           "Heavy; Fold; Sync",                     "Arc Slab" }, // 393
+    { "Bass / Heavy",           "Heavy; FM; Sync",                       "Arc Slab" }, // 393
     { "Bass / Heavy",           "Heavy; Sub; Sync",                      "Undertow" }, // 394
-    { "Bass / Heavy",           "Heavy; Noise; Sync",                    "Kiln" }, // 395
+    { "Bass / Heavy",           "Heavy; Fold; FM; Sync",                 "Kiln" }, // 395
     { "Bass / Growl & Vowel",   "Growl; Vowel; Sync",                    "Gullet" }, // 396
     { "Bass / Growl & Vowel",   "Growl; Talking; Sync",                  "Airlock" }, // 397
     { "Bass / Growl & Vowel",   "Growl; Talking; Vowel; Sync",           "Low Speech" }, // 398
     { "Bass / Heavy",           "Heavy; Ring; Sync",                     "Lathe" }, // 399
-    { "Bass / Motion",          "Motion; Gate; Sync",                    "Relay Chatter" }, // 400
+    { "Bass / Motion",          "Motion; Ring; Sync",                    "Relay Chatter" }, // 400
     { "Bass / Heavy",           "Heavy; Noise; Sync",                    "Brake Dust" }, // 401
-    { "Bass / Heavy",           "Heavy; Percussive; Sync",               "Stamping Ground" }, // 402
+    { "Bass / Heavy",           "Heavy; Ring; Sync",                     "Stamping Ground" }, // 402
     { "Bass / Reese",           "Reese; Sync",                           "Split Rail" }, // 403
-    { "Bass / Motion",          "Motion; Glide; Sync",                   "Sidewinder" }, // 404
-    { "Bass / Reese",           "Reese; FM; Sync",                       "Crossgrain" }, // 405
-    { "Bass / Motion",          "Motion; Odd Rhythm; Sync",              "Swing Weight" }, // 406
+    { "Bass / Motion",          "Motion; Sync",                          "Sidewinder" }, // 404
+    { "Bass / Reese",           "Reese; Sync; Unison",                   "Crossgrain" }, // 405
+    { "Bass / Motion",          "Motion; Fold; Sync",                    "Swing Weight" }, // 406
     { "Bass / Motion",          "Motion; Odd Rhythm; Sync",              "Three Point" }, // 407
-    { "Bass / Motion",          "Motion; Odd Rhythm; Sync",              "Off Grid" }, // 408
+    { "Bass / Motion",          "Motion; Sequence; Sync",                "Off Grid" }, // 408
     { "Bass / Heavy",           "Heavy; Percussive; Sync",               "Pile Driver" }, // 409
     { "Bass / Plucked",         "Plucked; Percussive; Sync",             "Rivet" }, // 410
     { "Bass / Plucked",         "Plucked; Growl; Sync",                  "Jaw Set" }, // 411
     { "Bass / Sub & 808",       "Sub; Sync",                             "Ballast" }, // 412
-    { "Bass / Sub & 808",       "Sub; Digital; Sync",                    "Deep Circuit" }, // 413
-    { "Bass / Sub & 808",       "Sub; 808; Sync",                        "Shelf Break" }, // 414
+    { "Bass / Sub & 808",       "Sub; FM; Sync",                         "Deep Circuit" }, // 413
+    { "Bass / Sub & 808",       "Sub; Motion; Sync",                     "Shelf Break" }, // 414
     { "Bass / Heavy",           "Heavy; FM; Sync",                       "Double Bind" }, // 415
     { "Bass / Heavy",           "Heavy; Fold; Sync",                     "Stress Fracture" }, // 416
     { "Bass / Motion",          "Motion; Morph; Sync",                   "Slow Rupture" }, // 417
@@ -451,29 +451,29 @@ const std::array<FactoryCatalogueEntry, kNumFactoryPrograms> factoryCatalogue { 
     { "Bass / Heavy",           "Heavy; Filtered; Distorted",            "Cutwater" }, // 420
     { "Bass / Heavy",           "Heavy; Mono; Distorted",                "Arc Fault" }, // 421
     { "Bass / Heavy",           "Heavy; Wide; Chorus",                   "Black Plate" }, // 422
-    { "Bass / Heavy",           "Heavy; Phaser; Distorted",              "Gravel Bed" }, // 423
-    { "Bass / Reese",           "Reese; Dark; Phaser",                   "Slipstream" }, // 424
+    { "Bass / Heavy",           "Heavy; Fold; Distorted",                "Gravel Bed" }, // 423
+    { "Bass / Reese",           "Reese; Phaser; Dark",                   "Slipstream" }, // 424
     { "Bass / Reese",           "Reese; Dark; Chorus",                   "Night Shift" }, // 425
     { "Bass / Growl & Vowel",   "Growl; Vowel; Filtered",                "Voice Box" }, // 426
     { "Bass / Growl & Vowel",   "Vowel; Growl; Motion; Distorted",       "Narrow Throat" }, // 427
-    { "Bass / Motion",          "Motion; Rhythmic; Delay",               "Ratchet Strap" }, // 428
-    { "Bass / Motion",          "Motion; Flanger; Filtered",             "Idle Current" }, // 429
-    { "Bass / Motion",          "Motion; Rhythmic; Phaser",              "Camshaft" }, // 430
-    { "Bass / Plucked",         "Plucked; Bright; Distorted",            "Deadblow" }, // 431
+    { "Bass / Motion",          "Motion; Rhythmic; Flanger",             "Ratchet Strap" }, // 428
+    { "Bass / Motion",          "Motion; Phaser; Filtered",              "Idle Current" }, // 429
+    { "Bass / Motion",          "Motion; Rhythmic; Distorted",           "Camshaft" }, // 430
+    { "Bass / Plucked",         "Plucked; Delay; Distorted",             "Deadblow" }, // 431
     { "Leads",                  "Lead; Bright; Reverb; Sync",            "Pilot Light" }, // 432
-    { "Leads",                  "Lead; Distorted; Delay",                "Hot Wire" }, // 433
-    { "Leads",                  "Lead; Bright; Flanger",                 "Glass Cutter" }, // 434
-    { "Plucks",                 "Plucked; Delay; Reverb",                "Pin Drop" }, // 435
-    { "Plucks",                 "Plucked; Metallic; Phaser",             "Tension Wire" }, // 436
+    { "Leads",                  "Lead; Distorted; Flanger",              "Hot Wire" }, // 433
+    { "Leads",                  "Lead; Bright; Delay",                   "Glass Cutter" }, // 434
+    { "Plucks",                 "Plucked; Filtered; Reverb",             "Pin Drop" }, // 435
+    { "Plucks",                 "Plucked; Distorted; Delay",             "Tension Wire" }, // 436
     { "Keys",                   "Keys; Chorus; Reverb",                  "Copper Felt" }, // 437
     { "Keys",                   "Keys; Phaser; Sync",                    "Reed Relay" }, // 438
     { "Pads",                   "Pad; Evolving; Reverb",                 "High Water" }, // 439
-    { "Pads",                   "Pad; Wide; Chorus",                     "Linen Field" }, // 440
-    { "Pads",                   "Pad; Evolving; Flanger",                "Halo Drift" }, // 441
+    { "Pads",                   "Pad; Wide; Phaser",                     "Linen Field" }, // 440
+    { "Pads",                   "Pad; Evolving; Reverb",                 "Halo Drift" }, // 441
     { "Pads",                   "Pad; Dark; Filtered",                   "Cold Front" }, // 442
     { "Sequences",              "Sequence; Rhythmic; Filtered",          "Switch Matrix" }, // 443
     { "Sequences",              "Sequence; Rhythmic; Delay",             "Skipping Stone" }, // 444
-    { "Sequences",              "Sequence; Rhythmic; Phaser",            "Clock Divider" }, // 445
+    { "Sequences",              "Sequence; Rhythmic; Flanger",           "Clock Divider" }, // 445
     { "Atmospheres & Textures", "Atmospheric; Evolving; Phaser; Reverb", "Empty Platform" }, // 446
     { "FX",                     "Percussive; Noise; Filtered; Reverb",   "Pressure Vent" }, // 447
 } };
