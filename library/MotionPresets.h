@@ -18,6 +18,9 @@ inline constexpr std::size_t kFirstInteractionPreset = 350;
 inline constexpr std::size_t kNumInteractionPresets = 12;
 inline constexpr std::size_t kPresetsBeforeMotion = kFirstInteractionPreset + kNumInteractionPresets;
 inline constexpr std::size_t kNumMotionPresets = 24;
+// What the list holds once the motion presets are in: the records that the revision step
+// replaces from and the level calibration passes over.
+inline constexpr std::size_t kPresetsAfterMotion = kPresetsBeforeMotion + kNumMotionPresets;
 
 inline constexpr int kNumMotionContourShapes = 6;
 
