@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "support/ProcessorTestSupport.h"
+#include "support/SignalDifference.h"
 #include "engine/routing/RouteFields.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // A refactoring guard for the render: fixed scenarios through processBlock, hashed over the
@@ -22,6 +26,11 @@
 //
 // After a deliberate change of the sound, KORVANE_PRINT_GOLDEN=1 prints fresh rows for the
 // table below.
+//
+// Beside the hashes, the output and display values of each scenario are kept as a fixture
+// (engine/voice/fixtures/<scenario>.render.gz). A render that computes differently (other
+// instruction sets, vector maths) must stay within 1e-6 of them, a sample's worth of -120 dB
+// of full scale. KORVANE_RECORD_RENDER=1 writes them afresh from the render in use.
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -69,6 +78,8 @@ public:
     std::uint64_t hash { 0xCBF29CE484222325ull };
 };
 
+using kest::test::describeDifference;
+using kest::test::findDifference;
 using kest::test::setPlain;
 
 void applySettings (KestProcessor& processor, std::initializer_list<Setting> settings)
@@ -270,6 +281,49 @@ const GoldenCase goldenCases[] {
 };
 // clang-format on
 
+// The display values published after each block, in a fixed order.
+std::vector<float> displayValues (const KestProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (const auto& position : processor.slotPositions)
+        values.push_back (position.load());
+    for (const auto* value : { &processor.lfo1Value, &processor.lfo2Value, &processor.lfo3Value, &processor.sequencerValue,
+                               &processor.modEnvelope1Level, &processor.modEnvelope2Level })
+        values.push_back (value->load());
+    values.push_back (static_cast<float> (processor.sequencerStep.load()));
+    values.push_back (static_cast<float> (processor.activeVoiceCount.load()));
+    for (const auto& offset : processor.modulationOffsets)
+        values.push_back (offset.load());
+
+    return values;
+}
+
+// Runs a scenario block by block; after each block, visit sees the processor and its output.
+template <typename Visit>
+void renderScenario (const GoldenCase& c, Visit&& visit)
+{
+    auto processor = std::make_unique<KestProcessor>();
+    processor->prepareToPlay (kRate, kBlock);
+    c.setUp (*processor);
+
+    const auto script = c.midi();
+    auto next = script.begin();
+    juce::AudioBuffer<float> buffer (2, kBlock);
+
+    for (int start = 0; start < c.samples; start += kBlock)
+    {
+        juce::MidiBuffer midi;
+        for (; next != script.end() && next->sample < start + kBlock; ++next)
+            midi.addEvent (next->message, next->sample - start);
+
+        processor->processBlock (buffer, midi);
+        visit (*processor, buffer);
+    }
+
+    c.expectPaths (*processor);
+}
+
 struct Hashes
 {
     std::uint64_t audio;
@@ -279,24 +333,11 @@ struct Hashes
 
 Hashes renderHashes (const GoldenCase& c)
 {
-    auto processor = std::make_unique<KestProcessor>();
-    processor->prepareToPlay (kRate, kBlock);
-    c.setUp (*processor);
-
-    const auto script = c.midi();
-    auto next = script.begin();
-    juce::AudioBuffer<float> buffer (2, kBlock);
     Fnv audio, display;
     float peak = 0.0f;
 
-    for (int start = 0; start < c.samples; start += kBlock)
+    renderScenario (c, [&] (const KestProcessor& processor, const juce::AudioBuffer<float>& buffer)
     {
-        juce::MidiBuffer midi;
-        for (; next != script.end() && next->sample < start + kBlock; ++next)
-            midi.addEvent (next->message, next->sample - start);
-
-        processor->processBlock (buffer, midi);
-
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < kBlock; ++i)
             {
@@ -304,19 +345,140 @@ Hashes renderHashes (const GoldenCase& c)
                 peak = std::max (peak, std::abs (buffer.getSample (channel, i)));
             }
 
-        for (const auto& position : processor->slotPositions)
+        for (const auto& position : processor.slotPositions)
             display.add (position.load());
-        for (const auto* value : { &processor->lfo1Value, &processor->lfo2Value, &processor->lfo3Value, &processor->sequencerValue,
-                                   &processor->modEnvelope1Level, &processor->modEnvelope2Level })
+        for (const auto* value : { &processor.lfo1Value, &processor.lfo2Value, &processor.lfo3Value, &processor.sequencerValue,
+                                   &processor.modEnvelope1Level, &processor.modEnvelope2Level })
             display.add (value->load());
-        display.add (static_cast<std::uint32_t> (processor->sequencerStep.load()));
-        display.add (static_cast<std::uint32_t> (processor->activeVoiceCount.load()));
-        for (const auto& offset : processor->modulationOffsets)
+        display.add (static_cast<std::uint32_t> (processor.sequencerStep.load()));
+        display.add (static_cast<std::uint32_t> (processor.activeVoiceCount.load()));
+        for (const auto& offset : processor.modulationOffsets)
             display.add (offset.load());
-    }
+    });
 
-    c.expectPaths (*processor);
     return { audio.hash, display.hash, peak };
+}
+
+// One scenario's output: each channel's samples end to end, and the display values of every
+// block, block after block.
+struct RenderRecord
+{
+    std::int32_t samples {};
+    std::int32_t blockSize {};
+    std::int32_t displayCount {};
+    std::vector<float> left;
+    std::vector<float> right;
+    std::vector<float> display;
+};
+
+RenderRecord recordScenario (const GoldenCase& c)
+{
+    RenderRecord record;
+    record.samples = c.samples;
+    record.blockSize = kBlock;
+
+    renderScenario (c, [&] (const KestProcessor& processor, const juce::AudioBuffer<float>& buffer)
+    {
+        record.left.insert (record.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
+        record.right.insert (record.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kBlock);
+        const auto display = displayValues (processor);
+        record.displayCount = static_cast<std::int32_t> (display.size());
+        record.display.insert (record.display.end(), display.begin(), display.end());
+    });
+
+    return record;
+}
+
+juce::File fixtureFile (const GoldenCase& c)
+{
+    return juce::File (KORVANE_TEST_SOURCE_DIR).getChildFile ("engine/voice/fixtures").getChildFile (juce::String (c.name) + ".render.gz");
+}
+
+// Little-endian: three counts, then left, right and display values.
+void writeFixture (const juce::File& file, const RenderRecord& record)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::GZIPCompressorOutputStream out (stream, 9);
+
+    out.writeInt (record.samples);
+    out.writeInt (record.blockSize);
+    out.writeInt (record.displayCount);
+    for (const auto* values : { &record.left, &record.right, &record.display })
+        for (const float v : *values)
+            out.writeFloat (v);
+}
+
+std::optional<RenderRecord> readFixture (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return std::nullopt;
+
+    juce::FileInputStream stream (file);
+    juce::GZIPDecompressorInputStream in (stream);
+    RenderRecord record;
+    record.samples = in.readInt();
+    record.blockSize = in.readInt();
+    record.displayCount = in.readInt();
+
+    if (record.samples <= 0 || record.blockSize <= 0 || record.displayCount <= 0)
+        return std::nullopt;
+
+    const auto blocks = static_cast<std::size_t> (record.samples / record.blockSize);
+    const auto read = [&] (std::vector<float>& values, std::size_t count)
+    {
+        values.resize (count);
+        for (auto& v : values)
+            v = in.readFloat();
+    };
+
+    read (record.left, static_cast<std::size_t> (record.samples));
+    read (record.right, static_cast<std::size_t> (record.samples));
+    read (record.display, blocks * static_cast<std::size_t> (record.displayCount));
+
+    // A short file reads as zeros; its position then falls short of what was read.
+    if (in.getPosition() != 12 + 4 * static_cast<juce::int64> (2 * record.left.size() + record.display.size()))
+        return std::nullopt;
+
+    return record;
+}
+
+constexpr double kSampleTolerance = 1.0e-6;
+
+// Where a difference sits, for the failure text.
+std::string samplePlace (const char* channel, std::size_t index)
+{
+    return "sample " + std::to_string (index) + " (" + channel + ", " + std::to_string (static_cast<double> (index) / kRate) + " s)";
+}
+
+std::string displayPlace (const RenderRecord& record, std::size_t index)
+{
+    const auto count = static_cast<std::size_t> (record.displayCount);
+    return "display value " + std::to_string (index % count) + " after block " + std::to_string (index / count) + " ("
+         + std::to_string (static_cast<double> ((index / count + 1) * static_cast<std::size_t> (record.blockSize)) / kRate) + " s)";
+}
+
+// Every difference of the render from the fixture, as failures of the running test.
+void expectMatches (const RenderRecord& expected, const RenderRecord& actual)
+{
+    ASSERT_EQ (actual.samples, expected.samples);
+    ASSERT_EQ (actual.displayCount, expected.displayCount);
+
+    const auto left = findDifference (expected.left, actual.left, kSampleTolerance);
+    EXPECT_TRUE (left.within()) << describeDifference (left, [] (std::size_t i) { return samplePlace ("left", i); });
+
+    const auto right = findDifference (expected.right, actual.right, kSampleTolerance);
+    EXPECT_TRUE (right.within()) << describeDifference (right, [] (std::size_t i) { return samplePlace ("right", i); });
+
+    const auto display = findDifference (expected.display, actual.display, kSampleTolerance);
+    EXPECT_TRUE (display.within()) << describeDifference (display, [&] (std::size_t i) { return displayPlace (expected, i); });
+}
+
+bool recordFixtures()
+{
+    const char* flag = std::getenv ("KORVANE_RECORD_RENDER");
+    return flag != nullptr && std::strcmp (flag, "1") == 0;
 }
 
 bool printGolden()
@@ -341,4 +503,47 @@ TEST (RenderGolden, ScenariosRenderBitForBitAsRecorded)
         EXPECT_EQ (hashes.audio, c.audioHash);
         EXPECT_EQ (hashes.display, c.displayHash);
     }
+}
+
+TEST (RenderGolden, ScenariosMatchTheRecordedOutput)
+{
+    for (const auto& c : goldenCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto actual = recordScenario (c);
+        const auto file = fixtureFile (c);
+
+        if (recordFixtures())
+            writeFixture (file, actual);
+
+        const auto expected = readFixture (file);
+        ASSERT_TRUE (expected.has_value()) << "no readable fixture at " << file.getFullPathName();
+        expectMatches (*expected, actual);
+    }
+}
+
+// The comparison itself: a single sample moved by more than the tolerance is found, and the
+// text tells where it is and by how much.
+TEST (RenderGolden, ComparisonNamesTheFirstAndLargestDifference)
+{
+    std::vector<float> expected (1000, 0.25f);
+    auto actual = expected;
+    actual[480] += 2.0e-6f;
+    actual[700] -= 0.5f;
+    actual[900] += 0.5e-6f;
+
+    const auto d = kest::test::findDifference (expected, actual, kSampleTolerance);
+    EXPECT_FALSE (d.within());
+    EXPECT_EQ (d.count, 2u);
+    EXPECT_EQ (d.firstIndex, 480u);
+    EXPECT_EQ (d.largestIndex, 700u);
+    EXPECT_NEAR (d.largest, 0.5, 1.0e-6);
+
+    const auto text = describeDifference (d, [] (std::size_t i) { return samplePlace ("left", i); });
+    EXPECT_NE (text.find ("sample 480 (left, 0.010000 s)"), std::string::npos) << text;
+    EXPECT_NE (text.find ("largest difference 0.5"), std::string::npos) << text;
+
+    actual[300] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ (kest::test::findDifference (expected, actual, kSampleTolerance).firstIndex, 300u);
+    EXPECT_TRUE (kest::test::findDifference (expected, expected, kSampleTolerance).within());
 }
