@@ -30,7 +30,9 @@ struct WavetableReadPlan
     float w {};             // weight of the upper level
 };
 
-inline WavetableReadPlan makeReadPlan (const kest::Bank& bank, float scan, float level, bool fastPath) noexcept
+// Reads whose weight is exactly 0 are left out of the plan; they could change no bit of the
+// result but a zero's sign, which readWithPlan settles.
+inline WavetableReadPlan makeReadPlan (const kest::Bank& bank, float scan, float level) noexcept
 {
     constexpr int lastLevel = kest::Bank::kLevelCount - 1;
 
@@ -53,8 +55,8 @@ inline WavetableReadPlan makeReadPlan (const kest::Bank& bank, float scan, float
     plan.upperA = bank.levels[fA][mB];
     plan.upperB = bank.levels[fB][mB];
 
-    const bool singleFrame = fastPath && juce::exactlyEqual (plan.u, 0.0f);
-    const bool singleLevel = fastPath && juce::exactlyEqual (plan.w, 0.0f);
+    const bool singleFrame = juce::exactlyEqual (plan.u, 0.0f);
+    const bool singleLevel = juce::exactlyEqual (plan.w, 0.0f);
 
     if (singleFrame)
         plan.blend = singleLevel ? WavetableReadPlan::Blend::single : WavetableReadPlan::Blend::levels;
@@ -87,7 +89,7 @@ inline float readWithPlan (const WavetableReadPlan& plan, double phase) noexcept
 
     // Adding +0 turns a zero result into +0: the full blend adds products with zero weights
     // whose signs follow the skipped samples, and only a zero's sign could otherwise tell
-    // the fast path from the full blend.
+    // a shortened blend from the full one.
     constexpr float positiveZero = 0.0f;
     const float u = plan.u;
     const float w = plan.w;
@@ -115,9 +117,8 @@ inline float readWithPlan (const WavetableReadPlan& plan, double phase) noexcept
 // [audio thread] and [message thread]: a pure read of a finished bank, allocation-free.
 //
 // phase in cycles (wrapped), scan 0..1 over the frames in use, level 0..9 (fractions
-// crossfade neighbouring levels); scan and level are clamped. fastPath skips the reads
-// whose weight is exactly 0 and returns the same bits as the full blend.
-inline float readWavetable (const kest::Bank& bank, double phase, float scan, float level, bool fastPath) noexcept
+// crossfade neighbouring levels); scan and level are clamped.
+inline float readWavetable (const kest::Bank& bank, double phase, float scan, float level) noexcept
 {
-    return readWithPlan (makeReadPlan (bank, scan, level, fastPath), phase);
+    return readWithPlan (makeReadPlan (bank, scan, level), phase);
 }

@@ -263,23 +263,3 @@ float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
     e.output = out;
     return out;
 }
-
-float stepEnvelope (EnvelopeState& e,
-                    float attack,
-                    float decay,
-                    float sustain,
-                    double rate,
-                    float attackCurve,
-                    float decayCurve,
-                    float releaseCurve,
-                    bool loop,
-                    float loopStart,
-                    float loopEnd) noexcept
-{
-    return stepEnvelope (e, envelopeSettings (attack, decay, sustain, rate, attackCurve, decayCurve, releaseCurve, loop, loopStart, loopEnd));
-}
-
-float stepEnvelope (EnvelopeState& e, const EnvelopeParameters& row, const float* values, double rate) noexcept
-{
-    return stepEnvelope (e, envelopeSettings (row, values, rate));
-}

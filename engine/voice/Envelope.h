@@ -19,21 +19,6 @@ void restartEnvelope (EnvelopeState& e, bool loopSwitchOn) noexcept;
 // reaches 0 after releaseSeconds whatever that level is.
 void releaseEnvelope (EnvelopeState& e, float releaseSeconds, double rate) noexcept;
 
-// [audio thread] One internal sample; returns the new output. While loop is set and the
-// envelope is held, the stretch [loopStart, loopEnd] of its attack-plus-decay timeline
-// replays instead of settling on the sustain level.
-float stepEnvelope (EnvelopeState& e,
-                    float attack,
-                    float decay,
-                    float sustain,
-                    double rate,
-                    float attackCurve,
-                    float decayCurve,
-                    float releaseCurve,
-                    bool loop,
-                    float loopStart,
-                    float loopEnd) noexcept;
-
 // The parameters one envelope reads, by index; the amplitude envelope has no loop.
 struct EnvelopeParameters
 {
@@ -66,10 +51,6 @@ inline bool envelopeLoops (const EnvelopeParameters& row, const float* values) n
 {
     return row.loopSwitch != kNoEnvelopeParameter && values[row.loopSwitch] > kLoopSwitchThreshold;
 }
-
-// [audio thread] stepEnvelope with the envelope's parameters read from values (the
-// engine's smoothed currentValues).
-float stepEnvelope (EnvelopeState& e, const EnvelopeParameters& row, const float* values, double rate) noexcept;
 
 // An envelope's parameters together with what the step derives from them alone: the
 // per-sample increments of attack and decay and the loop's bounds. The render derives them
@@ -115,8 +96,11 @@ inline constexpr float kEnvelopeSustainPosition = 2.0f;
 // [audio thread] One internal sample of an envelope outside a plain sustain.
 float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept;
 
-// [audio thread] One internal sample with settings derived as above. A sustain without a
-// loop only holds the sustain level: that step is taken here, the rest where it is defined.
+// [audio thread] One internal sample with settings derived as above; returns the new output.
+// While loop is set and the envelope is held, the stretch [loopStart, loopEnd] of its
+// attack-plus-decay timeline replays instead of settling on the sustain level. A sustain
+// without a loop only holds the sustain level: that step is taken here, the rest where it is
+// defined.
 inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
     if (e.stage != EnvelopeStage::sustain || s.loop)

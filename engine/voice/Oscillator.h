@@ -121,8 +121,7 @@ forcedinline float renderOscillator (const kest::Bank& bank,
                                      double frequency,
                                      double rate,
                                      BandLevelCache& levelCache,
-                                     OscillatorCache& readCache,
-                                     bool fastPath) noexcept
+                                     OscillatorCache& readCache) noexcept
 {
     namespace dsp = kest::dsp;
 
@@ -144,22 +143,6 @@ forcedinline float renderOscillator (const kest::Bank& bank,
     }
 
     const float level = cachedBandLimitLevel (levelCache, frequency, shape.sync, rate);
-    const float y = readWithPlan (cachedReadPlan (readCache, bank, shape.scan, level, fastPath), p);
+    const float y = readWithPlan (cachedReadPlan (readCache, bank, shape.scan, level), p);
     return dsp::wavefold (y, shape.fold);
-}
-
-// [audio thread] The same with the shape read from values, the voice's route-modulated
-// parameters.
-inline float renderOscillator (const kest::Bank& bank,
-                               double phase,
-                               double offset,
-                               const float* values,
-                               const OscillatorParameters& row,
-                               double frequency,
-                               double rate,
-                               BandLevelCache& levelCache,
-                               bool fastPath) noexcept
-{
-    OscillatorCache cache;
-    return renderOscillator (bank, phase, offset, oscillatorShape (values, row, cache), frequency, rate, levelCache, cache, fastPath);
 }

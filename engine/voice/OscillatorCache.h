@@ -10,7 +10,7 @@
 #include <cstdint>
 
 // What one oscillator of a voice derived from its inputs, each part kept until those inputs
-// change bit for bit: the read plan (bank, its frame count, scan, level, fast path) and the
+// change bit for bit: the read plan (bank, its frame count, scan, level) and the
 // bend exponent (bend). A default record holds nothing.
 struct OscillatorCache
 {
@@ -19,7 +19,6 @@ struct OscillatorCache
     std::int32_t frameCount {};
     std::uint32_t scanBits {};
     std::uint32_t levelBits {};
-    bool fastPath {};
     WavetableReadPlan plan {};
 
     bool bendValid {};
@@ -27,21 +26,20 @@ struct OscillatorCache
     float bendExponent {};
 };
 
-inline const WavetableReadPlan& cachedReadPlan (OscillatorCache& cache, const kest::Bank& bank, float scan, float level, bool fastPath) noexcept
+inline const WavetableReadPlan& cachedReadPlan (OscillatorCache& cache, const kest::Bank& bank, float scan, float level) noexcept
 {
     const auto scanBits = std::bit_cast<std::uint32_t> (scan);
     const auto levelBits = std::bit_cast<std::uint32_t> (level);
 
     if (! cache.planValid || cache.bank != &bank || cache.frameCount != bank.frameCount || cache.scanBits != scanBits
-        || cache.levelBits != levelBits || cache.fastPath != fastPath)
+        || cache.levelBits != levelBits)
     {
         cache.planValid = true;
         cache.bank = &bank;
         cache.frameCount = bank.frameCount;
         cache.scanBits = scanBits;
         cache.levelBits = levelBits;
-        cache.fastPath = fastPath;
-        cache.plan = makeReadPlan (bank, scan, level, fastPath);
+        cache.plan = makeReadPlan (bank, scan, level);
     }
 
     return cache.plan;

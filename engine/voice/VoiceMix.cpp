@@ -28,10 +28,6 @@ constexpr double kSubOctave = 0.5;
 
 constexpr int kMaxExtraSource = 4;
 
-// The fast table read gives the same bits as the full blend; it only skips reads whose
-// weight is 0, so every oscillator takes it.
-constexpr bool kFastRead = true;
-
 // What the extra oscillators leave for A and B: the output as it sounds (for phase
 // modulation) and without its last cycle mean (for frequency modulation), both scaled by
 // the enabled value and 0 for an oscillator that did not run.
@@ -118,7 +114,7 @@ ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& contex
 
         OscillatorShape own;
         const float o = renderOscillator (*bank, voice.extraPhases[k], 0.0, shapeOf (voice, values, context, kFirstExtra + k, own), frequency,
-                                          context.rate, voice.levelCaches[kFirstExtra + k], voice.shapeCaches[kFirstExtra + k], true);
+                                          context.rate, voice.levelCaches[kFirstExtra + k], voice.shapeCaches[kFirstExtra + k]);
 
         out.raw[k] = enabled * o;
         out.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
@@ -206,13 +202,13 @@ forcedinline void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& 
 forcedinline float renderA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
     return renderOscillator (*context.bankA, voice.phaseA, offset, *s.shapeA, voice.frequencyA, context.rate,
-                             voice.levelCaches[kOscA], voice.shapeCaches[kOscA], kFastRead);
+                             voice.levelCaches[kOscA], voice.shapeCaches[kOscA]);
 }
 
 forcedinline float renderB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
     return renderOscillator (*context.bankB, voice.phaseB, offset, *s.shapeB, voice.frequencyB, context.rate,
-                             voice.levelCaches[kOscB], voice.shapeCaches[kOscB], kFastRead);
+                             voice.levelCaches[kOscB], voice.shapeCaches[kOscB]);
 }
 
 // The modulator runs first, modulated only by its extra source.

@@ -1,6 +1,7 @@
 #include "engine/WavetableRead.h"
 #include "engine/dsp/Fft.h"
 #include "support/Signal.h"
+#include "support/RenderReferences.h"
 
 #include <gtest/gtest.h>
 
@@ -319,12 +320,12 @@ TEST (BankRead, WrapsPhaseAndClampsScanAndLevel)
     {
         SCOPED_TRACE (c.label);
         const auto bank = makeIndexedBank (c.frames);
-        EXPECT_EQ (readWavetable (*bank, c.phase, c.scan, c.level, false), c.expected);
-        EXPECT_EQ (readWavetable (*bank, c.phase, c.scan, c.level, true), c.expected);
+        EXPECT_EQ (kest::test::fullBlendRead (*bank, c.phase, c.scan, c.level), c.expected);
+        EXPECT_EQ (readWavetable (*bank, c.phase, c.scan, c.level), c.expected);
     }
 }
 
-TEST (BankRead, FastPathIsBitEqualToTheFullBlend)
+TEST (BankRead, ReadSkippingZeroWeightsIsBitEqualToTheFullBlend)
 {
     std::mt19937 random (7919u);
     std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
@@ -356,8 +357,8 @@ TEST (BankRead, FastPathIsBitEqualToTheFullBlend)
         const int levelKind = pick (random);
         const float l = levelKind < 5 ? static_cast<float> (pick (random) + levelKind % 3 - 1) : anyLevel (random);
 
-        const float full = readWavetable (*bank, p, s, l, false);
-        const float fast = readWavetable (*bank, p, s, l, true);
+        const float full = kest::test::fullBlendRead (*bank, p, s, l);
+        const float fast = readWavetable (*bank, p, s, l);
         ASSERT_EQ (std::bit_cast<std::uint32_t> (full), std::bit_cast<std::uint32_t> (fast))
             << "phase " << p << ", scan " << s << ", level " << l << ": " << full << " vs " << fast;
     }

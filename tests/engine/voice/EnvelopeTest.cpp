@@ -1,6 +1,7 @@
 #include "engine/voice/Envelope.h"
 
 #include "engine/dsp/EnvelopeCurve.h"
+#include "support/RenderReferences.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct Shape
 
 float step (EnvelopeState& e, const Shape& s)
 {
-    return stepEnvelope (e, s.attack, s.decay, s.sustain, kRate, s.attackCurve, s.decayCurve, s.releaseCurve, s.loop, s.loopStart, s.loopEnd);
+    return kest::test::stepEnvelope (e, s.attack, s.decay, s.sustain, kRate, s.attackCurve, s.decayCurve, s.releaseCurve, s.loop, s.loopStart, s.loopEnd);
 }
 
 // Steps until the envelope leaves stage and returns how many steps that took, the step
@@ -372,8 +373,8 @@ TEST (Envelope, ParameterRowsReadTheirEnvelopesValues)
 
     for (int i = 0; i < 30000; ++i)
     {
-        const float a = stepEnvelope (viaRow, envelopeParameters[1], values, kRate);
-        const float b = stepEnvelope (direct, 0.01f, 0.1f, 0.5f, kRate, 0.0f, 0.0f, 0.0f, true, 0.0f, 1.0f);
+        const float a = kest::test::stepEnvelope (viaRow, envelopeParameters[1], values, kRate);
+        const float b = kest::test::stepEnvelope (direct, 0.01f, 0.1f, 0.5f, kRate, 0.0f, 0.0f, 0.0f, true, 0.0f, 1.0f);
         ASSERT_EQ (a, b);
     }
 

@@ -7,6 +7,7 @@
 #include "engine/voice/Glide.h"
 #include "engine/voice/VoiceFilterBlock.h"
 #include "support/AllocationCounter.h"
+#include "support/RenderReferences.h"
 
 #include <gtest/gtest.h>
 
@@ -353,7 +354,7 @@ TEST_F (NoteHandlingTest, AudioPathsAllocateNothing)
                 for (std::size_t i = 0; i < envelopeParameters.size(); ++i)
                 {
                     EnvelopeState* const envelopes[] { &voice.ampEnvelope, &voice.modEnvelope1, &voice.modEnvelope2 };
-                    stepEnvelope (*envelopes[i], envelopeParameters[i], engine->currentValues, rate);
+                    kest::test::stepEnvelope (*envelopes[i], envelopeParameters[i], engine->currentValues, rate);
                 }
 
                 stepGlide (voice);

@@ -1,6 +1,7 @@
 #include "engine/voice/Oscillator.h"
 
 #include "RenderTestSupport.h"
+#include "support/RenderReferences.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class OscillatorTest : public ::testing::Test
 protected:
     float render (double phase, double offset, double frequency = 440.0)
     {
-        return renderOscillator (*bank, phase, offset, values.data(), oscillatorParameters[0], frequency, kRate, cache, false);
+        return kest::test::renderOscillator (*bank, phase, offset, values.data(), oscillatorParameters[0], frequency, kRate, cache);
     }
 
     void set (int index, float value) { values[static_cast<size_t> (index)] = value; }
@@ -39,8 +40,8 @@ TEST_F (OscillatorTest, NeutralSettingsReadTheTableAtThePlainPhase)
     for (double phase = 0.0; phase < 1.0; phase += 0.0371)
     {
         const float level = dsp::bandLimitLevel (440.0 * kest::Bank::kFrameSize / kRate);
-        const float expected = readWavetable (*defaultBank, phase, 0.2f, level, false);
-        const float actual = renderOscillator (*defaultBank, phase, 0.0, values.data(), oscillatorParameters[0], 440.0, kRate, cache, false);
+        const float expected = kest::test::fullBlendRead (*defaultBank, phase, 0.2f, level);
+        const float actual = kest::test::renderOscillator (*defaultBank, phase, 0.0, values.data(), oscillatorParameters[0], 440.0, kRate, cache);
         EXPECT_NEAR (actual, expected, 1.2e-7f) << phase;
     }
 }
