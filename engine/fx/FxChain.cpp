@@ -106,7 +106,7 @@ void FxChain::updateSectionLevels (std::span<const float, kNumParameters> parame
     }
 }
 
-kest::StereoFrame FxChain::processSample (float left, float right, std::span<const float, kNumParameters> parameters, double tempo) noexcept
+bool FxChain::passesThrough (std::span<const float, kNumParameters> parameters) const noexcept
 {
     const bool allSwitchesOff = raw (parameters, param::distOn) < kSwitchThreshold
                              && raw (parameters, param::modFxOn) < kSwitchThreshold
@@ -115,7 +115,12 @@ kest::StereoFrame FxChain::processSample (float left, float right, std::span<con
     const bool allSilent = std::all_of (sectionLevels.begin(), sectionLevels.end(), [] (float level) { return level <= 0.0f; })
                         && ! delayTailState.isSounding() && ! reverbTailState.isSounding();
 
-    if (! prepared || (allSwitchesOff && allSilent))
+    return ! prepared || (allSwitchesOff && allSilent);
+}
+
+kest::StereoFrame FxChain::processSample (float left, float right, std::span<const float, kNumParameters> parameters, double tempo) noexcept
+{
+    if (passesThrough (parameters))
         return { left, right };
 
     smoothValues (parameters);

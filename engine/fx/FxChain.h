@@ -60,6 +60,10 @@ public:
     // values of this sample (switches and choices unsmoothed); tempo in beats per minute.
     kest::StereoFrame processSample (float left, float right, std::span<const float, kNumParameters> parameters, double tempo) noexcept;
 
+    // [audio thread] True while processSample would hand its input on untouched and change
+    // nothing: every section off and faded out, and no delay or reverb tail left.
+    bool passesThrough (std::span<const float, kNumParameters> parameters) const noexcept;
+
     // Read by the processor once per block.
     bool delayTail() const noexcept { return delayTailState.isSounding(); }
     bool reverbTail() const noexcept { return reverbTailState.isSounding(); }

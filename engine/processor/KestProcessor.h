@@ -160,6 +160,11 @@ public:
     FxChain fxChain;
 
     std::array<std::atomic<bool>, 2> tailActive {};
+
+    // [audio thread] Output samples of silence passed over without rendering them; cleared,
+    // every sample is rendered: a reference for the silent path.
+    std::uint64_t silentSamplesSkipped = 0;
+    bool silentPathAllowed = true;
     std::array<float, kNumParameters> parameterSnapshot {};
     std::array<std::atomic<std::int32_t>, kNumParameters> midiMapping {};
     std::array<juce::RangedAudioParameter*, kNumParameters> parameterObjects {};
@@ -185,6 +190,9 @@ private:
     void applyControllerLearnAndMapping (const juce::MidiMessage& message) noexcept;
     void publishMeterAndScope (const juce::AudioBuffer<float>& buffer) noexcept;
     void publishDisplayValues() noexcept;
+    // [audio thread] Moves engines and effects over the next samples of silence without
+    // rendering them, when nothing sounds or fades; answers whether it did.
+    bool skipSilence (int samples) noexcept;
 
     std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) noexcept;
     const std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) const noexcept;

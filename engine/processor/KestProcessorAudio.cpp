@@ -124,6 +124,15 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
                 unisonEngines.copies[k - 1].handleMidiMessage (message);
         }
 
+        // Until the next event, silence with nothing left to fade is written as it stands: the
+        // buffer already holds its zeros, and the engines only move their clocks on.
+        if (const int quietEnd = event != lastEvent ? std::min ((*event).samplePosition, numSamples) : numSamples;
+            quietEnd > s && skipSilence (quietEnd - s))
+        {
+            s = quietEnd - 1;
+            continue;
+        }
+
         const auto mixed = renderUnison (unisonEngines, mainEngine, bankA, bankB, parameterSnapshot[param::unisonSpread]);
         const std::span<const float, kNumParameters> modulated (mainEngine.modulatedValues);
         const auto out = fxChain.processSample (mixed.left, mixed.right, modulated, mainEngine.tempo);
@@ -167,6 +176,18 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
             cpuLoadPercent.exchange (old + (load - old) * weight);
         }
     }
+}
+
+bool KestProcessor::skipSilence (int samples) noexcept
+{
+    const std::span<const float, kNumParameters> unmodulated (mainEngine.currentValues);
+
+    if (! silentPathAllowed || ! fxChain.passesThrough (unmodulated)
+        || ! skipUnisonSilence (unisonEngines, mainEngine, parameterSnapshot[param::unisonSpread], samples))
+        return false;
+
+    silentSamplesSkipped += static_cast<std::uint64_t> (samples);
+    return true;
 }
 
 void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -178,6 +178,10 @@ public:
     // on by one internal sample and answers where the voices read them.
     ModulationClockTick advanceModulationClocks() noexcept;
 
+    // [audio thread] The clocks alone moved on by internalSamples, exactly as that many
+    // single steps would move them, while currentValues and the tempo stand still.
+    void advanceModulationClocks (std::int64_t internalSamples) noexcept;
+
     // [audio thread] Steps the voice's three LFOs, its random sources and its sequencer by one
     // internal sample; the frame holds this sample's values (envelope outputs as stepped).
     ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks) noexcept;
@@ -233,6 +237,19 @@ public:
     // are oscillator A's and B's banks (never null); mainEngine is null for the main engine
     // and the main engine for a unison copy, which may then reuse its modulation frames.
     float renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine) noexcept;
+
+    // The silent path. With no voice sounding, no fade running, nothing left in the decimator
+    // and the DC blocker, and the parameters at rest, every output sample is exactly 0 and
+    // only the free-running clocks move.
+
+    // [audio thread] Whether renderSample would give exact zeros from here on while no note
+    // arrives. Applies a pending voice-mode change first, as renderSample would.
+    bool rendersSilence() noexcept;
+
+    // [audio thread] For an engine whose rendersSilence holds: leaves every state where
+    // outputSamples calls of renderSample would leave it, without rendering them. mainEngine
+    // as for renderSample; a copy skips after its main engine.
+    void skipSilence (std::int32_t outputSamples, SynthEngine* mainEngine) noexcept;
 
     // Output samples in which this engine took its envelopes, LFOs and sequencer from its
     // main engine's frames instead of running them.

@@ -93,6 +93,37 @@ ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
     return tick;
 }
 
+void SynthEngine::advanceModulationClocks (std::int64_t internalSamples) noexcept
+{
+    // The same increments, divided as advanceModulationClocks divides them, added one internal
+    // sample at a time: the clocks end on the bits the per-sample steps would leave.
+    const double rate = internalRate();
+    double lfoIncrements[kLfoCount];
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        const int clock = kest::dsp::tempoClockFromValue (currentValues[param::lfo1Clock + lfo]);
+        const bool clocked = clock != kest::dsp::kFreeClock;
+        const double speed = clocked ? kest::dsp::clockedRateHz (clock, tempo) : currentValues[lfoRateParameters[at (lfo)]];
+        lfoIncrements[lfo] = speed / rate;
+    }
+
+    const double seqAdvance = tempo / (sequencerStepBeats (currentValues) * kest::dsp::kSecondsPerMinute * rate);
+    const bool songMoves = songPositionValid && transportPlaying;
+    const double songAdvance = tempo / (sampleRate * kest::dsp::kSecondsPerMinute * kOversampling);
+
+    for (std::int64_t i = 0; i < internalSamples; ++i)
+    {
+        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+            lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + lfoIncrements[lfo]);
+
+        seqPhase += seqAdvance;
+
+        if (songMoves)
+            songPosition += songAdvance;
+    }
+}
+
 ModulationSettings SynthEngine::modulationSettings() const noexcept
 {
     ModulationSettings s;

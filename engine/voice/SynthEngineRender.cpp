@@ -31,6 +31,9 @@ constexpr float kFilterSmoothingShare = 1.0f / SynthEngine::kOversampling;
 
 constexpr int kMaxSeqSteps = SynthEngine::kMaxSeqSteps;
 
+// Where the DC blocker's decaying memory ends at 0: -200 dB of full scale.
+constexpr float kDcBlockerFloor = 1.0e-10f;
+
 // A linear fade that started `length` samples ago from `from`: the weight of `from` is the
 // share of the fade still to run.
 float fadeToLive (float live, float from, std::int32_t& samplesLeft, std::int32_t length) noexcept
@@ -106,6 +109,16 @@ int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) 
             return v;
 
     return -1;
+}
+
+// The linear output gain, recomputed only when the gain in dB moves.
+void refreshOutputGain (float gainDb, float& cachedDb, float& cachedGain) noexcept
+{
+    if (! juce::exactlyEqual (gainDb, cachedDb))
+    {
+        cachedDb = gainDb;
+        cachedGain = static_cast<float> (std::pow (10.0, static_cast<double> (gainDb) / 20.0));
+    }
 }
 
 // After reusing the main engine's frames, a copy takes over the modulation state they stood
@@ -383,16 +396,82 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     const float y = kest::dsp::decimate (decimatorTaps, decimatorHistory, decimatorIndex);
 
-    // A one-pole high-pass near 8 Hz.
-    const float out = y - dcLastInput + dcBlockerPole * dcLastOutput;
+    // A one-pole high-pass near 8 Hz. Once the decimator has emptied, its memory only decays,
+    // by a factor of the pole per sample, for seconds; below -200 dB, far under any output
+    // format's last bit, it ends at exact 0, so that silence is exact zeros that need no
+    // rendering.
+    float out = y - dcLastInput + dcBlockerPole * dcLastOutput;
+
+    if (juce::exactlyEqual (y, 0.0f) && juce::exactlyEqual (dcLastInput, 0.0f) && std::abs (out) < kDcBlockerFloor)
+        out = 0.0f;
+
     dcLastInput = y;
     dcLastOutput = out;
 
-    if (const float gainDb = currentValues[param::gain]; ! juce::exactlyEqual (gainDb, cachedGainDb))
-    {
-        cachedGainDb = gainDb;
-        cachedGain = static_cast<float> (std::pow (10.0, static_cast<double> (gainDb) / 20.0));
-    }
+    refreshOutputGain (currentValues[param::gain], cachedGainDb, cachedGain);
 
     return out * cachedGain;
+}
+
+bool SynthEngine::rendersSilence() noexcept
+{
+    applyVoiceMode();
+
+    const auto isZero = [] (float x) { return juce::exactlyEqual (x, 0.0f); };
+
+    return fadeSamplesLeft <= 0
+        && std::all_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.isIdle(); })
+        && isZero (dcLastInput) && isZero (dcLastOutput)
+        && std::all_of (std::begin (decimatorHistory), std::end (decimatorHistory), isZero)
+        && smoothingAtFixedPoint (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint)
+        && ! smoothingFixedPoint.wiringChanged;
+}
+
+void SynthEngine::skipSilence (std::int32_t outputSamples, SynthEngine* mainEngine) noexcept
+{
+    if (outputSamples <= 0)
+        return;
+
+    // What renderSample decides before its voices, with the parameters at rest.
+    if (const double rate = internalRate(); ! juce::exactlyEqual (renderSettings.rate, rate))
+    {
+        renderSettings.rate = rate;
+        renderSettings.shapesValid = false;
+        renderSettings.sourcesValid = false;
+    }
+
+    const bool routed = activeRouteCount > 0;
+    modulationFramesValid = unisonActive && routesSpareTheVoiceSources (activeRoutes, activeRouteCount);
+    const bool reuseFrames = frameReuseAllowed && mainEngine != nullptr && modulationFramesValid && mainEngine->modulationFramesValid
+                          && (! routed || mainEngine->modulationFramesComplete);
+    modulationFramesComplete = routed;
+
+    if (! reuseFrames && modulationFramesValid)
+        for (auto& row : modulationFrames)
+            for (auto& frame : row)
+                frame.active = false;
+
+    const auto internalSamples = static_cast<std::int64_t> (outputSamples) * kOversampling;
+
+    if (reuseFrames)
+    {
+        // The main engine has skipped the same stretch; its clocks stand where this copy's would.
+        takeModulationState (*this, *mainEngine);
+        framesReusedCount += static_cast<std::uint64_t> (outputSamples);
+    }
+    else
+    {
+        advanceModulationClocks (internalSamples);
+    }
+
+    publishModulatedValues (static_cast<const float*> (nullptr));
+
+    // Every internal sample mixes to +0, the decimator and DC blocker give +0.
+    lastMixSample = 0.0f;
+    std::fill (std::begin (decimatorHistory), std::end (decimatorHistory), 0.0f);
+    decimatorIndex = static_cast<std::int32_t> ((decimatorIndex + internalSamples) % kest::dsp::kDecimatorTapCount);
+    dcLastInput = 0.0f;
+    dcLastOutput = 0.0f;
+
+    refreshOutputGain (currentValues[param::gain], cachedGainDb, cachedGain);
 }

@@ -51,3 +51,33 @@ kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const k
     set.lastOutput[1] = out.right;
     return out;
 }
+
+bool skipUnisonSilence (UnisonSet& set, SynthEngine& mainEngine, float spreadTarget, std::int32_t outputSamples) noexcept
+{
+    if (set.fadeRemaining > 0 || ! mainEngine.rendersSilence())
+        return false;
+
+    for (int k = 1; k < set.activeCount; ++k)
+        if (! set.copies[k - 1].rendersSilence())
+            return false;
+
+    // The spread glides on; once a step leaves it unchanged, every later step would too.
+    for (std::int32_t n = 0; n < outputSamples; ++n)
+    {
+        const float next = set.smoothedSpread + (spreadTarget - set.smoothedSpread) * set.spreadSmoothing;
+
+        if (juce::exactlyEqual (next, set.smoothedSpread))
+            break;
+
+        set.smoothedSpread = next;
+    }
+
+    mainEngine.skipSilence (outputSamples, nullptr);
+
+    for (int k = 1; k < set.activeCount; ++k)
+        set.copies[k - 1].skipSilence (outputSamples, &mainEngine);
+
+    set.lastOutput[0] = 0.0f;
+    set.lastOutput[1] = 0.0f;
+    return true;
+}

@@ -10,3 +10,9 @@
 // from the last stereo sample while a change of the engine count (or a panic) settles.
 // bankA and bankB are never null.
 kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget) noexcept;
+
+// [audio thread] When every running engine renders silence and no count-change crossfade
+// runs, moves the whole set on by outputSamples as that many calls of renderUnison would,
+// whose output would be exact zeros, and answers true; otherwise changes nothing that
+// renderUnison would not change first and answers false.
+bool skipUnisonSilence (UnisonSet& set, SynthEngine& mainEngine, float spreadTarget, std::int32_t outputSamples) noexcept;

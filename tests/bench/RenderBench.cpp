@@ -1,6 +1,7 @@
 #include "engine/Bank.h"
 #include "engine/ParameterTable.h"
 #include "engine/fx/FxChain.h"
+#include "engine/processor/KestProcessor.h"
 #include "engine/voice/UnisonMix.h"
 #include "support/ParameterDefaults.h"
 
@@ -188,6 +189,47 @@ void heavyTranscendentals (benchmark::State& state)
     reportRuns (state, cpuSeconds);
 }
 
+// An instance that played one short note and now sits silent, no voice and no effect tail
+// left: one second of 512-sample host blocks through processBlock, as a host drives it. The
+// second form renders the silence sample by sample, as the engine would without its silent
+// path.
+void idleInstance (benchmark::State& state, bool silentPath)
+{
+    constexpr int kHostBlock = 512;
+    auto processor = std::make_unique<KestProcessor>();
+    processor->prepareToPlay (kSampleRate, kHostBlock);
+    processor->silentPathAllowed = silentPath;
+    juce::AudioBuffer<float> buffer (2, kHostBlock);
+
+    const auto play = [&] (int blocks, const juce::MidiMessage* message)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (message != nullptr && b == 0)
+                midi.addEvent (*message, 0);
+            processor->processBlock (buffer, midi);
+        }
+    };
+
+    const auto noteOn = juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100));
+    const auto noteOff = juce::MidiMessage::noteOff (1, 60);
+    play (10, &noteOn);
+    play (4 * kSecondSamples / kHostBlock, &noteOff); // the release and the DC blocker die away
+
+    std::vector<double> cpuSeconds;
+
+    for (auto _ : state)
+    {
+        const std::clock_t start = std::clock();
+        play (kSecondSamples / kHostBlock, nullptr);
+        benchmark::DoNotOptimize (buffer.getSample (0, 0));
+        cpuSeconds.push_back (static_cast<double> (std::clock() - start) / CLOCKS_PER_SEC);
+    }
+
+    reportRuns (state, cpuSeconds);
+}
+
 void addScenario (const char* name, int notes, float unisonVoices, Sound sound)
 {
     constexpr int kRuns = 5;
@@ -197,6 +239,8 @@ void addScenario (const char* name, int notes, float unisonVoices, Sound sound)
 
 int main (int argc, char** argv)
 {
+    benchmark::RegisterBenchmark ("Idle_silent_instance", idleInstance, true)->Unit (benchmark::kMillisecond)->Iterations (5);
+    benchmark::RegisterBenchmark ("Idle_rendered_sample_by_sample", idleInstance, false)->Unit (benchmark::kMillisecond)->Iterations (5);
     addScenario ("A_1note_default", 1, 0.0f, Sound::standard);
     addScenario ("B_8notes_default", 8, 0.0f, Sound::standard);
     addScenario ("B2_8notes_2engines_default", 8, 1.0f, Sound::standard);
