@@ -150,7 +150,6 @@ ExpansionPresetRow makeRow (const ExpansionSeries& series, const ExpansionSound&
     row.bankTypeA = sound.bankTypeA;
     row.bankTypeB = sound.bankTypeB;
 
-    // The defaults under the row's own gain and settings, then the motion routes from route 1 on.
     // The settings stay among the values a row owns and leave the performance routes alone.
     jassert (std::all_of (sound.settings.begin(), sound.settings.end(), [] (const ParameterOverride& pair)
     {
@@ -165,6 +164,7 @@ ExpansionPresetRow makeRow (const ExpansionSeries& series, const ExpansionSound&
             && ! isPerformanceField (kExpansionMacro2Route);
     }));
 
+    // The defaults under the row's own gain and settings, then the motion routes from route 1 on.
     row.values = makePresetParameters (sound.settings);
     row.values[param::gain] = sound.gainDb;
 

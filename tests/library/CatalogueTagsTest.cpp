@@ -169,7 +169,8 @@ bool usesOddRhythm (const Values& v)
 
     for (const auto& route : liveRoutes (v))
     {
-        if (route.source == static_cast<int> (ModulationSource::sequencer) && steps % 2 == 1)
+        // A length that does not divide the bar's binary grid drifts against it.
+        if (route.source == static_cast<int> (ModulationSource::sequencer) && ! juce::isPowerOfTwo (steps))
             return true;
 
         const std::map<int, int> lfoClocks { { static_cast<int> (ModulationSource::lfo1), param::lfo1Clock },
@@ -328,6 +329,17 @@ TEST (CatalogueTags, CheckedWordsNeedWhatTheyName)
     EXPECT_FALSE (featureChecks().at ("Delay") (delay));
     delay[param::delayOn] = 1.0f;
     EXPECT_TRUE (featureChecks().at ("Delay") (delay));
+
+    // Six steps run against the bar, eight do not.
+    auto sequence = plain;
+    sequence[param::src1] = static_cast<float> (ModulationSource::sequencer);
+    sequence[param::dst1] = static_cast<float> (modulationDestinationPosition (param::aLevel));
+    sequence[param::depth1] = 0.5f;
+    sequence[param::seqSteps] = 8.0f;
+    EXPECT_TRUE (featureChecks().at ("Gate") (sequence));
+    EXPECT_FALSE (featureChecks().at ("Odd Rhythm") (sequence));
+    sequence[param::seqSteps] = 6.0f;
+    EXPECT_TRUE (featureChecks().at ("Odd Rhythm") (sequence));
 
     // A flanger is no phaser.
     auto flanger = plain;
