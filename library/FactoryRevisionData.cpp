@@ -197,14 +197,15 @@ constexpr P question[] {
 };
 
 // TZFM - Tuning Fork: a sine body with a 2.8 s ringing decay; a silent sine two octaves up
-// strikes it through FM for about 90 ms; velocity and Macro 1 sync that modulator, so only the
-// strike hardens; Macro 2 detunes it by up to three semitones towards an inharmonic ratio.
+// strikes it through FM for about 90 ms and leaves a faint shimmer; velocity and Macro 1 sync
+// that modulator, so the strike hardens; Macro 2 detunes it by up to four semitones towards
+// an inharmonic ratio.
 constexpr P tuningFork[] {
-    { aLevel, 0.7f }, { bTune, 24.0f }, { fm, 0.05f },
+    { aLevel, 0.7f }, { bTune, 24.0f }, { fm, 0.1f },
     { attack, 0.002f }, { decay, 2.8f }, { sustain, 0.0f }, { release, 0.6f },
     { modAttack, 0.001f }, { modDecay, 0.09f }, { modRelease, 0.05f },
     { src1, fromVelocity }, { dst1, to (bSync) }, { depth1, 0.05f }, { dst2, to (fm) }, { depth2, 0.22f },
-    { src3, fromMacro1 }, { dst3, to (bSync) }, { depth3, 0.1f }, { src4, fromMacro2 }, { dst4, to (bTune) }, { depth4, 0.06f },
+    { src3, fromMacro1 }, { dst3, to (bSync) }, { depth3, 0.1f }, { src4, fromMacro2 }, { dst4, to (bTune) }, { depth4, 0.08f },
     { gain, kEntryGainDb }, { env1DecayCurve, 0.6f }, { ampDecayCurve, 0.5f }, { ampReleaseCurve, 0.3f },
 };
 
@@ -235,7 +236,7 @@ constexpr P dialTone[] {
 // and roughened by the smooth random source, over a barely audible sine-triangle; Macro 1
 // brings the tone up, Macro 2 folds it.
 constexpr P brushStroke[] {
-    { aScan, 0.2f }, { aLevel, 0.06f }, { noise, 0.45f },
+    { aScan, 0.2f }, { aLevel, 0.06f }, { noise, 0.6f },
     { attack, 0.12f }, { decay, 0.6f }, { sustain, 0.35f }, { release, 0.5f },
     { modAttack, 0.25f }, { modDecay, 0.5f }, { modRelease, 0.3f },
     { src1, fromRandomSmooth }, { dst1, to (noise) }, { depth1, 0.08f }, { dst2, to (noise) }, { depth2, 0.25f },
@@ -285,7 +286,7 @@ constexpr P fiveStones[] {
 constexpr P sixAgainstFive[] {
     { aScan, 0.2f }, { aLevel, 0.6f }, { attack, 0.003f }, { decay, 0.25f }, { sustain, 0.6f }, { release, 0.15f },
     { dst1, to (aLevel) }, { depth1, 0.2f }, { src2, fromLfo2 }, { dst2, to (aPD) }, { depth2, 0.1f },
-    { src3, fromSequencer }, { dst3, to (aScan) }, { depth3, 0.5f }, { src4, fromMacro1 }, { dst4, to (noise) }, { depth4, 0.1f },
+    { src3, fromSequencer }, { dst3, to (aScan) }, { depth3, 0.5f }, { src4, fromMacro1 }, { dst4, to (noise) }, { depth4, 0.18f },
     { gain, kEntryGainDb }, { lfo1Clock, clockSixteenth }, { lfo2Clock, clockEighthTriplet },
     { src5, fromMacro2 }, { dst5, to (aSync) }, { depth5, 0.2f },
     { seqSteps, 5.0f }, { seqClock, stepEighth }, { seqSmooth, 0.01f }, { seqDirection, reverse },
@@ -328,7 +329,7 @@ constexpr P crossReed[] {
 // Macro 1 pulls the fifth, Macro 2 scans the main drawbar; the wheel opens the two-octave
 // register and pressure phase-distorts A.
 constexpr P drawbars[] {
-    { aLevel, 0.55f }, { attack, 0.006f }, { decay, 0.15f }, { sustain, 1.0f }, { release, 0.1f },
+    { aLevel, 0.65f }, { attack, 0.006f }, { decay, 0.15f }, { sustain, 1.0f }, { release, 0.1f },
     { src1, fromVelocity }, { depth1, 0.2f }, { src2, fromKeyTracking }, { dst2, to (aLevel) }, { depth2, -0.15f },
     { src3, fromMacro1 }, { depth3, 0.3f }, { src4, fromMacro2 }, { depth4, 0.33f }, { gain, kEntryGainDb },
     { src5, fromModWheel }, { depth5, 0.22f }, { src6, fromPressure }, { dst6, to (aPD) }, { depth6, 0.1f },
@@ -487,7 +488,7 @@ constexpr P switchback[] {
 // drifting on LFO 1 and thinning up the keys, a silent sine fifth (C) whose frame drifts on
 // LFO 2; Macro 1 scans B towards the triangle and saw, Macro 2 lets C in.
 constexpr P highWindows[] {
-    { aLevel, 0.45f }, { bTune, 12.0f }, { bLevel, 0.14f },
+    { aLevel, 0.65f }, { bTune, 12.0f }, { bLevel, 0.2f },
     { attack, 1.4f }, { decay, 2.0f }, { sustain, 0.9f }, { release, 3.0f }, { lfoRate, 0.06f },
     { dst1, to (bLevel) }, { depth1, 0.06f }, { src2, fromLfo2 }, { depth2, 0.15f },
     { src3, fromMacro1 }, { dst3, to (bScan) }, { depth3, 0.4f }, { src4, fromMacro2 }, { depth4, 0.2f }, { gain, kEntryGainDb },
