@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -246,6 +248,92 @@ TEST (ExpansionPresets, DesignedRowsAreNoCopiesOfEachOther)
             xv[param::gain] = yv[param::gain] = 0.0f;
             EXPECT_FALSE (xv == yv && x.bankTypeA == y.bankTypeA && x.bankTypeB == y.bankTypeB) << x.name << " / " << y.name;
         }
+    }
+}
+
+namespace
+{
+using Row = ExpansionPresetRow;
+
+bool hasRoute (const Row& row, ModulationSource source, std::initializer_list<int> targets, float minimumDepth = 0.0f)
+{
+    for (int route = 0; route < kRouteCount; ++route)
+    {
+        const auto value = [&] (RouteField f) { return row.values[static_cast<size_t> (routeFieldParameter (route, f))]; };
+
+        if (static_cast<int> (value (RouteField::source)) != static_cast<int> (source) || std::abs (value (RouteField::depth)) <= minimumDepth)
+            continue;
+
+        for (const auto target : targets)
+            if (static_cast<int> (value (RouteField::destination)) == modulationDestinationPosition (target))
+                return true;
+    }
+
+    return false;
+}
+
+float value (const Row& row, int parameter) { return row.values[static_cast<size_t> (parameter)]; }
+
+bool movesItsShape (const Row& row, ModulationSource source)
+{
+    return hasRoute (row, source, { param::aScan, param::aFold, param::aPD, param::aSync, param::aAsym, param::bScan, param::bPD, param::pm, param::fm, param::ring });
+}
+
+bool anyLfoMoves (const Row& row)
+{
+    return movesItsShape (row, ModulationSource::lfo1) || movesItsShape (row, ModulationSource::lfo2) || movesItsShape (row, ModulationSource::lfo3);
+}
+} // namespace
+
+// What each group's sentence promises, held against every designed row of the group.
+TEST (ExpansionPresets, EveryDesignedRowKeepsItsGroupsPromise)
+{
+    using Promise = bool (*) (const Row&);
+
+    const std::map<std::string, Promise> promises {
+        { "LOW", [] (const Row& r) { return value (r, param::sub) > 0.0f && (hasRoute (r, ModulationSource::modEnvelope1, { param::aTune }) || hasRoute (r, ModulationSource::modEnvelope2, { param::aTune })); } },
+        { "DROP", [] (const Row& r) { return hasRoute (r, ModulationSource::modEnvelope1, { param::aTune }, 0.1f) && (movesItsShape (r, ModulationSource::modEnvelope2) || hasRoute (r, ModulationSource::modEnvelope2, { param::noise })); } },
+        { "REESE", [] (const Row& r) { return value (r, param::aLevel) > 0.0f && value (r, param::bLevel) > 0.0f && std::abs (value (r, param::bTune) - value (r, param::aTune)) > 0.0f && std::abs (value (r, param::bTune) - value (r, param::aTune)) < 0.5f; } },
+        { "PULSE", [] (const Row& r) { return r.bankTypeA == 7 && (std::abs (value (r, param::aAsym)) > 0.0f || std::abs (value (r, param::aPD)) > 0.0f) && anyLfoMoves (r); } },
+        { "FOLD", [] (const Row& r) { return value (r, param::aFold) >= 1.0f && (hasRoute (r, ModulationSource::lfo1, { param::aFold }) || hasRoute (r, ModulationSource::modEnvelope1, { param::aFold })); } },
+        { "SYNC", [] (const Row& r) { return value (r, param::aSync) > 1.0f && (hasRoute (r, ModulationSource::lfo1, { param::aSync }) || hasRoute (r, ModulationSource::modEnvelope1, { param::aSync })); } },
+        { "VOWEL", [] (const Row& r) { return (r.bankTypeA == 2 || r.bankTypeA == 6 || r.bankTypeA == 16) && (hasRoute (r, ModulationSource::lfo1, { param::aScan }) || hasRoute (r, ModulationSource::modEnvelope1, { param::aScan })); } },
+        { "THROAT", [] (const Row& r) { return r.bankTypeA == 10 && (hasRoute (r, ModulationSource::lfo1, { param::aPD }) || hasRoute (r, ModulationSource::modEnvelope1, { param::aPD })); } },
+        { "TZFM", [] (const Row& r) { return value (r, param::fm) > 0.0f; } },
+        { "METAL", [] (const Row& r) { return value (r, param::pm) > 0.0f && value (r, param::ring) > 0.0f; } },
+        { "ROBOT", [] (const Row& r) { return value (r, param::ring) >= 0.4f; } },
+        { "DIGITAL", [] (const Row& r) { return r.bankTypeA == 8 || r.bankTypeA == 12 || r.bankTypeA == 13 || r.bankTypeA == 14; } },
+        { "SLIDE", [] (const Row& r) { return value (r, param::voiceMode) >= 2.0f && value (r, param::glide) > 0.0f && value (r, param::modDecay) < 0.2f; } },
+        { "KNOCK", [] (const Row& r) { return value (r, param::sustain) <= 0.0f && value (r, param::decay) <= 0.6f && value (r, param::attack) <= 0.002f; } },
+        { "GRAIN", [] (const Row& r) { return value (r, param::noise) > 0.0f && value (r, param::aLevel) > 0.0f; } },
+        { "DRONE", [] (const Row& r) { return value (r, param::attack) >= 1.0f && value (r, param::release) >= 2.0f && value (r, param::lfoRate) <= 0.2f; } },
+        { "STEP", [] (const Row& r) { return hasRoute (r, ModulationSource::sequencer, { param::aTune }) && value (r, param::seqQuant) >= 1.0f; } },
+        { "CHOP", [] (const Row& r) { return hasRoute (r, ModulationSource::sequencer, { param::aLevel }, 0.5f) && value (r, param::aLevel) <= 0.0f; } },
+        { "MORPH", [] (const Row& r) { return movesItsShape (r, ModulationSource::sequencer) && ! hasRoute (r, ModulationSource::sequencer, { param::aTune, param::aLevel }); } },
+        { "ODD", [] (const Row& r) { return static_cast<int> (value (r, param::seqSteps)) % 2 == 1 && (value (r, param::lfo1Clock) > 0.0f || value (r, param::lfo2Clock) > 0.0f); } },
+        { "LEAD", [] (const Row& r) { return value (r, param::voiceMode) >= 2.0f && value (r, param::glide) > 0.0f; } },
+        { "KEY", [] (const Row& r) { return hasRoute (r, ModulationSource::velocity, { param::aScan, param::pm, param::fm, param::ring, param::aPD, param::bLevel }) && value (r, param::sustain) > 0.0f; } },
+        { "PLUCK", [] (const Row& r) { return value (r, param::sustain) <= 0.0f && hasRoute (r, ModulationSource::keyTracking, { param::aScan, param::bScan, param::aAsym, param::aSync, param::fm, param::aFold }); } },
+        { "PAD", [] (const Row& r) { return value (r, param::voiceMode) <= 0.0f && value (r, param::attack) >= 0.5f && value (r, param::release) >= 1.5f; } },
+    };
+
+    for (int r = 0; r < kNumExpansionPresets; ++r)
+    {
+        if (kRevisedRows.count (r) != 0)
+            continue;
+
+        const auto& row = rows()[static_cast<size_t> (r)];
+        const auto& promise = promises.at (expansionSeriesOfRow (r).namePrefix);
+        EXPECT_TRUE (promise (row)) << r << " " << row.name;
+
+        // Something moves by itself before the player touches wheel, pressure or a macro.
+        bool moves = false;
+
+        for (int route = 0; route < kExpansionWheelRoute; ++route)
+            moves = moves || (value (row, routeFieldParameter (route, RouteField::source)) >= 1.0f
+                              && std::abs (value (row, routeFieldParameter (route, RouteField::depth))) > 0.0f);
+
+        EXPECT_TRUE (moves) << r << " " << row.name;
     }
 }
 
