@@ -1,29 +1,26 @@
 #include "editor/KestEditor.h"
 
-namespace
-{
-juce::File perUserFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Kest Zirizoruvov")
-        .getChildFile ("Korvane");
-}
-} // namespace
+#include "editor/UserDataFolder.h"
+#include "editor/theme/ThemeState.h"
 
 KestEditor::KestEditor (KestProcessor& owner, juce::File favouritesFile, juce::File userPresetFolder)
     : AudioProcessorEditor (owner),
       kestProcessor (owner),
-      favourites (favouritesFile == juce::File() ? perUserFolder().getChildFile ("favorites.txt") : favouritesFile),
-      userPresets (userPresetFolder == juce::File() ? perUserFolder().getChildFile ("User Presets") : userPresetFolder)
+      favourites (favouritesFile == juce::File() ? userDataFolder().getChildFile ("favorites.txt") : favouritesFile),
+      userPresets (userPresetFolder == juce::File() ? userDataFolder().getChildFile ("User Presets") : userPresetFolder)
 {
+    setLookAndFeel (&look);
     setSize (kCanvasWidth, kCanvasHeight);
 }
 
-KestEditor::~KestEditor() = default;
+KestEditor::~KestEditor()
+{
+    setLookAndFeel (nullptr);
+}
 
 void KestEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
+    g.fillAll (palette::background);
 }
 
 juce::AudioProcessorEditor* createKestEditor (KestProcessor& owner)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/look/Look.h"
 #include "engine/processor/KestProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,6 +19,8 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    // Declared first so it outlives every child that draws with it.
+    ui::Look look;
     KestProcessor& kestProcessor;
     juce::File favourites;
     juce::File userPresets;

@@ -15,6 +15,7 @@ packages=(build-essential cmake pkg-config dpkg-dev xz-utils ca-certificates
           libasound2-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
           libxcomposite-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libjpeg-dev
           googletest libgtest-dev libbenchmark-dev xvfb xauth ccache fonts-dejavu-core)
+packages+=(fonts-open-sans) # the editor's one font family (editor/look/UiFont.h)
 packages+=(clang libclang-rt-14-dev) # the state reader's fuzz target: clang with libFuzzer
 
 verify_downloads() {

@@ -1,0 +1,26 @@
+#include "editor/KestEditor.h"
+#include "editor/look/Look.h"
+#include "editor/theme/ThemeState.h"
+#include "support/ComponentSnapshot.h"
+#include "support/ScopedHomeRedirect.h"
+#include "support/ScopedThemeReset.h"
+
+#include <gtest/gtest.h>
+
+TEST (KestEditor, DrawsWithTheLookAndFillsTheBackgroundOfTheUsersTheme)
+{
+    const ScopedHomeRedirect home;
+    const ScopedThemeReset themeReset;
+    const auto themeFile = home.folder().getChildFile (".config/Kest Zirizoruvov/Korvane/ui-theme.txt");
+    ASSERT_TRUE (themeFile.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (themeFile.replaceWithText ("2 0"));
+
+    KestProcessor processor;
+    KestEditor editor (processor, {}, {});
+
+    EXPECT_NE (dynamic_cast<ui::Look*> (&editor.getLookAndFeel()), nullptr);
+    EXPECT_EQ (currentThemeIndex, 2);
+
+    const ComponentSnapshot snapshot (editor);
+    EXPECT_TRUE (snapshot.pixelsAre ({ { 0, 0 }, { 690, 470 }, { 1379, 939 } }, juce::Colour (0xffbdbdbd), 0));
+}
