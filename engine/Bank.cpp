@@ -3,6 +3,7 @@
 #include "engine/dsp/Fft.h"
 #include "engine/dsp/HarmonicLimits.h"
 
+#include <array>
 #include <complex>
 #include <numbers>
 #include <vector>
@@ -23,6 +24,10 @@ constexpr DefaultWave defaultWaves[] {
     [] (double x) { return x < 0.5 ? 1.0 : -1.0; },
 };
 
+// Mean and peak are taken in double precision. A frame holding values near the float maximum
+// of both signs has a centred range beyond float; it is then scaled from its double-precision
+// values, so every finite frame ends finite. Other frames take the centred values rounded to
+// float, as they are stored.
 void normaliseFrame (float* frame)
 {
     double sum = 0.0;
@@ -32,17 +37,26 @@ void normaliseFrame (float* frame)
             sum += frame[n];
 
     const double mean = sum * (1.0 / static_cast<double> (kFrameSize));
-    double peak = 0.0;
+    std::array<double, kFrameSize> centred {};
+    double roundedPeak = 0.0;
+    double exactPeak = 0.0;
 
     for (std::size_t n = 0; n < kFrameSize; ++n)
     {
-        frame[n] = std::isfinite (frame[n]) ? static_cast<float> (frame[n] - mean) : 0.0f;
-        peak = std::max (peak, static_cast<double> (std::abs (frame[n])));
+        const double value = std::isfinite (frame[n]) ? frame[n] - mean : 0.0;
+        centred[n] = value;
+        roundedPeak = std::max (roundedPeak, static_cast<double> (std::abs (static_cast<float> (value))));
+        exactPeak = std::max (exactPeak, std::abs (value));
     }
 
-    if (peak > 1.0)
-        for (std::size_t n = 0; n < kFrameSize; ++n)
-            frame[n] = static_cast<float> (frame[n] / peak);
+    const bool fitsFloat = std::isfinite (roundedPeak);
+    const double peak = fitsFloat ? roundedPeak : exactPeak;
+
+    for (std::size_t n = 0; n < kFrameSize; ++n)
+    {
+        const double value = fitsFloat ? static_cast<double> (static_cast<float> (centred[n])) : centred[n];
+        frame[n] = static_cast<float> (peak > 1.0 ? value / peak : value);
+    }
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/state/StateNumberText.h"
 #include "engine/state/StateTextScreen.h"
 #include "engine/state/StateVersions.h"
+#include "engine/state/StrictUtf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +81,9 @@ std::unique_ptr<juce::XmlElement> parseStateXml (const void* data, int size)
     const int textBytes = std::min (size - kHeaderBytes, static_cast<int> (length));
     const char* text = bytes + kHeaderBytes;
 
-    // The framework decodes malformed UTF-8 leniently after an assertion; the writer never
-    // produces it.
-    if (! juce::CharPointer_UTF8::isValidString (text, textBytes))
+    // Checked in place, before anything copies or parses the text: the writer never produces
+    // malformed UTF-8, and the framework's parser can read past the end of it.
+    if (! isStrictUtf8 (text, static_cast<std::size_t> (textBytes)))
         return {};
 
     const auto xmlText = juce::String::fromUTF8 (text, textBytes);

@@ -106,6 +106,11 @@ std::vector<Case> refusedStates()
         cases.push_back ({ "root in other case", wrapXml ("<korvane version=\"11\"/>") });
     }
     edited ("malformed UTF-8", [] (StateDocument& d) { d.setAttribute ("userPresetName", "a\xff b"); });
+    // Sequences the framework's own check lets through: three lead bytes, an overlong form, a
+    // surrogate, a code point above U+10FFFF, a sequence cut by the end of the attribute.
+    for (const char* bytes : { "\xE3\xE3\xE3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82" })
+        edited ("malformed UTF-8 " + juce::String::toHexString (bytes, static_cast<int> (std::strlen (bytes))).toStdString(),
+                [bytes] (StateDocument& d) { d.setAttribute ("userPresetName", std::string ("a") + bytes); });
 
     // Settings, read leniently and range-tested.
     for (const char* value : { "69", "126", "100.5", "abc", "nan", "inf" })
