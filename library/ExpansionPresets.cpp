@@ -4,7 +4,6 @@
 #include "library/ExpansionSound.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 const std::array<ExpansionSeries, kNumExpansionSeries> expansionSeries { {

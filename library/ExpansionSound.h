@@ -75,8 +75,7 @@ std::span<const ExpansionSound> textureSounds();    // Plucked Bass, Noise, Dron
 std::span<const ExpansionSound> sequenceSounds();   // Pitch, Gate, Morph, Odd Rhythm
 std::span<const ExpansionSound> melodicSounds();    // Leads, Keys, Plucks, Pads
 
-// Shorthands the data files share.
-using ParameterPair = ParameterOverride;
+// "voiceMode" values the data files share.
 inline constexpr float kMono = 1.0f;
 inline constexpr float kLegato = 2.0f;
 } // namespace kest::expansion
