@@ -32,7 +32,7 @@ constexpr ExpansionSound sounds[] {
       { { lfo1, aScan, 0.45f } }, { aScan, 0.3f }, { aFold, 0.08f }, { aFold, 0.3f }, { fm, 0.1f },
       { held ({ -1.0f, 0.2f, 1.0f, -0.4f }), sine, sine } },
     { "VOWEL - Nickel Lens", 16, 0, -12.0f, { { aScan, 0.35f }, { aLevel, 0.75f }, { sub, 0.2f }, { attack, 0.008f }, { decay, 0.8f }, { sustain, 0.8f }, { release, 0.2f }, { lfoRate, 0.25f }, { lfo2Rate, 0.17f }, { voiceMode, kMono } },
-      { { lfo1, aScan, 0.3f }, { lfo2, aPD, 0.15f } }, { aScan, 0.3f }, { aAsym, 0.3f }, { aPD, 0.4f }, { bPD, 0.3f },
+      { { lfo1, aScan, 0.3f }, { lfo2, aPD, 0.15f } }, { aScan, 0.3f }, { aAsym, 0.3f }, { aPD, 0.4f }, { pm, 0.12f },
       { curve ({ 0.0f, 1.0f, -0.3f, 0.5f, -1.0f }), sine, sine } },
     { "VOWEL - Opal Column", 6, 6, -12.0f, { { aScan, 0.3f }, { bScan, 0.7f }, { aLevel, 0.55f }, { bLevel, 0.45f }, { bTune, 12.0f }, { attack, 0.005f }, { decay, 0.6f }, { sustain, 0.85f }, { release, 0.16f }, { lfoRate, 1.1f }, { lfo2Rate, 0.8f }, { voiceMode, kMono } },
       { { lfo1, aScan, 0.3f }, { lfo2, bScan, -0.25f } }, { bScan, 0.3f }, { aBend, 0.25f }, { aScan, 0.35f }, { bScan, 0.45f },

@@ -70,7 +70,7 @@ constexpr ExpansionSound sounds[] {
       { { sequencer, aLevel, 0.75f }, { modEnvelope1, aScan, -0.3f } }, { aScan, 0.25f }, { aAsym, 0.2f }, { aAsym, 0.35f }, { bScan, 0.4f },
       { sine, sine, sine }, { 1.0f, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f } },
     { "CHOP - Obsidian Reed", 5, 0, -11.0f, { { aScan, 0.5f }, { aLevel, 0.0f }, { aPD, 0.2f }, { attack, 0.002f }, { sustain, 1.0f }, { release, 0.12f }, { seqSteps, 10.0f }, { seqClock, kSixteenths }, { seqSmooth, 0.006f } },
-      { { sequencer, aLevel, 0.8f } }, { aPD, 0.25f }, { aPD, 0.15f }, { aPD, 0.35f }, { bPD, 0.3f },
+      { { sequencer, aLevel, 0.8f } }, { aPD, 0.25f }, { aPD, 0.15f }, { aPD, 0.35f }, { fm, 0.15f },
       { sine, sine, sine }, { 1.0f, 0.0f, 1.0f, 0.0f, 0.4f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f } },
     { "CHOP - Pearl Hinge", 3, 0, -11.0f, { { aScan, 0.3f }, { aLevel, 0.0f }, { bTune, 7.0f }, { ring, 0.2f }, { attack, 0.002f }, { sustain, 1.0f }, { release, 0.1f }, { seqSteps, 16.0f }, { seqClock, kSixteenths }, { seqSmooth, 0.003f } },
       { { sequencer, aLevel, 0.8f }, { sequencer, ring, 0.2f } }, { ring, 0.2f }, { aScan, 0.15f }, { aScan, 0.3f }, { ring, 0.35f },

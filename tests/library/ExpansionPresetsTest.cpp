@@ -337,6 +337,30 @@ TEST (ExpansionPresets, EveryDesignedRowKeepsItsGroupsPromise)
     }
 }
 
+// A performance route to B's position or phase is heard only while B sounds, modulates A or
+// rings against it.
+TEST (ExpansionPresets, PerformanceRoutesToOscillatorBReachTheSound)
+{
+    const std::set<int> bShape { modulationDestinationPosition (param::bScan), modulationDestinationPosition (param::bPD),
+                                 modulationDestinationPosition (param::bAsym), modulationDestinationPosition (param::bFold) };
+
+    for (int r = 0; r < kNumExpansionPresets; ++r)
+    {
+        const auto& row = rows()[static_cast<size_t> (r)];
+        const bool bHeard = value (row, param::bLevel) > 0.0f || value (row, param::pm) > 0.0f || value (row, param::fm) > 0.0f
+                         || value (row, param::ring) > 0.0f || hasRoute (row, ModulationSource::sequencer, { param::bLevel })
+                         || hasRoute (row, ModulationSource::modEnvelope1, { param::bLevel });
+
+        for (const auto route : { kExpansionWheelRoute, kExpansionPressureRoute, kExpansionMacro1Route, kExpansionMacro2Route })
+        {
+            if (bShape.count (destination (row, route)) != 0)
+            {
+                EXPECT_TRUE (bHeard) << r << " " << row.name << ", route " << route + 1;
+            }
+        }
+    }
+}
+
 TEST (ExpansionPresets, TellingRows)
 {
     const auto& flint = rows()[0];
