@@ -191,6 +191,13 @@ TEST (ExpansionPresets, OnlyTheSequenceGroupsCarryASteptable)
         const bool zero = isZero (rows()[static_cast<size_t> (r)].stepTable);
         EXPECT_EQ (zero, ! sequence) << r;
         zeroTables += zero ? 1 : 0;
+
+        // The drawn pattern repeats with the sequence length, so what plays is what was drawn.
+        const auto& row = rows()[static_cast<size_t> (r)];
+        const auto steps = static_cast<size_t> (row.values[param::seqSteps]);
+
+        for (size_t i = 0; sequence && i < row.stepTable.size(); ++i)
+            EXPECT_TRUE (juce::exactlyEqual (row.stepTable[i], row.stepTable[i % steps])) << row.name << " step " << i;
     }
 
     EXPECT_EQ (zeroTables, 179);
