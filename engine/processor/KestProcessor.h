@@ -98,6 +98,12 @@ public:
 
     std::shared_ptr<const kest::Bank> loadBank (int oscillator) const;
 
+    // [message thread] Replaces the whole sound with factory program 0 to 447: every parameter
+    // (without gestures), the six banks, the four tables, the three contours and the sound's
+    // identity. Any other index is ignored. Defined by the library layer, so that the engine
+    // never includes the library's headers.
+    void loadFactoryPreset (std::int32_t factoryIndex);
+
     // [message thread] Reads whole frames of the given size from the file's first channel and
     // publishes them as the oscillator's bank; returns the status-line error, empty on success.
     juce::String importWavetableFromAudioFile (int oscillator, const juce::File& file, int samplesPerFrame);
