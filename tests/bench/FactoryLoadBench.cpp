@@ -13,6 +13,8 @@ namespace
 {
 void builtInLoad (benchmark::State& state)
 {
+    // The processor's parameter state runs timers, which need the message thread's machinery.
+    const juce::ScopedJuceInitialiser_GUI framework;
     auto processor = std::make_unique<KestProcessor>();
 
     for (auto _ : state)
@@ -31,6 +33,7 @@ void catalogueLoad (benchmark::State& state)
     constexpr std::int32_t kFirstHeavyBassIndex = 392;
     const auto& record = heavyBass.at (kDoubleBind - kFirstHeavyBassIndex);
 
+    const juce::ScopedJuceInitialiser_GUI framework;
     auto processor = std::make_unique<KestProcessor>();
 
     for (auto _ : state)
