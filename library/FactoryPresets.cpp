@@ -1,8 +1,24 @@
 #include "library/FactoryPresets.h"
 
+#include "library/CharacterPresets.h"
+#include "library/CorePresets.h"
 #include "library/FactoryCatalogue.h"
+#include "library/FactoryListLayout.h"
+#include "library/FilterFxPresets.h"
+#include "library/HeavyBassPresets.h"
+#include "library/MotionPresets.h"
+#include "library/UnisonPresets.h"
+#include "library/WorkshopPresets.h"
 
 #include <algorithm>
+
+// The groups follow one another without gaps and fill the catalogue exactly.
+static_assert (kFirstCorePreset + kNumCorePresets == kFirstCharacterPreset);
+static_assert (kFirstCharacterPreset + kNumCharacterPresets == kFirstExpansionPreset);
+static_assert (kFirstWorkshopPreset + kNumWorkshopPresets == kFirstUnisonPreset);
+static_assert (kFirstUnisonPreset + kNumUnisonPresets == kFirstInteractionPreset);
+static_assert (kPresetsBeforeMotion + kNumMotionPresets == kPresetsBeforeHeavyBass);
+static_assert (kPresetsBeforeHeavyBass + kNumHeavyBassPresets + kNumFilterFxPresets == kNumCataloguePresets);
 
 const FactoryPresetList& getFactoryPresets()
 {
