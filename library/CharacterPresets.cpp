@@ -95,13 +95,13 @@ const std::array<FactoryPresetRecipe, kNumCharacterPresets> characterPresetRecip
     { performance, "TOUCH - Pressure Beast", "Start dark, then perform: wheel adds PM, pressure adds FM, Macro 1 adds sync, Macro 2 adds fold.", 2, 0, 0, 0, pressureBeast, toASync, toAFold, noSteps },
 } };
 
-// Measured as integrated K-weighted loudness of notes 36, 40 and 43 held for 2.5 s (0.3 s for
-// the one-shot kick) and matched to the mean loudness of the calibrated presets filed under
-// the same library category. Presets that measure louder than their category (among them
-// "SEQ - Octave Stairs" and "SEQ - Minor Machine") stay at the set's smallest correction.
+// Measured with the catalogue's loudness tool (gated K-weighted loudness of three held notes)
+// and matched to the mean loudness of the calibrated presets filed under the same library
+// category. Presets that measure louder than their category even at the set's smallest
+// correction ("SEQ - Octave Stairs" by half a decibel) stay at that correction.
 const std::array<float, kNumCharacterPresets> characterLevelOffsets {
-    6.480617f, 8.71f, 5.36f, 9.16f, 6.12f, 6.51f, 9.21f, 11.35f, 3.050944f, 3.050944f,
-    19.416325f, 6.22f, 3.050944f, 4.87f, 3.48f, 4.81f, 11.3f, 3.050944f, 3.050944f, 7.9f,
+    6.480617f, 11.5148f, 3.050944f, 12.533f, 9.5021f, 8.2129f, 10.6439f, 7.6563f, 5.812f, 3.050944f,
+    19.416325f, 7.9629f, 3.050944f, 8.2902f, 6.3026f, 8.3578f, 4.45f, 6.3887f, 3.050944f, 7.6008f,
 };
 
 void addCharacterPresets (FactoryPresetList& presets)

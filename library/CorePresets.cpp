@@ -62,17 +62,17 @@ constinit const std::array<CorePresetRow, kNumCorePresets> corePresetRows { {
     { "Bass", "Octave Engine", 0, 0, sine, { { aScan, sawWave }, { aLevel, 0.6f }, { bScan, sawWave }, { bLevel, 0.5f }, { bTune, -12.0f }, { pm, 0.15f }, { sub, 0.2f }, { sustain, 0.9f } } },
     { "Bass", "Iron Cable", 4, 0, sine, { { aScan, 0.5f }, { aSync, 2.5f }, { aAsym, 0.3f }, { sub, 0.2f }, { dst2, toASync }, { depth2, 0.15f }, { modDecay, 0.25f }, { sustain, 0.85f } } },
     { "Bass", "Low Voltage", 0, 0, sine, { { aScan, 0.15f }, { aLevel, 0.7f }, { sub, 0.4f }, { attack, 0.004f }, { sustain, 0.9f }, { release, 0.12f }, { dst1, toAAsym }, { depth1, 0.05f }, { lfoRate, 0.3f } } },
-    { "Bass", "Hollow Anchor", 1, 1, sine, { { aScan, 0.7f }, { aPD, 0.25f }, { bScan, 0.4f }, { bLevel, 0.45f }, { bTune, -12.0f }, { sub, 0.3f }, { sustain, 0.9f }, { release, 0.2f } } },
+    { "Bass", "Hollow Anchor", 1, 1, sine, { { aScan, 0.7f }, { aPD, 0.25f }, { aLevel, 0.4f }, { bScan, 0.4f }, { bLevel, 0.25f }, { bTune, -12.0f }, { sub, 0.2f }, { sustain, 0.9f }, { release, 0.2f } } },
     { "Bass", "Snapped String", 4, 0, sine, { { aScan, 0.7f }, { sub, 0.2f }, { decay, 0.45f }, { sustain, 0.0f }, { release, 0.15f }, { dst2, toASync }, { depth2, 0.2f }, { modDecay, 0.05f } } },
 
     { "Bass / Motion", "Talking Coil", 2, 0, sine, { { aScan, 0.25f }, { pm, 0.2f }, { lfoRate, 1.4f }, { depth1, 0.3f }, { dst1, toAScan }, { src2, modEnvelope }, { dst2, toAPD }, { depth2, 0.24f } } },
     { "Bass / Motion", "Tidal Fold", 0, 0, triangle, { { aScan, 0.2f }, { aFold, 1.2f }, { sub, 0.2f }, { sustain, 0.9f }, { release, 0.25f }, { dst1, toAFold }, { depth1, 0.25f }, { lfoRate, 0.25f } } },
     { "Bass / Motion", "Sawtooth Walker", 4, 0, steps, { { aScan, 0.5f }, { aLevel, 0.7f }, { sub, 0.2f }, { decay, 0.4f }, { sustain, 0.85f }, { dst1, toAScan }, { depth1, 0.25f }, { lfoRate, 2.0f } } },
-    { "Bass / Motion", "Tripwire", 0, 0, pulse, { { aScan, squareWave }, { aSync, 1.5f }, { sub, 0.2f }, { decay, 0.2f }, { sustain, 0.9f }, { release, 0.08f }, { dst1, toASync }, { depth1, 0.15f }, { lfoRate, 4.0f } } },
+    { "Bass / Motion", "Tripwire", 0, 0, pulse, { { aScan, squareWave }, { aSync, 1.5f }, { aLevel, 0.4f }, { sub, 0.2f }, { decay, 0.2f }, { sustain, 0.9f }, { release, 0.08f }, { dst1, toASync }, { depth1, 0.15f }, { lfoRate, 4.0f } } },
     { "Bass / Motion", "Vowel Crusher", 2, 2, sine, { { aScan, 0.3f }, { aFold, 0.8f }, { bScan, 0.7f }, { bLevel, 0.5f }, { sustain, 0.85f }, { dst1, toAScan }, { depth1, 0.3f }, { lfoRate, 0.9f }, { dst2, toBScan }, { depth2, -0.3f } } },
     { "Bass / Motion", "Reverse Current", 0, 1, sine, { { route, 1.0f }, { aLevel, 0.0f }, { bLevel, 0.8f }, { bScan, 0.2f }, { pm, 0.8f }, { aTune, 12.0f }, { dst1, toBPD }, { depth1, 0.25f }, { lfoRate, 1.1f } } },
     { "Bass / Motion", "Grit Pendulum", 4, 0, triangle, { { aScan, 0.6f }, { aAsym, 0.2f }, { aFold, 0.6f }, { sub, 0.2f }, { sustain, 0.85f }, { dst1, toAAsym }, { depth1, 0.3f }, { lfoRate, 0.5f } } },
-    { "Bass / Motion", "Ratchet Jaw", 1, 0, steps, { { aScan, 0.6f }, { bTune, 12.0f }, { pm, 0.3f }, { sub, 0.2f }, { decay, 0.2f }, { sustain, 0.9f }, { dst1, toAPD }, { depth1, 0.35f }, { lfoRate, 6.0f } } },
+    { "Bass / Motion", "Ratchet Jaw", 1, 0, steps, { { aScan, 0.6f }, { aLevel, 0.45f }, { bTune, 12.0f }, { pm, 0.3f }, { sub, 0.2f }, { decay, 0.2f }, { sustain, 0.9f }, { dst1, toAPD }, { depth1, 0.35f }, { lfoRate, 6.0f } } },
     { "Bass / Motion", "Deep Breather", 0, 0, sine, { { aScan, 0.2f }, { sub, 0.3f }, { attack, 0.05f }, { sustain, 0.9f } } },      // placeholder
     { "Bass / Motion", "Copper Knock", 0, 0, sine, { { aScan, 0.4f }, { decay, 0.3f }, { sustain, 0.0f }, { release, 0.1f } } },    // placeholder
 
@@ -101,7 +101,7 @@ constinit const std::array<CorePresetRow, kNumCorePresets> corePresetRows { {
     { "Keys", "Soft Tines", 3, 0, sine, { { aScan, 0.2f }, { pm, 0.12f }, { decay, 1.5f }, { sustain, 0.3f }, { release, 0.5f }, { src2, velocity }, { dst2, toPM }, { depth2, 0.08f }, { gain, -24.0f } } },
     { "Keys", "Fifth Register", 0, 0, sine, { { aScan, 0.3f }, { bLevel, 0.4f }, { bTune, 7.0f }, { gain, -24.0f } } },               // placeholder
     { "Keys", "Hollow Chords", 1, 1, sine, { { aScan, 0.4f }, { bScan, 0.5f }, { bLevel, 0.4f }, { bTune, 12.0f }, { decay, 0.8f }, { sustain, 0.6f }, { release, 0.4f }, { gain, -25.0f } } },
-    { "Keys", "Metal Tines", 3, 0, sine, { { aScan, 0.3f }, { bTune, 14.0f }, { ring, 0.4f }, { decay, 1.2f }, { sustain, 0.2f }, { release, 0.6f }, { dst2, toRing }, { depth2, 0.2f }, { modDecay, 0.2f }, { gain, -24.0f } } },
+    { "Keys", "Metal Tines", 3, 0, sine, { { aScan, 0.3f }, { bTune, 14.0f }, { ring, 0.4f }, { decay, 1.2f }, { sustain, 0.2f }, { release, 0.6f }, { aLevel, 1.0f }, { dst2, toRing }, { depth2, 0.2f }, { gain, -23.0f } } },
     { "Keys", "Pulse Clavier", 0, 0, sine, { { aScan, squareWave }, { aPD, 0.5f }, { decay, 0.4f }, { sustain, 0.25f }, { release, 0.1f }, { dst2, toAPD }, { depth2, 0.2f }, { modDecay, 0.1f }, { gain, -25.0f } } },
     { "Keys", "Porcelain", 3, 0, sine, { { aScan, 0.1f }, { bTune, 24.0f }, { pm, 0.2f }, { decay, 1.0f }, { sustain, 0.15f }, { release, 0.6f }, { dst2, toPM }, { depth2, 0.1f }, { modDecay, 0.15f }, { gain, -24.0f } } },
     { "Keys", "Vowel Keys", 2, 0, sine, { { aScan, 0.4f }, { decay, 0.9f }, { sustain, 0.4f }, { release, 0.35f }, { src2, velocity }, { dst2, toAScan }, { depth2, 0.3f }, { dst1, toAScan }, { depth1, 0.05f }, { gain, -25.0f } } },
@@ -117,7 +117,7 @@ constinit const std::array<CorePresetRow, kNumCorePresets> corePresetRows { {
     { "Pad", "Distant Prism", 3, 4, sine, { { aScan, 0.6f }, { bScan, 0.2f }, { bLevel, 0.3f }, { bTune, 19.0f }, { attack, 1.5f }, { release, 2.5f }, { dst1, toAScan }, { depth1, 0.2f }, { lfoRate, 0.08f }, { gain, -26.0f } } },
 
     { "Experimental", "Clockwork Jaw", 2, 4, steps, { { aScan, 0.4f }, { pm, 0.6f }, { aSync, 2.0f }, { lfoRate, 5.0f }, { dst1, toASync }, { depth1, 0.2f }, { dst2, toPM }, { depth2, 0.35f }, { gain, -23.0f } } },
-    { "Experimental", "Broken Compass", 0, 3, steps, { { aScan, 0.5f }, { bTune, 6.0f }, { ring, 0.6f }, { sustain, 0.8f }, { dst1, toBTune }, { depth1, 0.05f }, { lfoRate, 1.5f }, { gain, -24.0f } } },
+    { "Experimental", "Broken Compass", 0, 3, steps, { { aScan, 0.5f }, { bTune, 6.0f }, { ring, 0.6f }, { sustain, 0.8f }, { dst1, toBTune }, { depth1, 0.05f }, { lfoRate, 1.5f }, { gain, -23.0f } } },
     { "Experimental", "Phase Creature", 0, 0, sine, { { aScan, triangleWave }, { bTune, -5.0f }, { fm, 1.2f }, { dst1, toFM }, { depth1, 0.1f }, { lfoRate, 0.7f }, { dst2, toAPD }, { depth2, 0.4f }, { modDecay, 0.8f }, { gain, -24.0f } } },
     { "Experimental", "Fractured Bell", 3, 0, sine, { { aScan, 0.7f }, { bTune, 21.7f }, { fm, 2.0f }, { decay, 2.5f }, { sustain, 0.0f }, { release, 1.5f }, { dst2, toFM }, { depth2, 0.25f }, { modDecay, 0.6f }, { gain, -25.0f } } },
 } };
@@ -146,13 +146,15 @@ const std::array<FactoryPreset, kNumCorePresets>& corePresetRecords()
     return records;
 }
 
-// Filled in from the loudness measurement; the figures of the first five, of "Reverse
-// Current", "Pulse Clavier" and "Fractured Bell" are fixed by the catalogue.
+// Measured with the catalogue's loudness tool: each record's level brought to the mean
+// loudness of the calibrated presets of its catalogue category (the experiments, a category
+// without calibrated presets, to the mean of all of them). The figures of the first five, of
+// "Reverse Current", "Pulse Clavier" and "Fractured Bell" are fixed by the catalogue.
 const std::array<float, kNumCorePresets> coreLevelOffsets {
-    5.0347f, 8.0731f, 7.6135f, 2.3133f, 1.5385f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f,
-    5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 1.3101f, 5.0f, 5.0f, 5.0f, 5.0f,
-    5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f,
-    5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f,
-    5.0f, 5.0f, 5.0f, 5.0f, 16.1261f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f,
-    5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 11.3441f,
+    5.0347f, 8.0731f, 7.6135f, 2.3133f, 1.5385f, 7.0829f, 6.6729f, 6.73f, 7.5329f, 12.2563f,
+    12.8226f, 2.9808f, 5.7408f, 3.7408f, 5.5109f, 1.3101f, 3.9208f, 3.2108f, 5.6218f, 9.5063f,
+    1.724f, 3.7614f, 3.8269f, 4.4314f, 4.4014f, 6.7114f, 11.2349f, 3.8414f, 4.8529f, 6.0714f,
+    6.8438f, 6.7327f, 6.8895f, 5.0229f, 6.9695f, 7.2554f, 8.1209f, 8.1297f, 5.6295f, 10.6538f,
+    12.5627f, 9.9082f, 6.1627f, 14.7448f, 16.1261f, 13.0127f, 15.5287f, 13.7327f, 9.4493f, 11.0893f,
+    8.7593f, 5.3693f, 11.695f, 9.2893f, 6.3393f, 10.7393f, 10.7484f, 15.198f, 9.1784f, 11.3441f,
 };

@@ -8,16 +8,12 @@
 // and its later fix-ups reach records by these positions, so they are part of the catalogue:
 // a record's factory index is its list position + 6. The group sizes sit with their builders;
 // the interaction and motion positions with the motion presets (kFirstInteractionPreset,
-// kPresetsBeforeMotion).
+// kPresetsBeforeMotion, kPresetsAfterMotion, where the heavy-bass presets begin).
 inline constexpr std::size_t kFirstCorePreset = 0;
 inline constexpr std::size_t kFirstCharacterPreset = 60;
 inline constexpr std::size_t kFirstExpansionPreset = 80;
 inline constexpr std::size_t kFirstWorkshopPreset = 296;
 inline constexpr std::size_t kFirstUnisonPreset = 344;
-
-// The records the revisions and the level calibration see: everything before the heavy-bass
-// and the filter-and-effects groups.
-inline constexpr std::size_t kPresetsBeforeHeavyBass = 386;
 
 // Parameters 0 to 93 (oscillators A and B, the A/B interaction, envelopes, routes 1 to 12,
 // LFOs, macros, voice and sequencer settings) are what the records before the unison
