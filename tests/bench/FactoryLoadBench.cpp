@@ -1,5 +1,6 @@
 #include "engine/processor/KestProcessor.h"
 #include "library/FactoryLoader.h"
+#include "library/FactoryPresets.h"
 #include "library/HeavyBassPresets.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,27 @@ void catalogueLoad (benchmark::State& state)
 
     benchmark::DoNotOptimize (processor->shapeRevision.load());
 }
+
+// The heaviest load of the library, "KEST - Glass To Saw": the four default banks, then its
+// own C to F and banks A and B, ten in all, and two contours; taken from the finished list.
+void libraryLoadOfTenBanks (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    if (getFactoryPresets().size() != static_cast<size_t> (kNumCataloguePresets))
+    {
+        state.SkipWithError ("the factory list is not complete");
+        return;
+    }
+
+    auto processor = std::make_unique<KestProcessor>();
+
+    for (auto _ : state)
+        processor->loadFactoryPreset (364);
+
+    benchmark::DoNotOptimize (processor->shapeRevision.load());
+}
 } // namespace
 
 BENCHMARK (builtInLoad)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (catalogueLoad)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (libraryLoadOfTenBanks)->Unit (benchmark::kMillisecond)->MinTime (1.0);

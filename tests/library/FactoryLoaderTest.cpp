@@ -6,6 +6,7 @@
 #include "engine/processor/KestProcessor.h"
 #include "library/BuiltInPrograms.h"
 #include "library/CharacterPresets.h"
+#include "library/FactoryPresets.h"
 #include "library/FilterFxPresets.h"
 #include "library/HeavyBassPresets.h"
 #include "library/MotionPresets.h"
@@ -537,4 +538,117 @@ TEST (FactoryLoaderConcurrency, LoadsWhileAHeldNotePlays)
     EXPECT_TRUE (finite);
     EXPECT_EQ (countersOf (processor).loads, before.loads + loads);
     processor.releaseResources();
+}
+
+// The finished factory list, loaded by factory index as the library browser loads it.
+class FactoryLibraryLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ (getFactoryPresets().size(), static_cast<size_t> (kNumCataloguePresets)); }
+
+    static const FactoryPreset& recordOf (std::int32_t factoryIndex)
+    {
+        return getFactoryPresets()[static_cast<size_t> (listPositionOfFactoryIndex (factoryIndex))];
+    }
+
+    KestProcessor processor;
+};
+
+TEST_F (FactoryLibraryLoad, EachIndexMovesTheCountersByItsPublications)
+{
+    struct Case
+    {
+        std::int32_t factoryIndex;
+        std::int32_t publications;
+    };
+
+    // Extra banks and contours add to the thirteen every load makes: 356 has one extra bank and
+    // two contours, 364 four extra banks and two contours, 368 one contour, 415 two extra banks.
+    const Case cases[] { { 6, 13 }, { 303, 13 }, { 350, 13 }, { 356, 16 }, { 364, 19 }, { 368, 14 }, { 392, 13 }, { 415, 15 }, { 447, 13 } };
+
+    for (const auto& c : cases)
+    {
+        for (int repeat = 0; repeat < 2; ++repeat)
+        {
+            const auto before = countersOf (processor);
+            processor.loadFactoryPreset (c.factoryIndex);
+            EXPECT_EQ (countersOf (processor).loads, before.loads + 1) << c.factoryIndex;
+            EXPECT_EQ (countersOf (processor).revision, before.revision + c.publications) << c.factoryIndex;
+            expectFactoryIdentity (processor, c.factoryIndex);
+        }
+    }
+}
+
+TEST_F (FactoryLibraryLoad, TablesAndBanksFollowEachSourcesRules)
+{
+    // The core records leave LFO 2 and 3 and the steps to the loader: sine, sine, silence.
+    for (const std::int32_t index : { 6, 35, 65 })
+    {
+        processor.loadFactoryPreset (index);
+        EXPECT_EQ (tableOf (processor, 1), makeShapeTable (0)) << index;
+        EXPECT_EQ (tableOf (processor, 2), makeShapeTable (0)) << index;
+        EXPECT_EQ (tableOf (processor, sequencerTableSlot), ShapeTable {}) << index;
+    }
+
+    // The unison presets: LFO 2 by the index, LFO 3 on the steps shape, the turning pattern.
+    const std::int32_t unisonLfo2[] { 3, 4, 1, 2, 3, 4 };
+    for (std::int32_t k = 0; k < 6; ++k)
+    {
+        const std::int32_t index = 350 + k;
+        processor.loadFactoryPreset (index);
+        EXPECT_EQ (tableOf (processor, 1), makeShapeTable (unisonLfo2[k])) << index;
+        EXPECT_EQ (tableOf (processor, 2), makeShapeTable (3)) << index;
+        EXPECT_EQ (tableOf (processor, sequencerTableSlot), defaultStepTable (index)) << index;
+    }
+
+    processor.loadFactoryPreset (350);
+    EXPECT_EQ (tableOf (processor, sequencerTableSlot), kPatternFromFirst);
+    processor.loadFactoryPreset (351);
+    EXPECT_EQ (tableOf (processor, sequencerTableSlot)[0], 0.25f);
+    EXPECT_EQ (tableOf (processor, sequencerTableSlot)[7], 0.0f);
+
+    processor.loadFactoryPreset (303);
+    EXPECT_TRUE (sameBank (*processor.loadBank (0), *makeBankOfType (102)));
+    EXPECT_TRUE (sameBank (*processor.loadBank (1), *makeBankOfType (103)));
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ (tableOf (processor, slot), recordOf (303).customTables[static_cast<size_t> (slot)]) << slot;
+
+    for (std::int32_t index = 78; index <= 85; ++index)
+    {
+        processor.loadFactoryPreset (index);
+        EXPECT_EQ (tableOf (processor, sequencerTableSlot), recordOf (index).stepTable) << index;
+        EXPECT_NE (tableOf (processor, sequencerTableSlot), defaultStepTable (index)) << index;
+    }
+
+    processor.setBank (4, makeBankOfType (201));
+    processor.loadFactoryPreset (415);
+    const auto defaultBank = makeDefaultBank();
+    EXPECT_TRUE (sameBank (*processor.loadBank (2), *makeBankOfType (1)));
+    EXPECT_TRUE (sameBank (*processor.loadBank (3), *makeBankOfType (3)));
+    EXPECT_TRUE (sameBank (*processor.loadBank (4), *defaultBank));
+    EXPECT_TRUE (sameBank (*processor.loadBank (5), *defaultBank));
+
+    // The interaction and motion presets carry contours; every other LFO keeps the default.
+    processor.loadFactoryPreset (356);
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (0), *recordOf (356).contours[0]));
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (1), *recordOf (356).contours[1]));
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (2), kest::Breakpoints {}));
+    processor.loadFactoryPreset (368);
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (0), *recordOf (368).contours[0]));
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (1), kest::Breakpoints {}));
+}
+
+// A sample of every source of the list.
+TEST_F (FactoryLibraryLoad, ValuesReadBackWithoutGestures)
+{
+    ParameterTrace trace (processor);
+
+    for (const std::int32_t index : { 6, 40, 65, 66, 85, 86, 200, 301, 302, 333, 349, 350, 355, 356, 367, 368, 391, 392, 417, 418, 447 })
+    {
+        processor.loadFactoryPreset (index);
+        expectParameters (processor, recordOf (index).values, index);
+    }
+
+    EXPECT_GT (trace.valueChanges, 0);
+    EXPECT_EQ (trace.gestures, 0);
 }
