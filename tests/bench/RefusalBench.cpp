@@ -1,9 +1,8 @@
 #include "engine/WavetableImport.h"
-#include "engine/processor/KestProcessor.h"
+#include "engine/state/StateReader.h"
 #include "support/CraftedAudioFile.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <string>
@@ -31,17 +30,15 @@ std::vector<std::uint8_t> stateWithAttribute (std::size_t attributeBytes, const 
     return bytes;
 }
 
+// The processor's restore starts with this reading and changes nothing when it refuses.
 void refuseState (benchmark::State& state, const std::vector<std::uint8_t>& bytes)
 {
-    // The parameter tree state runs a timer, which needs the message loop's objects.
-    const juce::ScopedJuceInitialiser_GUI framework;
-    KestProcessor processor;
-    const auto loads = processor.presetLoadCounter.load();
+    bool accepted = false;
 
     for (auto _ : state)
-        processor.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
+        accepted = readStateBytes (bytes.data(), static_cast<int> (bytes.size())).has_value() || accepted;
 
-    if (processor.presetLoadCounter.load() != loads)
+    if (accepted)
         state.SkipWithError ("the state was accepted");
 }
 

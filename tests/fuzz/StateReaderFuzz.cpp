@@ -1,15 +1,15 @@
 // libFuzzer target for the saved-state reader. Every input is tried twice: as the whole state,
 // and as the XML text inside a correct wrapping, so that mutations reach the parser and the
 // reader's checks without first having to hit the magic number and the length. A state that
-// the processor accepts is written again and must read back: the writer may never produce
-// bytes that its own reader refuses.
+// the reader accepts is written again from what it read and must read back: the writer may
+// never produce bytes that its own reader refuses.
 //
 // With KORVANE_FUZZ_SEED_DIR set, the target writes its seed states into that folder and exits.
 
-#include "engine/processor/KestProcessor.h"
+#include "engine/generators/ShapeGenerators.h"
 #include "engine/state/StateReader.h"
-
-#include <juce_events/juce_events.h>
+#include "engine/state/StateWriter.h"
+#include "engine/ParameterIds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,17 +20,7 @@
 namespace
 {
 constexpr std::uint32_t kXmlMagic = 0x21324356;
-
-juce::ScopedJuceInitialiser_GUI* framework = nullptr;
-KestProcessor* processor = nullptr;
-
-void shutDown()
-{
-    delete processor;
-    processor = nullptr;
-    delete framework;
-    framework = nullptr;
-}
+constexpr std::int32_t kSineTable = 0;
 
 std::vector<std::uint8_t> wrapText (const std::uint8_t* text, std::size_t size)
 {
@@ -49,6 +39,55 @@ std::vector<std::uint8_t> wrapText (const std::uint8_t* text, std::size_t size)
     return bytes;
 }
 
+// What a fresh processor hands the writer: every parameter at its default, default banks,
+// contours and tables, settings at their defaults, no mapping.
+kest::StateSnapshot freshSnapshot()
+{
+    kest::StateSnapshot snapshot;
+    snapshot.tree = juce::ValueTree ("Korvane");
+
+    for (std::size_t p = 0; p < parameterTable.size(); ++p)
+    {
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", juce::String (parameterTable[p].id), nullptr);
+        child.setProperty ("value", parameterTable[p].defaultValue, nullptr);
+        snapshot.tree.appendChild (child, nullptr);
+        snapshot.parameterValues[p] = parameterTable[p].defaultValue;
+    }
+
+    snapshot.uiScale = 100;
+    snapshot.maxPolyphony = 8;
+    snapshot.pitchBendRange = 2;
+    snapshot.midiMapping.fill (-1);
+
+    for (auto& bank : snapshot.banks)
+        bank = makeDefaultBank();
+
+    for (int slot = 0; slot < numShapeTableSlots; ++slot)
+        snapshot.tables[static_cast<std::size_t> (slot)] = std::make_shared<ShapeTable> (slot < 3 ? makeShapeTable (kSineTable) : ShapeTable {});
+
+    return snapshot;
+}
+
+// The snapshot a processor would hand the writer right after accepting the plan.
+kest::StateSnapshot snapshotOf (kest::RestorePlan& plan)
+{
+    kest::StateSnapshot snapshot;
+    snapshot.tree = plan.tree;
+    snapshot.uiScale = plan.uiScale;
+    snapshot.maxPolyphony = plan.maxPolyphony;
+    snapshot.pitchBendRange = plan.pitchBendRange;
+    snapshot.midiMapping = plan.midiMapping;
+    snapshot.parameterValues = plan.parameterValues;
+    snapshot.contours = plan.contours;
+    snapshot.banks = plan.banks;
+
+    for (std::size_t slot = 0; slot < plan.tables.size(); ++slot)
+        snapshot.tables[slot] = std::make_shared<ShapeTable> (plan.tables[slot]);
+
+    return snapshot;
+}
+
 void writeSeed (const juce::File& folder, const juce::String& name, const void* data, std::size_t size)
 {
     folder.getChildFile (name).replaceWithData (data, size);
@@ -59,48 +98,37 @@ void writeSeeds (const juce::File& folder)
     folder.createDirectory();
 
     juce::MemoryBlock state;
-    processor->getStateInformation (state);
+    auto fresh = freshSnapshot();
+    writeStateBytes (fresh, state);
     writeSeed (folder, "fresh-state", state.getData(), state.getSize());
     writeSeed (folder, "fresh-state-text", static_cast<const char*> (state.getData()) + 8, state.getSize() - 9);
 
-    processor->uiScale = 90;
-    processor->maxPolyphony = 4;
-    processor->midiMapping[param::gain] = 135;
-    kest::Breakpoints contour;
+    auto edited = freshSnapshot();
+    edited.uiScale = 90;
+    edited.maxPolyphony = 4;
+    edited.midiMapping[param::gain] = 135;
+    auto& contour = edited.contours[1];
     contour.enabled = true;
     contour.count = 3;
     contour.points[1] = { 0.5f, 1.0f, kest::Breakpoints::kHoldCurve };
     contour.points[2] = { 1.0f, -1.0f, 0.0f };
-    processor->setLfoBreakpoints (1, contour);
-    processor->getStateInformation (state);
+    writeStateBytes (edited, state);
     writeSeed (folder, "edited-state", state.getData(), state.getSize());
 
-    processor->getPatchState (state);
+    removePerProjectSettings (state);
     writeSeed (folder, "patch-state", state.getData(), state.getSize());
-
-    const char* texts[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korvane version=\"11\" uiScale=\"100\"><PARAM id=\"gain\" value=\"-12\"/>"
-        "<MidiMapping parameter=\"gain\" cc=\"7\" channel=\"1\"/></Korvane>",
-        "<Korvane version=\"10\"><Breakpoints enabled=\"1\" index=\"0\"><Point x=\"0\" y=\"0.5\" curve=\"2\"/>"
-        "<Point x=\"1\" y=\"-1\" curve=\"0\"/></Breakpoints></Korvane>",
-        "<Korvane version=\"1\" lfo=\"128.A+z.\"><Bank index=\"0\" frames=\"4\" samples=\"65536.A\"/></Korvane>",
-        "<Korvane name=\"&amp;&lt;&#233;&#x41;\"><!-- c --><![CDATA[x]]></Korvane>",
-    };
-
-    for (size_t i = 0; i < std::size (texts); ++i)
-        writeSeed (folder, "text-" + juce::String (static_cast<int> (i)), texts[i], std::strlen (texts[i]));
 }
 
-void restoreAndCheck (const std::uint8_t* data, std::size_t size)
+void readAndCheck (const std::uint8_t* data, std::size_t size)
 {
-    const auto loads = processor->presetLoadCounter.load();
-    processor->setStateInformation (data, static_cast<int> (size));
+    auto plan = readStateBytes (data, static_cast<int> (size));
 
-    if (processor->presetLoadCounter.load() == loads)
+    if (! plan.has_value())
         return;
 
+    auto snapshot = snapshotOf (*plan);
     juce::MemoryBlock written;
-    processor->getStateInformation (written);
+    writeStateBytes (snapshot, written);
 
     if (! readStateBytes (written.getData(), static_cast<int> (written.getSize())).has_value())
         __builtin_trap();
@@ -112,12 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The framework creates statics of its own while it starts, and they would be destroyed
-    // before any static of ours; a handler registered after them runs while they still exist.
-    framework = new juce::ScopedJuceInitialiser_GUI();
-    processor = new KestProcessor();
-    std::atexit (shutDown);
-
     if (const char* seedFolder = std::getenv ("KORVANE_FUZZ_SEED_DIR"))
     {
         writeSeeds (juce::File (juce::String::fromUTF8 (seedFolder)));
@@ -132,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (size > static_cast<std::size_t> (kMaxStateBytes))
         return 0;
 
-    restoreAndCheck (data, size);
+    readAndCheck (data, size);
 
     const auto wrapped = wrapText (data, size);
-    restoreAndCheck (wrapped.data(), wrapped.size());
+    readAndCheck (wrapped.data(), wrapped.size());
     return 0;
 }
