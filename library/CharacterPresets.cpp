@@ -100,8 +100,8 @@ const std::array<FactoryPresetRecipe, kNumCharacterPresets> characterPresetRecip
 // category. Presets that measure louder than their category even at the set's smallest
 // correction ("SEQ - Octave Stairs" by half a decibel) stay at that correction.
 const std::array<float, kNumCharacterPresets> characterLevelOffsets {
-    6.480617f, 11.5148f, 3.050944f, 12.533f, 9.5021f, 8.2129f, 10.6439f, 7.6563f, 5.812f, 3.050944f,
-    19.416325f, 7.9629f, 3.050944f, 8.2902f, 6.3026f, 8.3578f, 4.45f, 6.3887f, 3.050944f, 7.6008f,
+    6.480617f, 11.538f, 3.050944f, 12.533f, 9.5021f, 8.2158f, 10.6439f, 7.6563f, 5.812f, 3.050944f,
+    19.416325f, 7.9658f, 3.050944f, 8.2902f, 6.3258f, 8.3556f, 6.12f, 6.3965f, 3.050944f, 7.6016f,
 };
 
 void addCharacterPresets (FactoryPresetList& presets)

@@ -54,7 +54,7 @@ constexpr ExpansionSound sounds[] {
     { "DROP - Neon Shell", 0, 3, -12.0f, { { aScan, 0.33333334f }, { aLevel, 0.75f }, { bLevel, 0.15f }, { bScan, 0.4f }, { bTune, 24.0f }, { ring, 0.15f }, { attack, 0.001f }, { decay, 1.0f }, { sustain, 0.2f }, { release, 0.25f }, { modDecay, 0.035f }, { mod2Decay, 0.015f }, { voiceMode, kMono } },
       { { modEnvelope1, aTune, 0.28f }, { modEnvelope2, ring, 0.5f } }, { ring, 0.3f }, { aAsym, 0.3f }, { aBend, 0.3f }, { ring, 0.4f },
       { triangle, sine, triangle } },
-    { "DROP - Nickel Arc", 5, 0, -12.0f, { { aScan, 0.1f }, { aLevel, 0.8f }, { sub, 0.12f }, { attack, 0.001f }, { decay, 2.0f }, { sustain, 0.0f }, { release, 0.45f }, { modDecay, 0.15f }, { mod2Decay, 0.03f }, { voiceMode, kMono } },
+    { "DROP - Nickel Arc", 5, 0, -14.9468f, { { aScan, 0.1f }, { aLevel, 0.8f }, { sub, 0.12f }, { attack, 0.001f }, { decay, 2.0f }, { sustain, 0.0f }, { release, 0.45f }, { modDecay, 0.15f }, { mod2Decay, 0.03f }, { voiceMode, kMono } },
       { { modEnvelope1, aTune, 0.12f }, { modEnvelope2, aPD, 0.4f } }, { aPD, 0.3f }, { aBend, 0.15f }, { aPD, 0.45f }, { pm, 0.1f },
       { sine, sine, sine } },
     { "DROP - Obsidian Engine", 0, 0, -11.0f, { { aLevel, 0.8f }, { aFold, 0.9f }, { attack, 0.001f }, { decay, 1.5f }, { sustain, 0.35f }, { release, 0.3f }, { modDecay, 0.06f }, { mod2Decay, 0.1f }, { lfoRate, 6.0f }, { voiceMode, kMono } },
@@ -93,7 +93,7 @@ constexpr ExpansionSound sounds[] {
     { "REESE - Jade Arc", 5, 5, -14.0f, { { aScan, 0.7f }, { bScan, 0.7f }, { aLevel, 0.6f }, { bLevel, 0.6f }, { aTune, -0.08f }, { bTune, 0.22f }, { sub, 0.22f }, { attack, 0.01f }, { decay, 0.7f }, { sustain, 0.9f }, { release, 0.3f }, { lfoRate, 0.23f }, { lfo2Rate, 0.09f }, { voiceMode, kLegato }, { glide, 0.06f } },
       { { lfo1, aAsym, 0.1f }, { lfo2, bBend, 0.12f } }, { aBend, 0.25f }, { bTune, 0.005f }, { aAsym, 0.45f }, { bScan, 0.35f },
       { twoSineMix, curve ({ -0.6f, 1.0f, 0.2f, -1.0f }), sine } },
-    { "REESE - Slate Spring", 17, 17, -14.0f, { { aScan, 0.5f }, { bScan, 0.45f }, { aLevel, 0.6f }, { bLevel, 0.6f }, { aTune, -0.1f }, { bTune, 0.1f }, { sub, 0.15f }, { aFold, 0.4f }, { attack, 0.005f }, { decay, 0.5f }, { sustain, 0.85f }, { release, 0.2f }, { lfoRate, 0.31f }, { lfo2Rate, 0.14f }, { voiceMode, kMono } },
+    { "REESE - Slate Spring", 17, 17, -17.2592f, { { aScan, 0.5f }, { bScan, 0.45f }, { aLevel, 0.6f }, { bLevel, 0.6f }, { aTune, -0.1f }, { bTune, 0.1f }, { sub, 0.15f }, { aFold, 0.4f }, { attack, 0.005f }, { decay, 0.5f }, { sustain, 0.85f }, { release, 0.2f }, { lfoRate, 0.31f }, { lfo2Rate, 0.14f }, { voiceMode, kMono } },
       { { lfo1, aFold, 0.05f }, { lfo2, bPD, 0.2f } }, { aFold, 0.15f }, { bTune, 0.006f }, { aFold, 0.3f }, { bPD, 0.5f },
       { sine, triangle, sine } },
 
@@ -105,7 +105,7 @@ constexpr ExpansionSound sounds[] {
     { "PULSE - Copper Valve", 7, 0, -12.0f, { { aScan, 0.3f }, { aAsym, 0.35f }, { aLevel, 0.7f }, { sub, 0.2f }, { attack, 0.003f }, { decay, 0.4f }, { sustain, 0.8f }, { release, 0.12f }, { lfoRate, 0.6f }, { lfo2Rate, 0.23f }, { voiceMode, kMono } },
       { { lfo1, aScan, 0.25f }, { lfo2, aPD, 0.15f } }, { aScan, 0.3f }, { aAsym, 0.3f }, { aAsym, 0.4f }, { pm, 0.1f },
       { triangle, sine, sine } },
-    { "PULSE - Neon Anchor", 7, 7, -12.0f, { { aScan, 0.6f }, { bScan, 0.2f }, { aLevel, 0.6f }, { bLevel, 0.35f }, { bTune, -12.0f }, { aPD, -0.25f }, { attack, 0.002f }, { decay, 0.5f }, { sustain, 0.75f }, { release, 0.1f }, { lfo1Clock, 4.0f }, { voiceMode, kMono } },
+    { "PULSE - Neon Anchor", 7, 7, -6.6392f, { { aScan, 0.6f }, { bScan, 0.2f }, { aLevel, 0.6f }, { bLevel, 0.35f }, { bTune, -12.0f }, { aPD, -0.25f }, { attack, 0.002f }, { decay, 0.5f }, { sustain, 0.75f }, { release, 0.1f }, { lfo1Clock, 4.0f }, { voiceMode, kMono } },
       { { lfo1, aScan, 0.3f }, { lfo1, bScan, -0.2f } }, { aPD, 0.3f }, { aAsym, 0.35f }, { aPD, 0.45f }, { bScan, 0.5f },
       { sine, sine, triangle } },
     { "PULSE - Steel Comb", 7, 8, -12.0f, { { aScan, 0.15f }, { aAsym, -0.4f }, { aLevel, 0.65f }, { bLevel, 0.2f }, { bTune, 12.0f }, { sub, 0.15f }, { attack, 0.002f }, { decay, 0.3f }, { sustain, 0.85f }, { release, 0.1f }, { lfo1Clock, 6.0f }, { lfo2Rate, 0.4f }, { voiceMode, kMono } },
@@ -129,16 +129,16 @@ constexpr ExpansionSound sounds[] {
 
     // Sync. A slave frame restarted by its own master: the sync ratio sets the resonance and an
     // envelope or LFO sweeps it, so the tone tears as the ratio moves.
-    { "SYNC - Cobalt Thread", 0, 0, -13.0f, { { aScan, 0.6666667f }, { aLevel, 0.7f }, { aSync, 2.0f }, { sub, 0.2f }, { attack, 0.002f }, { decay, 0.45f }, { sustain, 0.8f }, { release, 0.12f }, { modDecay, 0.25f }, { voiceMode, kMono } },
+    { "SYNC - Cobalt Thread", 0, 0, -13.2171f, { { aScan, 0.6666667f }, { aLevel, 0.7f }, { aSync, 2.0f }, { sub, 0.2f }, { attack, 0.002f }, { decay, 0.45f }, { sustain, 0.8f }, { release, 0.12f }, { modDecay, 0.25f }, { voiceMode, kMono } },
       { { modEnvelope1, aSync, 0.3f } }, { aSync, 0.3f }, { aSync, 0.1f }, { aSync, 0.35f }, { pm, 0.1f },
       { sine, sine, sine } },
-    { "SYNC - Neon Comb", 8, 0, -13.0f, { { aScan, 0.3f }, { aLevel, 0.7f }, { bLevel, 0.25f }, { bTune, -12.0f }, { aSync, 1.5f }, { sub, 0.15f }, { attack, 0.003f }, { decay, 0.5f }, { sustain, 0.8f }, { release, 0.15f }, { lfo1Clock, 4.0f }, { voiceMode, kMono } },
+    { "SYNC - Neon Comb", 8, 0, -10.2171f, { { aScan, 0.3f }, { aLevel, 0.7f }, { bLevel, 0.25f }, { bTune, -12.0f }, { aSync, 1.5f }, { sub, 0.15f }, { attack, 0.003f }, { decay, 0.5f }, { sustain, 0.8f }, { release, 0.15f }, { lfo1Clock, 4.0f }, { voiceMode, kMono } },
       { { lfo1, aSync, 0.2f } }, { aSync, 0.3f }, { aScan, 0.2f }, { aSync, 0.4f }, { bScan, 0.4f },
       { triangle, sine, sine } },
-    { "SYNC - Nickel Hinge", 4, 4, -13.0f, { { aScan, 0.4f }, { bScan, 0.4f }, { aLevel, 0.6f }, { bLevel, 0.3f }, { bTune, -12.0f }, { aSync, 3.0f }, { attack, 0.002f }, { decay, 0.35f }, { sustain, 0.75f }, { release, 0.1f }, { modDecay, 0.15f }, { lfo2Rate, 0.5f }, { voiceMode, kMono } },
+    { "SYNC - Nickel Hinge", 4, 4, -11.0871f, { { aScan, 0.4f }, { bScan, 0.4f }, { aLevel, 0.6f }, { bLevel, 0.3f }, { bTune, -12.0f }, { aSync, 3.0f }, { attack, 0.002f }, { decay, 0.35f }, { sustain, 0.75f }, { release, 0.1f }, { modDecay, 0.15f }, { lfo2Rate, 0.5f }, { voiceMode, kMono } },
       { { modEnvelope1, aSync, 0.35f }, { lfo2, aPD, 0.12f } }, { aSync, 0.35f }, { aPD, 0.3f }, { aSync, 0.4f }, { bScan, 0.4f },
       { sine, sine, sine } },
-    { "SYNC - Umber Arc", 15, 0, -13.0f, { { aScan, 0.5f }, { aLevel, 0.7f }, { aSync, 2.5f }, { aAsym, 0.2f }, { sub, 0.2f }, { attack, 0.004f }, { decay, 0.6f }, { sustain, 0.85f }, { release, 0.15f }, { lfoRate, 0.4f }, { voiceMode, kLegato }, { glide, 0.05f } },
+    { "SYNC - Umber Arc", 15, 0, -12.1571f, { { aScan, 0.5f }, { aLevel, 0.7f }, { aSync, 2.5f }, { aAsym, 0.2f }, { sub, 0.2f }, { attack, 0.004f }, { decay, 0.6f }, { sustain, 0.85f }, { release, 0.15f }, { lfoRate, 0.4f }, { voiceMode, kLegato }, { glide, 0.05f } },
       { { lfo1, aSync, 0.25f } }, { aSync, 0.3f }, { aBend, 0.25f }, { aSync, 0.45f }, { fm, 0.12f },
       { curve ({ -1.0f, 1.0f, 0.0f }), sine, sine } },
 };

@@ -59,7 +59,7 @@ constexpr ExpansionSound sounds[] {
 
     // Noise. A pitched A and the sub carry the bass; white noise sits under them and the LFOs
     // or the random sources move its level and A's frame, so the grain keeps changing.
-    { "GRAIN - Amber Flare", 4, 0, -12.1007f, { { aScan, 0.2f }, { aLevel, 0.7f }, { sub, 0.25f }, { noise, 0.08f }, { attack, 0.01f }, { decay, 0.6f }, { sustain, 0.8f }, { release, 0.3f }, { lfo3Rate, 9.0f } },
+    { "GRAIN - Amber Flare", 4, 0, -12.1014f, { { aScan, 0.2f }, { aLevel, 0.7f }, { sub, 0.25f }, { noise, 0.08f }, { attack, 0.01f }, { decay, 0.6f }, { sustain, 0.8f }, { release, 0.3f }, { lfo3Rate, 9.0f } },
       { { randomHold, noise, 0.08f }, { lfo3, aScan, 0.05f } }, { noise, 0.15f }, { aScan, 0.2f }, { aScan, 0.3f }, { pm, 0.12f },
       { sine, sine, triangle } },
     { "GRAIN - Copper Wire", 0, 0, -12.0f, { { aScan, 0.6666667f }, { aLevel, 0.65f }, { sub, 0.2f }, { noise, 0.1f }, { aFold, 0.5f }, { attack, 0.02f }, { decay, 0.8f }, { sustain, 0.75f }, { release, 0.4f }, { lfoRate, 4.0f } },
@@ -71,7 +71,7 @@ constexpr ExpansionSound sounds[] {
     { "GRAIN - Ferro Orbit", 1, 2, -12.0f, { { aScan, 0.1f }, { bScan, 0.5f }, { aLevel, 0.6f }, { bLevel, 0.3f }, { bTune, 12.0f }, { sub, 0.2f }, { noise, 0.07f }, { attack, 0.02f }, { decay, 0.9f }, { sustain, 0.8f }, { release, 0.5f }, { lfo2Rate, 0.2f }, { lfo2Mode, 1.0f } },
       { { lfo2, noise, 0.06f }, { lfo2, bScan, 0.25f } }, { noise, 0.12f }, { aAsym, 0.2f }, { aAsym, 0.35f }, { bScan, 0.45f },
       { sine, twoSineMix, sine } },
-    { "GRAIN - Jade Column", 5, 0, -13.8607f, { { aScan, 0.3f }, { aLevel, 0.7f }, { sub, 0.25f }, { noise, 0.12f }, { attack, 0.005f }, { decay, 0.5f }, { sustain, 0.7f }, { release, 0.25f }, { modDecay, 0.3f }, { lfo3Rate, 14.0f } },
+    { "GRAIN - Jade Column", 5, 0, -13.8614f, { { aScan, 0.3f }, { aLevel, 0.7f }, { sub, 0.25f }, { noise, 0.12f }, { attack, 0.005f }, { decay, 0.5f }, { sustain, 0.7f }, { release, 0.25f }, { modDecay, 0.3f }, { lfo3Rate, 14.0f } },
       { { modEnvelope1, noise, 0.15f }, { randomHold, aPD, 0.1f } }, { noise, 0.1f }, { aPD, 0.2f }, { aPD, 0.35f }, { pm, 0.12f },
       { sine, sine, sine } },
     { "GRAIN - Lava Halo", 0, 15, -12.0f, { { aScan, 0.33333334f }, { bScan, 0.2f }, { aLevel, 0.6f }, { bLevel, 0.35f }, { bTune, 7.0f }, { sub, 0.2f }, { noise, 0.05f }, { attack, 0.04f }, { decay, 1.0f }, { sustain, 0.85f }, { release, 0.6f }, { lfoRate, 0.15f }, { lfo1Mode, 1.0f } },
@@ -80,7 +80,7 @@ constexpr ExpansionSound sounds[] {
     { "GRAIN - Mercury Needle", 13, 0, -12.0f, { { aScan, 0.2f }, { aLevel, 0.7f }, { sub, 0.2f }, { noise, 0.05f }, { attack, 0.008f }, { decay, 0.6f }, { sustain, 0.8f }, { release, 0.3f }, { lfo3Rate, 18.0f } },
       { { randomHold, noise, 0.1f }, { randomHold, aScan, 0.1f } }, { noise, 0.12f }, { aScan, 0.2f }, { aSync, 0.25f }, { fm, 0.15f },
       { sine, sine, sine } },
-    { "GRAIN - Obsidian Lattice", 14, 1, -12.0f, { { aScan, 0.1f }, { aLevel, 0.6f }, { bLevel, 0.3f }, { bTune, -12.0f }, { sub, 0.2f }, { noise, 0.06f }, { attack, 0.01f }, { decay, 0.8f }, { sustain, 0.8f }, { release, 0.4f }, { lfo1Clock, 8.0f }, { lfo2Rate, 0.11f } },
+    { "GRAIN - Obsidian Lattice", 14, 1, -10.1507f, { { aScan, 0.1f }, { aLevel, 0.6f }, { bLevel, 0.3f }, { bTune, -12.0f }, { sub, 0.2f }, { noise, 0.06f }, { attack, 0.01f }, { decay, 0.8f }, { sustain, 0.8f }, { release, 0.4f }, { lfo1Clock, 8.0f }, { lfo2Rate, 0.11f } },
       { { lfo1, noise, 0.09f }, { lfo2, aScan, 0.25f } }, { noise, 0.12f }, { aPD, 0.2f }, { aPD, 0.3f }, { bScan, 0.35f },
       { held ({ 1.0f, -1.0f, -1.0f, 0.5f, -1.0f, 1.0f, -1.0f, -0.5f }), sine, sine } },
     { "GRAIN - Opal Thread", 16, 0, -12.0f, { { aScan, 0.1f }, { aLevel, 0.65f }, { sub, 0.25f }, { noise, 0.08f }, { aPD, 0.2f }, { attack, 0.02f }, { decay, 0.8f }, { sustain, 0.8f }, { release, 0.4f }, { lfoRate, 0.4f }, { lfo2Rate, 0.13f } },
@@ -107,10 +107,10 @@ constexpr ExpansionSound sounds[] {
 
     // Drones. Polyphonic, slow in and slow out; free-running LFOs well below 1 Hz move frame,
     // phase and fold of A against a detuned or interval-tuned B, so a held chord keeps evolving.
-    { "DRONE - Amber Hinge", 2, 2, -10.5207f, { { aScan, 0.3f }, { bScan, 0.6f }, { aLevel, 0.55f }, { bLevel, 0.45f }, { bTune, 7.03f }, { sub, 0.15f }, { attack, 1.2f }, { decay, 2.0f }, { sustain, 0.9f }, { release, 3.0f }, { lfoRate, 0.07f }, { lfo2Rate, 0.11f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
+    { "DRONE - Amber Hinge", 2, 2, -10.5214f, { { aScan, 0.3f }, { bScan, 0.6f }, { aLevel, 0.55f }, { bLevel, 0.45f }, { bTune, 7.03f }, { sub, 0.15f }, { attack, 1.2f }, { decay, 2.0f }, { sustain, 0.9f }, { release, 3.0f }, { lfoRate, 0.07f }, { lfo2Rate, 0.11f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
       { { lfo1, aScan, 0.25f }, { lfo2, bScan, -0.25f } }, { aScan, 0.2f }, { aPD, 0.2f }, { aPD, 0.35f }, { bPD, 0.35f },
       { sine, triangle, sine } },
-    { "DRONE - Cobalt Spiral", 4, 15, -9.8907f, { { aScan, 0.2f }, { bScan, 0.3f }, { aLevel, 0.5f }, { bLevel, 0.5f }, { bTune, -12.05f }, { attack, 1.6f }, { decay, 2.5f }, { sustain, 0.9f }, { release, 3.5f }, { lfoRate, 0.05f }, { lfo2Rate, 0.09f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
+    { "DRONE - Cobalt Spiral", 4, 15, -9.8914f, { { aScan, 0.2f }, { bScan, 0.3f }, { aLevel, 0.5f }, { bLevel, 0.5f }, { bTune, -12.05f }, { attack, 1.6f }, { decay, 2.5f }, { sustain, 0.9f }, { release, 3.5f }, { lfoRate, 0.05f }, { lfo2Rate, 0.09f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
       { { lfo1, aPD, 0.3f }, { lfo2, bScan, 0.3f } }, { aScan, 0.25f }, { aAsym, 0.2f }, { aAsym, 0.3f }, { bScan, 0.4f },
       { twoSineMix, sine, sine } },
     { "DRONE - Ferro Rail", 11, 0, -14.0f, { { aScan, 0.2f }, { aLevel, 0.6f }, { bTune, 7.0f }, { pm, 0.2f }, { sub, 0.15f }, { attack, 1.0f }, { decay, 2.0f }, { sustain, 0.9f }, { release, 3.0f }, { lfoRate, 0.06f }, { lfo1Mode, 1.0f } },
@@ -128,7 +128,7 @@ constexpr ExpansionSound sounds[] {
     { "DRONE - Lava Lattice", 17, 4, -14.0f, { { aScan, 0.3f }, { bScan, 0.4f }, { aLevel, 0.55f }, { bLevel, 0.45f }, { bTune, -5.0f }, { aFold, 0.6f }, { attack, 1.2f }, { decay, 2.0f }, { sustain, 0.85f }, { release, 3.0f }, { lfoRate, 0.08f }, { lfo2Rate, 0.05f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
       { { lfo1, aFold, 0.06f }, { lfo2, bScan, 0.3f } }, { aFold, 0.1f }, { aFold, 0.08f }, { aFold, 0.3f }, { bScan, 0.4f },
       { sine, triangle, sine } },
-    { "DRONE - Mercury Pulse", 7, 7, -6.6707f, { { aScan, 0.3f }, { bScan, 0.5f }, { aLevel, 0.5f }, { bLevel, 0.5f }, { bTune, 12.04f }, { attack, 1.0f }, { decay, 2.0f }, { sustain, 0.9f }, { release, 3.0f }, { lfoRate, 0.11f }, { lfo2Rate, 0.17f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
+    { "DRONE - Mercury Pulse", 7, 7, -6.6714f, { { aScan, 0.3f }, { bScan, 0.5f }, { aLevel, 0.5f }, { bLevel, 0.5f }, { bTune, 12.04f }, { attack, 1.0f }, { decay, 2.0f }, { sustain, 0.9f }, { release, 3.0f }, { lfoRate, 0.11f }, { lfo2Rate, 0.17f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
       { { lfo1, aScan, 0.3f }, { lfo2, bScan, -0.3f } }, { aScan, 0.2f }, { aAsym, 0.2f }, { aAsym, 0.35f }, { bPD, 0.35f },
       { sine, sine, sine } },
     { "DRONE - Tide Pool", 0, 0, -14.0f, { { aScan, 0.6666667f }, { aLevel, 0.6f }, { attack, 1.0f }, { release, 2.0f } },

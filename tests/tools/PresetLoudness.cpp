@@ -3,8 +3,7 @@
 //
 //     korvane_preset_loudness > loudness.tsv
 //
-// Each preset is loaded into a fresh processor the way the factory loader does (parameters,
-// banks, LFO and step tables, contours) and plays three notes one after another, each held
+// Each preset is loaded into a fresh processor by the factory loader and plays three notes one after another, each held
 // for 2.5 s and released for 0.5 s at velocity 100: notes 36, 40 and 43 for basses and
 // sequences, 57, 60 and 64 for everything else. Loudness is the gated integrated loudness of
 // the three notes together (K-weighting at 48 kHz, 400 ms blocks every 100 ms, absolute gate
@@ -16,22 +15,19 @@
 // the gain change that brings it to that mean.
 
 #include "engine/ParameterTable.h"
-#include "engine/generators/BankGenerators.h"
-#include "engine/generators/ShapeGenerators.h"
 #include "engine/processor/KestProcessor.h"
 #include "library/FactoryCatalogue.h"
+#include "library/FactoryLoader.h"
 #include "library/FactoryOutputGain.h"
 #include "library/FactoryPresets.h"
 
 #include <juce_events/juce_events.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -113,57 +109,11 @@ double integratedLoudness (const std::vector<std::vector<double>>& notes)
     return loudnessOf (gatedMean (loudnessOf (ungated) - 10.0));
 }
 
-void setPlain (KestProcessor& processor, int index, float plain)
-{
-    auto* parameter = processor.parameterObjects[static_cast<std::size_t> (index)];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
-// What the factory loader publishes for a catalogue record.
-void load (KestProcessor& processor, const FactoryPreset& preset, int factoryIndex)
-{
-    for (int i = 0; i < kNumParameters; ++i)
-        setPlain (processor, i, preset.values[static_cast<std::size_t> (i)]);
-
-    for (int j = 0; j < FactoryPreset::kNumExtraOscillators; ++j)
-        if (preset.extraBankTypes[static_cast<std::size_t> (j)] != 0)
-            processor.setBank (2 + j, makeBankOfType (preset.extraBankTypes[static_cast<std::size_t> (j)]));
-
-    processor.setBank (0, makeBankOfType (preset.bankTypeA));
-    processor.setBank (1, makeBankOfType (preset.bankTypeB));
-
-    const bool late = factoryIndex >= 66;
-    const std::array<std::int32_t, 3> types {
-        preset.tableType1,
-        preset.tableType2 >= 0 ? preset.tableType2 : (late ? (factoryIndex & 3) + 1 : 0),
-        preset.tableType3 >= 0 ? preset.tableType3 : (late ? 3 : 0),
-    };
-
-    for (int slot = 0; slot < 3; ++slot)
-    {
-        const auto table = preset.hasCustomTables ? preset.customTables[static_cast<std::size_t> (slot)] : makeShapeTable (types[static_cast<std::size_t> (slot)]);
-        processor.setShapeTable (table.data(), slot);
-    }
-
-    constexpr std::array<float, 8> pattern { 0.0f, 0.25f, 0.0f, 0.5f, -0.25f, 0.75f, 0.25f, 1.0f };
-    FactoryPreset::Table steps {};
-    if (preset.hasStepTable)
-        steps = preset.stepTable;
-    else if (factoryIndex >= 78)
-        for (int j = 0; j < FactoryPreset::kTableSize; ++j)
-            steps[static_cast<std::size_t> (j)] = pattern[static_cast<std::size_t> ((factoryIndex - 78 + j) % 8)];
-    processor.setShapeTable (steps.data(), 3);
-
-    for (int lfo = 0; lfo < FactoryPreset::kNumLfos; ++lfo)
-        if (const auto& contour = preset.contours[static_cast<std::size_t> (lfo)])
-            processor.setLfoBreakpoints (lfo, *contour);
-}
-
 std::vector<double> playNote (const FactoryPreset& preset, int factoryIndex, int note)
 {
     KestProcessor processor;
     processor.prepareToPlay (kSampleRate, kBlockSize);
-    load (processor, preset, factoryIndex);
+    loadCataloguePreset (processor, factoryIndex, preset);
 
     juce::AudioBuffer<float> buffer (2, kBlockSize);
     juce::MidiBuffer midi;
@@ -218,18 +168,10 @@ int main()
     const juce::ScopedJuceInitialiser_GUI framework;
 
     const auto& presets = getFactoryPresets();
+    // One processor at a time on this thread: the loader belongs to the message thread.
     std::vector<double> loudness (presets.size());
-    std::atomic<std::size_t> next { 0 };
-
-    std::vector<std::thread> workers;
-    for (int w = 0; w < 4; ++w)
-        workers.emplace_back ([&]
-        {
-            for (std::size_t p = next++; p < presets.size(); p = next++)
-                loudness[p] = measure (presets[p], factoryIndexOfListPosition (static_cast<std::int32_t> (p)));
-        });
-    for (auto& worker : workers)
-        worker.join();
+    for (std::size_t p = 0; p < presets.size(); ++p)
+        loudness[p] = measure (presets[p], factoryIndexOfListPosition (static_cast<std::int32_t> (p)));
 
     std::map<std::string, std::pair<double, int>> calibrated;
     std::pair<double, int> everyCalibrated {};
