@@ -22,8 +22,3 @@ void KestEditor::paint (juce::Graphics& g)
 {
     g.fillAll (palette::background);
 }
-
-juce::AudioProcessorEditor* createKestEditor (KestProcessor& owner)
-{
-    return new KestEditor (owner, {}, {});
-}

@@ -2,7 +2,7 @@
 
 #include "engine/ParameterIds.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 
@@ -32,5 +32,3 @@ float parameterSkew (int index) noexcept;
 
 // The row whose id is exactly `id`, or -1.
 int findParameterRow (const juce::String& id);
-
-juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds Korvane with its tests and runs every test: the concurrency tests under
-# ThreadSanitizer and under AddressSanitizer with UBSan, then the whole suite, GUI tests on a
-# virtual X display. A failing step does not stop the later ones; the exit status reports it.
+# Builds Korvane with its tests and runs every test: the engine and library tests with no display,
+# the plug-in tests (processor, views, VST3 host path, validator, standalone) on a virtual X
+# display, the engine and library tests again under AddressSanitizer with UBSan, the concurrency
+# tests under ThreadSanitizer, and the saved-state fuzzer for a bounded time. Last it prints the
+# render benchmark's table, a speed record that never fails the run. A failing step does not stop
+# the later ones; the exit status reports it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 display=(xvfb-run -a -s "-screen 0 1920x1200x24")
+status=0
+step() { echo "== $* ($(date +%T))"; }
 
 # Steinberg's validator, built from the SDK's sources; CTest runs it on the built bundle.
+step "validator"
 bash "$root/scripts/fetch-vst3sdk.sh"
 validator_build="$root/build/vst3sdk"
 cmake -S "$root/third_party/vst3sdk" -B "$validator_build" -DCMAKE_BUILD_TYPE=Release \
@@ -16,30 +22,41 @@ cmake -S "$root/third_party/vst3sdk" -B "$validator_build" -DCMAKE_BUILD_TYPE=Re
   -DSMTG_RUN_VST_VALIDATOR=OFF >/dev/null
 cmake --build "$validator_build" --target validator
 
+step "build"
 build="$root/build/tests"
-configure "$build" -DKORVANE_BUILD_TESTS=ON -DKORVANE_LOG_ASSERTIONS=ON \
+configure "$build" -DKORVANE_BUILD_TESTS=ON \
   -DKORVANE_VST3_VALIDATOR="$validator_build/bin/Release/validator"
 cmake --build "$build"
 
-# After the plain build, whose framework objects the address build takes from the cache.
-for sanitizer in tsan:thread asan:address,undefined; do
-  configure "$root/build/${sanitizer%%:*}" -DKORVANE_BUILD_TESTS=ON -DKORVANE_LOG_ASSERTIONS=ON \
-    -DKORVANE_SANITIZE="${sanitizer#*:}"
-  cmake --build "$root/build/${sanitizer%%:*}" --target korvane_tests
-done
+step "engine and library tests, no display"
+(cd "$build" && env -u DISPLAY ctest -L headless --output-on-failure --timeout 900 -j "$jobs") || status=1
+step "plug-in and concurrency tests"
+(cd "$build" && "${display[@]}" ctest -LE headless --output-on-failure --timeout 900 -j "$jobs") || status=1
 
-status=0
-# The sanitizer builds compile just the test files that hold these (tests/CMakeLists.txt).
-concurrency_tests='ShapePublication*:*Concurrency*:*Stress*'
-# setarch -R: ThreadSanitizer cannot place its shadow memory on kernels that randomise more
-# address bits than it expects.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${display[@]}" setarch "$(uname -m)" -R \
-  "$root/build/tsan/tests/korvane_tests" --gtest_filter="$concurrency_tests" || status=1
-ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" "${display[@]}" \
-  "$root/build/asan/tests/korvane_tests" --gtest_filter="$concurrency_tests" || status=1
+# The sanitizer trees build only the executable they run: the address tree the engine and
+# library tests (headless: no GUI module to compile), the thread tree the concurrency tests.
+# Framework objects that are not instrumented come from the plain build's compiler cache.
+step "AddressSanitizer and UBSan"
+configure "$root/build/asan" -DKORVANE_BUILD_TESTS=ON -DKORVANE_SANITIZE=address,undefined
+cmake --build "$root/build/asan" --target korvane_engine_tests
+(cd "$root/build/asan" && ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" \
+  env -u DISPLAY ctest -L headless --output-on-failure --timeout 900 -j "$jobs") || status=1
 
-(cd "$build" && "${display[@]}" ctest --output-on-failure --timeout 900 -j "$jobs") || status=1
+step "ThreadSanitizer"
+configure "$root/build/tsan" -DKORVANE_BUILD_TESTS=ON -DKORVANE_SANITIZE=thread
+cmake --build "$root/build/tsan" --target korvane_concurrency_tests
+(cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest -L concurrency --output-on-failure --timeout 900) || status=1
 
 # The saved-state reader against random and mutated states, for a bounded time.
+step "fuzzing"
 bash "$root/scripts/fuzz.sh" || status=1
+
+# A speed record in every log; a slow run is read, never failed.
+step "render benchmark"
+if [ -x "$build/tests/korvane_bench" ]; then
+  "$build/tests/korvane_bench" --benchmark_min_time=0.2 || echo "the benchmark did not finish (not a failure)"
+fi
+
+step "done, status $status"
 exit "$status"

@@ -1,6 +1,7 @@
 #include "engine/processor/KestProcessor.h"
 
 #include "engine/ParameterIds.h"
+#include "engine/processor/ParameterLayout.h"
 
 #include <cmath>
 
@@ -149,9 +150,4 @@ bool KestProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 juce::String KestProcessor::getSystemInfoText() const
 {
     return ::getSystemInfoText ({ runningSampleRate.load(), lastBlockSize.load(), wrapperType });
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new KestProcessor();
 }

@@ -4,7 +4,7 @@
 #include "engine/Breakpoints.h"
 #include "engine/ParameterTable.h"
 #include "engine/ShapeTable.h"
-#include "engine/SystemInfo.h"
+#include "engine/processor/SystemInfo.h"
 #include "engine/WavetableImport.h"
 #include "engine/processor/ContourMailbox.h"
 #include "engine/fx/FxChain.h"
@@ -209,5 +209,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestProcessor)
 };
 
-// Defined by the editor layer, so that the engine never includes the editor's headers.
+// Defined by the plug-in entry (plugin/), so that the processor never includes the editor's headers.
 juce::AudioProcessorEditor* createKestEditor (KestProcessor& processor);

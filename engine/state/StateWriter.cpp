@@ -1,11 +1,10 @@
 #include "engine/state/StateWriter.h"
 
+#include "engine/state/BinaryXml.h"
 #include "engine/state/MemoryBlockText.h"
 #include "engine/state/StateFormat.h"
 #include "engine/state/StateNumberText.h"
 #include "engine/state/StateVersions.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,12 +126,12 @@ void writeStateBytes (kest::StateSnapshot& snapshot, juce::MemoryBlock& destinat
     destination.reset();
 
     if (const auto xml = tree.createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+        kest::copyXmlToBinary (*xml, destination);
 }
 
 void removePerProjectSettings (juce::MemoryBlock& state)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    const auto xml = kest::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
 
     if (xml == nullptr)
         return;
@@ -146,6 +145,6 @@ void removePerProjectSettings (juce::MemoryBlock& state)
     if (const auto patch = tree.createXml())
     {
         state.reset();
-        juce::AudioProcessor::copyXmlToBinary (*patch, state);
+        kest::copyXmlToBinary (*patch, state);
     }
 }

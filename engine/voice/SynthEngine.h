@@ -14,6 +14,8 @@
 #include "engine/voice/RenderSettings.h"
 #include "engine/voice/Voice.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <cstdint>
 #include <type_traits>
 

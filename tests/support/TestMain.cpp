@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <X11/Xlib.h>
-
 namespace
 {
 // Any framework assertion that reaches the log fails the test that was running.
@@ -17,17 +15,11 @@ public:
             ADD_FAILURE() << message;
     }
 };
-
-// Without a window manager, Xlib's default handler ends the process on harmless errors
-// raised while real windows come and go under Xvfb.
-int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-
-    XSetErrorHandler (ignoreXErrors);
 
     juce::ScopedJuceInitialiser_GUI framework;
     AssertionFailingLogger logger;

@@ -4,22 +4,21 @@
 #include "support/ContourCompare.h"
 #include "support/ProcessorTestSupport.h"
 
+#include "EditedProcessor.h"
 #include "StateFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <locale>
-#include <random>
 #include <set>
-#include <thread>
 
 namespace
 {
+using kest::test::editEverything;
 using kest::test::fullState;
 
 juce::MemoryBlock patchState (KestProcessor& processor)
@@ -42,52 +41,6 @@ bool sameSamples (const kest::Bank& a, const kest::Bank& b)
 }
 
 // A processor with every part of the sound and every setting away from its start.
-void editEverything (KestProcessor& processor)
-{
-    std::mt19937 random (1234);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    std::uniform_real_distribution<float> bipolar (-1.0f, 1.0f);
-
-    for (auto* parameter : processor.parameterObjects)
-        parameter->setValueNotifyingHost (unit (random));
-
-    processor.uiScale = 90;
-    processor.maxPolyphony = 4;
-    processor.pitchBendRange = 12;
-    processor.midiMapping[0] = 1 * 128 + 0;
-    processor.midiMapping[param::gain] = 1 * 128 + 7;
-    processor.midiMapping[300] = 16 * 128 + 119;
-
-    auto bank = makeEmptyBank();
-    bank->frameCount = 7;
-    for (auto& frame : bank->samples)
-        for (auto& sample : frame)
-            sample = bipolar (random);
-    bank->samples[15][1023] = 1.01f;
-    bank->samples[0][0] = -1.01f;
-    buildMipLevels (*bank, false);
-    processor.setBank (2, std::move (bank));
-
-    ShapeTable table {};
-    for (auto& value : table)
-        value = bipolar (random);
-    table[0] = 1.0f;
-    table[31] = -1.0f;
-    processor.setShapeTable (table.data(), lfo2TableSlot);
-
-    kest::Breakpoints contour;
-    contour.enabled = true;
-    contour.count = 5;
-    contour.points[0] = { 0.0f, bipolar (random), 0.3f };
-    contour.points[1] = { 0.1f, bipolar (random), kest::Breakpoints::kHoldCurve };
-    contour.points[2] = { 0.1f, bipolar (random), -1.0f };
-    contour.points[3] = { 0.7071068f, 1.0f, bipolar (random) };
-    contour.points[4] = { 1.0f, -1.0f, 1.0f };
-    processor.setLfoBreakpoints (1, contour);
-
-    processor.parameterState.state.setProperty ("userPresetName", juce::String::fromUTF8 ("Z\xc3\xbcrich & <b> \"q\""), nullptr);
-}
-
 void expectSameSound (KestProcessor& expected, KestProcessor& actual)
 {
     for (size_t p = 0; p < static_cast<size_t> (kNumParameters); ++p)
@@ -273,39 +226,4 @@ TEST (SavedState, ClearingMappingsCancelsLearningButKeepsTheLastLearnedParameter
         ASSERT_EQ (mapping.load(), -1);
     EXPECT_EQ (processor.midiLearnTarget.load(), -1);
     EXPECT_EQ (processor.lastLearnedParameter.load(), 4);
-}
-
-TEST (SavedStateConcurrency, RestoresAndSavesWhileBlocksRun)
-{
-    KestProcessor source;
-    editEverything (source);
-    const auto edited = fullState (source);
-
-    KestProcessor processor;
-    processor.prepareToPlay (48000.0, 64);
-    const auto plain = fullState (processor);
-    const auto loads = processor.presetLoadCounter.load();
-
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        juce::MidiBuffer midi;
-        while (! stop.load())
-            processor.processBlock (buffer, midi);
-    });
-
-    constexpr int kRestores = 6;
-    for (int i = 0; i < kRestores; ++i)
-    {
-        const auto& bytes = i % 2 == 0 ? edited : plain;
-        processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
-        EXPECT_TRUE (fullState (processor) == bytes);
-    }
-
-    stop = true;
-    audio.join();
-
-    EXPECT_EQ (processor.presetLoadCounter.load(), loads + kRestores);
-    processor.releaseResources();
 }

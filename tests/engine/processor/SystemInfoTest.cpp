@@ -1,4 +1,4 @@
-#include "engine/SystemInfo.h"
+#include "engine/processor/SystemInfo.h"
 
 #include <gtest/gtest.h>
 

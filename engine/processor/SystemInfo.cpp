@@ -1,4 +1,4 @@
-#include "engine/SystemInfo.h"
+#include "engine/processor/SystemInfo.h"
 
 #include <locale>
 #include <sstream>

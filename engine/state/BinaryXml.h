@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace kest
+{
+// The framework's binary wrapping of a state's XML, as its audio processor writes and reads it
+// (a magic number, the text length, the single-line UTF-8 text and a terminating zero), here
+// so that the state writer needs no processor module.
+
+// Replaces the destination's content with the wrapped XML.
+void copyXmlToBinary (const juce::XmlElement& xml, juce::MemoryBlock& destination);
+
+// The XML inside wrapped bytes, or null when they are not wrapped XML.
+std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes);
+} // namespace kest
