@@ -1,29 +1,140 @@
 #pragma once
 
+#include "editor/OutputMeter.h"
+#include "editor/SpectrumView.h"
+#include "editor/TabFocusOutline.h"
+#include "editor/controls/Canvas.h"
+#include "editor/library/LibraryEntry.h"
 #include "editor/look/Look.h"
+#include "editor/panels/FilterFxPanel.h"
+#include "editor/panels/ReesePanel.h"
+#include "editor/theme/ThemeObserver.h"
 #include "engine/processor/KestProcessor.h"
+#include "sounddesign/CableJack.h"
+#include "sounddesign/CableLayer.h"
+#include "sounddesign/EnvelopeView.h"
+#include "sounddesign/WaveView.h"
 
+#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The instrument's editor: a fixed canvas that the host window shows scaled.
-class KestEditor final : public juce::AudioProcessorEditor
+#include <array>
+#include <memory>
+#include <vector>
+
+// The instrument's editor: one canvas of 1380 x 940 that carries every control, panel and
+// overlay, scaled as a whole into the host's window. It coordinates; the views, panels and
+// controls are classes of their own. Message thread only.
+class KestEditor final : public juce::AudioProcessorEditor,
+                         public ui::ThemeObserver,
+                         private juce::Timer,
+                         public juce::ListBoxModel
 {
 public:
     static constexpr int kCanvasWidth = 1380;
     static constexpr int kCanvasHeight = 940;
+    static constexpr int kRefreshHz = 24;
+    static constexpr int kJackCount = 16;
+    static constexpr int kShapeMenuCount = 3;
 
     // Empty files select the per-user defaults for the favourites file and the preset folder.
-    KestEditor (KestProcessor& owner, juce::File favouritesFile, juce::File userPresetFolder);
+    KestEditor (KestProcessor& processor, juce::File favouritesFile, juce::File userPresetFolder);
     ~KestEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void themeChanged() override;
+
+    // The library list (filled by the library browser).
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
 
 private:
-    // Declared first so it outlives every child that draws with it.
+    friend struct KestEditorTestAccess;
+
+    // Construction, in order (KestEditor.cpp).
+    void addViewsAndLibraryColumn();
+    void setUpLibraryControls();
+    void setUpLabels();
+    void setUpOscillatorButtons();
+    void setUpSelectors();
+    void setUpModulationControls();
+    void setUpKeyboard();
+    void setUpPanels();
+    void setUpShapeMenus();
+    void setUpCablesAndRouting();
+    void setAccessibleTitles();
+
+    // Reactions of the editor's own selectors (KestEditorReactions.cpp).
+    void selectMotionSource (int motionSource);
+    void selectModEnvelope (int envelope);
+    void selectRoutePage (int page);
+    void toggleInteractionPage();
+    void toggleWarped (juce::TextButton& button, WaveView& view);
+    void showStatus (const juce::String& text);
+
+    // The canvas's own drawing (KestEditorCanvas.cpp).
+    void paintCanvas (juce::Graphics& g);
+
+    // Layout (KestEditorLayout.cpp).
+    void scaleCanvas();
+    void placeFixedComponents();
+    void placeParameterControls();
+    void placeJacks();
+    juce::String jackSourceName (int jack) const;
+
+    // [message thread] The refresh tick.
+    void timerCallback() override;
+
+    KestProcessor& processor;
     ui::Look look;
-    KestProcessor& kestProcessor;
-    juce::File favourites;
-    juce::File userPresets;
+    int appliedThemeKey = 0;
+    ui::Canvas canvas;
+    std::unique_ptr<SpectrumView> spectrumView;
+    std::unique_ptr<OutputMeter> outputMeter;
+    WaveView waveA, waveB, lfoDraw;
+    EnvelopeView ampEnvelopeView, modEnvelopeView;
+    juce::TextEditor presetSearch;
+    juce::ComboBox presetTag;
+    juce::TextButton favoritesOnly { "Favorites" }, randomPreset { "Random" };
+    juce::TextButton compareA { "A" }, compareB { "B" }, copyAtoB { "A>B" };
+    juce::ComboBox presetCategory;
+    juce::ComboBox importFrameSizeBox;
+    juce::ComboBox lfoSelect, routePage, envSelect;
+    std::array<juce::ComboBox, kShapeMenuCount> shapeChoices;
+    juce::ComboBox oscillatorSelect;
+    juce::TextButton addOscillator { "+" }, removeOscillator { "-" };
+    juce::TextButton interactions;
+    bool showInteractionPage = false;
+    int selectedMotionSource = 0;
+    int routePageIndex = 0;
+    int selectedModEnvelope = 0;
+    std::array<CableJack, kJackCount> cableJacks;
+    CableLayer wireOverlay;
+    juce::TextButton showWiring { "Show wiring" };
+    juce::ComboBox wireSourceFilter;
+    juce::TextButton routingUndo { "Undo" }, routingRedo { "Redo" };
+    juce::ListBox presetBrowser { "Preset library", this };
+    juce::Label patchTitle, patchCategoryLabel, statusMessage;
+    juce::Label emptyListLabel;
+    juce::TextButton previousPreset { "<" }, nextPreset { ">" };
+    juce::TextButton savePatch { "Save patch" }, openPatch { "Open patch" };
+    juce::TextButton importA { "Import" }, importB { "Import" };
+    juce::TextButton undoA { "Undo" }, undoB { "Undo" }, undoLfo { "Undo" };
+    juce::TextButton warpedA { "Warped" }, warpedB { "Warped" };
+    juce::TextButton expandA { "Expand" }, expandB { "Expand" }, expandLfo { "Expand" }, expandMod { "Expand" }, expandAmp { "Expand" };
+    juce::TextButton filterFxButton { "FILTER + FX" }, settingsButton { "Settings" };
+    juce::TextButton morphA { "Morph..." }, morphB { "Morph..." }, reeseButton { "Reese..." };
+    juce::MidiKeyboardComponent keyboard;
+    juce::TooltipWindow tooltipWindow;
+    std::unique_ptr<ReesePanel> reesePanel;
+    std::unique_ptr<FilterFxPanel> filterFxPanel;
+    std::vector<LibraryEntry> libraryEntries;
+    std::vector<int> visibleEntries;
+    juce::File favouritesFile;
+    juce::File userPresetFolder;
+    TabFocusOutline tabFocusOutline { canvas };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestEditor)
 };

@@ -22,5 +22,6 @@ TEST (KestEditor, DrawsWithTheLookAndFillsTheBackgroundOfTheUsersTheme)
     EXPECT_EQ (currentThemeIndex, 2);
 
     const ComponentSnapshot snapshot (editor);
-    EXPECT_TRUE (snapshot.pixelsAre ({ { 0, 0 }, { 690, 470 }, { 1379, 939 } }, juce::Colour (0xffbdbdbd), 0));
+    EXPECT_TRUE (snapshot.pixelsAre ({ { 1372, 5 }, { 1372, 470 }, { 1300, 935 } }, juce::Colour (0xffbdbdbd), 0));
+    EXPECT_TRUE (snapshot.pixelsAre ({ { 10, 5 }, { 10, 880 } }, juce::Colour (0xffadadad), 0));
 }

@@ -1,3 +1,5 @@
+#include "support/ScopedHomeRedirect.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -139,4 +141,18 @@ TEST_F (Vst3Host, PlaysMiddleCWithTheDefaultSound)
     ASSERT_GT (cycles, 200);
     EXPECT_NEAR (cycles * kSampleRate / (lastCrossing - firstCrossing), 261.63, 0.5);
     EXPECT_NEAR (peak, 0.1266f, 0.1266f * 0.02f);
+}
+
+TEST_F (Vst3Host, OpensItsEditorAtFullSizeAndClosesIt)
+{
+    const ScopedHomeRedirect home;
+    ASSERT_TRUE (instance->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1380);
+    EXPECT_EQ (editor->getHeight(), 940);
+
+    editor.reset();
+    EXPECT_EQ (instance->getActiveEditor(), nullptr);
 }

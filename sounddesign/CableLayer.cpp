@@ -1,0 +1,24 @@
+#include "sounddesign/CableLayer.h"
+
+CableLayer::CableLayer()
+{
+    setTitle ("Modulation wires");
+}
+
+CableLayer::~CableLayer() = default;
+
+bool CableLayer::hitTest (int x, int y)
+{
+    return onHitTest != nullptr && onHitTest ({ static_cast<float> (x), static_cast<float> (y) }) >= 0;
+}
+
+void CableLayer::paint (juce::Graphics& g)
+{
+    if (onPaint != nullptr)
+        onPaint (g);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CableLayer::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::group);
+}

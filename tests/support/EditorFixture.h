@@ -1,0 +1,78 @@
+#pragma once
+
+#include "editor/KestEditor.h"
+#include "support/ComponentLookup.h"
+#include "support/ScopedHomeRedirect.h"
+#include "support/ScopedThemeReset.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+// The editor's parts that carry no component ID, for tests.
+struct KestEditorTestAccess
+{
+    static juce::TextButton& previousPreset (KestEditor& e) { return e.previousPreset; }
+    static juce::TextButton& nextPreset (KestEditor& e) { return e.nextPreset; }
+    static juce::TextButton& importA (KestEditor& e) { return e.importA; }
+    static juce::TextButton& importB (KestEditor& e) { return e.importB; }
+    static juce::TextButton& undoA (KestEditor& e) { return e.undoA; }
+    static juce::TextButton& undoB (KestEditor& e) { return e.undoB; }
+    static juce::TextButton& undoLfo (KestEditor& e) { return e.undoLfo; }
+    static juce::TextButton& warpedA (KestEditor& e) { return e.warpedA; }
+    static juce::TextButton& warpedB (KestEditor& e) { return e.warpedB; }
+    static juce::ComboBox& importFrameSizeBox (KestEditor& e) { return e.importFrameSizeBox; }
+    static juce::MidiKeyboardComponent& keyboard (KestEditor& e) { return e.keyboard; }
+    static ui::Canvas& canvas (KestEditor& e) { return e.canvas; }
+    static const TabFocusOutline& tabFocusOutline (KestEditor& e) { return e.tabFocusOutline; }
+
+    // One run of the refresh timer's tick, without waiting for the timer.
+    static void tick (KestEditor& e) { e.timerCallback(); }
+};
+
+// An editor on a real processor, with HOME pointing at a fresh folder (so the theme file and the
+// per-user stores are the test's own) and a favourites file and user-preset folder of its own
+// passed to the editor. The theme starts as at process start and is reset again afterwards.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    EditorFixture()
+        : favouritesFile (home.folder().getChildFile ("test-favorites.txt")),
+          userPresetFolder (home.folder().getChildFile ("Test User Presets"))
+    {
+        userPresetFolder.createDirectory();
+    }
+
+    ~EditorFixture() override { editor.reset(); }
+
+    KestEditor& openEditor()
+    {
+        editor = std::make_unique<KestEditor> (processor, favouritesFile, userPresetFolder);
+        return *editor;
+    }
+
+    void closeEditor() { editor.reset(); }
+
+    void tick() { KestEditorTestAccess::tick (*editor); }
+
+    // The editor's outermost component with the ID that is a T; a missing one ends the test
+    // with an exception that names it.
+    template <typename T = juce::Component>
+    T& component (const juce::String& id)
+    {
+        if (auto* found = findComponentById<T> (*editor, id))
+            return *found;
+        throw std::runtime_error ("no component " + id.toStdString());
+    }
+
+    // The theme file in the redirected home.
+    juce::File themeFile() const;
+
+    const ScopedHomeRedirect home;
+    const ScopedThemeReset themeReset;
+    juce::File favouritesFile;
+    juce::File userPresetFolder;
+    KestProcessor processor;
+    std::unique_ptr<KestEditor> editor;
+};

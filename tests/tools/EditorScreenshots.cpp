@@ -1,0 +1,74 @@
+// Writes one picture of the editor per background theme, for the README: a fresh processor, the
+// editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
+// display with a throwaway home folder, so the user's own theme file plays no part.
+
+#include "editor/KestEditor.h"
+#include "editor/theme/ThemeFile.h"
+#include "editor/theme/ThemeTables.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+
+#include <iostream>
+
+namespace
+{
+// Without a window manager, Xlib's default handler ends the process on harmless errors.
+int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+
+juce::String fileNameFor (int theme)
+{
+    const auto name = juce::String (themeNames[static_cast<size_t> (theme)].name).toLowerCase().replaceCharacter (' ', '-');
+    return "editor-" + juce::String (theme) + "-" + name + ".png";
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: " << argv[0] << " <output folder>\n";
+        return 2;
+    }
+
+    XSetErrorHandler (ignoreXErrors);
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    if (! folder.createDirectory())
+    {
+        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+
+    KestProcessor processor;
+    processor.uiScale = 100;
+    KestEditor editor (processor, {}, {});
+
+    int status = 0;
+    for (int theme = 0; theme < kThemeCount; ++theme)
+    {
+        saveUiTheme (theme, 0, false);
+        const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        const auto file = folder.getChildFile (fileNameFor (theme));
+        if (writePng (picture, file))
+        {
+            std::cout << file.getFullPathName() << "\n";
+        }
+        else
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
