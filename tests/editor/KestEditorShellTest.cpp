@@ -350,3 +350,34 @@ TEST_F (EditorShell, TabVisitsTheTopBarLeftToRight)
     EXPECT_LT (position (&component ("expandA")), position (&component ("expandB")));
     EXPECT_LT (position (&component ("expandAmp")), position (&component ("envSelect")));
 }
+
+TEST_F (EditorShell, TabKeyOutlinesTheFocusedControlAndAClickDoesNot)
+{
+    auto& e = openEditor();
+    e.addToDesktop (0);
+    e.setVisible (true);
+    auto* peer = e.getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto& previous = KestEditorTestAccess::previousPreset (e);
+    previous.grabKeyboardFocus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (previous.hasKeyboardFocus (false));
+
+    const auto& outline = KestEditorTestAccess::tabFocusOutline (e);
+    EXPECT_EQ (outline.outlinedComponent(), nullptr);
+
+    EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey)));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    auto& wireFilter = component ("wireSourceFilter");
+    EXPECT_TRUE (wireFilter.hasKeyboardFocus (false));
+    EXPECT_EQ (outline.outlinedComponent(), &wireFilter);
+
+    EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (outline.outlinedComponent(), &previous);
+
+    // Focus that a click moves shows no outline.
+    component ("compareA").grabKeyboardFocus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (outline.outlinedComponent(), nullptr);
+}
