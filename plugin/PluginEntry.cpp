@@ -1,9 +1,11 @@
 #include "editor/KestEditor.h"
 #include "engine/processor/KestProcessor.h"
+#include "plugin/StandaloneQuitSignals.h"
 
-// The framework's wrappers make the processor through this function.
+// The framework's wrappers make the processor through this function, on the message thread.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    quitOnTerminationSignals();
     return new KestProcessor();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fetches Steinberg's VST3 SDK (for its plug-in validator) as Debian trixie's source package
-# into third_party/vst3sdk. Every downloaded file must match the SHA-256 that trixie's signed
+# Fetches Steinberg's VST3 SDK (for its plug-in validator) as Debian trixie's source package,
+# at exactly the version below, into third_party/vst3sdk. Every downloaded file must match the SHA-256 that trixie's signed
 # source index lists for it. Safe to run again: a second run finds the tree in place and does
 # nothing, without the network.
 set -euo pipefail
@@ -11,12 +11,16 @@ third="$root/third_party"
 dl="$third/downloads"
 sdk_dir="$third/vst3sdk"
 stamp="$sdk_dir/.source-version"
+# The validator must not change under us: a newer package in the index is not taken, and a tree
+# unpacked from another version is replaced.
+sdk_version="3.7.10.14+~4.13.3-4"
 
-# The package's record in the index: its version, then one "sha256 file" line per file.
+# The pinned version's record in the index: its version, then one "sha256 file" line per file.
 source_record() {
-  { private_apt_cache showsrc --only-source vst3sdk 2>/dev/null || true; } | awk '
-    /^Version:/          { if (version != "") exit; version = $2; print version }
-    /^Checksums-Sha256:/ { on = 1; next }
+  { private_apt_cache showsrc --only-source vst3sdk 2>/dev/null || true; } | awk -v want="$sdk_version" '
+    /^Package:/          { if (found) exit }
+    /^Version:/          { found = ($2 == want); if (found) print $2 }
+    /^Checksums-Sha256:/ { on = found; next }
     /^[^ ]/              { on = 0 }
     on && NF == 3        { print $1 " " $3 }'
 }
@@ -50,7 +54,7 @@ unpack_tarballs() { # record lines, destination
   done <<< "$1"
 }
 
-if [ -f "$stamp" ] && [ -f "$sdk_dir/CMakeLists.txt" ]; then
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$sdk_version" ] && [ -f "$sdk_dir/CMakeLists.txt" ]; then
   exit 0
 fi
 
@@ -61,7 +65,7 @@ if [ -z "$record" ]; then
   private_apt_get -qq update
   record=$(source_record)
 fi
-[ -n "$record" ] || { echo "fetch-vst3sdk: vst3sdk not found in trixie's source index" >&2; exit 1; }
+[ -n "$record" ] || { echo "fetch-vst3sdk: vst3sdk $sdk_version not found in trixie's source index" >&2; exit 1; }
 version=$(head -n1 <<< "$record")
 files=$(tail -n +2 <<< "$record")
 
