@@ -57,7 +57,7 @@ constinit const std::array<CorePresetRow, kNumCorePresets> corePresetRows { {
     { "Bass", "Round Foundation", 0, 0, sine, { { aScan, 0.08f }, { sub, 0.18f }, { decay, 0.18f }, { sustain, 0.72f } } },
     { "Bass", "Rubber Thumb", 0, 0, sine, { { aScan, 0.3f }, { sub, 0.3f }, { decay, 0.3f }, { sustain, 0.6f }, { dst2, toATune }, { depth2, 0.04f }, { modDecay, 0.06f }, { dst1, toABend }, { depth1, 0.2f }, { lfoRate, 3.5f } } },
     { "Bass", "Folded Oak", 4, 0, sine, { { aScan, 0.25f }, { aFold, 1.6f }, { aAsym, 0.2f }, { sub, 0.25f }, { dst2, toAFold }, { depth2, 0.15f }, { modDecay, 0.35f }, { sustain, 0.85f }, { release, 0.18f } } },
-    { "Bass", "Square Root", 1, 0, sine, { { aScan, 0.55f }, { sub, 0.35f }, { decay, 0.35f }, { sustain, 0.0f }, { release, 0.12f }, { dst2, toAScan }, { depth2, 0.4f }, { modDecay, 0.12f } } },
+    { "Bass", "Square Root", 1, 0, sine, { { aScan, 0.7f }, { aLevel, 1.0f }, { sub, 0.35f }, { decay, 0.9f }, { sustain, 0.0f }, { release, 0.12f }, { dst2, toAScan }, { depth2, 0.4f }, { modDecay, 0.12f } } },
     { "Bass", "Reed Pressure", 5, 0, sine, { { aScan, 0.3f }, { attack, 0.03f }, { sustain, 0.9f }, { release, 0.2f }, { dst1, toAScan }, { depth1, 0.2f }, { lfoRate, 0.6f }, { src2, pressure }, { dst2, toAPD }, { depth2, 0.3f } } },
     { "Bass", "Octave Engine", 0, 0, sine, { { aScan, sawWave }, { aLevel, 0.6f }, { bScan, sawWave }, { bLevel, 0.5f }, { bTune, -12.0f }, { pm, 0.15f }, { sub, 0.2f }, { sustain, 0.9f } } },
     { "Bass", "Iron Cable", 4, 0, sine, { { aScan, 0.5f }, { aSync, 2.5f }, { aAsym, 0.3f }, { sub, 0.2f }, { dst2, toASync }, { depth2, 0.15f }, { modDecay, 0.25f }, { sustain, 0.85f } } },
@@ -102,7 +102,7 @@ constinit const std::array<CorePresetRow, kNumCorePresets> corePresetRows { {
     { "Keys", "Fifth Register", 0, 0, sine, { { aScan, 0.3f }, { bLevel, 0.4f }, { bTune, 7.0f }, { gain, -24.0f } } },               // placeholder
     { "Keys", "Hollow Chords", 1, 1, sine, { { aScan, 0.4f }, { bScan, 0.5f }, { bLevel, 0.4f }, { bTune, 12.0f }, { decay, 0.8f }, { sustain, 0.6f }, { release, 0.4f }, { gain, -25.0f } } },
     { "Keys", "Metal Tines", 3, 0, sine, { { aScan, 0.3f }, { bTune, 14.0f }, { ring, 0.4f }, { decay, 1.2f }, { sustain, 0.2f }, { release, 0.6f }, { aLevel, 1.0f }, { dst2, toRing }, { depth2, 0.2f }, { gain, -23.0f } } },
-    { "Keys", "Pulse Clavier", 0, 0, sine, { { aScan, squareWave }, { aPD, 0.5f }, { decay, 0.4f }, { sustain, 0.25f }, { release, 0.1f }, { dst2, toAPD }, { depth2, 0.2f }, { modDecay, 0.1f }, { gain, -25.0f } } },
+    { "Keys", "Pulse Clavier", 0, 0, sine, { { aScan, squareWave }, { aPD, 0.5f }, { aLevel, 0.58f }, { decay, 0.4f }, { sustain, 0.25f }, { release, 0.1f }, { dst2, toAPD }, { depth2, 0.2f }, { modDecay, 0.1f }, { gain, -26.0f } } },
     { "Keys", "Porcelain", 3, 0, sine, { { aScan, 0.1f }, { bTune, 24.0f }, { pm, 0.2f }, { decay, 1.0f }, { sustain, 0.15f }, { release, 0.6f }, { dst2, toPM }, { depth2, 0.1f }, { modDecay, 0.15f }, { gain, -24.0f } } },
     { "Keys", "Vowel Keys", 2, 0, sine, { { aScan, 0.4f }, { decay, 0.9f }, { sustain, 0.4f }, { release, 0.35f }, { src2, velocity }, { dst2, toAScan }, { depth2, 0.3f }, { dst1, toAScan }, { depth1, 0.05f }, { gain, -25.0f } } },
     { "Keys", "Folding Piano", 0, 0, sine, { { aFold, 0.6f }, { decay, 1.1f }, { sustain, 0.2f }, { release, 0.4f }, { src2, velocity }, { dst2, toAFold }, { depth2, 0.25f }, { gain, -24.0f } } },
