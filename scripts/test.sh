@@ -48,7 +48,7 @@ cmake --build "$root/build/tsan" --target korvane_concurrency_tests
 (cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest -L concurrency --output-on-failure --timeout 900) || status=1
 
-# The saved-state reader against random and mutated states, for a bounded time.
+# The saved-state reader and the wavetable importer against mutated input, for a bounded time.
 step "fuzzing"
 bash "$root/scripts/fuzz.sh" || status=1
 
