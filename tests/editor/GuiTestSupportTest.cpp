@@ -1,6 +1,6 @@
 #include "editor/controls/Dial.h"
-#include "support/ComponentLookup.h"
 #include "support/ScopedHomeRedirect.h"
+#include "support/gui/ComponentLookup.h"
 
 #include <gtest/gtest.h>
 

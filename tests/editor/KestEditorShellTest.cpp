@@ -4,8 +4,8 @@
 #include "editor/theme/ThemeState.h"
 #include "engine/routing/ModulationSource.h"
 #include "support/AllocationCounter.h"
-#include "support/ComponentLookup.h"
-#include "support/ComponentSnapshot.h"
+#include "support/gui/ComponentLookup.h"
+#include "support/gui/ComponentSnapshot.h"
 #include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "editor/KestEditor.h"
 #include "editor/look/Look.h"
 #include "editor/theme/ThemeState.h"
-#include "support/ComponentSnapshot.h"
 #include "support/ScopedHomeRedirect.h"
-#include "support/ScopedThemeReset.h"
+#include "support/gui/ComponentSnapshot.h"
+#include "support/gui/ScopedThemeReset.h"
 
 #include <gtest/gtest.h>
 

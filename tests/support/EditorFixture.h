@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/KestEditor.h"
-#include "support/ComponentLookup.h"
+#include "support/gui/ComponentLookup.h"
 #include "support/ScopedHomeRedirect.h"
-#include "support/ScopedThemeReset.h"
+#include "support/gui/ScopedThemeReset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "editor/theme/ThemeFile.h"
 #include "editor/theme/ThemeRecolouring.h"
 #include "editor/theme/ThemeState.h"
-#include "support/ComponentSnapshot.h"
 #include "support/ScopedHomeRedirect.h"
-#include "support/ScopedThemeReset.h"
+#include "support/gui/ComponentSnapshot.h"
+#include "support/gui/ScopedThemeReset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/ComponentLookup.h"
+#include "support/gui/ComponentLookup.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "support/ComponentSnapshot.h"
+#include "support/gui/ComponentSnapshot.h"
 
 #include <cstdlib>
 
