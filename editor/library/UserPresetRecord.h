@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// One user preset as listed from its file, or the identity a sound is about to be saved with.
+struct UserPresetRecord
+{
+    juce::String id;          // 32 lower-case hexadecimal digits; empty for an imported patch
+    juce::String name;
+    juce::String category;
+    juce::String notes;
+    juce::File file;
+    juce::int64 modificationTime = 0;   // milliseconds since 1970, when the file was read
+    juce::int64 fileSize = 0;           // bytes, when the file was read
+};
