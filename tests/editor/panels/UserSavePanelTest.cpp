@@ -1,7 +1,7 @@
 #include "editor/panels/UserSavePanel.h"
 #include "editor/theme/ThemeState.h"
-#include "support/ComponentSnapshot.h"
-#include "support/ScopedThemeReset.h"
+#include "support/gui/ComponentSnapshot.h"
+#include "support/gui/ScopedThemeReset.h"
 
 #include <gtest/gtest.h>
 
