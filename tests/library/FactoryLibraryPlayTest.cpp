@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,11 @@ struct Played
     bool finite;
     double peakDb;
     double rmsDb;
+    // The loudest tenth of a second, which tells a short sound's level better than the whole.
+    double loudestWindowDb;
 };
+
+constexpr int kWindowBlocks = 10;
 
 Played play (std::int32_t factoryIndex, int note)
 {
@@ -68,7 +73,15 @@ Played play (std::int32_t factoryIndex, int note)
     processor->releaseResources();
 
     const bool finite = std::all_of (both.begin(), both.end(), [] (float s) { return std::isfinite (s); });
-    return { factoryIndex, finite, kest::test::toDecibels (kest::test::peakAbsolute (both)), kest::test::toDecibels (kest::test::rms (both)) };
+
+    // The samples hold both channels block by block, so a window of whole blocks holds both.
+    constexpr size_t window = 2 * kBlock * kWindowBlocks;
+    double loudest = 0.0;
+    for (size_t start = 0; start + window <= both.size(); start += window)
+        loudest = std::max (loudest, kest::test::rms (std::span<const float> (both).subspan (start, window)));
+
+    return { factoryIndex, finite, kest::test::toDecibels (kest::test::peakAbsolute (both)), kest::test::toDecibels (kest::test::rms (both)),
+             kest::test::toDecibels (loudest) };
 }
 
 void report (const char* category, std::vector<Played> played)
@@ -87,7 +100,7 @@ void report (const char* category, std::vector<Played> played)
     {
         const bool outlier = std::abs (p.rmsDb - median) > kReportSpreadDb;
         std::cout << (outlier ? "  FAR " : "      ") << p.factoryIndex << " " << factoryCatalogue[static_cast<size_t> (p.factoryIndex)].name
-                  << ": RMS " << p.rmsDb << " dB (" << p.rmsDb - median << " from median), peak " << p.peakDb << " dB\n";
+                  << ": RMS " << p.rmsDb << " dB (" << p.rmsDb - median << " from median), loudest 0.1 s " << p.loudestWindowDb << " dB, peak " << p.peakDb << " dB\n";
     }
 }
 
