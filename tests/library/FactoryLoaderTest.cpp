@@ -1,18 +1,13 @@
 #include "library/FactoryLoader.h"
 
+#include "LandedFactoryRecords.h"
 #include "engine/ParameterIds.h"
 #include "engine/generators/BankGenerators.h"
 #include "engine/generators/ShapeGenerators.h"
 #include "engine/processor/KestProcessor.h"
 #include "library/BuiltInPrograms.h"
-#include "library/CharacterPresets.h"
 #include "library/FactoryPresets.h"
-#include "library/FilterFxPresets.h"
-#include "library/HeavyBassPresets.h"
-#include "library/MotionPresets.h"
 #include "library/SharedBreakpoints.h"
-#include "library/WorkshopPresets.h"
-#include "support/AllocationCounter.h"
 #include "support/ContourCompare.h"
 #include "support/FactoryPresetChecks.h"
 #include "support/ProcessorTestSupport.h"
@@ -20,25 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace
 {
-struct Counters
-{
-    std::int32_t loads;
-    std::int32_t revision;
-};
-
-Counters countersOf (const KestProcessor& processor)
-{
-    return { processor.presetLoadCounter.load(), processor.shapeRevision.load() };
-}
+using namespace kest::test;
 
 bool sameBank (const kest::Bank& a, const kest::Bank& b)
 {
@@ -63,42 +47,6 @@ kest::Breakpoints vContour()
     contour.points[2] = { 1.0f, -1.0f, 0.0f };
     return contour;
 }
-
-// The landed preset families, each at the factory indices it occupies in the catalogue.
-struct LandedRecord
-{
-    std::int32_t factoryIndex;
-    const FactoryPreset* record;
-};
-
-constexpr std::int32_t kFirstCharacterIndex = 66;
-constexpr std::int32_t kFirstWorkshopIndex = 302;
-constexpr std::int32_t kFirstHeavyBassIndex = 392;
-constexpr std::int32_t kFirstFilterFxIndex = 418;
-
-// The motion presets need the list that ends with the interaction presets; blank records
-// stand in for the rest of the catalogue, so list positions are the catalogue's.
-const FactoryPresetList& motionFamily()
-{
-    static const FactoryPresetList list = []
-    {
-        FactoryPresetList presets (kPresetsBeforeMotion);
-        addMotionPresets (presets);
-        return presets;
-    }();
-    return list;
-}
-
-LandedRecord landed (const FactoryPresetList& family, std::int32_t firstIndex, std::int32_t factoryIndex)
-{
-    return { factoryIndex, &family.at (static_cast<size_t> (factoryIndex - firstIndex)) };
-}
-
-LandedRecord characterAt (std::int32_t i) { return landed (kest::test::builtFamily<addCharacterPresets>(), kFirstCharacterIndex, i); }
-LandedRecord workshopAt (std::int32_t i) { return landed (kest::test::builtFamily<addWorkshopPresets>(), kFirstWorkshopIndex, i); }
-LandedRecord heavyBassAt (std::int32_t i) { return landed (kest::test::builtFamily<addHeavyBassPresets>(), kFirstHeavyBassIndex, i); }
-LandedRecord filterFxAt (std::int32_t i) { return landed (kest::test::builtFamily<addFilterFxPresets>(), kFirstFilterFxIndex, i); }
-LandedRecord motionAt (std::int32_t i) { return landed (motionFamily(), factoryIndexOfListPosition (0), i); }
 
 // Every parameter reads back `expected` (clamped to its range, as the parameter keeps it)
 // within the round trip through the normalised form.
@@ -474,70 +422,6 @@ TEST (FactoryLoader, ValuesReadBackWithoutGestures)
 
     EXPECT_GT (trace.valueChanges, 0);
     EXPECT_EQ (trace.gestures, 0);
-}
-
-// Loads on this thread while another plays a held note through processBlock: the audio side
-// allocates nothing and keeps its output finite whatever mixture of old and new it meets.
-TEST (FactoryLoaderConcurrency, LoadsWhileAHeldNotePlays)
-{
-    constexpr int kBlock = 256;
-    KestProcessor processor;
-    processor.prepareToPlay (48000.0, kBlock);
-
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::size_t audioAllocations = 0;
-    bool finite = true;
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, kBlock);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48, static_cast<juce::uint8> (100)), 0);
-
-        while (! stop.load())
-        {
-            {
-                const kest::test::AllocationCounter counter;
-                processor.processBlock (buffer, midi);
-                audioAllocations += counter.allocations();
-            }
-
-            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-                for (int n = 0; n < kBlock; ++n)
-                    finite = finite && std::isfinite (buffer.getSample (channel, n));
-
-            blocks.fetch_add (1);
-        }
-    });
-
-    const LandedRecord catalogue[] { characterAt (70), workshopAt (303), motionAt (368), heavyBassAt (415), filterFxAt (430) };
-    const auto before = countersOf (processor);
-    int loads = 0;
-
-    for (int round = 0; round < 2; ++round)
-    {
-        for (std::int32_t program = 0; program < kNumBuiltInPrograms; ++program, ++loads)
-            processor.loadFactoryPreset (program);
-        for (const auto& preset : catalogue)
-        {
-            loadCataloguePreset (processor, preset.factoryIndex, *preset.record);
-            ++loads;
-        }
-    }
-
-    // Let the audio thread see the last load before it stops.
-    const int seen = blocks.load();
-    while (blocks.load() < seen + 4)
-        std::this_thread::yield();
-
-    stop = true;
-    audio.join();
-
-    EXPECT_EQ (audioAllocations, 0u);
-    EXPECT_TRUE (finite);
-    EXPECT_EQ (countersOf (processor).loads, before.loads + loads);
-    processor.releaseResources();
 }
 
 // The finished factory list, loaded by factory index as the library browser loads it.
