@@ -1,4 +1,5 @@
 #include "engine/WavetableImport.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,7 @@ protected:
         return write (name, wav, { samples }, bits);
     }
 
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("korvane-import-test", "", false) };
+    juce::File folder { kest::test::uniqueTempFolder ("korvane-import-test") };
 };
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "engine/processor/KestProcessor.h"
 #include "support/CraftedAudioFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +146,7 @@ protected:
     }
 
     KestProcessor processor;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("korvane-hostile-import", "", false) };
+    juce::File folder { kest::test::uniqueTempFolder ("korvane-hostile-import") };
 };
 
 TEST_F (HostileImport, EveryCraftedFileEndsInATextOrAFiniteBank)
