@@ -58,7 +58,9 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
       keyboard (owner.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       tooltipWindow (this, kTooltipDelayMs),
       favouritesFile (orDefault (favourites, "favorites.txt")),
-      userPresetFolder (orDefault (userPresets, "User Presets"))
+      userPresetFolder (orDefault (userPresets, "User Presets")),
+      userPresetLibrary (userPresetFolder),
+      favoritesStore (favouritesFile)
 {
     // The look, constructed before every view, has read the theme file: the palette and the key
     // above are the user's.
@@ -84,6 +86,7 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     setUpModulationControls();
     setUpKeyboard();
     setUpPanels();
+    setUpUserSounds();
     setUpShapeMenus();
     setUpCablesAndRouting();
     setAccessibleTitles();

@@ -4,10 +4,14 @@
 #include "editor/SpectrumView.h"
 #include "editor/TabFocusOutline.h"
 #include "editor/controls/Canvas.h"
+#include "editor/library/FavoritesStore.h"
 #include "editor/library/LibraryEntry.h"
+#include "editor/library/PatchFiles.h"
+#include "editor/library/UserPresetLibrary.h"
 #include "editor/look/Look.h"
 #include "editor/panels/FilterFxPanel.h"
 #include "editor/panels/ReesePanel.h"
+#include "editor/panels/UserSavePanel.h"
 #include "editor/theme/ThemeObserver.h"
 #include "engine/processor/KestProcessor.h"
 #include "sounddesign/CableJack.h"
@@ -74,6 +78,13 @@ private:
     void toggleWarped (juce::TextButton& button, WaveView& view);
     void showStatus (const juce::String& text);
 
+    // Patch files and user presets (KestEditorUserSounds.cpp).
+    void setUpUserSounds();
+    void choosePatchFile (bool save);
+    void handlePatchFileChosen (const juce::File& chosen, bool save, const UserPresetRecord& identity);
+    void showUserSavePanel();
+    void storeUserVariation();
+
     // The canvas's own drawing (KestEditorCanvas.cpp).
     void paintCanvas (juce::Graphics& g);
 
@@ -134,6 +145,15 @@ private:
     std::vector<int> visibleEntries;
     juce::File favouritesFile;
     juce::File userPresetFolder;
+    UserPresetLibrary userPresetLibrary;
+    FavoritesStore favoritesStore;
+    // The name shown in the title: the current sound's.
+    juce::String currentName;
+    std::unique_ptr<UserSavePanel> userSavePanel;
+    // The running file dialog; a new request replaces it.
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    // Asks before a patch replaces a file the dialog did not ask about; tests answer it themselves.
+    ReplaceQuestion askBeforeReplacing = askInAlertWindow;
     TabFocusOutline tabFocusOutline { canvas };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestEditor)

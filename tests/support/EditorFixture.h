@@ -29,6 +29,15 @@ struct KestEditorTestAccess
 
     // One run of the refresh timer's tick, without waiting for the timer.
     static void tick (KestEditor& e) { e.timerCallback(); }
+
+    // Patch files and the save panel, without the file dialog.
+    static void patchFileChosen (KestEditor& e, const juce::File& chosen, bool save, const UserPresetRecord& identity)
+    {
+        e.handlePatchFileChosen (chosen, save, identity);
+    }
+    static void setReplaceQuestion (KestEditor& e, ReplaceQuestion ask) { e.askBeforeReplacing = std::move (ask); }
+    static UserSavePanel* userSavePanel (KestEditor& e) { return e.userSavePanel.get(); }
+    static void setCurrentName (KestEditor& e, const juce::String& name) { e.currentName = name; }
 };
 
 // An editor on a real processor, with HOME pointing at a fresh folder (so the theme file and the

@@ -1,0 +1,133 @@
+#include "editor/KestEditor.h"
+
+#include "editor/library/SoundBytes.h"
+#include "library/SoundIdentity.h"
+
+namespace
+{
+constexpr const char* kVariationSuffix = " variation";
+constexpr const char* kDefaultCategory = "Unsorted";
+} // namespace
+
+void KestEditor::setUpUserSounds()
+{
+    savePatch.onClick = [this] { showUserSavePanel(); };
+    openPatch.onClick = [this] { choosePatchFile (false); };
+}
+
+void KestEditor::choosePatchFile (bool save)
+{
+    UserPresetRecord identity;
+
+    if (save && userSavePanel != nullptr)
+        identity = patchExportIdentity (userSavePanel->nameField.getText(), userSavePanel->categoryField.getText(),
+                                        userSavePanel->notesField.getText());
+
+    // Replaces, and so closes, a dialog still open from an earlier request.
+    fileChooser = std::make_unique<juce::FileChooser> (save ? "Save Korvane patch" : "Open Korvane patch",
+                                                       juce::File(), "*.kest", true, false, nullptr);
+
+    using Browser = juce::FileBrowserComponent;
+    const int chooserFlags = save ? Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting
+                           : Browser::openMode | Browser::canSelectFiles;
+
+    fileChooser->launchAsync (chooserFlags, [safe = SafePointer<KestEditor> (this), save, identity] (const juce::FileChooser& chooser)
+    {
+        if (safe != nullptr)
+            safe->handlePatchFileChosen (chooser.getResult(), save, identity);
+    });
+}
+
+void KestEditor::handlePatchFileChosen (const juce::File& chosen, bool save, const UserPresetRecord& identity)
+{
+    if (chosen == juce::File())
+        return;
+
+    if (! save)
+    {
+        showStatus (openPatchFile (processor, chosen).status);
+        return;
+    }
+
+    savePatchFile (processor, chosen, identity, askBeforeReplacing,
+                   [safe = SafePointer<KestEditor> (this)] (const PatchFileResult& result)
+                   {
+                       // A declined replacement says nothing.
+                       if (safe != nullptr && result.status.isNotEmpty())
+                           safe->showStatus (result.status);
+                   });
+}
+
+void KestEditor::showUserSavePanel()
+{
+    // Pages that would compete with it for the whole canvas.
+    reesePanel->setVisible (false);
+
+    userSavePanel = std::make_unique<UserSavePanel>();
+
+    const auto& tree = processor.parameterState.state;
+    const auto category = tree[kest::identity::userPresetCategory].toString();
+    const auto name = currentName.isEmpty() ? juce::String() : currentName + kVariationSuffix;
+    userSavePanel->fill (name.substring (0, UserSavePanel::kMaxNameLength),
+                         category.isNotEmpty() ? category : juce::String (kDefaultCategory),
+                         tree[kest::identity::userPresetNotes].toString());
+
+    const SafePointer<KestEditor> safe (this);
+    userSavePanel->onClose = [safe]
+    {
+        if (safe != nullptr && safe->userSavePanel != nullptr)
+            safe->userSavePanel->setVisible (false);
+    };
+    userSavePanel->saveVariation.onClick = [safe]
+    {
+        if (safe != nullptr)
+            safe->storeUserVariation();
+    };
+    userSavePanel->exportPatch.onClick = [safe]
+    {
+        if (safe != nullptr && safe->userSavePanel != nullptr)
+        {
+            safe->userSavePanel->setVisible (false);
+            safe->choosePatchFile (true);
+        }
+    };
+
+    canvas.addAndMakeVisible (*userSavePanel);
+    userSavePanel->setBounds (0, 0, kCanvasWidth, kCanvasHeight);
+    userSavePanel->toFront (true);
+
+    if (userSavePanel->isShowing())
+        userSavePanel->nameField.grabKeyboardFocus();
+}
+
+void KestEditor::storeUserVariation()
+{
+    if (userSavePanel == nullptr)
+        return;
+
+    juce::MemoryBlock bytes;
+    processor.getPatchState (bytes);
+
+    UserPresetRecord saved;
+    const auto error = userPresetLibrary.saveUserPreset (bytes, userSavePanel->nameField.getText(),
+                                                         userSavePanel->categoryField.getText(),
+                                                         userSavePanel->notesField.getText(), saved);
+
+    if (error.isNotEmpty())
+    {
+        userSavePanel->showError (error);
+        return;
+    }
+
+    auto tree = processor.parameterState.state;
+    setPresetIdentity (tree, saved);
+
+    // The project now holds another sound identity, which the host should save.
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
+
+    currentName = saved.name;
+    presetSearch.setText ({}, false);
+    statusMessage.setText ("Saved " + saved.name + " to User presets. Original retained.", juce::dontSendNotification);
+    statusMessage.setTooltip (saved.notes);
+    userSavePanel->setVisible (false);
+}
