@@ -91,6 +91,10 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     setUpCablesAndRouting();
     setAccessibleTitles();
 
+    // Nothing has been drawn yet, so there is nothing to undo; the refresh tick enables them.
+    for (auto* undo : { &undoA, &undoB, &undoLfo })
+        undo->setEnabled (false);
+
     setResizable (true, true);
     setResizeLimits (layout::kCanvasWidth * layout::kMinimumScalePercent / 100, layout::kCanvasHeight * layout::kMinimumScalePercent / 100,
                      layout::kCanvasWidth * layout::kMaximumScalePercent / 100, layout::kCanvasHeight * layout::kMaximumScalePercent / 100);

@@ -159,6 +159,9 @@ TEST_F (EditorShell, CaptionsTooltipsAndStartingSelections)
                "Load a random matching preset; avoids repeating the current sound when possible.");
     EXPECT_EQ (KestEditorTestAccess::previousPreset (e).getTooltip(), "Previous preset in the filtered library");
 
+    for (auto* undo : { &KestEditorTestAccess::undoA (e), &KestEditorTestAccess::undoB (e), &KestEditorTestAccess::undoLfo (e) })
+        EXPECT_FALSE (undo->isEnabled());
+
     auto& frameSize = KestEditorTestAccess::importFrameSizeBox (e);
     EXPECT_EQ (frameSize.getSelectedId(), 3);
     EXPECT_EQ (frameSize.getText(), "1024 samples");
