@@ -20,6 +20,7 @@ packages=(build-essential cmake pkg-config dpkg-dev xz-utils ca-certificates
           googletest libgtest-dev libbenchmark-dev xvfb xauth ccache fonts-dejavu-core)
 packages+=(fonts-open-sans) # the editor's one font family (editor/look/UiFont.h)
 packages+=(clang libclang-rt-14-dev) # the state reader's fuzz target: clang with libFuzzer
+packages+=(libxsimd-dev)              # the render's vector maths (header-only)
 
 verify_downloads() {
   local dsc="$1" dir

@@ -57,11 +57,17 @@ inline double syncPhase (double phase, float ratio) noexcept
 }
 
 // Not wrapped: with a negative amount the result leaves [0, 1) slightly near the cycle's
-// ends, and the table read wraps it.
-inline double phaseDistortion (double phase, float amount) noexcept
+// ends, and the table read wraps it. sine is sin(2 pi phase), which the render takes for
+// many phases at once.
+inline double phaseDistortionWithSine (double phase, float amount, double sine) noexcept
 {
     constexpr double kDepth = 0.45;
-    return phase + kDepth * static_cast<double> (amount) * std::sin (2.0 * std::numbers::pi * phase);
+    return phase + kDepth * static_cast<double> (amount) * sine;
+}
+
+inline double phaseDistortion (double phase, float amount) noexcept
+{
+    return phaseDistortionWithSine (phase, amount, std::sin (2.0 * std::numbers::pi * phase));
 }
 
 // A triangle fold of the input stretched by fold + 1: with fold 0 every input in [-1, 1]

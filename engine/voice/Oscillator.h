@@ -3,6 +3,7 @@
 #include "engine/Bank.h"
 #include "engine/ParameterIds.h"
 #include "engine/dsp/OscillatorShaping.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/voice/BandLevelCache.h"
 #include "engine/voice/OscillatorCache.h"
 
@@ -109,40 +110,134 @@ inline OscillatorShape oscillatorShape (const float* values, const OscillatorPar
     return shape;
 }
 
-// [audio thread] One sample of one oscillator: its stored phase plus a phase-modulation
-// offset, warped by bend, asymmetry, hard sync and phase distortion, read from the bank at
-// the band-limit level of the table speed, then wavefolded. Frequency in Hz at the internal
-// rate. readCache keeps the read plan, so the voices pay for it only when the scan or the
-// level moves. Inlined into the voice mix, which calls it per oscillator and internal sample.
-forcedinline float renderOscillator (const kest::Bank& bank,
-                                     double phase,
-                                     double offset,
-                                     const OscillatorShape& shape,
-                                     double frequency,
-                                     double rate,
-                                     BandLevelCache& levelCache,
-                                     OscillatorCache& readCache) noexcept
+// One oscillator sample to render: its bank, its stored phase plus the phase-modulation
+// offset (not yet wrapped), its shape and frequency (Hz at the internal rate), and the
+// voice's caches for this oscillator.
+struct OscillatorRead
+{
+    const kest::Bank* bank;
+    double phase;
+    const OscillatorShape* shape;
+    double frequency;
+    BandLevelCache* levelCache;
+    OscillatorCache* readCache;
+};
+
+// Reads one call renders at most: every oscillator of every voice of an engine.
+inline constexpr int kMaxOscillatorReads = 48;
+
+// The table read at a warped phase, then the fold.
+forcedinline float readAndFold (const OscillatorRead& r, double phase, double rate) noexcept
+{
+    const auto& shape = *r.shape;
+    const float level = cachedBandLimitLevel (*r.levelCache, r.frequency, shape.sync, rate);
+    const float y = readWithPlan (cachedReadPlan (*r.readCache, *r.bank, shape.scan, level), phase);
+    return kest::dsp::wavefold (y, shape.fold);
+}
+
+// [audio thread] One sample of each of count independent oscillators: the phase warped by
+// bend, asymmetry, hard sync and phase distortion, read from the bank at the band-limit level
+// of the table speed, then wavefolded. The oscillators go through each step side by side, the
+// bend's power and the distortion's sine in vector lanes. The caches keep the read plan and
+// band-limit level, so a voice pays for them only when the scan, level or frequency moves.
+// Inlined into the voice mix, which calls it for each stage of its voices.
+forcedinline void renderOscillators (const OscillatorRead* reads, int count, double rate, float* out) noexcept
 {
     namespace dsp = kest::dsp;
+    static_assert (kMaxOscillatorReads <= dsp::kMaxVectorLanes);
 
-    double p = dsp::wrapOscillatorPhase (phase + offset);
+    // Unwarped oscillators are read at once; the warped ones are packed, with their phases
+    // and what the vector maths needs of them.
+    int warped[kMaxOscillatorReads];
+    double phases[kMaxOscillatorReads];
+    int bent[kMaxOscillatorReads];
+    double lanes[kMaxOscillatorReads];
+    double exponents[kMaxOscillatorReads];
+    int warpedCount = 0;
+    int bentCount = 0;
 
-    if (shape.warped)
+    for (int j = 0; j < count; ++j)
     {
+        const auto& shape = *reads[j].shape;
+        const double phase = dsp::wrapOscillatorPhase (reads[j].phase);
+
+        if (! shape.warped)
+        {
+            out[j] = readAndFold (reads[j], phase, rate);
+            continue;
+        }
+
         if (shape.bendSet)
-            p = dsp::bendPhase (p, shape.bendExponent);
+        {
+            bent[bentCount] = warpedCount;
+            lanes[bentCount] = phase;
+            exponents[bentCount] = static_cast<double> (shape.bendExponent);
+            ++bentCount;
+        }
 
-        if (shape.asymmetrySet)
-            p = dsp::asymmetryPhase (p, shape.asymmetry);
-
-        if (shape.syncSet)
-            p = dsp::syncPhase (p, shape.sync);
-
-        if (shape.distortionSet)
-            p = dsp::phaseDistortion (p, shape.distortion);
+        warped[warpedCount] = j;
+        phases[warpedCount] = phase;
+        ++warpedCount;
     }
 
-    const float level = cachedBandLimitLevel (levelCache, frequency, shape.sync, rate);
-    const float y = readWithPlan (cachedReadPlan (readCache, bank, shape.scan, level), p);
-    return dsp::wavefold (y, shape.fold);
+    if (warpedCount == 0)
+        return;
+
+    if (bentCount > 0)
+    {
+        dsp::powLanes (lanes, exponents, lanes, bentCount);
+
+        for (int k = 0; k < bentCount; ++k)
+            phases[bent[k]] = lanes[k];
+    }
+
+    int distortedCount = 0;
+
+    for (int w = 0; w < warpedCount; ++w)
+    {
+        const auto& shape = *reads[warped[w]].shape;
+
+        if (shape.asymmetrySet)
+            phases[w] = dsp::asymmetryPhase (phases[w], shape.asymmetry);
+
+        if (shape.syncSet)
+            phases[w] = dsp::syncPhase (phases[w], shape.sync);
+
+        if (shape.distortionSet)
+        {
+            bent[distortedCount] = w;
+            lanes[distortedCount] = phases[w];
+            ++distortedCount;
+        }
+    }
+
+    if (distortedCount > 0)
+    {
+        dsp::sinTwoPiLanes (lanes, lanes, distortedCount);
+
+        for (int k = 0; k < distortedCount; ++k)
+        {
+            const int w = bent[k];
+            phases[w] = dsp::phaseDistortionWithSine (phases[w], reads[warped[w]].shape->distortion, lanes[k]);
+        }
+    }
+
+    for (int w = 0; w < warpedCount; ++w)
+        out[warped[w]] = readAndFold (reads[warped[w]], phases[w], rate);
+}
+
+// [audio thread] The same for one oscillator at its stored phase plus offset.
+inline float renderOscillator (const kest::Bank& bank,
+                               double phase,
+                               double offset,
+                               const OscillatorShape& shape,
+                               double frequency,
+                               double rate,
+                               BandLevelCache& levelCache,
+                               OscillatorCache& readCache) noexcept
+{
+    const OscillatorRead read { &bank, phase + offset, &shape, frequency, &levelCache, &readCache };
+    float y;
+    renderOscillators (&read, 1, rate, &y);
+    return y;
 }

@@ -341,15 +341,31 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float voiceMixes[kVoiceCount];
         renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
 
+        // The filters of the voices whose filter block runs, side by side.
+        const float* filtered = voiceMixes;
+        float filterOutputs[kVoiceCount];
+        bool filtersRun = false;
+
+        for (int k = 0; k < count && ! filtersRun; ++k)
+            filtersRun = filterBlockRuns (*sounding[k], voiceParameters[k]);
+
+        if (filtersRun)
+        {
+            FilterContext filterContexts[kVoiceCount];
+
+            for (int k = 0; k < count; ++k)
+                filterContexts[k] = { voiceParameters[k], static_cast<float> (sounding[k]->pitch), rate, filterSmoothing };
+
+            processFilterBlocks (sounding, voiceMixes, filterContexts, count, filterOutputs);
+            filtered = filterOutputs;
+        }
+
         float mix = 0.0f;
 
         for (int k = 0; k < count; ++k)
         {
             Voice& voice = *sounding[k];
-            const FilterContext filterContext { voiceParameters[k], static_cast<float> (voice.pitch), rate, filterSmoothing };
-            const float x = voiceMixes[k];
-            const float filtered = filterBlockRuns (voice, voiceParameters[k]) ? processFilterBlock (voice, x, filterContext) : x;
-            float out = filtered * voiceAmplitudes[k] * voice.velocity;
+            float out = filtered[k] * voiceAmplitudes[k] * voice.velocity;
 
             if (voice.stealFadeSamplesLeft > 0)
                 out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);

@@ -1,5 +1,6 @@
 #include "engine/voice/VoiceFilterBlock.h"
 
+#include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/VoiceFilterMaths.h"
 
 #include <algorithm>
@@ -32,11 +33,15 @@ int typeNumber (float value) noexcept
 constexpr int kSerialFilter2 = 1;
 constexpr int kParallelFilter2 = 2;
 constexpr float kParallelAverage = 0.5f;
-} // namespace
 
-float processFilterStage (VoiceFilterState& state, float input, int firstIndex, const FilterContext& context) noexcept
+constexpr int kMaxVoices = kMaxFilterStages / 2;
+
+// Derives the key tracking and begins the filter; false when it passes its input.
+bool beginStage (const FilterStageInput& stage) noexcept
 {
-    const float* p = context.values + firstIndex;
+    const FilterContext& context = *stage.context;
+    VoiceFilterState& state = *stage.state;
+    const float* p = context.values + stage.firstIndex;
     auto& derived = state.derived;
     const auto pitchBits = std::bit_cast<std::uint32_t> (context.pitch);
     const auto keyBits = std::bit_cast<std::uint32_t> (p[kKeyOffset]);
@@ -49,30 +54,100 @@ float processFilterStage (VoiceFilterState& state, float input, int firstIndex, 
         derived.keyTrackingFactor = kest::dsp::keyTrackingFactor (context.pitch, p[kKeyOffset]);
     }
 
-    const float factor = derived.keyTrackingFactor;
+    return state.begin (p[kOnOffset],
+                        typeNumber (p[kTypeOffset]),
+                        derived.keyTrackingFactor * p[kCutoffOffset],
+                        p[kResonanceOffset],
+                        p[kDriveOffset],
+                        p[kMixOffset],
+                        context.rate,
+                        context.smoothing);
+}
+} // namespace
 
-    return state.process (input,
-                          p[kOnOffset],
-                          typeNumber (p[kTypeOffset]),
-                          factor * p[kCutoffOffset],
-                          p[kResonanceOffset],
-                          p[kDriveOffset],
-                          p[kMixOffset],
-                          context.rate,
-                          context.smoothing);
+void processFilterStages (const FilterStageInput* stages, int count, float* out) noexcept
+{
+    bool running[kMaxFilterStages];
+    float shaped[kMaxFilterStages];
+    int packed[kMaxFilterStages];
+    float lanes[kMaxFilterStages];
+    int n = 0;
+
+    for (int j = 0; j < count; ++j)
+    {
+        const auto& stage = stages[j];
+        running[j] = beginStage (stage);
+        shaped[j] = stage.input;
+
+        if (running[j] && stage.state->driven())
+        {
+            packed[n] = j;
+            lanes[n] = stage.state->derived.driveGain * stage.input;
+            ++n;
+        }
+    }
+
+    // tanh(gain x) / sqrt(gain), as the drive shapes a single input.
+    if (n > 0)
+    {
+        kest::dsp::tanhLanes (lanes, lanes, n);
+
+        for (int k = 0; k < n; ++k)
+            shaped[packed[k]] = lanes[k] / stages[packed[k]].state->derived.driveGainRoot;
+    }
+
+    for (int j = 0; j < count; ++j)
+        out[j] = running[j] ? stages[j].state->finish (stages[j].input, shaped[j]) : stages[j].input;
 }
 
-float processFilterBlock (Voice& voice, float x, const FilterContext& context) noexcept
+void processFilterBlocks (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out) noexcept
 {
-    if (! filterBlockRuns (voice, context.values))
-        return x;
+    FilterStageInput stages[kMaxFilterStages];
+    float results[kMaxFilterStages];
+    int blocks[kMaxVoices];
+    int n = 0;
 
-    const float f1 = processFilterStage (voice.filters[0], x, kFilter1FirstParameter, context);
-    const float f2Serial = processFilterStage (voice.filters[kSerialFilter2], f1, kFilter2FirstParameter, context);
-    const float f2Parallel = processFilterStage (voice.filters[kParallelFilter2], x, kFilter2FirstParameter, context);
+    for (int v = 0; v < count; ++v)
+    {
+        out[v] = x[v];
 
-    voice.filterRouting += (context.values[param::filterRouting] - voice.filterRouting) * context.smoothing;
+        if (filterBlockRuns (*voices[v], contexts[v].values))
+            blocks[n++] = v;
+    }
 
-    // Pure series at 0, the average of the two filters at 1, a linear blend between.
-    return f2Serial + ((f1 + f2Parallel) * kParallelAverage - f2Serial) * voice.filterRouting;
+    if (n == 0)
+        return;
+
+    // Filter 1 of every voice, then filter 2 after it and filter 2 on the voice signal.
+    for (int k = 0; k < n; ++k)
+    {
+        const int v = blocks[k];
+        stages[k] = { &voices[v]->filters[0], x[v], kFilter1FirstParameter, &contexts[v] };
+    }
+
+    float f1[kMaxVoices];
+    processFilterStages (stages, n, f1);
+
+    for (int k = 0; k < n; ++k)
+    {
+        const int v = blocks[k];
+        stages[2 * k] = { &voices[v]->filters[kSerialFilter2], f1[k], kFilter2FirstParameter, &contexts[v] };
+        stages[2 * k + 1] = { &voices[v]->filters[kParallelFilter2], x[v], kFilter2FirstParameter, &contexts[v] };
+    }
+
+    processFilterStages (stages, 2 * n, results);
+
+    for (int k = 0; k < n; ++k)
+    {
+        const int v = blocks[k];
+        Voice& voice = *voices[v];
+        const FilterContext& context = contexts[v];
+        const float f2Serial = results[2 * k];
+        const float f2Parallel = results[2 * k + 1];
+
+        voice.filterRouting += (context.values[param::filterRouting] - voice.filterRouting) * context.smoothing;
+
+        // Pure series at 0, the average of the two filters at 1, a linear blend between.
+        out[v] = f2Serial + ((f1[k] + f2Parallel) * kParallelAverage - f2Serial) * voice.filterRouting;
+    }
 }

@@ -23,9 +23,32 @@ struct FilterContext
 inline constexpr int kFilter1FirstParameter = param::filter1On;
 inline constexpr int kFilter2FirstParameter = param::filter2On;
 
-// [audio thread] One filter (firstIndex one of the two above) for one internal sample, its
-// cutoff following the voice's pitch by its key tracking.
-float processFilterStage (VoiceFilterState& state, float input, int firstIndex, const FilterContext& context) noexcept;
+// One filter path of one voice for one internal sample: its state, its input and which
+// filter's parameters it reads (firstIndex one of the two above).
+struct FilterStageInput
+{
+    VoiceFilterState* state;
+    float input;
+    int firstIndex;
+    const FilterContext* context;
+};
+
+// Filter paths one call takes at most: two per voice of an engine.
+inline constexpr int kMaxFilterStages = 16;
+
+// [audio thread] count independent filter paths for one internal sample, each cutoff
+// following its voice's pitch by its key tracking; the drives are shaped side by side in
+// vector lanes.
+void processFilterStages (const FilterStageInput* stages, int count, float* out) noexcept;
+
+// [audio thread] The same for one filter path.
+inline float processFilterStage (VoiceFilterState& state, float input, int firstIndex, const FilterContext& context) noexcept
+{
+    const FilterStageInput stage { &state, input, firstIndex, &context };
+    float y;
+    processFilterStages (&stage, 1, &y);
+    return y;
+}
 
 // [audio thread] True while either filter is switched on or any of the voice's three filter
 // paths is still fading out; otherwise the block may be skipped and its states stand still.
@@ -35,6 +58,15 @@ inline bool filterBlockRuns (const Voice& voice, const float* values) noexcept
         || voice.filters[1].mixSmoothed > 0.0f || voice.filters[2].mixSmoothed > 0.0f;
 }
 
-// [audio thread] The whole block for one voice and internal sample: the filtered signal, or
-// x unchanged while the block does not run.
-float processFilterBlock (Voice& voice, float x, const FilterContext& context) noexcept;
+// [audio thread] The whole block for count voices side by side at one internal sample:
+// voice v's filtered signal, or x[v] unchanged while its block does not run.
+void processFilterBlocks (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out) noexcept;
+
+// [audio thread] The same for one voice.
+inline float processFilterBlock (Voice& voice, float x, const FilterContext& context) noexcept
+{
+    Voice* const voices[] { &voice };
+    float y;
+    processFilterBlocks (voices, &x, &context, 1, &y);
+    return y;
+}

@@ -32,6 +32,15 @@ void clearStages (VoiceFilterState& f) noexcept
 
 float VoiceFilterState::process (float input, float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept
 {
+    if (! begin (on, type, cutoff, resonance, drive, mix, rate, a))
+        return input;
+
+    const float u = driven() ? dsp::driveInputWithGain (input, derived.driveGain, derived.driveGainRoot) : input;
+    return finish (input, u);
+}
+
+bool VoiceFilterState::begin (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept
+{
     const float targetMix = on * mix;
 
     if (targetMix < kOffTargetMix && mixSmoothed < kOffSmoothedMix)
@@ -43,7 +52,7 @@ float VoiceFilterState::process (float input, float on, int type, float cutoff, 
         }
 
         mixSmoothed = 0.0f;
-        return input;
+        return false;
     }
 
     const int active = std::clamp (type, 0, kTypeCount - 1);
@@ -87,12 +96,8 @@ float VoiceFilterState::process (float input, float on, int type, float cutoff, 
         derived.compensation = dsp::resonanceCompensation (coefficients.q);
     }
 
-    const double g = derived.g;
-
     // As driveInput: below the smallest drive the input passes unshaped.
-    float u = input;
-
-    if (! (driveSmoothed < dsp::kMinDriveDb))
+    if (driven())
     {
         if (const auto driveBits = std::bit_cast<std::uint32_t> (driveSmoothed); ! derived.driveValid || derived.driveBits != driveBits)
         {
@@ -101,10 +106,19 @@ float VoiceFilterState::process (float input, float on, int type, float cutoff, 
             derived.driveGain = dsp::driveGain (driveSmoothed);
             derived.driveGainRoot = std::sqrt (derived.driveGain);
         }
-
-        u = dsp::driveInputWithGain (input, derived.driveGain, derived.driveGainRoot);
     }
 
+    return true;
+}
+
+bool VoiceFilterState::driven() const noexcept
+{
+    return ! (driveSmoothed < dsp::kMinDriveDb);
+}
+
+float VoiceFilterState::finish (float input, float u) noexcept
+{
+    const double g = derived.g;
     const auto first = dsp::svfStep (svfStates[0], u, g, derived.k);
 
     // The extra stages of the 24 dB types run only while their type is heard at all.

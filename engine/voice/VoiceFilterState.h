@@ -15,6 +15,15 @@ struct VoiceFilterState
     // Switched off (on * mix near 0) and faded out, it passes the input and clears its stages.
     float process (float input, float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
 
+    // process in two parts, so that the drive of many filters can be shaped side by side:
+    // begin smooths the controls and derives the coefficients and, while driven, the drive
+    // gain; it answers false for a filter that is off and passes its input. finish runs the
+    // stages on the shaped input u, which is the input itself unless driven, else
+    // tanh(derived.driveGain x input) / derived.driveGainRoot.
+    bool begin (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
+    bool driven() const noexcept;
+    float finish (float input, float u) noexcept;
+
     // What the smoothed controls (and the pitch and key tracking) give, kept until they move
     // bit for bit: once the smoothing settles, a steady filter derives its coefficients, drive
     // gain and cutoff factor only once.

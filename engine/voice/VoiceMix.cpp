@@ -28,14 +28,27 @@ constexpr double kSubOctave = 0.5;
 
 constexpr int kMaxExtraSource = 4;
 
+static_assert (kMaxVoicesPerMix * Voice::kExtraOscillators <= kMaxOscillatorReads);
+
 // What the extra oscillators leave for A and B: the output as it sounds (for phase
 // modulation) and without its last cycle mean (for frequency modulation), both scaled by
 // the enabled value and 0 for an oscillator that did not run.
 struct ExtraOutputs
 {
-    float raw[Voice::kExtraOscillators] {};
-    float dcFree[Voice::kExtraOscillators] {};
-    float sum {};
+    float raw[Voice::kExtraOscillators];
+    float dcFree[Voice::kExtraOscillators];
+    float sum;
+};
+
+constexpr ExtraOutputs kNoExtraOutputs {};
+
+// Room for a shape a voice builds for itself when a route reaches it. The render's per-voice
+// scratch is made for every internal sample, so nothing is written here until a shape is:
+// the assignment, trivial, begins the shape's life.
+union ShapeSlot
+{
+    ShapeSlot() noexcept {}
+    OscillatorShape shape;
 };
 
 forcedinline void updateFrequencies (Voice& voice, const float* values, float pitchBend) noexcept
@@ -85,47 +98,13 @@ double advanceWithCycleMean (double phase, double increment, float output, doubl
 
 // The shape the render took for all voices, unless a route reaches it or none was taken;
 // then the voice's own, kept in own.
-const OscillatorShape& shapeOf (Voice& voice, const float* values, const VoiceMixContext& context, int oscillator, OscillatorShape& own) noexcept
+const OscillatorShape& shapeOf (Voice& voice, const float* values, const VoiceMixContext& context, int oscillator, ShapeSlot& own) noexcept
 {
     if (context.shapes != nullptr && (context.routedShapes & (1u << oscillator)) == 0)
         return context.shapes[oscillator];
 
-    own = oscillatorShape (values, oscillatorParameters[static_cast<size_t> (oscillator)], voice.shapeCaches[oscillator]);
-    return own;
-}
-
-ExtraOutputs renderExtraOscillators (Voice& voice, const VoiceMixContext& context, const float* values) noexcept
-{
-    ExtraOutputs out;
-
-    for (int k = 0; k < Voice::kExtraOscillators; ++k)
-    {
-        const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
-        const kest::Bank* bank = context.extraBanks[k];
-        const float enabled = values[row.enabled];
-
-        if (bank == nullptr || ! (enabled >= kEnabledThreshold))
-            continue;
-
-        const float tune = values[row.tune];
-        const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
-                                                                                    : dsp::semitoneRatio (static_cast<double> (tune));
-        const double frequency = voice.baseFrequency * ratio;
-
-        OscillatorShape own;
-        const float o = renderOscillator (*bank, voice.extraPhases[k], 0.0, shapeOf (voice, values, context, kFirstExtra + k, own), frequency,
-                                          context.rate, voice.levelCaches[kFirstExtra + k], voice.shapeCaches[kFirstExtra + k]);
-
-        out.raw[k] = enabled * o;
-        out.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
-        out.sum += enabled * o * values[row.level];
-
-        const double increment = cachedIncrement (voice.oscillatorIncrements[kFirstExtra + k], frequency, context.rate);
-        voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o,
-                                                     voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
-    }
-
-    return out;
+    own.shape = oscillatorShape (values, oscillatorParameters[static_cast<size_t> (oscillator)], voice.shapeCaches[oscillator]);
+    return own.shape;
 }
 
 int extraSource (float value) noexcept
@@ -137,15 +116,19 @@ int extraSource (float value) noexcept
 }
 
 // One voice's internal sample of the mix between its stages: what the first stage reads and
-// derives, then the two oscillator outputs. prepareMix sets every field it reads later.
+// derives, then the two oscillator outputs. startMix sets every field it reads later.
 struct MixState
 {
     const float* values;
     float pitchBend;
     const OscillatorShape* shapeA;
     const OscillatorShape* shapeB;
-    OscillatorShape ownShapeA;
-    OscillatorShape ownShapeB;
+    ShapeSlot ownShapeA;
+    ShapeSlot ownShapeB;
+    ShapeSlot ownExtraShapes[Voice::kExtraOscillators];
+    ExtraOutputs extra;
+    int sourceA;
+    int sourceB;
     float extraPmA;
     float extraFmA;
     float extraPmB;
@@ -156,13 +139,86 @@ struct MixState
     float b;
 };
 
-// Glide, frequencies, the extra oscillators and what they hand A and B.
-forcedinline void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+// Glide, frequencies, and which extra oscillators feed A and B.
+forcedinline void startMix (Voice& voice, MixState& s) noexcept
+{
+    stepGlide (voice);
+    updateFrequencies (voice, s.values, s.pitchBend);
+
+    s.extra = kNoExtraOutputs;
+    s.sourceA = extraSource (s.values[param::aModSource]);
+    s.sourceB = extraSource (s.values[param::bModSource]);
+}
+
+// The extra oscillators C to F of every voice, side by side; each leaves its outputs in its
+// voice's state, and its phase and cycle mean move on.
+void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    struct Job
+    {
+        int voice;
+        int oscillator;
+        float enabled;
+        double frequency;
+    };
+
+    OscillatorRead reads[kMaxOscillatorReads];
+    Job jobs[kMaxOscillatorReads];
+    float outputs[kMaxOscillatorReads];
+    int n = 0;
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        MixState& s = states[v];
+
+        for (int k = 0; k < Voice::kExtraOscillators; ++k)
+        {
+            const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
+            const kest::Bank* bank = context.extraBanks[k];
+            const float enabled = s.values[row.enabled];
+
+            if (bank == nullptr || ! (enabled >= kEnabledThreshold))
+                continue;
+
+            const float tune = s.values[row.tune];
+            const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
+                                                                                        : dsp::semitoneRatio (static_cast<double> (tune));
+            const double frequency = voice.baseFrequency * ratio;
+
+            reads[n] = { bank, voice.extraPhases[k], &shapeOf (voice, s.values, context, kFirstExtra + k, s.ownExtraShapes[k]), frequency,
+                         &voice.levelCaches[kFirstExtra + k], &voice.shapeCaches[kFirstExtra + k] };
+            jobs[n] = { v, k, enabled, frequency };
+            ++n;
+        }
+    }
+
+    renderOscillators (reads, n, context.rate, outputs);
+
+    for (int j = 0; j < n; ++j)
+    {
+        const auto& job = jobs[j];
+        Voice& voice = *voices[job.voice];
+        MixState& s = states[job.voice];
+        const int k = job.oscillator;
+        const float o = outputs[j];
+        const float enabled = job.enabled;
+
+        s.extra.raw[k] = enabled * o;
+        s.extra.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
+        s.extra.sum += enabled * o * s.values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].level];
+
+        const double increment = cachedIncrement (voice.oscillatorIncrements[kFirstExtra + k], job.frequency, context.rate);
+        voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o,
+                                                     voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
+    }
+}
+
+// What the extra oscillators hand A and B, the direction of the A/B interaction and the
+// shapes of A and B.
+forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
 {
     const float* values = s.values;
-
-    stepGlide (voice);
-    updateFrequencies (voice, values, s.pitchBend);
 
     s.extraPmA = 0.0f;
     s.extraFmA = 0.0f;
@@ -170,28 +226,23 @@ forcedinline void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& 
     s.extraFmB = 0.0f;
     s.extraSum = 0.0f;
 
-    const int sourceA = extraSource (values[param::aModSource]);
-    const int sourceB = extraSource (values[param::bModSource]);
-
-    if (context.extraStageRuns || sourceA > 0 || sourceB > 0)
+    if (context.extraStageRuns || s.sourceA > 0 || s.sourceB > 0)
     {
-        const ExtraOutputs extra = context.extraStageRuns ? renderExtraOscillators (voice, context, values) : ExtraOutputs {};
-
         // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
         // its cycle mean, so a constant offset of the modulator does not detune the carrier.
-        if (sourceA > 0)
+        if (s.sourceA > 0)
         {
-            s.extraPmA = extra.raw[sourceA - 1] * values[param::aExtraPM];
-            s.extraFmA = extra.dcFree[sourceA - 1] * values[param::aExtraFM];
+            s.extraPmA = s.extra.raw[s.sourceA - 1] * values[param::aExtraPM];
+            s.extraFmA = s.extra.dcFree[s.sourceA - 1] * values[param::aExtraFM];
         }
 
-        if (sourceB > 0)
+        if (s.sourceB > 0)
         {
-            s.extraPmB = extra.raw[sourceB - 1] * values[param::bExtraPM];
-            s.extraFmB = extra.dcFree[sourceB - 1] * values[param::bExtraFM];
+            s.extraPmB = s.extra.raw[s.sourceB - 1] * values[param::bExtraPM];
+            s.extraFmB = s.extra.dcFree[s.sourceB - 1] * values[param::bExtraFM];
         }
 
-        s.extraSum = extra.sum;
+        s.extraSum = s.extra.sum;
     }
 
     s.bModulatesA = values[param::route] < kRouteSwitch;
@@ -199,35 +250,49 @@ forcedinline void prepareMix (Voice& voice, MixState& s, const VoiceMixContext& 
     s.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
 }
 
-forcedinline float renderA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
+OscillatorRead readA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
-    return renderOscillator (*context.bankA, voice.phaseA, offset, *s.shapeA, voice.frequencyA, context.rate,
-                             voice.levelCaches[kOscA], voice.shapeCaches[kOscA]);
+    return { context.bankA, voice.phaseA + offset, s.shapeA, voice.frequencyA, &voice.levelCaches[kOscA], &voice.shapeCaches[kOscA] };
 }
 
-forcedinline float renderB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
+OscillatorRead readB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
-    return renderOscillator (*context.bankB, voice.phaseB, offset, *s.shapeB, voice.frequencyB, context.rate,
-                             voice.levelCaches[kOscB], voice.shapeCaches[kOscB]);
+    return { context.bankB, voice.phaseB + offset, s.shapeB, voice.frequencyB, &voice.levelCaches[kOscB], &voice.shapeCaches[kOscB] };
 }
 
-// The modulator runs first, modulated only by its extra source.
-forcedinline void renderModulator (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+// The modulators of every voice side by side, each modulated only by its extra source; then
+// the carriers, which take their modulator's output.
+void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
-    if (s.bModulatesA)
-        s.b = renderB (voice, s, context, s.extraPmB);
-    else
-        s.a = renderA (voice, s, context, s.extraPmA);
-}
+    OscillatorRead reads[kMaxVoicesPerMix];
+    float outputs[kMaxVoicesPerMix];
 
-forcedinline void renderCarrier (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
-{
-    const float pm = s.values[param::pm];
+    for (int v = 0; v < count; ++v)
+    {
+        const MixState& s = states[v];
+        reads[v] = s.bModulatesA ? readB (*voices[v], s, context, static_cast<double> (s.extraPmB))
+                                 : readA (*voices[v], s, context, static_cast<double> (s.extraPmA));
+    }
 
-    if (s.bModulatesA)
-        s.a = renderA (voice, s, context, s.b * pm + s.extraPmA);
-    else
-        s.b = renderB (voice, s, context, s.a * pm + s.extraPmB);
+    renderOscillators (reads, count, context.rate, outputs);
+
+    for (int v = 0; v < count; ++v)
+    {
+        MixState& s = states[v];
+        (s.bModulatesA ? s.b : s.a) = outputs[v];
+
+        const float pm = s.values[param::pm];
+        reads[v] = s.bModulatesA ? readA (*voices[v], s, context, static_cast<double> (s.b * pm + s.extraPmA))
+                                 : readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.extraPmB));
+    }
+
+    renderOscillators (reads, count, context.rate, outputs);
+
+    for (int v = 0; v < count; ++v)
+    {
+        MixState& s = states[v];
+        (s.bModulatesA ? s.a : s.b) = outputs[v];
+    }
 }
 
 // The phases move on, then noise and sub join the A/B mix. The carrier's FM term uses the
@@ -289,14 +354,10 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
 
 float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
 {
-    MixState s;
-    s.values = context.values;
-    s.pitchBend = context.pitchBend;
-
-    prepareMix (voice, s, context);
-    renderModulator (voice, s, context);
-    renderCarrier (voice, s, context);
-    return finishMix (voice, s, context, noiseState);
+    Voice* const voices[] { &voice };
+    float out;
+    renderVoiceMixes (voices, &context.values, &context.pitchBend, 1, context, noiseState, &out);
+    return out;
 }
 
 void renderVoiceMixes (Voice* const* voices,
@@ -307,21 +368,26 @@ void renderVoiceMixes (Voice* const* voices,
                        std::uint32_t& noiseState,
                        float* out) noexcept
 {
+    if (count <= 0)
+        return;
+
     MixState states[kMaxVoicesPerMix];
 
-    for (int k = 0; k < count; ++k)
+    for (int v = 0; v < count; ++v)
     {
-        states[k].values = values[k];
-        states[k].pitchBend = pitchBends[k];
-        prepareMix (*voices[k], states[k], context);
+        states[v].values = values[v];
+        states[v].pitchBend = pitchBends[v];
+        startMix (*voices[v], states[v]);
     }
 
-    for (int k = 0; k < count; ++k)
-        renderModulator (*voices[k], states[k], context);
+    if (context.extraStageRuns)
+        renderExtraOscillators (voices, states, count, context);
 
-    for (int k = 0; k < count; ++k)
-        renderCarrier (*voices[k], states[k], context);
+    for (int v = 0; v < count; ++v)
+        prepareAB (*voices[v], states[v], context);
 
-    for (int k = 0; k < count; ++k)
-        out[k] = finishMix (*voices[k], states[k], context, noiseState);
+    renderModulatorsAndCarriers (voices, states, count, context);
+
+    for (int v = 0; v < count; ++v)
+        out[v] = finishMix (*voices[v], states[v], context, noiseState);
 }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <array>
@@ -239,6 +240,10 @@ void addScenario (const char* name, int notes, float unisonVoices, Sound sound)
 
 int main (int argc, char** argv)
 {
+    // The idle scenario runs a whole processor, whose parameter objects need the message
+    // system in place.
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
     benchmark::RegisterBenchmark ("Idle_silent_instance", idleInstance, true)->Unit (benchmark::kMillisecond)->Iterations (5);
     benchmark::RegisterBenchmark ("Idle_rendered_sample_by_sample", idleInstance, false)->Unit (benchmark::kMillisecond)->Iterations (5);
     addScenario ("A_1note_default", 1, 0.0f, Sound::standard);

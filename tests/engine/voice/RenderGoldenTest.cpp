@@ -1,4 +1,5 @@
 #include "engine/ParameterIds.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/processor/KestProcessor.h"
 #include "support/ProcessorTestSupport.h"
 #include "support/SignalDifference.h"
@@ -7,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -19,18 +18,15 @@
 #include <string>
 #include <vector>
 
-// A refactoring guard for the render: fixed scenarios through processBlock, hashed over the
-// exact bits of every output sample and of the display values published after each block.
-// Any change that alters a single bit fails here. The analytic checks of the same paths
-// live in the other render tests; this only says "unchanged".
+// A refactoring guard for the render: fixed scenarios through processBlock, their output and
+// the display values published after each block compared with a recording of each
+// (engine/voice/fixtures/<scenario>.render.gz) within 1e-6, a sample's worth of -120 dB of
+// full scale: a render that computes differently (other instruction sets, vector maths) may
+// move the last bits, nothing more. The analytic checks of the same paths live in the other
+// render tests; this only says "unchanged".
 //
-// After a deliberate change of the sound, KORVANE_PRINT_GOLDEN=1 prints fresh rows for the
-// table below.
-//
-// Beside the hashes, the output and display values of each scenario are kept as a fixture
-// (engine/voice/fixtures/<scenario>.render.gz). A render that computes differently (other
-// instruction sets, vector maths) must stay within 1e-6 of them, a sample's worth of -120 dB
-// of full scale. KORVANE_RECORD_RENDER=1 writes them afresh from the render in use.
+// After a deliberate change of the sound, KORVANE_RECORD_RENDER=1 writes the recordings
+// afresh from the render on the widest instruction set.
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -58,24 +54,6 @@ struct TimedMidi
 {
     int sample;
     juce::MidiMessage message;
-};
-
-// 64-bit FNV-1a over 32-bit words.
-class Fnv
-{
-public:
-    void add (std::uint32_t word) noexcept
-    {
-        for (int byte = 0; byte < 4; ++byte)
-        {
-            hash ^= (word >> (8 * byte)) & 0xFFu;
-            hash *= 0x100000001B3ull;
-        }
-    }
-
-    void add (float value) noexcept { add (std::bit_cast<std::uint32_t> (value)); }
-
-    std::uint64_t hash { 0xCBF29CE484222325ull };
 };
 
 using kest::test::describeDifference;
@@ -268,16 +246,14 @@ struct GoldenCase
     std::vector<TimedMidi> (*midi)();
     void (*expectPaths) (const KestProcessor&);
     int samples;
-    std::uint64_t audioHash;
-    std::uint64_t displayHash;
 };
 
 // clang-format off
 const GoldenCase goldenCases[] {
-    { "defaultChords",    setDefaultChords,    defaultChordsMidi,    expectDefaultChords,    24000, 0x39d77c909678a8e1ull, 0x95e3403fdb6b0748ull },
-    { "heavyUnison",      setHeavy,            heavyMidi,            expectHeavy,            12000, 0xf84faf18b6ae9d1full, 0x160dfc2238333a4dull },
-    { "sharedModulation", setSharedModulation, sharedModulationMidi, expectSharedModulation, 14400, 0x8e8e59ba7d6b4d9dull, 0xfb18d9445275c174ull },
-    { "monoGlide",        setMonoGlide,        monoGlideMidi,        expectMonoGlide,        16800, 0xfadcbb7211b0e3b1ull, 0x27ce0d1df2c97261ull },
+    { "defaultChords",    setDefaultChords,    defaultChordsMidi,    expectDefaultChords,    24000 },
+    { "heavyUnison",      setHeavy,            heavyMidi,            expectHeavy,            12000 },
+    { "sharedModulation", setSharedModulation, sharedModulationMidi, expectSharedModulation, 14400 },
+    { "monoGlide",        setMonoGlide,        monoGlideMidi,        expectMonoGlide,        16800 },
 };
 // clang-format on
 
@@ -322,41 +298,6 @@ void renderScenario (const GoldenCase& c, Visit&& visit)
     }
 
     c.expectPaths (*processor);
-}
-
-struct Hashes
-{
-    std::uint64_t audio;
-    std::uint64_t display;
-    float peak;
-};
-
-Hashes renderHashes (const GoldenCase& c)
-{
-    Fnv audio, display;
-    float peak = 0.0f;
-
-    renderScenario (c, [&] (const KestProcessor& processor, const juce::AudioBuffer<float>& buffer)
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < kBlock; ++i)
-            {
-                audio.add (buffer.getSample (channel, i));
-                peak = std::max (peak, std::abs (buffer.getSample (channel, i)));
-            }
-
-        for (const auto& position : processor.slotPositions)
-            display.add (position.load());
-        for (const auto* value : { &processor.lfo1Value, &processor.lfo2Value, &processor.lfo3Value, &processor.sequencerValue,
-                                   &processor.modEnvelope1Level, &processor.modEnvelope2Level })
-            display.add (value->load());
-        display.add (static_cast<std::uint32_t> (processor.sequencerStep.load()));
-        display.add (static_cast<std::uint32_t> (processor.activeVoiceCount.load()));
-        for (const auto& offset : processor.modulationOffsets)
-            display.add (offset.load());
-    });
-
-    return { audio.hash, display.hash, peak };
 }
 
 // One scenario's output: each channel's samples end to end, and the display values of every
@@ -481,45 +422,42 @@ bool recordFixtures()
     return flag != nullptr && std::strcmp (flag, "1") == 0;
 }
 
-bool printGolden()
-{
-    const char* flag = std::getenv ("KORVANE_PRINT_GOLDEN");
-    return flag != nullptr && std::strcmp (flag, "1") == 0;
-}
 } // namespace
 
-TEST (RenderGolden, ScenariosRenderBitForBitAsRecorded)
-{
-    for (const auto& c : goldenCases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto hashes = renderHashes (c);
-
-        if (printGolden())
-            std::printf ("    { \"%s\", ..., 0x%016llxull, 0x%016llxull },\n", c.name,
-                         static_cast<unsigned long long> (hashes.audio), static_cast<unsigned long long> (hashes.display));
-
-        EXPECT_GT (hashes.peak, 0.01f);
-        EXPECT_EQ (hashes.audio, c.audioHash);
-        EXPECT_EQ (hashes.display, c.displayHash);
-    }
-}
-
+// Every instruction set the run-time choice can take on this machine, the narrower ones forced.
 TEST (RenderGolden, ScenariosMatchTheRecordedOutput)
 {
-    for (const auto& c : goldenCases)
+    using kest::dsp::InstructionSet;
+    const auto widest = kest::dsp::widestInstructionSet();
+
+    for (const auto set : { InstructionSet::sse2, InstructionSet::avx2 })
     {
-        SCOPED_TRACE (c.name);
-        const auto actual = recordScenario (c);
-        const auto file = fixtureFile (c);
+        if (set == InstructionSet::avx2 && widest != InstructionSet::avx2)
+            continue;
 
-        if (recordFixtures())
-            writeFixture (file, actual);
+        kest::dsp::useInstructionSet (set);
+        SCOPED_TRACE (set == InstructionSet::avx2 ? "AVX2" : "SSE2");
 
-        const auto expected = readFixture (file);
-        ASSERT_TRUE (expected.has_value()) << "no readable fixture at " << file.getFullPathName();
-        expectMatches (*expected, actual);
+        for (const auto& c : goldenCases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto actual = recordScenario (c);
+            const auto file = fixtureFile (c);
+
+            if (recordFixtures() && set == widest)
+                writeFixture (file, actual);
+
+            const auto expected = readFixture (file);
+            ASSERT_TRUE (expected.has_value()) << "no readable fixture at " << file.getFullPathName();
+            expectMatches (*expected, actual);
+
+            const auto peak = std::max (*std::max_element (actual.left.begin(), actual.left.end()),
+                                        -*std::min_element (actual.left.begin(), actual.left.end()));
+            EXPECT_GT (peak, 0.01f);
+        }
     }
+
+    kest::dsp::useInstructionSet (widest);
 }
 
 // The comparison itself: a single sample moved by more than the tolerance is found, and the

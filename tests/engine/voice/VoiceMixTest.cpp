@@ -2,6 +2,7 @@
 
 #include "engine/dsp/OscillatorShaping.h"
 #include "engine/dsp/Pitch.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/voice/SynthEngine.h"
 
@@ -282,5 +283,77 @@ TEST_F (VoiceMixTest, NoiseDiffersBetweenVoicesOfOneSample)
         ASSERT_EQ (first, dsp::nextBipolarRandom (expectedState)) << n;
         ASSERT_EQ (second, dsp::nextBipolarRandom (expectedState)) << n;
     }
+}
+// Voices side by side get, bit for bit, what each gets alone: their warps (each its own,
+// with the bend's power and the distortion's sine taken in vector lanes), extra oscillators
+// and noise do not leak between lanes, whatever the instruction set.
+TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
+{
+    provideExtraBanks();
+    set (param::noise, 0.1f);
+    set (param::bLevel, 0.5f);
+    set (param::pm, 0.7f);
+    set (param::cEnabled, 1.0f);
+    set (param::aModSource, 1.0f);
+    set (param::aExtraFM, 0.4f);
+
+    // Five voices: plain, bent, distorted, all warps with B modulating A, and C warped.
+    constexpr int kVoices = 5;
+    std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
+    for (auto& v : voiceValues)
+        v = values;
+    voiceValues[1][param::aBend] = 0.6f;
+    voiceValues[2][param::bPD] = -0.7f;
+    voiceValues[3][param::aBend] = -0.4f;
+    voiceValues[3][param::aPD] = 0.5f;
+    voiceValues[3][param::aAsym] = 0.3f;
+    voiceValues[3][param::aSync] = 2.5f;
+    voiceValues[3][param::route] = 0.0f;
+    voiceValues[4][param::cBend] = 0.8f;
+    voiceValues[4][param::cPD] = 0.4f;
+
+    for (const auto instructionSet : { dsp::InstructionSet::sse2, dsp::widestInstructionSet() })
+    {
+        dsp::useInstructionSet (instructionSet);
+        std::array<Voice, kVoices> together;
+        std::array<Voice, kVoices> alone;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            together[static_cast<size_t> (v)] = kIdleVoice;
+            together[static_cast<size_t> (v)].pitch = 48.0 + 3.0 * v;
+            alone[static_cast<size_t> (v)] = together[static_cast<size_t> (v)];
+        }
+
+        std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
+        std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
+
+        for (int n = 0; n < 2000; ++n)
+        {
+            Voice* voices[kVoices];
+            const float* parameters[kVoices];
+            float bends[kVoices] {};
+            float mixed[kVoices];
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                voices[v] = &together[static_cast<size_t> (v)];
+                parameters[v] = voiceValues[static_cast<size_t> (v)].data();
+            }
+
+            renderVoiceMixes (voices, parameters, bends, kVoices, context, togetherNoise, mixed);
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                VoiceMixContext own = context;
+                own.values = parameters[v];
+                own.pitchBend = 0.0f;
+                const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
+                ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
+            }
+        }
+    }
+
+    dsp::useInstructionSet (dsp::widestInstructionSet());
 }
 } // namespace

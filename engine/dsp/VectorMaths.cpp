@@ -1,0 +1,79 @@
+#include "engine/dsp/VectorMaths.h"
+
+#include "engine/dsp/VectorMathsKernels.h"
+
+#include <atomic>
+
+namespace kest::dsp
+{
+namespace
+{
+using vector_kernels::KernelTable;
+
+// Asks the compiler's run-time check, which also sees whether the system saves the wide
+// registers, not the processor's flags alone.
+bool machineRunsAvx2() noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+#else
+    return false;
+#endif
+}
+
+struct Dispatch
+{
+    KernelTable sse2 = vector_kernels::sse2Kernels();
+    KernelTable avx2 = machineRunsAvx2() ? vector_kernels::avx2Kernels() : vector_kernels::sse2Kernels();
+    InstructionSet widest = machineRunsAvx2() ? InstructionSet::avx2 : InstructionSet::sse2;
+    std::atomic<const KernelTable*> active { widest == InstructionSet::avx2 ? &avx2 : &sse2 };
+};
+
+Dispatch& dispatch() noexcept
+{
+    static Dispatch d;
+    return d;
+}
+
+// Made at load time, so the audio thread never meets the first-use guard's initialisation.
+const bool dispatchReady = (dispatch(), true);
+
+const KernelTable& kernels() noexcept
+{
+    return *dispatch().active.load (std::memory_order_relaxed);
+}
+} // namespace
+
+InstructionSet widestInstructionSet() noexcept
+{
+    return dispatch().widest;
+}
+
+InstructionSet activeInstructionSet() noexcept
+{
+    auto& d = dispatch();
+    return d.active.load() == &d.avx2 && d.widest == InstructionSet::avx2 ? InstructionSet::avx2 : InstructionSet::sse2;
+}
+
+void useInstructionSet (InstructionSet set) noexcept
+{
+    auto& d = dispatch();
+    d.active.store (set == InstructionSet::avx2 && d.widest == InstructionSet::avx2 ? &d.avx2 : &d.sse2);
+}
+
+void powLanes (const double* base, const double* exponent, double* out, int count) noexcept
+{
+    kernels().pow (base, exponent, out, count);
+}
+
+void sinTwoPiLanes (const double* phase, double* out, int count) noexcept
+{
+    kernels().sinTwoPi (phase, out, count);
+}
+
+void tanhLanes (const float* x, float* out, int count) noexcept
+{
+    kernels().tanh (x, out, count);
+}
+} // namespace kest::dsp

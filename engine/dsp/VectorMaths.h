@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+// Transcendental functions over short runs of independent values (the voices of an engine
+// side by side), in SIMD lanes. The instruction set is chosen at run time: SSE2, which every
+// x86-64 machine has, or AVX2 where the processor and the system offer it, so one binary
+// runs everywhere. Results agree with the scalar library functions to about an ulp; the two
+// instruction sets may differ from each other in the last bits.
+namespace kest::dsp
+{
+enum class InstructionSet : std::int32_t
+{
+    sse2,
+    avx2
+};
+
+// The widest instruction set this machine runs.
+InstructionSet widestInstructionSet() noexcept;
+
+// [any thread] The instruction set the functions below take.
+InstructionSet activeInstructionSet() noexcept;
+
+// [message thread] Makes the functions below take set, narrowed to what the machine runs;
+// tests force the narrower sets with it. Not while audio is rendered.
+void useInstructionSet (InstructionSet set) noexcept;
+
+// Lanes one call takes at most.
+inline constexpr int kMaxVectorLanes = 64;
+
+// [audio thread] out[i] = base[i] ^ exponent[i], base in [0, 1]. count at most kMaxVectorLanes;
+// out may be base.
+void powLanes (const double* base, const double* exponent, double* out, int count) noexcept;
+
+// [audio thread] out[i] = sin(2 pi phase[i]). out may be phase.
+void sinTwoPiLanes (const double* phase, double* out, int count) noexcept;
+
+// [audio thread] out[i] = tanh(x[i]). out may be x.
+void tanhLanes (const float* x, float* out, int count) noexcept;
+} // namespace kest::dsp

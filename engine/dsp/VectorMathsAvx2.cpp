@@ -1,0 +1,14 @@
+// Compiled with AVX2 and FMA enabled: nothing here may run before the dispatcher has seen
+// that the machine has them, so this file holds the kernels alone. The library's namespace
+// takes another name here, so that none of its inline functions compiled for AVX2 can stand
+// in, at link time, for the baseline copy the rest of the engine calls.
+#define xsimd korvane_xsimd_avx2
+#include "engine/dsp/VectorMathsKernels.h"
+
+namespace kest::dsp::vector_kernels
+{
+KernelTable avx2Kernels() noexcept
+{
+    return makeKernelTable<xsimd::fma3<xsimd::avx2>>();
+}
+} // namespace kest::dsp::vector_kernels

@@ -1,0 +1,9 @@
+#include "engine/dsp/VectorMathsKernels.h"
+
+namespace kest::dsp::vector_kernels
+{
+KernelTable sse2Kernels() noexcept
+{
+    return makeKernelTable<xsimd::sse2>();
+}
+} // namespace kest::dsp::vector_kernels

@@ -1,0 +1,92 @@
+#include "engine/dsp/VectorMaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+// The vector maths against the scalar library, on every instruction set this machine runs
+// (the narrower forced), for run lengths that fill whole vectors and ones that end in a
+// partly filled vector, computed in place as the render calls them.
+namespace
+{
+using kest::dsp::InstructionSet;
+
+std::vector<InstructionSet> runnableSets()
+{
+    std::vector<InstructionSet> sets { InstructionSet::sse2 };
+    if (kest::dsp::widestInstructionSet() == InstructionSet::avx2)
+        sets.push_back (InstructionSet::avx2);
+    return sets;
+}
+
+const char* nameOf (InstructionSet set)
+{
+    return set == InstructionSet::avx2 ? "AVX2" : "SSE2";
+}
+
+constexpr int kRunLengths[] { 1, 3, 4, 7, 8, 13, 48, kest::dsp::kMaxVectorLanes };
+
+struct ScopedInstructionSet
+{
+    explicit ScopedInstructionSet (InstructionSet set) { kest::dsp::useInstructionSet (set); }
+    ~ScopedInstructionSet() { kest::dsp::useInstructionSet (kest::dsp::widestInstructionSet()); }
+};
+} // namespace
+
+TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
+{
+    for (const auto set : runnableSets())
+    {
+        SCOPED_TRACE (nameOf (set));
+        const ScopedInstructionSet use (set);
+        EXPECT_EQ (kest::dsp::activeInstructionSet(), set);
+
+        for (const int count : kRunLengths)
+        {
+            SCOPED_TRACE (count);
+            std::vector<double> base (static_cast<size_t> (count)), exponent (base.size()), phase (base.size());
+            std::vector<float> x (base.size());
+
+            // Phases over the cycle with its ends (0 and just below 1), bend exponents 1/4 to 4,
+            // drive inputs far into saturation on both sides.
+            for (int i = 0; i < count; ++i)
+            {
+                const double t = count > 1 ? static_cast<double> (i) / (count - 1) : 0.3;
+                base[static_cast<size_t> (i)] = i == count - 1 && count > 1 ? std::nextafter (1.0, 0.0) : t;
+                exponent[static_cast<size_t> (i)] = std::exp2 (2.0 * (2.0 * t - 1.0));
+                phase[static_cast<size_t> (i)] = t;
+                x[static_cast<size_t> (i)] = static_cast<float> (12.0 * t - 6.0);
+            }
+
+            auto powered = base;
+            kest::dsp::powLanes (powered.data(), exponent.data(), powered.data(), count);
+            auto sines = phase;
+            kest::dsp::sinTwoPiLanes (sines.data(), sines.data(), count);
+            auto shaped = x;
+            kest::dsp::tanhLanes (shaped.data(), shaped.data(), count);
+
+            for (size_t i = 0; i < base.size(); ++i)
+            {
+                EXPECT_NEAR (powered[i], std::pow (base[i], exponent[i]), 4.0e-16) << base[i] << " ^ " << exponent[i];
+                EXPECT_NEAR (sines[i], std::sin (2.0 * std::numbers::pi * phase[i]), 4.0e-16) << phase[i];
+                EXPECT_NEAR (shaped[i], std::tanh (x[i]), 2.5e-7f) << x[i];
+            }
+        }
+
+        // The bend's edge: a phase of exactly 0 stays 0 whatever the exponent.
+        const double zeros[] { 0.0, 0.0, 0.0 };
+        const double exponents[] { 0.25, 1.0, 4.0 };
+        double out[3];
+        kest::dsp::powLanes (zeros, exponents, out, 3);
+        for (const double y : out)
+            EXPECT_EQ (y, 0.0);
+    }
+}
+
+TEST (VectorMaths, NarrowingIsLimitedToWhatTheMachineRuns)
+{
+    const ScopedInstructionSet use (InstructionSet::avx2);
+    EXPECT_EQ (kest::dsp::activeInstructionSet(), kest::dsp::widestInstructionSet());
+}
