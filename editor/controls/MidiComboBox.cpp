@@ -1,0 +1,37 @@
+#include "editor/controls/MidiComboBox.h"
+
+#include "editor/controls/MidiMark.h"
+
+namespace ui
+{
+namespace
+{
+constexpr float kMarkDiameter = 4.0f;
+// Just left of the box's arrow.
+constexpr float kMarkInsetFromRight = 25.0f;
+constexpr float kMarkTop = 3.0f;
+} // namespace
+
+void MidiComboBox::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() && onRightClick)
+    {
+        onRightClick (e);
+        return;
+    }
+
+    juce::ComboBox::mouseDown (e);
+}
+
+void MidiComboBox::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isRightButtonDown())
+        juce::ComboBox::mouseUp (e);
+}
+
+void MidiComboBox::paint (juce::Graphics& g)
+{
+    juce::ComboBox::paint (g);
+    paintMidiMark (g, midiLearning, midiAssigned, { (float) getWidth() - kMarkInsetFromRight, kMarkTop }, kMarkDiameter);
+}
+} // namespace ui

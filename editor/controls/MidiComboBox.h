@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace ui
+{
+// The choice box of a stepped parameter or a route target. The right button opens the
+// MIDI-learn menu instead of the list; the editor's refresh writes the MIDI flags.
+class MidiComboBox : public juce::ComboBox
+{
+public:
+    MidiComboBox() : juce::ComboBox (juce::String()) {}
+
+    std::function<void (const juce::MouseEvent&)> onRightClick;
+
+    bool midiAssigned = false;
+    bool midiLearning = false;
+
+    // [message thread]
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+};
+} // namespace ui
