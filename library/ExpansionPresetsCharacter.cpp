@@ -34,7 +34,7 @@ constexpr ExpansionSound sounds[] {
     { "VOWEL - Nickel Lens", 16, 0, -6.575f, { { aScan, 0.35f }, { aLevel, 0.75f }, { sub, 0.2f }, { attack, 0.008f }, { decay, 0.8f }, { sustain, 0.8f }, { release, 0.2f }, { lfoRate, 0.25f }, { lfo2Rate, 0.17f }, { voiceMode, kMono } },
       { { lfo1, aScan, 0.3f }, { lfo2, aPD, 0.15f } }, { aScan, 0.3f }, { aAsym, 0.3f }, { aPD, 0.4f }, { pm, 0.12f },
       { curve ({ 0.0f, 1.0f, -0.3f, 0.5f, -1.0f }), sine, sine } },
-    { "VOWEL - Opal Column", 6, 6, -12.0f, { { aScan, 0.3f }, { bScan, 0.7f }, { aLevel, 0.55f }, { bLevel, 0.45f }, { bTune, 12.0f }, { attack, 0.005f }, { decay, 0.6f }, { sustain, 0.85f }, { release, 0.16f }, { lfoRate, 1.1f }, { lfo2Rate, 0.8f }, { voiceMode, kMono } },
+    { "VOWEL - Opal Column", 6, 6, -12.0f, { { aScan, 0.3f }, { bScan, 0.7f }, { aLevel, 0.22f }, { bLevel, 0.18f }, { bTune, 12.0f }, { attack, 0.005f }, { decay, 0.6f }, { sustain, 0.85f }, { release, 0.16f }, { lfoRate, 1.1f }, { lfo2Rate, 0.8f }, { voiceMode, kMono } },
       { { lfo1, aScan, 0.3f }, { lfo2, bScan, -0.25f } }, { bScan, 0.3f }, { aBend, 0.25f }, { aScan, 0.35f }, { bScan, 0.45f },
       { sine, triangle, sine } },
     { "VOWEL - Steel Lattice", 2, 0, -10.495f, { { aScan, 0.6f }, { aLevel, 0.75f }, { sub, 0.2f }, { pm, 0.15f }, { bTune, 12.0f }, { attack, 0.003f }, { decay, 0.4f }, { sustain, 0.85f }, { release, 0.12f }, { lfo1Clock, 6.0f }, { voiceMode, kMono } },
@@ -133,7 +133,7 @@ constexpr ExpansionSound sounds[] {
 
     // Ring. B at a chosen interval multiplies A; the ring amount, B's pitch or its frame moves,
     // pushing the energy between the plain tone and the sum-and-difference sidebands.
-    { "ROBOT - Amber Valve", 0, 0, -12.0f, { { aScan, 0.33333334f }, { aLevel, 0.8f }, { bScan, 0.0f }, { bTune, 7.0f }, { ring, 0.6f }, { sub, 0.2f }, { attack, 0.003f }, { decay, 0.4f }, { sustain, 0.85f }, { release, 0.12f }, { lfo1Clock, 5.0f }, { voiceMode, kMono } },
+    { "ROBOT - Amber Valve", 0, 0, -12.0f, { { aScan, 0.33333334f }, { aLevel, 0.29f }, { bScan, 0.0f }, { bTune, 7.0f }, { ring, 0.6f }, { sub, 0.073f }, { attack, 0.003f }, { decay, 0.4f }, { sustain, 0.85f }, { release, 0.12f }, { lfo1Clock, 5.0f }, { voiceMode, kMono } },
       { { lfo1, ring, 0.3f } }, { ring, 0.2f }, { aAsym, 0.25f }, { aAsym, 0.35f }, { ring, 0.3f },
       { held ({ 1.0f, -1.0f }), sine, sine } },
     { "ROBOT - Relay", 0, 0, -12.0f, { { aLevel, 0.8f }, { bTune, 12.0f }, { ring, 0.5f } },
@@ -148,7 +148,7 @@ constexpr ExpansionSound sounds[] {
     { "ROBOT - Glass Thread", 15, 0, -12.0f, { { aScan, 0.5f }, { aLevel, 0.8f }, { bTune, 24.0f }, { ring, 0.8f }, { sub, 0.2f }, { attack, 0.002f }, { decay, 0.35f }, { sustain, 0.8f }, { release, 0.1f }, { lfo1Clock, 6.0f }, { voiceMode, kMono } },
       { { lfo1, ring, -0.4f } }, { ring, -0.3f }, { aAsym, 0.25f }, { aSync, 0.2f }, { pm, 0.12f },
       { held ({ 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f }), sine, sine } },
-    { "ROBOT - Graphite Coil", 5, 0, -12.0f, { { aScan, 0.2f }, { aLevel, 0.8f }, { bTune, 3.0f }, { ring, 0.5f }, { sub, 0.2f }, { attack, 0.004f }, { decay, 0.5f }, { sustain, 0.85f }, { release, 0.14f }, { lfoRate, 0.3f }, { voiceMode, kMono } },
+    { "ROBOT - Graphite Coil", 5, 0, -12.0f, { { aScan, 0.2f }, { aLevel, 0.22f }, { bTune, 3.0f }, { ring, 0.5f }, { sub, 0.055f }, { attack, 0.004f }, { decay, 0.5f }, { sustain, 0.85f }, { release, 0.14f }, { lfoRate, 0.3f }, { voiceMode, kMono } },
       { { lfo1, bTune, 0.06f } }, { ring, 0.25f }, { aFold, 0.1f }, { aFold, 0.3f }, { ring, 0.35f },
       { triangle, sine, sine } },
     { "ROBOT - Lava Anchor", 1, 0, -10.9371f, { { aScan, 0.1f }, { aLevel, 0.8f }, { bTune, -12.0f }, { ring, 0.65f }, { sub, 0.3f }, { aFold, 0.4f }, { attack, 0.003f }, { decay, 0.6f }, { sustain, 0.8f }, { release, 0.15f }, { modDecay, 0.2f }, { voiceMode, kMono } },

@@ -111,7 +111,7 @@ constexpr ExpansionSound sounds[] {
     { "PAD - Glass Coil", 15, 0, -12.0447f, { { aScan, 0.3f }, { aLevel, 0.6f }, { bTune, 12.0f }, { fm, 0.1f }, { attack, 0.9f }, { decay, 1.5f }, { sustain, 0.9f }, { release, 2.5f }, { lfoRate, 0.25f }, { lfo2Rate, 0.1f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
       { { lfo1, fm, 0.03f }, { lfo2, aScan, 0.2f } }, { fm, 0.06f }, { aAsym, 0.15f }, { aAsym, 0.3f }, { fm, 0.15f },
       { sine, sine, sine } },
-    { "PAD - Indigo Loop", 5, 10, -15.0f, { { aScan, 0.5f }, { bScan, 0.4f }, { aLevel, 0.5f }, { bLevel, 0.45f }, { aTune, -0.07f }, { bTune, 12.07f }, { attack, 1.1f }, { decay, 1.5f }, { sustain, 0.85f }, { release, 2.2f }, { lfoRate, 0.3f }, { lfo2Rate, 0.22f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
+    { "PAD - Indigo Loop", 5, 10, -15.0f, { { aScan, 0.5f }, { bScan, 0.4f }, { aLevel, 0.19f }, { bLevel, 0.17f }, { aTune, -0.07f }, { bTune, 12.07f }, { attack, 1.1f }, { decay, 1.5f }, { sustain, 0.85f }, { release, 2.2f }, { lfoRate, 0.3f }, { lfo2Rate, 0.22f }, { lfo1Mode, 1.0f }, { lfo2Mode, 1.0f } },
       { { lfo1, aPD, 0.15f }, { lfo2, bPD, 0.15f } }, { aPD, 0.2f }, { aPD, 0.1f }, { aPD, 0.3f }, { bPD, 0.3f },
       { sine, sine, sine } },
     { "PAD - Ivory Shard", 11, 3, -13.6747f, { { aScan, 0.3f }, { bScan, 0.5f }, { aLevel, 0.5f }, { bLevel, 0.4f }, { bTune, 19.0f }, { attack, 0.7f }, { decay, 1.5f }, { sustain, 0.8f }, { release, 2.0f }, { lfoRate, 0.18f }, { lfo1Mode, 1.0f } },
