@@ -205,6 +205,8 @@ private:
 
     // The block's events without system-exclusive ones, in storage reserved by prepareToPlay.
     juce::MidiBuffer shortMessages;
+    // The block plays from the host's buffer with its long messages still in it.
+    bool longMessagesKept = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestProcessor)
 };

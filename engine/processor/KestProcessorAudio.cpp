@@ -21,6 +21,10 @@ constexpr float kMonoMix = 0.5f;
 
 // Note, controller, pressure and pitch-bend messages take at most three bytes.
 constexpr int kChannelMessageBytes = 3;
+// A stored event's sample position and byte count ahead of its bytes.
+constexpr std::size_t kStoredEventHeaderBytes = sizeof (juce::int32) + sizeof (juce::uint16);
+
+bool isLongMessage (const juce::MidiMessageMetadata& m) noexcept { return m.numBytes > kChannelMessageBytes; }
 
 // Writers of shape data release a replaced object only once no block can still see it: the
 // count rises before the first read of a published pointer, and on every way out the epoch
@@ -115,6 +119,9 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     {
         for (; event != lastEvent && (*event).samplePosition <= s; ++event)
         {
+            if (isLongMessage (*event))
+                continue;
+
             const auto message = (*event).getMessage();
             applyControllerLearnAndMapping (message);
             syncUnisonEngines (unisonEngines, mainEngine, snapshot);
@@ -199,6 +206,9 @@ void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
 
     for (const auto metadata : events)
     {
+        if (isLongMessage (metadata))
+            continue;
+
         const auto message = metadata.getMessage();
         mainEngine.handleMidiMessage (message);
         for (int k = 1; k < unisonEngines.activeCount; ++k)
@@ -211,18 +221,31 @@ void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
 juce::MidiBuffer& KestProcessor::withoutLongMessages (juce::MidiBuffer& midi) noexcept
 {
     // Nothing here plays a system-exclusive message, and reading one as a message copies it
-    // to the heap. A block that carries one continues on a copy without it, in storage
-    // reserved beforehand with as much again left for the on-screen keyboard's events; a
-    // block whose events would not fit keeps them all.
-    const auto isLong = [] (const juce::MidiMessageMetadata& m) { return m.numBytes > kChannelMessageBytes; };
+    // to the heap. A block that carries one continues on a copy of its other events, in
+    // storage reserved beforehand with as much again left for the on-screen keyboard's events.
+    // When those other events would not fit, the block keeps the host's buffer and the
+    // long messages are stepped over unread; the on-screen keys then wait for the next block,
+    // since merging them reads every event of the buffer.
+    longMessagesKept = false;
 
-    if (midi.data.size() > kShortMessageBytes / 2 || std::none_of (midi.cbegin(), midi.cend(), isLong))
+    if (std::none_of (midi.cbegin(), midi.cend(), isLongMessage))
         return midi;
+
+    std::size_t shortBytes = 0;
+    for (const auto m : midi)
+        if (! isLongMessage (m))
+            shortBytes += static_cast<std::size_t> (m.numBytes) + kStoredEventHeaderBytes;
+
+    if (shortBytes > static_cast<std::size_t> (kShortMessageBytes / 2))
+    {
+        longMessagesKept = true;
+        return midi;
+    }
 
     shortMessages.clear();
 
     for (const auto m : midi)
-        if (! isLong (m))
+        if (! isLongMessage (m))
             shortMessages.addEvent (m.data, m.numBytes, m.samplePosition);
 
     return shortMessages;
@@ -233,7 +256,7 @@ void KestProcessor::mergeKeyboardEvents (juce::MidiBuffer& midi, int numSamples)
     // An empty block plays nothing and its MIDI is dropped, so the on-screen keyboard's
     // queued notes wait for the next block; merged here they would be lost, and a lost
     // note-off leaves a voice held.
-    if (numSamples > 0)
+    if (numSamples > 0 && ! longMessagesKept)
         keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 }
 

@@ -62,6 +62,8 @@ bool CommaLocale::activate()
     const auto generated = folder / generatedName;
     std::error_code error;
 
+    // CTest generates it once before the tests (tests/CMakeLists.txt); a test executable run
+    // by hand makes it here.
     if (! std::filesystem::exists (generated / "LC_NUMERIC", error))
     {
         std::filesystem::create_directories (folder, error);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <vector>
 
 namespace
 {
@@ -54,6 +55,27 @@ juce::MidiBuffer noteAt (int position, int note = 60, int channel = 1)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (channel, note, static_cast<juce::uint8> (100)), position);
     return midi;
+}
+
+// A system-exclusive message far larger than the reserved copy of a block's events.
+void addLongSystemExclusive (juce::MidiBuffer& midi, int position)
+{
+    constexpr int kLongMessageBytes = 64 * 1024;
+    std::vector<juce::uint8> bytes (kLongMessageBytes, 0x11);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    midi.addEvent (bytes.data(), kLongMessageBytes, position);
+}
+
+// More channel messages than the reserved copy holds, so the block keeps the host's buffer;
+// spread over the first samples of a block.
+void addManyControllers (juce::MidiBuffer& midi)
+{
+    constexpr int kControllerEvents = 1500;
+    constexpr int kPositions = 60;
+    constexpr int kControllerValues = 128;
+    for (int i = 0; i < kControllerEvents; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (2, 20, i % kControllerValues), i % kPositions);
 }
 } // namespace
 
@@ -132,6 +154,31 @@ TEST_F (ProcessBlock, PanicDropsTheBlocksNotesWithOrWithoutSystemExclusive)
         processor.resetRequested = true;
         render (1, midi);
         EXPECT_EQ (processor.activeVoiceCount.load(), 0);
+    }
+}
+
+TEST_F (ProcessBlock, BlocksWithLongSystemExclusiveStillPlayTheirNotesAndKeys)
+{
+    for (const bool overfull : { false, true })
+    {
+        SCOPED_TRACE (overfull ? "more channel messages than the reserved copy" : "a few notes");
+        processor.releaseResources();
+        processor.prepareToPlay (kRate, kBlock);
+
+        auto midi = noteAt (3);
+        addLongSystemExclusive (midi, 1);
+        if (overfull)
+            addManyControllers (midi);
+        processor.keyboardState.noteOn (1, 72, 0.5f);
+
+        render (1, midi);
+        EXPECT_GE (processor.activeVoiceCount.load(), 1) << "the block's note sounds";
+        render (1);
+        EXPECT_EQ (processor.activeVoiceCount.load(), 2) << "the on-screen key sounds by the next block";
+
+        processor.keyboardState.noteOff (1, 72, 0.0f);
+        processor.resetRequested = true;
+        render (1);
     }
 }
 
@@ -232,9 +279,14 @@ TEST_F (ProcessBlock, AudioPathNeitherAllocatesNorWaitsForWriters)
         midi.addEvent (juce::MidiMessage::noteOff (1, 47 + round), 300);
 
         // A long system-exclusive message, which nothing here plays, and a key of the on-screen
-        // keyboard, merged into the block's events.
+        // keyboard, merged into the block's events. Some blocks carry 64 KB of system-exclusive
+        // data, some of them with more channel messages than the reserved copy holds.
         const juce::uint8 sysex[] { 0xF0, 0x7D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0xF7 };
         midi.addEvent (sysex, static_cast<int> (std::size (sysex)), 150);
+        if (round % 3 != 0)
+            addLongSystemExclusive (midi, 250);
+        if (round % 3 == 2)
+            addManyControllers (midi);
         processor.keyboardState.noteOn (1, 72, 0.5f);
 
         if (round == 6)
