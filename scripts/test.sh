@@ -33,14 +33,20 @@ step "engine and library tests, no display"
 step "plug-in and concurrency tests"
 (cd "$build" && "${display[@]}" ctest -LE headless --output-on-failure --timeout 900 -j "$jobs") || status=1
 
-# The sanitizer trees build only the executable they run: the address tree the engine and
-# library tests (headless: no GUI module to compile), the thread tree the concurrency tests.
+# The sanitizer trees build only the executables they run: the address tree the engine and
+# library tests (headless: no GUI module to compile) and the plug-in tests for the editor's stress
+# tests, the thread tree the concurrency tests.
 # Framework objects that are not instrumented come from the plain build's compiler cache.
 step "AddressSanitizer and UBSan"
 configure "$root/build/asan" -DKORVANE_BUILD_TESTS=ON -DKORVANE_SANITIZE=address,undefined
 cmake --build "$root/build/asan" --target korvane_engine_tests
 (cd "$root/build/asan" && ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" \
   env -u DISPLAY ctest -L headless --output-on-failure --timeout 900 -j "$jobs") || status=1
+# The editor's stress tests (open and close it many times) run in the address tree too, on the
+# virtual display; the plug-in executable is built there for them alone.
+cmake --build "$root/build/asan" --target korvane_plugin_tests
+(cd "$root/build/asan" && ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" \
+  "${display[@]}" ctest -L plugin -R Stress --output-on-failure --timeout 900) || status=1
 
 step "ThreadSanitizer"
 configure "$root/build/tsan" -DKORVANE_BUILD_TESTS=ON -DKORVANE_SANITIZE=thread
