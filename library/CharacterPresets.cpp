@@ -1,30 +1,11 @@
 #include "library/CharacterPresets.h"
+#include "library/MainRouteDestinations.h"
 
 namespace
 {
 using P = ParameterOverride;
 using namespace param;
-
-// Route destinations, which name the parameter they reach by position in the route model.
-enum Destination : std::int32_t
-{
-    toAScan = modulationDestinationPosition (aScan),
-    toABend = modulationDestinationPosition (aBend),
-    toAAsym = modulationDestinationPosition (aAsym),
-    toASync = modulationDestinationPosition (aSync),
-    toAFold = modulationDestinationPosition (aFold),
-    toAPD = modulationDestinationPosition (aPD),
-    toBScan = modulationDestinationPosition (bScan),
-    toBAsym = modulationDestinationPosition (bAsym),
-    toBPD = modulationDestinationPosition (bPD),
-    toPM = modulationDestinationPosition (pm),
-    toFM = modulationDestinationPosition (fm),
-    toRing = modulationDestinationPosition (ring),
-    toATune = modulationDestinationPosition (aTune),
-    toALevel = modulationDestinationPosition (aLevel),
-    toBLevel = modulationDestinationPosition (bLevel),
-    toNoise = modulationDestinationPosition (noise),
-};
+using namespace main_route;
 
 // Route sources.
 constexpr float lfo1 = routeSourceValue (ModulationSource::lfo1), modEnvelope = routeSourceValue (ModulationSource::modEnvelope1),

@@ -1,27 +1,11 @@
 #include "library/CorePresets.h"
+#include "library/MainRouteDestinations.h"
 
 namespace
 {
 using P = ParameterOverride;
 using namespace param;
-
-// Main route destinations by the parameter they reach.
-enum Destination : std::int32_t
-{
-    toAScan = modulationDestinationPosition (aScan),
-    toABend = modulationDestinationPosition (aBend),
-    toAAsym = modulationDestinationPosition (aAsym),
-    toASync = modulationDestinationPosition (aSync),
-    toAFold = modulationDestinationPosition (aFold),
-    toAPD = modulationDestinationPosition (aPD),
-    toBScan = modulationDestinationPosition (bScan),
-    toBPD = modulationDestinationPosition (bPD),
-    toPM = modulationDestinationPosition (pm),
-    toFM = modulationDestinationPosition (fm),
-    toRing = modulationDestinationPosition (ring),
-    toATune = modulationDestinationPosition (aTune),
-    toBTune = modulationDestinationPosition (bTune),
-};
+using namespace main_route;
 
 // Sources for route 2, which otherwise follows the modulation envelope.
 constexpr float modEnvelope = routeSourceValue (ModulationSource::modEnvelope1);
