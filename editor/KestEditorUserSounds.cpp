@@ -6,7 +6,6 @@
 namespace
 {
 constexpr const char* kVariationSuffix = " variation";
-constexpr const char* kDefaultCategory = "Unsorted";
 } // namespace
 
 void KestEditor::setUpUserSounds()
@@ -68,8 +67,8 @@ void KestEditor::showUserSavePanel()
     const auto& tree = processor.parameterState.state;
     const auto category = tree[kest::identity::userPresetCategory].toString();
     const auto name = currentName.isEmpty() ? juce::String() : currentName + kVariationSuffix;
-    userSavePanel->fill (name.substring (0, UserSavePanel::kMaxNameLength),
-                         category.isNotEmpty() ? category : juce::String (kDefaultCategory),
+    userSavePanel->fill (name.substring (0, UserPresetRecord::kMaxNameLength),
+                         category.isNotEmpty() ? category : juce::String (UserPresetRecord::kDefaultCategory),
                          tree[kest::identity::userPresetNotes].toString());
 
     const SafePointer<KestEditor> safe (this);

@@ -10,8 +10,6 @@ namespace
 {
 constexpr const char* kPatchExtension = ".kest";
 constexpr const char* kImportedCategory = "Imported";
-constexpr const char* kDefaultCategory = "Unsorted";
-constexpr int kMaxNameLength = 80;
 
 const juce::String kUnreadable = "Could not read patch file (missing, unreadable, or over 2 MiB).";
 const juce::String kRejected = "Invalid or incompatible patch.";
@@ -48,7 +46,7 @@ PatchFileResult openPatchFile (KestProcessor& processor, const juce::File& chose
     if (tree[kest::identity::userPresetName].toString().isEmpty())
     {
         UserPresetRecord imported;
-        imported.name = chosen.getFileNameWithoutExtension().substring (0, kMaxNameLength);
+        imported.name = chosen.getFileNameWithoutExtension().substring (0, UserPresetRecord::kMaxNameLength);
         imported.category = kImportedCategory;
         setPresetIdentity (tree, imported);
     }
@@ -65,7 +63,7 @@ UserPresetRecord patchExportIdentity (const juce::String& name, const juce::Stri
     identity.notes = notes.trim();
 
     if (identity.category.isEmpty())
-        identity.category = kDefaultCategory;
+        identity.category = UserPresetRecord::kDefaultCategory;
 
     return identity;
 }

@@ -13,7 +13,6 @@ namespace
 {
 constexpr const char* kPresetExtension = ".kest";
 constexpr const char* kLockPrefix = "KorvaneUserPresets-";
-constexpr const char* kDefaultCategory = "Unsorted";
 constexpr int kIdLength = 32;
 
 const juce::String kBadName = "Enter a name of 1-80 characters.";
@@ -37,7 +36,7 @@ bool holdsLineBreakOrTab (const juce::String& text)
 
 bool isValid (const UserPresetRecord& record)
 {
-    using L = UserPresetLibrary;
+    using L = UserPresetRecord;
     return isPresetId (record.id)
         && record.id == record.file.getFileNameWithoutExtension()
         && record.name.trim().isNotEmpty() && record.name.length() <= L::kMaxNameLength
@@ -152,7 +151,7 @@ juce::String UserPresetLibrary::uniqueName (const juce::String& requested) const
     for (int k = 2; taken (candidate); ++k)
     {
         const auto suffix = " (" + juce::String (k) + ")";
-        candidate = requested.substring (0, kMaxNameLength - suffix.length()) + suffix;
+        candidate = requested.substring (0, UserPresetRecord::kMaxNameLength - suffix.length()) + suffix;
     }
 
     return candidate;
@@ -177,16 +176,16 @@ juce::String UserPresetLibrary::saveUserPreset (const juce::MemoryBlock& stateBy
     category = category.trim();
     notes = notes.trim();
 
-    if (name.isEmpty() || name.length() > kMaxNameLength || holdsLineBreakOrTab (name))
+    if (name.isEmpty() || name.length() > UserPresetRecord::kMaxNameLength || holdsLineBreakOrTab (name))
         return kBadName;
 
     if (category.isEmpty())
-        category = kDefaultCategory;
+        category = UserPresetRecord::kDefaultCategory;
 
-    if (category.length() > kMaxCategoryLength || holdsLineBreakOrTab (category))
+    if (category.length() > UserPresetRecord::kMaxCategoryLength || holdsLineBreakOrTab (category))
         return kBadCategory;
 
-    if (notes.length() > kMaxNotesLength)
+    if (notes.length() > UserPresetRecord::kMaxNotesLength)
         return kBadNotes;
 
     const auto xml = parseSoundBytes (stateBytes);

@@ -12,10 +12,6 @@
 class UserPresetLibrary
 {
 public:
-    static constexpr int kMaxNameLength = 80;
-    static constexpr int kMaxCategoryLength = 40;
-    static constexpr int kMaxNotesLength = 4096;
-
     // An empty folder selects the per-user default. Scans once.
     explicit UserPresetLibrary (const juce::File& overrideFolder);
 

@@ -1,5 +1,6 @@
 #include "editor/panels/UserSavePanel.h"
 
+#include "editor/library/UserPresetRecord.h"
 #include "editor/look/PanelPainting.h"
 #include "editor/look/UiFont.h"
 #include "editor/theme/ThemeState.h"
@@ -46,14 +47,14 @@ UserSavePanel::UserSavePanel()
     setWantsKeyboardFocus (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    setUpField (nameField, "userPresetName", kMaxNameLength);
+    setUpField (nameField, "userPresetName", UserPresetRecord::kMaxNameLength);
     nameField.setTitle ("Name");
 
-    setUpField (categoryField, "userPresetCategory", kMaxCategoryLength);
+    setUpField (categoryField, "userPresetCategory", UserPresetRecord::kMaxCategoryLength);
     categoryField.setTitle ("Category");
-    categoryField.setTextToShowWhenEmpty ("Unsorted", palette::textDim);
+    categoryField.setTextToShowWhenEmpty (UserPresetRecord::kDefaultCategory, palette::textDim);
 
-    setUpField (notesField, "userPresetNotes", kMaxNotesLength);
+    setUpField (notesField, "userPresetNotes", UserPresetRecord::kMaxNotesLength);
     notesField.setTitle ("Notes");
     notesField.setMultiLine (true, true);
     notesField.setReturnKeyStartsNewLine (true);

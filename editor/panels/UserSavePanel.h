@@ -11,10 +11,6 @@
 class UserSavePanel final : public juce::Component
 {
 public:
-    static constexpr int kMaxNameLength = 80;
-    static constexpr int kMaxCategoryLength = 40;
-    static constexpr int kMaxNotesLength = 4096;
-
     UserSavePanel();
 
     // Fills the three fields without change notifications.
