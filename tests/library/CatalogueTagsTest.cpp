@@ -227,23 +227,6 @@ const std::map<std::string, Check>& featureChecks()
     return checks;
 }
 
-std::vector<std::string> splitTags (const std::string& tags)
-{
-    std::vector<std::string> words;
-    size_t start = 0;
-
-    for (;;)
-    {
-        const auto end = tags.find ("; ", start);
-        words.push_back (tags.substr (start, end - start));
-
-        if (end == std::string::npos)
-            return words;
-
-        start = end + 2;
-    }
-}
-
 // The record's values as the finished list holds them: expansion rows keep only 0 to 93 and
 // take the defaults above.
 Values finishedValues (const FactoryPreset& preset, bool expansionRow)
@@ -265,7 +248,7 @@ void expectTagsMatch (const FactoryPreset& preset, int factoryIndex, bool expans
     ASSERT_STREQ (preset.name, row.name) << factoryIndex;
 
     const auto values = finishedValues (preset, expansionRow);
-    const auto words = splitTags (row.tags);
+    const auto words = kest::test::splitTags (row.tags);
 
     for (size_t w = 1; w < words.size(); ++w)
     {

@@ -1,4 +1,5 @@
 #include "library/FactoryCatalogue.h"
+#include "support/FactoryPresetChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,6 @@
 
 namespace
 {
-std::vector<std::string> splitTags (const std::string& tags)
-{
-    std::vector<std::string> words;
-    size_t start = 0;
-
-    for (;;)
-    {
-        const auto end = tags.find ("; ", start);
-        words.push_back (tags.substr (start, end - start));
-
-        if (end == std::string::npos)
-            return words;
-
-        start = end + 2;
-    }
-}
-
 // The word that names each category's sound type; "Bass / Plucked" and "Plucks" share one.
 const std::map<std::string, std::string> kTypeWordOfCategory {
     { "Bass / Heavy", "Heavy" },     { "Bass / Sub & 808", "Sub" }, { "Bass / Reese", "Reese" },
@@ -134,7 +118,7 @@ TEST (CatalogueTable, TagsFollowTheComposition)
     {
         SCOPED_TRACE (r);
         const auto& row = factoryCatalogue[r];
-        const auto words = splitTags (row.tags);
+        const auto words = kest::test::splitTags (row.tags);
 
         EXPECT_GE (words.size(), 2u);
         EXPECT_LE (words.size(), 4u);

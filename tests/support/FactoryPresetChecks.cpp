@@ -92,4 +92,21 @@ void expectSameOverrides (std::span<const ParameterOverride> actual, std::span<c
         EXPECT_EQ (actual[i].value, expected[i].value);
     }
 }
+
+std::vector<std::string> splitTags (const std::string& tags)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+
+    for (;;)
+    {
+        const auto end = tags.find ("; ", start);
+        words.push_back (tags.substr (start, end - start));
+
+        if (end == std::string::npos)
+            return words;
+
+        start = end + 2;
+    }
+}
 } // namespace kest::test

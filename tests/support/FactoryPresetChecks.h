@@ -4,7 +4,9 @@
 #include "library/PresetParameters.h"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Reading and checking factory preset records the way the loader and the route model see them.
 namespace kest::test
@@ -38,6 +40,9 @@ void expectValuesInRange (const FactoryPreset& preset);
 
 // The same pairs in the same order, compared exactly.
 void expectSameOverrides (std::span<const ParameterOverride> actual, std::span<const ParameterOverride> expected);
+
+// The words of a catalogue tag text, in order, as they stand between its "; " separators.
+std::vector<std::string> splitTags (const std::string& tags);
 
 // What one family builder appends to an empty list, built once per test run.
 template <void (*addFamily) (FactoryPresetList&)>
