@@ -6,6 +6,7 @@ namespace
 {
 using P = ParameterOverride;
 using kest::kNoSteps;
+using kest::PresetTable;
 using namespace param;
 
 // A route's main destination (0 to 23), C-F destination (1 to 32) or interaction destination
@@ -74,8 +75,8 @@ constexpr float kEntryGainDb = -18.0f;
 constexpr float kHold = kest::Breakpoints::kHoldCurve;
 constexpr RevisionContour kNoContour {};
 
-constexpr std::array<RevisionTable, 3> pulseTriangleSine { RevisionTable::pulse, RevisionTable::triangle, RevisionTable::sine };
-constexpr std::array<RevisionTable, 3> pulseRampTriangle { RevisionTable::pulse, RevisionTable::fallingRamp, RevisionTable::triangle };
+constexpr std::array<PresetTable, 3> pulseTriangleSine { PresetTable::quarterPulse, PresetTable::triangle, PresetTable::sine };
+constexpr std::array<PresetTable, 3> pulseRampTriangle { PresetTable::quarterPulse, PresetTable::fallingRamp, PresetTable::triangle };
 
 constexpr kest::StepPattern fiveStonesSteps { { 0.0f, 7.0f / 12.0f, 1.0f, 1.0f / 4.0f, 5.0f / 6.0f }, true };
 constexpr kest::StepPattern sixAgainstFiveSteps { { 0.0f, 0.5f, 0.15f, 0.8f, 0.3f }, true };

@@ -1,6 +1,5 @@
 #include "library/FactoryRevisions.h"
 
-#include "engine/generators/ShapeGenerators.h"
 #include "library/FactoryOutputGain.h"
 #include "library/MotionPresets.h"
 #include "library/SharedBreakpoints.h"
@@ -9,31 +8,8 @@
 
 namespace
 {
-// The pulse is high for its first quarter cycle.
-constexpr int kPulseHighPoints = FactoryPreset::kTableSize / 4;
-
 constexpr std::int32_t kSineTableType = 0;
-constexpr std::int32_t kTriangleTableType = 1;
-constexpr std::int32_t kFallingRampTableType = 2;
 } // namespace
-
-ShapeTable makeRevisionTable (RevisionTable table) noexcept
-{
-    switch (table)
-    {
-        case RevisionTable::sine:        return makeShapeTable (kSineTableType);
-        case RevisionTable::triangle:    return makeShapeTable (kTriangleTableType);
-        case RevisionTable::fallingRamp: return makeShapeTable (kFallingRampTableType);
-        case RevisionTable::pulse:       break;
-    }
-
-    ShapeTable pulse {};
-
-    for (int i = 0; i < kShapeTableSize; ++i)
-        pulse[static_cast<std::size_t> (i)] = i < kPulseHighPoints ? 1.0f : -1.0f;
-
-    return pulse;
-}
 
 kest::Breakpoints makeRevisionContour (const RevisionContour& points) noexcept
 {
@@ -65,7 +41,7 @@ FactoryPreset makeRevisedPreset (const FactoryRevision& revision)
     preset.hasCustomTables = true;
 
     for (std::size_t lfo = 0; lfo < preset.customTables.size(); ++lfo)
-        preset.customTables[lfo] = makeRevisionTable (revision.lfoTables[lfo]);
+        preset.customTables[lfo] = kest::makePresetTable (revision.lfoTables[lfo]);
 
     if (revision.firstContour.size() > 0)
         preset.contours[0] = copyBreakpointsShared (makeRevisionContour (revision.firstContour));

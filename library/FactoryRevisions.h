@@ -11,19 +11,9 @@
 #include <cstdint>
 #include <span>
 
-// The drawn 32-value LFO tables a revised preset can carry.
-enum class RevisionTable
-{
-    sine,        // sin 2 pi i / 32, as table type 0
-    triangle,    // 1 - 4 |i / 32 - 0.5|, as table type 1
-    fallingRamp, // 1 - 2 i / 32, as table type 2
-    pulse,       // +1 for the first quarter (points 0 to 7), -1 for the rest
-};
-
-inline constexpr std::array<RevisionTable, 3> kStandardRevisionTables { RevisionTable::sine, RevisionTable::triangle,
-                                                                        RevisionTable::fallingRamp };
-
-ShapeTable makeRevisionTable (RevisionTable table) noexcept;
+// The drawn LFO tables of an entry that keeps the shapes of table types 0, 1 and 2.
+inline constexpr std::array<kest::PresetTable, 3> kStandardRevisionTables { kest::PresetTable::sine, kest::PresetTable::triangle,
+                                                                            kest::PresetTable::fallingRamp };
 
 // A first LFO contour as its points; no points means the preset keeps the default contour.
 using RevisionContour = kest::BoundedList<kest::Breakpoints::Point, 6>;
@@ -41,7 +31,7 @@ struct FactoryRevision
     const char* name;
     std::int32_t bankTypeA;
     std::int32_t bankTypeB;
-    std::array<RevisionTable, 3> lfoTables;
+    std::array<kest::PresetTable, 3> lfoTables;
     // Repeated over the 32 steps; the empty pattern gives a table of zeros.
     kest::StepPattern steps;
     RevisionContour firstContour;

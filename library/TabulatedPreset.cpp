@@ -15,6 +15,7 @@ namespace
 constexpr std::array<float, 8> heldStepValues { -1.0f, 0.7f, -0.4f, 1.0f, -0.8f, 0.2f, 0.8f, -0.3f };
 constexpr int kPointsPerHeldStep = FactoryPreset::kTableSize / static_cast<int> (heldStepValues.size());
 constexpr int kShortPulseHighPoints = 12;
+constexpr int kQuarterPulseHighPoints = FactoryPreset::kTableSize / 4;
 
 float float32 (double value) noexcept { return static_cast<float> (value); }
 } // namespace
@@ -68,6 +69,7 @@ ShapeTable makePresetTable (PresetTable shape) noexcept
         case PresetTable::twoSineMix:
         case PresetTable::heldSteps:
         case PresetTable::shortPulse:
+        case PresetTable::quarterPulse:
             break;
     }
 
@@ -84,6 +86,7 @@ ShapeTable makePresetTable (PresetTable shape) noexcept
             case PresetTable::twoSineMix: value = float32 (0.65 * std::sin (twoPi * x) + 0.35 * std::sin (2.0 * twoPi * x)); break;
             case PresetTable::heldSteps:  value = heldStepValues[static_cast<std::size_t> (i / kPointsPerHeldStep)]; break;
             case PresetTable::shortPulse: value = i < kShortPulseHighPoints ? 1.0f : -1.0f; break;
+            case PresetTable::quarterPulse: value = i < kQuarterPulseHighPoints ? 1.0f : -1.0f; break;
             case PresetTable::sine:
             case PresetTable::triangle:
             case PresetTable::fallingRamp:

@@ -68,6 +68,7 @@ enum class PresetTable
     twoSineMix,  // 0.65 sin 2 pi x + 0.35 sin 4 pi x: a sweep leaning toward its start
     heldSteps,   // -1, 0.7, -0.4, 1, -0.8, 0.2, 0.8, -0.3, each held for four points
     shortPulse,  // 1 for the first 12 points, -1 for the other 20
+    quarterPulse, // 1 for the first 8 points, -1 for the other 24
 };
 
 ShapeTable makePresetTable (PresetTable shape) noexcept;
