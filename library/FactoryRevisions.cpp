@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr std::int32_t kSineTableType = 0;
-} // namespace
-
 kest::Breakpoints makeRevisionContour (const RevisionContour& points) noexcept
 {
     kest::Breakpoints contour;
@@ -22,26 +17,10 @@ kest::Breakpoints makeRevisionContour (const RevisionContour& points) noexcept
 
 FactoryPreset makeRevisedPreset (const FactoryRevision& revision)
 {
-    FactoryPreset preset;
-    preset.category = revision.category;
-    preset.name = revision.name;
-    preset.description = revision.description;
-    preset.bankTypeA = revision.bankTypeA;
-    preset.bankTypeB = revision.bankTypeB;
-    preset.tableType1 = kSineTableType;
-    preset.tableType2 = FactoryPreset::kTableByFactoryIndex;
-    preset.tableType3 = FactoryPreset::kTableByFactoryIndex;
-    preset.values = makePresetParameters (revision.overrides);
-
-    // Always a step table, even of zeros: the loader would otherwise fall back to its own
-    // default pattern for this factory index.
-    preset.hasStepTable = true;
-    preset.stepTable = kest::makeStepTable (revision.steps);
-
-    preset.hasCustomTables = true;
-
-    for (std::size_t lfo = 0; lfo < preset.customTables.size(); ++lfo)
-        preset.customTables[lfo] = kest::makePresetTable (revision.lfoTables[lfo]);
+    // The default banks for C to F; a step table even of zeros, since the loader would
+    // otherwise fall back to its own default pattern for this factory index.
+    auto preset = kest::makeTabulatedRecord ({ revision.category, revision.name, revision.description, revision.bankTypeA,
+                                               revision.bankTypeB, {}, { revision.lfoTables, revision.steps }, revision.overrides });
 
     if (revision.firstContour.size() > 0)
         preset.contours[0] = copyBreakpointsShared (makeRevisionContour (revision.firstContour));

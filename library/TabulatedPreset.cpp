@@ -113,7 +113,7 @@ ShapeTable makeStepTable (const StepPattern& pattern) noexcept
     return table;
 }
 
-void appendTabulatedPreset (FactoryPresetList& presets, const TabulatedPreset& preset)
+FactoryPreset makeTabulatedRecord (const TabulatedPreset& preset)
 {
     FactoryPreset record;
     record.category = preset.category;
@@ -135,6 +135,11 @@ void appendTabulatedPreset (FactoryPresetList& presets, const TabulatedPreset& p
     for (std::size_t lfo = 0; lfo < record.customTables.size(); ++lfo)
         record.customTables[lfo] = makePresetTable (preset.tables.lfo[lfo]);
 
-    presets.push_back (std::move (record));
+    return record;
+}
+
+void appendTabulatedPreset (FactoryPresetList& presets, const TabulatedPreset& preset)
+{
+    presets.push_back (makeTabulatedRecord (preset));
 }
 } // namespace kest

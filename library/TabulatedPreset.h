@@ -105,9 +105,12 @@ struct TabulatedPreset
     std::span<const ParameterOverride> overrides;
 };
 
-// [message thread] Appends the record of a tabulated preset: the overrides on the defaults;
-// LFO 1 on table type 0 and LFO 2 and 3 on the default by factory index, which the drawn
-// tables replace anyway; always its own step table and drawn tables, so nothing of the
-// loader's defaults shows through; default contours.
+// The record of a tabulated preset: the overrides on the defaults; LFO 1 on table type 0 and
+// LFO 2 and 3 on the default by factory index, which the drawn tables replace anyway; always
+// its own step table and drawn tables, so nothing of the loader's defaults shows through;
+// default contours.
+FactoryPreset makeTabulatedRecord (const TabulatedPreset& preset);
+
+// [message thread] Appends that record.
 void appendTabulatedPreset (FactoryPresetList& presets, const TabulatedPreset& preset);
 } // namespace kest
