@@ -1,5 +1,6 @@
 #include "library/InteractionPresets.h"
 
+#include "engine/routing/RouteFields.h"
 #include "library/PresetParameters.h"
 
 #include <cstdint>
@@ -38,6 +39,20 @@ constexpr float kCfCScan = cfDestination (cScan), kCfCPD = cfDestination (cPD), 
                 kCfFFold = cfDestination (fFold), kCfFLevel = cfDestination (fLevel);
 
 constexpr float kToFm = routeDestinationValue (fm);
+
+// The route at index `route` (0 to 11 for routes 1 to 12): its source, the one destination field
+// it reaches through and its depth.
+void setRoute (PresetParameters& v, int route, ModulationSource s, RouteField field, float destination, float depth) noexcept
+{
+    v[static_cast<std::size_t> (routeFieldParameter (route, RouteField::source))] = source (s);
+    v[static_cast<std::size_t> (routeFieldParameter (route, field))] = destination;
+    v[static_cast<std::size_t> (routeFieldParameter (route, RouteField::depth))] = depth;
+}
+
+void setCfRoute (PresetParameters& v, int route, ModulationSource s, float cfDestination, float depth) noexcept
+{
+    setRoute (v, route, s, RouteField::cfDestination, cfDestination, depth);
+}
 
 constexpr const char* kInteractionDescription =
     "C-F reshape A/B before mixing. Open C-F > A/B for sources and depths; inspect C-F matrix targets for moving waves. "
@@ -86,18 +101,10 @@ PresetParameters interactionValues (int k)
         v[static_cast<std::size_t> (sourceParameter)] = source (ModulationSource::off);
 
     // Routes 1 to 4 move the extra oscillators that reshape A and B, through the C-F field.
-    v[src1] = source (ModulationSource::lfo1);
-    v[extDst1] = kCfCScan;
-    v[depth1] = 0.28f;
-    v[src2] = source (ModulationSource::lfo2);
-    v[extDst2] = kCfDFold;
-    v[depth2] = kf * 0.025f + 0.12f;
-    v[src3] = source (ModulationSource::modEnvelope1);
-    v[extDst3] = kCfCPD;
-    v[depth3] = 0.18f;
-    v[src4] = source (ModulationSource::lfo3);
-    v[extDst4] = kCfDBend;
-    v[depth4] = 0.22f;
+    setCfRoute (v, 0, ModulationSource::lfo1, kCfCScan, 0.28f);
+    setCfRoute (v, 1, ModulationSource::lfo2, kCfDFold, kf * 0.025f + 0.12f);
+    setCfRoute (v, 2, ModulationSource::modEnvelope1, kCfCPD, 0.18f);
+    setCfRoute (v, 3, ModulationSource::lfo3, kCfDBend, 0.22f);
 
     switch (familyOf (k))
     {
@@ -111,9 +118,7 @@ PresetParameters interactionValues (int k)
         case Family::metal:
             v[cSync] = (kf - 4.0f) * 0.7f + 1.2f;
             v[dFold] = 0.5f;
-            v[src5] = source (ModulationSource::modEnvelope2);
-            v[dst5] = kToFm;
-            v[depth5] = 0.12f;
+            setRoute (v, 4, ModulationSource::modEnvelope2, RouteField::destination, kToFm, 0.12f);
             v[pm] = 0.12f;
             break;
 
@@ -128,18 +133,10 @@ PresetParameters interactionValues (int k)
             v[fTune] = 24.0f;
             v[aModSource] = 3.0f;
             v[bModSource] = 4.0f;
-            v[src5] = source (ModulationSource::lfo1);
-            v[extDst5] = kCfEScan;
-            v[depth5] = 0.45f;
-            v[src6] = source (ModulationSource::lfo2);
-            v[extDst6] = kCfFFold;
-            v[depth6] = 0.32f;
-            v[src7] = source (ModulationSource::lfo3);
-            v[extDst7] = kCfETune;
-            v[depth7] = 0.015f;
-            v[src8] = source (ModulationSource::modEnvelope1);
-            v[extDst8] = kCfFLevel;
-            v[depth8] = 0.08f;
+            setCfRoute (v, 4, ModulationSource::lfo1, kCfEScan, 0.45f);
+            setCfRoute (v, 5, ModulationSource::lfo2, kCfFFold, 0.32f);
+            setCfRoute (v, 6, ModulationSource::lfo3, kCfETune, 0.015f);
+            setCfRoute (v, 7, ModulationSource::modEnvelope1, kCfFLevel, 0.08f);
             v[eScan] = 0.5f;
             v[fFold] = 1.0f;
             v[aExtraPM] = (kf - 8.0f) * 0.35f + 0.35f;
