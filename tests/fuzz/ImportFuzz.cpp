@@ -7,6 +7,8 @@
 // With KORVANE_FUZZ_SEED_DIR set, the target writes its seed files (every sample format the
 // importer takes, through the framework's writers and by hand) into that folder and exits.
 
+#include "fuzz/FuzzEntry.h"
+
 #include "engine/AudioFileGuard.h"
 #include "engine/WavetableImport.h"
 #include "support/CraftedAudioFile.h"
@@ -15,7 +17,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -61,7 +62,51 @@ void writeWithFramework (juce::AudioFormat& format, const juce::File& file, int 
     file.replaceWithData (bytes.getData(), bytes.getSize());
 }
 
-void writeSeeds (const juce::File& folder)
+void importAndCheck (const std::uint8_t* data, std::size_t size, int frameSize)
+{
+    const auto result = importWavetableFromBytes (std::vector<std::uint8_t> (data, data + size), frameSize);
+
+    if (result.bank == nullptr)
+    {
+        if (std::find (std::begin (texts), std::end (texts), result.error) == std::end (texts))
+            __builtin_trap();
+        return;
+    }
+
+    const auto& bank = *result.bank;
+
+    if (! result.error.isEmpty() || bank.frameCount < 1 || bank.frameCount > kest::Bank::kMaxFrames)
+        __builtin_trap();
+
+    for (int f = 0; f < bank.frameCount; ++f)
+    {
+        for (const float s : bank.samples[f])
+            if (! std::isfinite (s) || std::abs (s) > 1.0f)
+                __builtin_trap();
+
+        for (const auto& level : bank.levels[f])
+            for (const float s : level)
+                if (! std::isfinite (s))
+                    __builtin_trap();
+    }
+}
+
+// A frame size that cuts the file into at most 16 whole frames, or 0 when there is none.
+int wholeFrameSize (std::int64_t frames)
+{
+    for (std::int64_t count = 1; count <= kest::kMaxImportFrames; ++count)
+    {
+        const auto frameSize = frames / count;
+
+        if (frames % count == 0 && frameSize >= kest::kMinImportFrameSize && frameSize <= kest::kMaxImportFrameSize)
+            return static_cast<int> (frameSize);
+    }
+
+    return 0;
+}
+} // namespace
+
+void kest::fuzz::writeSeeds (const juce::File& folder)
 {
     folder.createDirectory();
 
@@ -111,64 +156,6 @@ void writeSeeds (const juce::File& folder)
 
     for (const auto& [name, bytes] : crafted)
         folder.getChildFile (name).replaceWithData (bytes.data(), bytes.size());
-}
-
-void importAndCheck (const std::uint8_t* data, std::size_t size, int frameSize)
-{
-    const auto result = importWavetableFromBytes (std::vector<std::uint8_t> (data, data + size), frameSize);
-
-    if (result.bank == nullptr)
-    {
-        if (std::find (std::begin (texts), std::end (texts), result.error) == std::end (texts))
-            __builtin_trap();
-        return;
-    }
-
-    const auto& bank = *result.bank;
-
-    if (! result.error.isEmpty() || bank.frameCount < 1 || bank.frameCount > kest::Bank::kMaxFrames)
-        __builtin_trap();
-
-    for (int f = 0; f < bank.frameCount; ++f)
-    {
-        for (const float s : bank.samples[f])
-            if (! std::isfinite (s) || std::abs (s) > 1.0f)
-                __builtin_trap();
-
-        for (const auto& level : bank.levels[f])
-            for (const float s : level)
-                if (! std::isfinite (s))
-                    __builtin_trap();
-    }
-}
-
-// A frame size that cuts the file into at most 16 whole frames, or 0 when there is none.
-int wholeFrameSize (std::int64_t frames)
-{
-    for (std::int64_t count = 1; count <= kest::kMaxImportFrames; ++count)
-    {
-        const auto frameSize = frames / count;
-
-        if (frames % count == 0 && frameSize >= kest::kMinImportFrameSize && frameSize <= kest::kMaxImportFrameSize)
-            return static_cast<int> (frameSize);
-    }
-
-    return 0;
-}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
-
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    if (const char* seedFolder = std::getenv ("KORVANE_FUZZ_SEED_DIR"))
-    {
-        writeSeeds (juce::File (juce::String::fromUTF8 (seedFolder)));
-        std::exit (0);
-    }
-
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)

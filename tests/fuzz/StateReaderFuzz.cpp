@@ -6,6 +6,8 @@
 //
 // With KORVANE_FUZZ_SEED_DIR set, the target writes its seed states into that folder and exits.
 
+#include "fuzz/FuzzEntry.h"
+
 #include "engine/generators/ShapeGenerators.h"
 #include "engine/state/StateReader.h"
 #include "engine/state/StateWriter.h"
@@ -13,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -93,7 +94,23 @@ void writeSeed (const juce::File& folder, const juce::String& name, const void* 
     folder.getChildFile (name).replaceWithData (data, size);
 }
 
-void writeSeeds (const juce::File& folder)
+void readAndCheck (const std::uint8_t* data, std::size_t size)
+{
+    auto plan = readStateBytes (data, static_cast<int> (size));
+
+    if (! plan.has_value())
+        return;
+
+    auto snapshot = snapshotOf (*plan);
+    juce::MemoryBlock written;
+    writeStateBytes (snapshot, written);
+
+    if (! readStateBytes (written.getData(), static_cast<int> (written.getSize())).has_value())
+        __builtin_trap();
+}
+} // namespace
+
+void kest::fuzz::writeSeeds (const juce::File& folder)
 {
     folder.createDirectory();
 
@@ -117,36 +134,6 @@ void writeSeeds (const juce::File& folder)
 
     removePerProjectSettings (state);
     writeSeed (folder, "patch-state", state.getData(), state.getSize());
-}
-
-void readAndCheck (const std::uint8_t* data, std::size_t size)
-{
-    auto plan = readStateBytes (data, static_cast<int> (size));
-
-    if (! plan.has_value())
-        return;
-
-    auto snapshot = snapshotOf (*plan);
-    juce::MemoryBlock written;
-    writeStateBytes (snapshot, written);
-
-    if (! readStateBytes (written.getData(), static_cast<int> (written.getSize())).has_value())
-        __builtin_trap();
-}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
-
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    if (const char* seedFolder = std::getenv ("KORVANE_FUZZ_SEED_DIR"))
-    {
-        writeSeeds (juce::File (juce::String::fromUTF8 (seedFolder)));
-        std::exit (0);
-    }
-
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
