@@ -1,5 +1,6 @@
 #include "engine/state/StateReader.h"
 
+#include "engine/state/BinaryXml.h"
 #include "engine/state/LenientNumber.h"
 #include "engine/state/MemoryBlockText.h"
 #include "engine/state/StateFormat.h"
@@ -18,10 +19,6 @@ namespace fmt = kest::stateformat;
 
 namespace
 {
-// The framework's binary wrapping: magic number, text length, text, a closing zero byte.
-constexpr std::uint32_t kXmlMagic = 0x21324356;
-constexpr int kHeaderBytes = 8;
-
 constexpr int kBankValues = kest::Bank::kMaxFrames * kest::Bank::kFrameSize;
 
 // Stored samples may overshoot full scale a little; the float nearest to 1.01 is the bound.
@@ -65,12 +62,12 @@ bool hasOnlyElements (const juce::XmlElement& element)
 // before its parser sees it.
 std::unique_ptr<juce::XmlElement> parseStateXml (const void* data, int size)
 {
-    if (data == nullptr || size < 1 || size > kMaxStateBytes || size <= kHeaderBytes)
+    if (data == nullptr || size < 1 || size > kMaxStateBytes || size <= kest::kXmlHeaderBytes)
         return {};
 
     const auto* bytes = static_cast<const char*> (data);
 
-    if (juce::ByteOrder::littleEndianInt (bytes) != kXmlMagic)
+    if (juce::ByteOrder::littleEndianInt (bytes) != kest::kXmlMagicNumber)
         return {};
 
     const auto length = static_cast<std::int32_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
@@ -78,8 +75,8 @@ std::unique_ptr<juce::XmlElement> parseStateXml (const void* data, int size)
     if (length <= 0)
         return {};
 
-    const int textBytes = std::min (size - kHeaderBytes, static_cast<int> (length));
-    const char* text = bytes + kHeaderBytes;
+    const int textBytes = std::min (size - kest::kXmlHeaderBytes, static_cast<int> (length));
+    const char* text = bytes + kest::kXmlHeaderBytes;
 
     // Checked in place, before anything copies or parses the text: the writer never produces
     // malformed UTF-8, and the framework's parser can read past the end of it.

@@ -1,4 +1,5 @@
 #include "engine/WavetableImport.h"
+#include "engine/state/BinaryXml.h"
 #include "engine/state/StateReader.h"
 #include "support/CraftedAudioFile.h"
 
@@ -15,15 +16,13 @@ namespace
 {
 using namespace kest::test;
 
-constexpr std::uint32_t kXmlMagic = 0x21324356;
-
 // The framework's binary wrapping around a root element with one attribute of the given size.
 std::vector<std::uint8_t> stateWithAttribute (std::size_t attributeBytes, const std::string& tail, const char* version)
 {
     const std::string text = std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korvane version=\"") + version
                              + "\" userPresetNotes=\"" + std::string (attributeBytes, 'x') + tail + "\"/>";
     std::vector<std::uint8_t> bytes;
-    appendLittle (bytes, kXmlMagic, 4);
+    appendLittle (bytes, kest::kXmlMagicNumber, 4);
     appendLittle (bytes, static_cast<std::uint32_t> (text.size()), 4);
     bytes.insert (bytes.end(), text.begin(), text.end());
     bytes.push_back (0);

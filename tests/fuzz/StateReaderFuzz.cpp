@@ -9,6 +9,7 @@
 #include "fuzz/FuzzEntry.h"
 
 #include "engine/generators/ShapeGenerators.h"
+#include "engine/state/BinaryXml.h"
 #include "engine/state/StateReader.h"
 #include "engine/state/StateWriter.h"
 #include "engine/ParameterIds.h"
@@ -20,22 +21,21 @@
 
 namespace
 {
-constexpr std::uint32_t kXmlMagic = 0x21324356;
 constexpr std::int32_t kSineTable = 0;
 
 std::vector<std::uint8_t> wrapText (const std::uint8_t* text, std::size_t size)
 {
-    std::vector<std::uint8_t> bytes (size + 9, 0);
+    std::vector<std::uint8_t> bytes (kest::kXmlHeaderBytes + size + 1, 0); // and the closing zero
     const auto length = static_cast<std::uint32_t> (size);
 
     for (int i = 0; i < 4; ++i)
     {
-        bytes[static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (kXmlMagic >> (8 * i));
+        bytes[static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (kest::kXmlMagicNumber >> (8 * i));
         bytes[static_cast<std::size_t> (4 + i)] = static_cast<std::uint8_t> (length >> (8 * i));
     }
 
     if (size > 0)
-        std::memcpy (bytes.data() + 8, text, size);
+        std::memcpy (bytes.data() + kest::kXmlHeaderBytes, text, size);
 
     return bytes;
 }
@@ -118,7 +118,7 @@ void kest::fuzz::writeSeeds (const juce::File& folder)
     auto fresh = freshSnapshot();
     writeStateBytes (fresh, state);
     writeSeed (folder, "fresh-state", state.getData(), state.getSize());
-    writeSeed (folder, "fresh-state-text", static_cast<const char*> (state.getData()) + 8, state.getSize() - 9);
+    writeSeed (folder, "fresh-state-text", static_cast<const char*> (state.getData()) + kest::kXmlHeaderBytes, state.getSize() - kest::kXmlHeaderBytes - 1);
 
     auto edited = freshSnapshot();
     edited.uiScale = 90;
