@@ -10,6 +10,7 @@
 
 #include "engine/generators/ShapeGenerators.h"
 #include "engine/state/BinaryXml.h"
+#include "engine/state/StateFormat.h"
 #include "engine/state/StateReader.h"
 #include "engine/state/StateWriter.h"
 #include "engine/ParameterIds.h"
@@ -56,9 +57,9 @@ kest::StateSnapshot freshSnapshot()
         snapshot.parameterValues[p] = parameterTable[p].defaultValue;
     }
 
-    snapshot.uiScale = 100;
-    snapshot.maxPolyphony = 8;
-    snapshot.pitchBendRange = 2;
+    snapshot.uiScale = kest::stateformat::defaultUiScale;
+    snapshot.maxPolyphony = kest::stateformat::defaultMaxPolyphony;
+    snapshot.pitchBendRange = kest::stateformat::defaultPitchBendRange;
     snapshot.midiMapping.fill (-1);
 
     for (auto& bank : snapshot.banks)
