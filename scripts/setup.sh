@@ -19,7 +19,7 @@ packages=(build-essential cmake pkg-config dpkg-dev xz-utils ca-certificates
           libxcomposite-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libjpeg-dev
           googletest libgtest-dev libbenchmark-dev xvfb xauth ccache fonts-dejavu-core)
 packages+=(fonts-open-sans) # the editor's one font family (editor/look/UiFont.h)
-packages+=(clang libclang-rt-14-dev) # the state reader's fuzz target: clang with libFuzzer
+packages+=(clang libclang-rt-14-dev) # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer
 packages+=(libxsimd-dev)              # the render's vector maths (header-only)
 
 verify_downloads() {
@@ -34,7 +34,6 @@ verify_downloads() {
 fetch_juce() {
   local dl="$third/downloads"
   mkdir -p "$dl"
-  local dsc
   local dsc="$dl/$dsc_name"
   if [ ! -f "$dsc" ]; then
     private_apt_update

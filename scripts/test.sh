@@ -2,9 +2,9 @@
 # Builds Korvane with its tests and runs every test: the engine and library tests with no display,
 # the plug-in tests (processor, views, VST3 host path, validator, standalone) on a virtual X
 # display, the engine and library tests again under AddressSanitizer with UBSan, the concurrency
-# tests under ThreadSanitizer, and the saved-state fuzzer for a bounded time. Last it prints the
-# render benchmark's table, a speed record that never fails the run. A failing step does not stop
-# the later ones; the exit status reports it.
+# tests under ThreadSanitizer, and the state and import fuzzers for a bounded time. Last it
+# prints the render benchmark's table, a speed record that never fails the run. A failing step
+# does not stop the later ones; the exit status reports it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 display=(xvfb-run -a -s "-screen 0 1920x1200x24")
