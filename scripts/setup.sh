@@ -21,6 +21,7 @@ packages=(build-essential cmake pkg-config dpkg-dev xz-utils ca-certificates
 packages+=(fonts-open-sans) # the editor's one font family (editor/look/UiFont.h)
 packages+=(clang libclang-rt-14-dev) # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer
 packages+=(libxsimd-dev)              # the render's vector maths (header-only)
+packages+=(locales) # the definitions localedef builds the tests' comma-decimal locale from
 
 verify_downloads() {
   local dsc="$1" dir
