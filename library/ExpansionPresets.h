@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/FactoryListLayout.h"
 #include "library/FactoryPresets.h"
 
 #include <array>
@@ -28,8 +29,9 @@ struct ExpansionPresetRow
     FactoryPreset::Table stepTable;
 };
 
-// Values 0 to 93 are a row's own; the rest it leaves to the defaults.
-inline constexpr int kExpansionValueCount = 94;
+// Values 0 to 93 are a row's own; the rest it leaves to the defaults, as every record before
+// the unison presets does.
+inline constexpr int kExpansionValueCount = kFirstExtendedParameter;
 
 // The performance routes every row shares, as route numbers 0 to 11.
 inline constexpr int kExpansionWheelRoute = 6;
