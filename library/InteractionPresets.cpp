@@ -97,8 +97,7 @@ PresetParameters interactionValues (int k)
         { lfo3Rate, k3 * 0.3f + 1.1f },
     });
 
-    for (const auto sourceParameter : routeSourceParameters)
-        v[static_cast<std::size_t> (sourceParameter)] = source (ModulationSource::off);
+    switchOffRouteSources (v);
 
     // Routes 1 to 4 move the extra oscillators that reshape A and B, through the C-F field.
     setCfRoute (v, 0, ModulationSource::lfo1, kCfCScan, 0.28f);

@@ -25,3 +25,9 @@ PresetParameters makePresetParameters (std::initializer_list<ParameterOverride> 
 {
     return makePresetParameters (std::span<const ParameterOverride> (overrides.begin(), overrides.size()));
 }
+
+void switchOffRouteSources (PresetParameters& values) noexcept
+{
+    for (const auto source : routeSourceParameters)
+        values[static_cast<size_t> (source)] = routeSourceValue (ModulationSource::off);
+}

@@ -40,3 +40,6 @@ inline constexpr float kFactoryPresetGainDb = -20.0f;
 // the engine clamps every parameter to its range where it reads it.
 PresetParameters makePresetParameters (std::span<const ParameterOverride> overrides) noexcept;
 PresetParameters makePresetParameters (std::initializer_list<ParameterOverride> overrides) noexcept;
+
+// Sets every route's source to off, for presets that leave no route of the defaults running.
+void switchOffRouteSources (PresetParameters& values) noexcept;

@@ -43,8 +43,7 @@ void addUnisonPresets (FactoryPresetList& presets)
             { param::unisonSpread, row.spread },
         });
 
-        for (const auto source : routeSourceParameters)
-            preset.values[static_cast<std::size_t> (source)] = routeSourceValue (ModulationSource::off);
+        switchOffRouteSources (preset.values);
 
         presets.push_back (preset);
     }
