@@ -2,7 +2,6 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/ReadingOrderTraverser.h"
-#include "editor/UserDataFolder.h"
 #include "editor/look/UiFont.h"
 #include "editor/theme/ThemeState.h"
 #include "engine/routing/ModulationSource.h"
@@ -28,11 +27,6 @@ constexpr auto kMorphTooltip = "Draw two endpoints, build a morph and animate it
 constexpr auto kWarpedTooltip = "Switch between the source waveform and local warped preview. Drawing edits the raw frame.";
 constexpr auto kJackTooltip = "Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.";
 
-juce::File orDefault (const juce::File& file, const char* defaultName)
-{
-    return file == juce::File() ? userDataFolder().getChildFile (defaultName) : file;
-}
-
 void setIdAndTooltip (juce::Component& component, const juce::String& id, const juce::String& tooltip)
 {
     component.setComponentID (id);
@@ -57,10 +51,8 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
       modEnvelopeView (owner, EnvelopeView::kModEnvelope1, palette::accent3),
       keyboard (owner.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       tooltipWindow (this, kTooltipDelayMs),
-      favouritesFile (orDefault (favourites, "favorites.txt")),
-      userPresetFolder (orDefault (userPresets, "User Presets")),
-      userPresetLibrary (userPresetFolder),
-      favoritesStore (favouritesFile)
+      userPresetLibrary (userPresets),
+      favoritesStore (favourites)
 {
     // The look, constructed before every view, has read the theme file: the palette and the key
     // above are the user's.

@@ -143,8 +143,6 @@ private:
     std::unique_ptr<FilterFxPanel> filterFxPanel;
     std::vector<LibraryEntry> libraryEntries;
     std::vector<int> visibleEntries;
-    juce::File favouritesFile;
-    juce::File userPresetFolder;
     UserPresetLibrary userPresetLibrary;
     FavoritesStore favoritesStore;
     // The name shown in the title: the current sound's.
