@@ -21,13 +21,6 @@ constexpr int kFirstWorkshopOnlyParameter = 175;
 constexpr int kLastWorkshopOnlyParameter = 287;
 constexpr std::array<int, 4> extraOscillatorEnables { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled };
 
-// A rectangle that can live in a constant table.
-struct Rect
-{
-    int x, y, width, height;
-    Box box() const noexcept { return { x, y, width, height }; }
-};
-
 struct Fixed
 {
     int index;

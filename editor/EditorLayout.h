@@ -18,6 +18,13 @@ inline constexpr int kMaximumScalePercent = 125;
 inline constexpr int kRoutesPerPage = 4;
 inline constexpr int kRouteCount = 12;
 
+// A rectangle in canvas coordinates that can live in a constant table.
+struct Rect
+{
+    int x, y, width, height;
+    juce::Rectangle<int> box() const noexcept { return { x, y, width, height }; }
+};
+
 // What the user chose to see: everything the visibility rules depend on.
 struct Selections
 {

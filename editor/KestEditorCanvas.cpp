@@ -1,5 +1,6 @@
 #include "editor/KestEditor.h"
 
+#include "editor/EditorLayout.h"
 #include "editor/look/PanelPainting.h"
 #include "editor/look/UiFont.h"
 #include "editor/theme/ThemeState.h"
@@ -20,12 +21,7 @@ struct CanvasText
     const juce::Colour& colour;
 };
 
-struct Frame
-{
-    int x, y, width, height;
-};
-
-constexpr std::array<Frame, 7> panelFrames { {
+constexpr std::array<layout::Rect, 7> panelFrames { {
     { 230, 76, 561, 282 },  // oscillator A
     { 803, 76, 561, 282 },  // second oscillator
     { 230, 370, 1134, 100 }, // modulator strip
@@ -34,6 +30,11 @@ constexpr std::array<Frame, 7> panelFrames { {
     { 954, 482, 410, 192 }, // motion source
     { 230, 686, 1134, 148 }, // modulation
 } };
+
+void paintFrame (juce::Graphics& g, const layout::Rect& frame)
+{
+    paintPanelFrame (g, frame.x, frame.y, frame.width, frame.height);
+}
 
 void draw (juce::Graphics& g, const CanvasText& t)
 {
@@ -80,11 +81,11 @@ void KestEditor::paintCanvas (juce::Graphics& g)
     draw (g, { "IMPORT FRAME SIZE", 18, 863, 180, 18, 9.0f, true, palette::textDim });
 
     for (size_t i = 0; i < 2; ++i)
-        paintPanelFrame (g, panelFrames[i].x, panelFrames[i].y, panelFrames[i].width, panelFrames[i].height);
+        paintFrame (g, panelFrames[i]);
     draw (g, { "OSCILLATOR", 248, 86, 91, 22, 10.0f, true, palette::textDim });
     draw (g, { "A", 340, 85, 26, 23, 18.0f, true, palette::accent1 });
 
-    paintPanelFrame (g, panelFrames[2].x, panelFrames[2].y, panelFrames[2].width, panelFrames[2].height);
+    paintFrame (g, panelFrames[2]);
     draw (g, { showInteractionPage ? "EXTRA SOURCE > A / B" : "MODULATOR  >  CARRIER", 248, 386, 200, 18, 10.0f, true, palette::textDim });
     g.setColour (palette::outline);
     for (const int x : { 817, 1205 })
@@ -93,10 +94,10 @@ void KestEditor::paintCanvas (juce::Graphics& g)
         draw (g, { "SOURCES", 840, 448, 175, 14, 8.0f, true, palette::textDim });
 
     for (size_t i = 3; i < 6; ++i)
-        paintPanelFrame (g, panelFrames[i].x, panelFrames[i].y, panelFrames[i].width, panelFrames[i].height);
+        paintFrame (g, panelFrames[i]);
     draw (g, { "AMP ENVELOPE", 248, 491, 200, 23, 11.0f, true, palette::accent1 });
 
-    paintPanelFrame (g, panelFrames[6].x, panelFrames[6].y, panelFrames[6].width, panelFrames[6].height);
+    paintFrame (g, panelFrames[6]);
     draw (g, { "MODULATION", 248, 695, 160, 22, 11.0f, true, palette::text });
     for (const int column : { 0, 564 })
     {

@@ -1,5 +1,7 @@
 #include "editor/ReadingOrderTraverser.h"
 
+#include "editor/EditorLayout.h"
+
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -8,13 +10,7 @@ namespace
 {
 // The areas in reading order, as canvas rectangles; a control belongs to the first area that
 // holds its centre.
-struct Area
-{
-    int x, y, width, height;
-    bool contains (juce::Point<int> p) const noexcept { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
-};
-
-constexpr std::array<Area, 10> readingAreas { {
+constexpr std::array<layout::Rect, 10> readingAreas { {
     { 0, 0, 216, 940 },      // library column
     { 216, 0, 1164, 64 },    // top bar
     { 216, 64, 581, 300 },   // oscillator A
@@ -61,7 +57,7 @@ int ReadingOrderTraverser::areaOf (juce::Rectangle<int> canvasBounds)
 {
     const auto centre = canvasBounds.getCentre();
     for (size_t area = 0; area < readingAreas.size(); ++area)
-        if (readingAreas[area].contains (centre))
+        if (readingAreas[area].box().contains (centre))
             return static_cast<int> (area);
 
     return static_cast<int> (readingAreas.size());
