@@ -1,16 +1,14 @@
 #include "editor/library/SoundBytes.h"
 
 #include "editor/library/FileRoutines.h"
+#include "engine/state/BinaryXml.h"
 #include "engine/state/StateFormat.h"
 #include "engine/state/StrictUtf8.h"
 #include "library/SoundIdentity.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 namespace
 {
-// The wrapping: a 32-bit magic number, the 32-bit text length, the text, a closing zero.
-constexpr size_t kHeaderBytes = 8;
+constexpr auto kHeaderBytes = static_cast<size_t> (kest::kXmlHeaderBytes);
 } // namespace
 
 // [message thread]
@@ -34,7 +32,7 @@ std::unique_ptr<juce::XmlElement> parseSoundBytes (const juce::MemoryBlock& byte
     if (! isStrictUtf8 (data + kHeaderBytes, textBytes))
         return {};
 
-    auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), static_cast<int> (size));
+    auto xml = kest::getXmlFromBinary (bytes.getData(), static_cast<int> (size));
 
     if (xml == nullptr || ! xml->hasTagName (kest::stateformat::rootType))
         return {};
@@ -48,7 +46,7 @@ juce::MemoryBlock soundBytesFromTree (const juce::ValueTree& tree)
     juce::MemoryBlock bytes;
 
     if (auto xml = tree.createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+        kest::copyXmlToBinary (*xml, bytes);
 
     return bytes;
 }
