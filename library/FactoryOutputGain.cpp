@@ -212,3 +212,12 @@ float factoryOutputGain (std::int32_t factoryIndex, float gainDb) noexcept
 
     return entry != factoryOutputGainTable.end() && entry->factoryIndex == factoryIndex ? entry->gainDb : gainDb;
 }
+
+void applyFactoryOutputGains (FactoryPresetList& presets) noexcept
+{
+    for (std::size_t position = 0; position < presets.size(); ++position)
+    {
+        auto& gain = presets[position].values[param::gain];
+        gain = factoryOutputGain (factoryIndexOfListPosition (static_cast<std::int32_t> (position)), gain);
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/FactoryPresets.h"
+
 #include <array>
 #include <cstdint>
 
@@ -19,3 +21,8 @@ extern const std::array<FactoryOutputGainEntry, kNumFactoryOutputGainEntries> fa
 // The calibrated level of the preset at this factory index, or gainDb unchanged where the
 // preset has none. Pure.
 float factoryOutputGain (std::int32_t factoryIndex, float gainDb) noexcept;
+
+// [message thread] One step of the catalogue build, run once the revisions are in, since the
+// revised records are calibrated as revised: gives every record of the list its calibrated
+// level where the calibration has one.
+void applyFactoryOutputGains (FactoryPresetList& presets) noexcept;

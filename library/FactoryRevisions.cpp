@@ -1,6 +1,5 @@
 #include "library/FactoryRevisions.h"
 
-#include "library/FactoryOutputGain.h"
 #include "library/MotionPresets.h"
 #include "library/SharedBreakpoints.h"
 
@@ -37,10 +36,4 @@ void reviseFactoryPresets (FactoryPresetList& presets)
     // Move assignment releases whatever contours the replaced record held.
     for (const auto& revision : factoryRevisions)
         presets[static_cast<std::size_t> (listPositionOfFactoryIndex (revision.factoryIndex))] = makeRevisedPreset (revision);
-
-    for (std::size_t position = 0; position < presets.size(); ++position)
-    {
-        auto& gain = presets[position].values[param::gain];
-        gain = factoryOutputGain (factoryIndexOfListPosition (static_cast<std::int32_t> (position)), gain);
-    }
 }

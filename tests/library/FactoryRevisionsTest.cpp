@@ -348,6 +348,7 @@ protected:
         {
             auto presets = before();
             reviseFactoryPresets (presets);
+            applyFactoryOutputGains (presets);
             return presets;
         }();
 
