@@ -22,7 +22,6 @@ extern const std::array<FactoryOutputGainEntry, kNumFactoryOutputGainEntries> fa
 // preset has none. Pure.
 float factoryOutputGain (std::int32_t factoryIndex, float gainDb) noexcept;
 
-// [message thread] One step of the catalogue build, run once the revisions are in, since the
-// revised records are calibrated as revised: gives every record of the list its calibrated
-// level where the calibration has one.
+// [message thread] Gives every record of the list its calibrated level where the calibration
+// has one; the revision step ends with it.
 void applyFactoryOutputGains (FactoryPresetList& presets) noexcept;

@@ -5,7 +5,6 @@
 #include "library/ExpansionPresets.h"
 #include "library/FactoryCatalogue.h"
 #include "library/FactoryListLayout.h"
-#include "library/FactoryOutputGain.h"
 #include "library/FactoryRevisions.h"
 #include "library/FilterFxPresets.h"
 #include "library/HeavyBassPresets.h"
@@ -79,7 +78,6 @@ FactoryPresetList buildFactoryPresets()
     addInteractionPresets (presets);
     addMotionPresets (presets);
     reviseFactoryPresets (presets);
-    applyFactoryOutputGains (presets);
 
     // Neither the revisions nor the level calibration reach these two groups.
     addHeavyBassPresets (presets);

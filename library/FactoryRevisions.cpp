@@ -1,5 +1,6 @@
 #include "library/FactoryRevisions.h"
 
+#include "library/FactoryOutputGain.h"
 #include "library/MotionPresets.h"
 #include "library/SharedBreakpoints.h"
 
@@ -36,4 +37,7 @@ void reviseFactoryPresets (FactoryPresetList& presets)
     // Move assignment releases whatever contours the replaced record held.
     for (const auto& revision : factoryRevisions)
         presets[static_cast<std::size_t> (listPositionOfFactoryIndex (revision.factoryIndex))] = makeRevisedPreset (revision);
+
+    // The calibration measured the revised records, so it runs after them.
+    applyFactoryOutputGains (presets);
 }

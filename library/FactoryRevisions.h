@@ -53,6 +53,7 @@ FactoryPreset makeRevisedPreset (const FactoryRevision& revision);
 
 // [message thread] One step of the catalogue build, given exactly the kPresetsAfterMotion
 // records that end with the motion presets. Replaces the records of the revision entries
-// whole, so that every record keeps its position and factory index. Any other list size is
-// a broken build order: the list is then left as it is.
+// whole, so that every record keeps its position and factory index, then gives every record
+// of the list its calibrated output level where the calibration has one. Any other list
+// size is a broken build order: the list is then left as it is.
 void reviseFactoryPresets (FactoryPresetList& presets);

@@ -348,7 +348,6 @@ protected:
         {
             auto presets = before();
             reviseFactoryPresets (presets);
-            applyFactoryOutputGains (presets);
             return presets;
         }();
 
