@@ -88,8 +88,9 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
         undo->setEnabled (false);
 
     setResizable (true, true);
-    setResizeLimits (layout::kCanvasWidth * layout::kMinimumScalePercent / 100, layout::kCanvasHeight * layout::kMinimumScalePercent / 100,
-                     layout::kCanvasWidth * layout::kMaximumScalePercent / 100, layout::kCanvasHeight * layout::kMaximumScalePercent / 100);
+    const auto smallest = layout::editorSizeForScale (layout::kMinimumScalePercent);
+    const auto largest = layout::editorSizeForScale (layout::kMaximumScalePercent);
+    setResizeLimits (smallest.x, smallest.y, largest.x, largest.y);
     const auto size = layout::editorSizeForScale (storedScale);
     setSize (size.x, size.y);
 
@@ -259,7 +260,7 @@ void KestEditor::setUpPanels()
     reesePanel = std::make_unique<ReesePanel>();
     canvas.addChildComponent (*reesePanel);
     reesePanel->setComponentID ("reesePanel");
-    reesePanel->setBounds (0, 0, kCanvasWidth, kCanvasHeight);
+    reesePanel->setBounds (0, 0, layout::kCanvasWidth, layout::kCanvasHeight);
     reesePanel->onClose = [this] { reesePanel->setVisible (false); };
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.setComponentID ("reeseButton");

@@ -35,8 +35,6 @@ class KestEditor final : public juce::AudioProcessorEditor,
                          public juce::ListBoxModel
 {
 public:
-    static constexpr int kCanvasWidth = 1380;
-    static constexpr int kCanvasHeight = 940;
     static constexpr int kRefreshHz = 24;
     static constexpr int kJackCount = 16;
     static constexpr int kShapeMenuCount = 3;

@@ -65,10 +65,10 @@ void KestEditor::paintCanvas (juce::Graphics& g)
 {
     g.fillAll (palette::background);
     g.setColour (palette::backgroundAlt);
-    g.fillRect (0, 0, kLibraryColumnWidth, kCanvasHeight);
+    g.fillRect (0, 0, kLibraryColumnWidth, layout::kCanvasHeight);
     g.setColour (palette::outline);
-    g.drawVerticalLine (kLibraryColumnWidth - 1, 0.0f, static_cast<float> (kCanvasHeight));
-    g.drawHorizontalLine (kTopBarBottom, 0.0f, static_cast<float> (kCanvasWidth));
+    g.drawVerticalLine (kLibraryColumnWidth - 1, 0.0f, static_cast<float> (layout::kCanvasHeight));
+    g.drawHorizontalLine (kTopBarBottom, 0.0f, static_cast<float> (layout::kCanvasWidth));
 
     paintLogo (g);
 

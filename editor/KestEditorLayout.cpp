@@ -31,7 +31,7 @@ void KestEditor::scaleCanvas()
     const int width = getWidth();
     const int height = getHeight();
 
-    canvas.setBounds (0, 0, kCanvasWidth, kCanvasHeight);
+    canvas.setBounds (0, 0, layout::kCanvasWidth, layout::kCanvasHeight);
 
     // An editor of no size has no scale to record or apply: the canvas keeps the transform it had.
     if (width <= 0 || height <= 0)

@@ -1,5 +1,6 @@
 #include "editor/KestEditor.h"
 
+#include "editor/EditorLayout.h"
 #include "editor/library/SoundBytes.h"
 #include "library/SoundIdentity.h"
 
@@ -92,7 +93,7 @@ void KestEditor::showUserSavePanel()
     };
 
     canvas.addAndMakeVisible (*userSavePanel);
-    userSavePanel->setBounds (0, 0, kCanvasWidth, kCanvasHeight);
+    userSavePanel->setBounds (0, 0, layout::kCanvasWidth, layout::kCanvasHeight);
     userSavePanel->toFront (true);
 
     if (userSavePanel->isShowing())
