@@ -12,7 +12,6 @@
 namespace
 {
 constexpr const char* kPresetExtension = ".kest";
-constexpr const char* kLockPrefix = "KorvaneUserPresets-";
 constexpr int kIdLength = 32;
 
 const juce::String kBadName = "Enter a name of 1-80 characters.";

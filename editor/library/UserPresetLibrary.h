@@ -12,6 +12,9 @@
 class UserPresetLibrary
 {
 public:
+    // The start of the lock's name: every process that writes the folder takes the same lock.
+    static constexpr const char* kLockPrefix = "KorvaneUserPresets-";
+
     // An empty folder selects the per-user default. Scans once.
     explicit UserPresetLibrary (const juce::File& overrideFolder);
 

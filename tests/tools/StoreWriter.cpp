@@ -63,7 +63,7 @@ int star (const juce::StringArray& args)
 
 int hold (const juce::StringArray& args)
 {
-    const StoreLock lock ("KorvaneUserPresets-", juce::File (args[0]));
+    const StoreLock lock (UserPresetLibrary::kLockPrefix, juce::File (args[0]));
 
     if (! lock.isHeld() || ! juce::File (args[2]).create().wasOk())
         return 1;
