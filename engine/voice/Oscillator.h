@@ -135,6 +135,12 @@ forcedinline float readAndFold (const OscillatorRead& r, double phase, double ra
     return kest::dsp::wavefold (y, shape.fold);
 }
 
+// [audio thread] An oscillator whose shape has no warp: the read at its wrapped phase.
+forcedinline float renderUnwarpedOscillator (const OscillatorRead& r, double rate) noexcept
+{
+    return readAndFold (r, kest::dsp::wrapOscillatorPhase (r.phase), rate);
+}
+
 // [audio thread] One sample of each of count independent oscillators: the phase warped by
 // bend, asymmetry, hard sync and phase distortion, read from the bank at the band-limit level
 // of the table speed, then wavefolded. The oscillators go through each step side by side, the
@@ -159,13 +165,14 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
     for (int j = 0; j < count; ++j)
     {
         const auto& shape = *reads[j].shape;
-        const double phase = dsp::wrapOscillatorPhase (reads[j].phase);
 
         if (! shape.warped)
         {
-            out[j] = readAndFold (reads[j], phase, rate);
+            out[j] = renderUnwarpedOscillator (reads[j], rate);
             continue;
         }
+
+        const double phase = dsp::wrapOscillatorPhase (reads[j].phase);
 
         if (shape.bendSet)
         {

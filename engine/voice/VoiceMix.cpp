@@ -264,6 +264,39 @@ OscillatorRead readB (Voice& voice, const MixState& s, const VoiceMixContext& co
 // the carriers, which take their modulator's output.
 void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
+    bool warped = false;
+
+    for (int v = 0; v < count; ++v)
+        warped = warped || states[v].shapeA->warped || states[v].shapeB->warped;
+
+    // Without a warp there is nothing to take in vector lanes: each oscillator is a plain read,
+    // taken at once rather than gathered for the grouped render.
+    if (! warped)
+    {
+        for (int v = 0; v < count; ++v)
+        {
+            MixState& s = states[v];
+
+            if (s.bModulatesA)
+                s.b = renderUnwarpedOscillator (readB (*voices[v], s, context, static_cast<double> (s.extraPmB)), context.rate);
+            else
+                s.a = renderUnwarpedOscillator (readA (*voices[v], s, context, static_cast<double> (s.extraPmA)), context.rate);
+        }
+
+        for (int v = 0; v < count; ++v)
+        {
+            MixState& s = states[v];
+            const float pm = s.values[param::pm];
+
+            if (s.bModulatesA)
+                s.a = renderUnwarpedOscillator (readA (*voices[v], s, context, static_cast<double> (s.b * pm + s.extraPmA)), context.rate);
+            else
+                s.b = renderUnwarpedOscillator (readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.extraPmB)), context.rate);
+        }
+
+        return;
+    }
+
     OscillatorRead reads[kMaxVoicesPerMix];
     float outputs[kMaxVoicesPerMix];
 
