@@ -116,7 +116,8 @@ int extraSource (float value) noexcept
 }
 
 // One voice's internal sample of the mix between its stages: what the first stage reads and
-// derives, then the two oscillator outputs. startMix sets every field it reads later.
+// derives, then the two oscillator outputs. startMix sets every field it reads later, but the
+// extra outputs, which only the extra stage writes and reads.
 struct MixState
 {
     const float* values;
@@ -145,7 +146,6 @@ forcedinline void startMix (Voice& voice, MixState& s) noexcept
     stepGlide (voice);
     updateFrequencies (voice, s.values, s.pitchBend);
 
-    s.extra = kNoExtraOutputs;
     s.sourceA = extraSource (s.values[param::aModSource]);
     s.sourceB = extraSource (s.values[param::bModSource]);
 }
@@ -171,6 +171,7 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
     {
         Voice& voice = *voices[v];
         MixState& s = states[v];
+        s.extra = kNoExtraOutputs;
 
         for (int k = 0; k < Voice::kExtraOscillators; ++k)
         {
@@ -228,21 +229,24 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
 
     if (context.extraStageRuns || s.sourceA > 0 || s.sourceB > 0)
     {
+        // The outputs are written only while the extra stage runs; without it they are all 0.
+        const ExtraOutputs& extra = context.extraStageRuns ? s.extra : kNoExtraOutputs;
+
         // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
         // its cycle mean, so a constant offset of the modulator does not detune the carrier.
         if (s.sourceA > 0)
         {
-            s.extraPmA = s.extra.raw[s.sourceA - 1] * values[param::aExtraPM];
-            s.extraFmA = s.extra.dcFree[s.sourceA - 1] * values[param::aExtraFM];
+            s.extraPmA = extra.raw[s.sourceA - 1] * values[param::aExtraPM];
+            s.extraFmA = extra.dcFree[s.sourceA - 1] * values[param::aExtraFM];
         }
 
         if (s.sourceB > 0)
         {
-            s.extraPmB = s.extra.raw[s.sourceB - 1] * values[param::bExtraPM];
-            s.extraFmB = s.extra.dcFree[s.sourceB - 1] * values[param::bExtraFM];
+            s.extraPmB = extra.raw[s.sourceB - 1] * values[param::bExtraPM];
+            s.extraFmB = extra.dcFree[s.sourceB - 1] * values[param::bExtraFM];
         }
 
-        s.extraSum = s.extra.sum;
+        s.extraSum = extra.sum;
     }
 
     s.bModulatesA = values[param::route] < kRouteSwitch;
