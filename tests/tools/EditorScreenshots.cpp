@@ -1,6 +1,7 @@
 // Writes one picture of the editor per background theme, for the README: a fresh processor, the
 // editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
-// display with a throwaway home folder, so the user's own theme file plays no part.
+// display with a throwaway home folder, so the user's own theme file plays no part. The tests'
+// quiet X error handler is linked in, since the virtual display has no window manager.
 
 #include "editor/KestEditor.h"
 #include "editor/theme/ThemeFile.h"
@@ -8,15 +9,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <X11/Xlib.h>
-
 #include <iostream>
 
 namespace
 {
-// Without a window manager, Xlib's default handler ends the process on harmless errors.
-int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
-
 juce::String fileNameFor (int theme)
 {
     const auto name = juce::String (themeNames[static_cast<size_t> (theme)].name).toLowerCase().replaceCharacter (' ', '-');
@@ -40,7 +36,6 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    XSetErrorHandler (ignoreXErrors);
     const juce::ScopedJuceInitialiser_GUI framework;
 
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
