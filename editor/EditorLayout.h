@@ -13,6 +13,8 @@ namespace layout
 {
 inline constexpr int kCanvasWidth = 1380;
 inline constexpr int kCanvasHeight = 940;
+inline constexpr int kLibraryColumnWidth = 216; // the sound library down the left-hand side
+inline constexpr int kTopBarBottom = 64;        // the top bar across the rest of the canvas
 inline constexpr int kMinimumScalePercent = 70;
 inline constexpr int kMaximumScalePercent = 125;
 inline constexpr int kRoutesPerPage = 4;

@@ -9,9 +9,6 @@
 
 namespace
 {
-constexpr int kLibraryColumnWidth = 216;
-constexpr int kTopBarBottom = 64;
-
 struct CanvasText
 {
     const char* text;
@@ -65,10 +62,10 @@ void KestEditor::paintCanvas (juce::Graphics& g)
 {
     g.fillAll (palette::background);
     g.setColour (palette::backgroundAlt);
-    g.fillRect (0, 0, kLibraryColumnWidth, layout::kCanvasHeight);
+    g.fillRect (0, 0, layout::kLibraryColumnWidth, layout::kCanvasHeight);
     g.setColour (palette::outline);
-    g.drawVerticalLine (kLibraryColumnWidth - 1, 0.0f, static_cast<float> (layout::kCanvasHeight));
-    g.drawHorizontalLine (kTopBarBottom, 0.0f, static_cast<float> (layout::kCanvasWidth));
+    g.drawVerticalLine (layout::kLibraryColumnWidth - 1, 0.0f, static_cast<float> (layout::kCanvasHeight));
+    g.drawHorizontalLine (layout::kTopBarBottom, 0.0f, static_cast<float> (layout::kCanvasWidth));
 
     paintLogo (g);
 

@@ -11,8 +11,9 @@ namespace
 // The areas in reading order, as canvas rectangles; a control belongs to the first area that
 // holds its centre.
 constexpr std::array<layout::Rect, 10> readingAreas { {
-    { 0, 0, 216, 940 },      // library column
-    { 216, 0, 1164, 64 },    // top bar
+    // the library column, then the top bar beside it
+    { 0, 0, layout::kLibraryColumnWidth, layout::kCanvasHeight },
+    { layout::kLibraryColumnWidth, 0, layout::kCanvasWidth - layout::kLibraryColumnWidth, layout::kTopBarBottom },
     { 216, 64, 581, 300 },   // oscillator A
     { 797, 64, 583, 300 },   // second oscillator
     { 216, 364, 1164, 112 }, // modulator strip
