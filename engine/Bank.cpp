@@ -1,10 +1,11 @@
 #include "engine/Bank.h"
 
-#include "engine/dsp/Fft.h"
 #include "engine/dsp/HarmonicLimits.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <array>
-#include <complex>
+#include <bit>
 #include <numbers>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace
 {
 constexpr int kEmptyBankFrames = 4;
 constexpr auto kFrameSize = static_cast<std::size_t> (kest::Bank::kFrameSize);
+constexpr int kFftOrder = std::bit_width (kFrameSize) - 1;
+static_assert (std::size_t { 1 } << kFftOrder == kFrameSize, "a frame is one whole transform");
 
 using DefaultWave = double (*) (double x);
 
@@ -89,11 +92,12 @@ void buildMipLevels (kest::Bank& bank, bool normaliseFrames)
     if (frameCount <= 0)
         return;
 
-    std::vector<std::complex<double>> twiddles (kFrameSize / 2);
-    kest::dsp::fillFftTwiddles (twiddles);
-
-    std::vector<std::complex<double>> spectrum (kFrameSize);
-    std::vector<std::complex<double>> band (kFrameSize);
+    // The framework's transform; its inverse is scaled by 1 / N, so inverse(forward(x)) == x.
+    const juce::dsp::FFT fft (kFftOrder);
+    std::vector<juce::dsp::Complex<float>> frameIn (kFrameSize);
+    std::vector<juce::dsp::Complex<float>> spectrum (kFrameSize);
+    std::vector<juce::dsp::Complex<float>> band (kFrameSize);
+    std::vector<juce::dsp::Complex<float>> levelOut (kFrameSize);
 
     for (int f = 0; f < frameCount; ++f)
     {
@@ -103,16 +107,16 @@ void buildMipLevels (kest::Bank& bank, bool normaliseFrames)
             normaliseFrame (frame);
 
         for (std::size_t n = 0; n < kFrameSize; ++n)
-            spectrum[n] = { static_cast<double> (frame[n]), 0.0 };
+            frameIn[n] = { frame[n], 0.0f };
 
-        kest::dsp::fft (spectrum, twiddles, kest::dsp::FftDirection::forward);
+        fft.perform (frameIn.data(), spectrum.data(), false);
 
         for (int m = 0; m < kest::Bank::kLevelCount; ++m)
         {
             // Keep bins 1..H and their mirrors N - H..N - 1 untouched; clear DC, the
             // Nyquist bin and everything between.
             const auto highest = static_cast<std::size_t> (kest::dsp::highestHarmonicAtLevel (m));
-            std::fill (band.begin(), band.end(), std::complex<double> {});
+            std::fill (band.begin(), band.end(), juce::dsp::Complex<float> {});
 
             for (std::size_t k = 1; k <= highest; ++k)
             {
@@ -120,12 +124,12 @@ void buildMipLevels (kest::Bank& bank, bool normaliseFrames)
                 band[kFrameSize - k] = spectrum[kFrameSize - k];
             }
 
-            kest::dsp::fft (band, twiddles, kest::dsp::FftDirection::inverse);
+            fft.perform (band.data(), levelOut.data(), true);
 
             auto* level = bank.levels[f][m];
 
             for (std::size_t n = 0; n < kFrameSize; ++n)
-                level[n] = static_cast<float> (band[n].real());
+                level[n] = levelOut[n].real();
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "engine/WavetableRead.h"
-#include "engine/dsp/Fft.h"
 #include "support/Signal.h"
 #include "support/RenderReferences.h"
 
@@ -20,6 +19,7 @@ namespace
 {
 constexpr int N = kest::Bank::kFrameSize;
 constexpr double kSilent = 1.0e-6; // -120 dB of full scale
+constexpr double kLevelRounding = 1.0e-6; // a few float steps at full scale
 
 // Harmonics kept by level m: 511, 255, ..., 3, 1, 1.
 constexpr int kHighestHarmonic[kest::Bank::kLevelCount] { 511, 255, 127, 63, 31, 15, 7, 3, 1, 1 };
@@ -39,40 +39,44 @@ double square (int n)
     return n < N / 2 ? 1.0 : -1.0;
 }
 
-TEST (BankFft, MatchesTheDirectSumAndInvertsItself)
+TEST (BankMipLevels, LevelsMatchTheDirectSumOfTheirKeptHarmonics)
 {
+    // A seeded noise frame holds every harmonic; each level must equal the frame's own
+    // harmonics 1 to H summed directly in double precision, so a wrong bin, mirror or scale
+    // shows at once. The levels are stored as float, so float rounding is the bound.
     std::mt19937 random (20240611u);
-    std::uniform_real_distribution<double> value (-1.0, 1.0);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
 
-    std::vector<std::complex<double>> input (static_cast<std::size_t> (N));
-    for (auto& x : input)
-        x = { value (random), value (random) };
+    auto bank = makeEmptyBank();
+    bank->frameCount = 1;
+    for (auto& x : bank->samples[0])
+        x = value (random);
 
-    std::vector<std::complex<double>> twiddles (input.size() / 2);
-    kest::dsp::fillFftTwiddles (twiddles);
+    buildMipLevels (*bank, false);
 
-    auto spectrum = input;
-    kest::dsp::fft (spectrum, twiddles, kest::dsp::FftDirection::forward);
-
-    double worstBin = 0.0;
-    for (std::size_t k = 0; k < input.size(); ++k)
-    {
-        std::complex<double> direct;
-        for (std::size_t n = 0; n < input.size(); ++n)
+    std::vector<std::complex<double>> spectrum (static_cast<std::size_t> (N / 2 + 1));
+    for (std::size_t k = 0; k < spectrum.size(); ++k)
+        for (int n = 0; n < N; ++n)
         {
-            const auto turn = static_cast<double> ((k * n) % input.size()) / static_cast<double> (input.size());
-            direct += input[n] * std::polar (1.0, -2.0 * std::numbers::pi * turn);
+            const auto turn = static_cast<double> ((k * static_cast<std::size_t> (n)) % N) / N;
+            spectrum[k] += static_cast<double> (bank->samples[0][n]) * std::polar (1.0, -2.0 * std::numbers::pi * turn);
         }
-        worstBin = std::max (worstBin, std::abs (direct - spectrum[k]));
+
+    for (const int m : { 0, 3, 7, 9 })
+    {
+        double worst = 0.0;
+        for (int n = 0; n < N; ++n)
+        {
+            double expected = 0.0;
+            for (int k = 1; k <= kHighestHarmonic[m]; ++k)
+            {
+                const auto turn = static_cast<double> ((k * n) % N) / N;
+                expected += 2.0 / N * (spectrum[(std::size_t) k] * std::polar (1.0, 2.0 * std::numbers::pi * turn)).real();
+            }
+            worst = std::max (worst, std::abs (bank->levels[0][m][n] - expected));
+        }
+        EXPECT_LT (worst, kLevelRounding) << "level " << m << " worst " << worst;
     }
-    EXPECT_LT (worstBin, 1.0e-10);
-
-    kest::dsp::fft (spectrum, twiddles, kest::dsp::FftDirection::inverse);
-
-    double worstSample = 0.0;
-    for (std::size_t n = 0; n < input.size(); ++n)
-        worstSample = std::max (worstSample, std::abs (spectrum[n] - input[n]));
-    EXPECT_LT (worstSample, 1.0e-13);
 }
 
 TEST (BankDefault, FramesFollowTheirFormulas)
