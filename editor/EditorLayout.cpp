@@ -89,6 +89,35 @@ constexpr int kRouteRowY = 738;
 constexpr int kRouteRowStep = 48;
 constexpr int kRouteColumnShift = 564;
 
+// The filter and effects page: a row of switch, type and five dials per filter, then four
+// effect columns of boxes above two columns of dials.
+constexpr int kFilterCount = 2;
+constexpr int kParametersPerFilter = 7;
+constexpr std::array<int, kFilterCount> kFilterX { 401, 961 };
+constexpr int kFilterBoxY = 55;
+constexpr int kFilterDialY = 92;
+constexpr int kFilterDialWidth = 100;
+constexpr int kFilterDialHeight = 115;
+constexpr int kFilterDialStep = 105;
+constexpr int kFirstFilterDialOffset = -377; // from the column's x to its cutoff dial
+constexpr Rect kFilterRoutingBounds { 448, 224, 250, 28 };
+
+struct EffectColumn
+{
+    int x0, first, last;
+};
+constexpr std::array<EffectColumn, 4> kEffectColumns { {
+    { 16, param::distOn, param::distMix },
+    { 296, param::modFxOn, param::modFxMix },
+    { 576, param::delayOn, param::delayMix },
+    { 856, param::verbOn, param::verbMix },
+} };
+constexpr int kEffectBoxY = 310;
+constexpr int kEffectBoxStep = 31;
+constexpr int kEffectDialY = 410;
+constexpr int kEffectDialColumnStep = 126;
+constexpr int kEffectDialRowStep = 83;
+
 void placeOscillatorPanels (std::vector<ParameterPlacement>& placements, int secondOscillator)
 {
     for (int oscillator = 0; oscillator <= kLastOscillator; ++oscillator)
@@ -163,6 +192,52 @@ std::vector<ParameterPlacement> placeParameterControls (const Selections& select
         placements.push_back ({ index, std::nullopt, false });
 
     return placements;
+}
+
+std::vector<PanelPlacement> placeFilterFxControls()
+{
+    std::vector<PanelPlacement> placements;
+
+    for (int filter = 0; filter < kFilterCount; ++filter)
+    {
+        const int x0 = kFilterX[static_cast<size_t> (filter)];
+        const int first = param::filter1On + filter * kParametersPerFilter;
+        placements.push_back ({ first, Box (x0 - 130, kFilterBoxY, 120, 27) });
+        placements.push_back ({ first + 1, Box (x0, kFilterBoxY, 155, 27) });
+        for (int dial = 0; dial < kParametersPerFilter - 2; ++dial)
+            placements.push_back ({ first + 2 + dial, Box (x0 + kFirstFilterDialOffset + kFilterDialStep * dial, kFilterDialY,
+                                                           kFilterDialWidth, kFilterDialHeight) });
+    }
+    placements.push_back ({ param::filterRouting, kFilterRoutingBounds.box() });
+
+    for (const auto& column : kEffectColumns)
+    {
+        int boxes = 0;
+        int dials = 0;
+        for (int index = column.first; index <= column.last; ++index)
+        {
+            if (isSteppedParameter (index))
+            {
+                placements.push_back ({ index, Box (column.x0 + 12, kEffectBoxY + kEffectBoxStep * boxes, 240, 27) });
+                ++boxes;
+            }
+            else
+            {
+                placements.push_back ({ index, Box (column.x0 + 10 + kEffectDialColumnStep * (dials % 2),
+                                                    kEffectDialY + kEffectDialRowStep * (dials / 2), 120, 80) });
+                ++dials;
+            }
+        }
+    }
+
+    return placements;
+}
+
+std::vector<PanelPlacement> placeReeseControls()
+{
+    return { { param::unisonVoices, Box (445, 370, 240, 34) },
+             { param::unisonDetune, Box (455, 430, 200, 140) },
+             { param::unisonSpread, Box (715, 430, 200, 140) } };
 }
 
 bool lfoRateEnabled (float clockValue) noexcept

@@ -52,6 +52,17 @@ int firstOscillatorParameter (int oscillator) noexcept;
 // parameter missing from the list (filter, effects, unison) lives on a panel of its own.
 std::vector<ParameterPlacement> placeParameterControls (const Selections& selections);
 
+// The controls that live on the filter and effects page and on the Reese page, with their bounds
+// inside their page. Every filter and effect control from the first filter switch to the last
+// reverb control is on the first list, the three unison controls on the second.
+struct PanelPlacement
+{
+    int index = 0;
+    juce::Rectangle<int> bounds;
+};
+std::vector<PanelPlacement> placeFilterFxControls();
+std::vector<PanelPlacement> placeReeseControls();
+
 // An LFO's rate dial is live only while its clock is free-running (below 0.5, "Free Hz").
 bool lfoRateEnabled (float clockValue) noexcept;
 

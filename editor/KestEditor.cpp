@@ -75,6 +75,7 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     setUpLabels();
     setUpOscillatorButtons();
     setUpSelectors();
+    createParameterControls();
     setUpModulationControls();
     setUpKeyboard();
     setUpPanels();
@@ -265,6 +266,8 @@ void KestEditor::setUpPanels()
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.setComponentID ("reeseButton");
     reeseButton.onClick = [this] { reesePanel->setVisible (true); };
+
+    moveControlsIntoPanels();
 
     for (auto* component : std::initializer_list<juce::Component*> { &oscillatorSelect, &addOscillator, &removeOscillator })
         canvas.addAndMakeVisible (component);

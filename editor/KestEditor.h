@@ -4,6 +4,8 @@
 #include "editor/SpectrumView.h"
 #include "editor/TabFocusOutline.h"
 #include "editor/controls/Canvas.h"
+#include "editor/controls/MidiComboBox.h"
+#include "editor/controls/ParameterControl.h"
 #include "editor/library/FavoritesStore.h"
 #include "editor/library/LibraryEntry.h"
 #include "editor/library/PatchFiles.h"
@@ -38,6 +40,7 @@ public:
     static constexpr int kRefreshHz = 24;
     static constexpr int kJackCount = 16;
     static constexpr int kShapeMenuCount = 3;
+    static constexpr int kRouteCount = 12;
 
     // Empty files select the per-user defaults for the favourites file and the preset folder.
     KestEditor (KestProcessor& processor, juce::File favouritesFile, juce::File userPresetFolder);
@@ -61,12 +64,25 @@ private:
     void setUpLabels();
     void setUpOscillatorButtons();
     void setUpSelectors();
+    void createParameterControls();
     void setUpModulationControls();
     void setUpKeyboard();
     void setUpPanels();
     void setUpShapeMenus();
     void setUpCablesAndRouting();
     void setAccessibleTitles();
+
+    // The control factory (KestEditorControls.cpp).
+    void createChoiceBox (int index);
+    void createParameterControl (int index);
+    void bindRouteSource (ui::MidiComboBox& box, int index);
+    void createRouteRows();
+    void moveControlsIntoPanels();
+    int routeTargetMenuParameter (int route) const;
+
+    // The MIDI-learn menu of a parameter's control (KestEditorMidiLearn.cpp).
+    void showMidiLearnMenu (int parameterIndex, juce::Component* control);
+    void handleMidiLearnMenuResult (int parameterIndex, int result);
 
     // Reactions of the editor's own selectors (KestEditorReactions.cpp).
     void selectMotionSource (int motionSource);
@@ -91,6 +107,7 @@ private:
     void placeFixedComponents();
     void placeParameterControls();
     void placeJacks();
+    void placeRouteRows();
     juce::String jackSourceName (int jack) const;
 
     // [message thread] The refresh tick.
@@ -104,6 +121,12 @@ private:
     std::unique_ptr<OutputMeter> outputMeter;
     WaveView waveA, waveB, lfoDraw;
     EnvelopeView ampEnvelopeView, modEnvelopeView;
+    // One control per parameter: a dial for a continuous one, a choice box for a stepped one.
+    std::array<std::unique_ptr<ParameterControl>, kNumParameters> parameterControls;
+    std::array<std::unique_ptr<ui::MidiComboBox>, kNumParameters> choiceBoxes;
+    // After the controls, so they let go of the boxes before the boxes go.
+    std::vector<std::unique_ptr<juce::ComboBoxParameterAttachment>> comboAttachments;
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> customAttachments;
     juce::TextEditor presetSearch;
     juce::ComboBox presetTag;
     juce::TextButton favoritesOnly { "Favorites" }, randomPreset { "Random" };
@@ -114,6 +137,10 @@ private:
     std::array<juce::ComboBox, kShapeMenuCount> shapeChoices;
     juce::ComboBox oscillatorSelect;
     juce::TextButton addOscillator { "+" }, removeOscillator { "-" };
+    std::array<ui::MidiComboBox, kRouteCount> routeTargets;
+    // Set while the route boxes are rewritten from the parameters, so those selections do not
+    // act as the user's.
+    bool syncingRouteTargets = false;
     juce::TextButton interactions;
     bool showInteractionPage = false;
     int selectedMotionSource = 0;
@@ -124,6 +151,7 @@ private:
     juce::TextButton showWiring { "Show wiring" };
     juce::ComboBox wireSourceFilter;
     juce::TextButton routingUndo { "Undo" }, routingRedo { "Redo" };
+    std::array<juce::TextButton, kRouteCount> routeMutes;
     juce::ListBox presetBrowser { "Preset library", this };
     juce::Label patchTitle, patchCategoryLabel, statusMessage;
     juce::Label emptyListLabel;

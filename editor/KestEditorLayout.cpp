@@ -24,6 +24,7 @@ void KestEditor::resized()
     placeFixedComponents();
     placeParameterControls();
     placeJacks();
+    placeRouteRows();
 }
 
 void KestEditor::scaleCanvas()
@@ -184,4 +185,18 @@ juce::String KestEditor::jackSourceName (int jack) const
         }
     }
     return modulationSourceNames[static_cast<size_t> (source)];
+}
+
+void KestEditor::placeRouteRows()
+{
+    for (int r = 0; r < kRouteCount; ++r)
+    {
+        const auto row = layout::routeRow (r, routePageIndex);
+        auto& target = routeTargets[static_cast<size_t> (r)];
+        auto& mute = routeMutes[static_cast<size_t> (r)];
+        target.setBounds (row.target);
+        target.setVisible (row.visible);
+        mute.setBounds (row.mute);
+        mute.setVisible (row.visible);
+    }
 }
