@@ -1,7 +1,5 @@
 #pragma once
 
-#include "editor/OutputMeter.h"
-#include "editor/SpectrumView.h"
 #include "editor/TabFocusOutline.h"
 #include "editor/controls/Canvas.h"
 #include "editor/controls/MidiComboBox.h"
@@ -11,6 +9,8 @@
 #include "editor/library/PatchFiles.h"
 #include "editor/library/UserPresetLibrary.h"
 #include "editor/look/Look.h"
+#include "editor/monitor/OutputMeter.h"
+#include "editor/monitor/SpectrumView.h"
 #include "editor/panels/FilterFxPanel.h"
 #include "editor/panels/ReesePanel.h"
 #include "editor/panels/UserSavePanel.h"
