@@ -1,0 +1,124 @@
+#pragma once
+
+#include "editor/controls/ThemeSlider.h"
+#include "engine/processor/KestProcessor.h"
+#include "sounddesign/workshop/WorkshopConnection.h"
+#include "sounddesign/workshop/WorkshopControl.h"
+#include "sounddesign/workshop/WorkshopSources.h"
+#include "sounddesign/workshop/WorkshopTransactions.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The full-canvas overlay that edits one modulation source at a time (an LFO, the sequencer or
+// an envelope): its graph, its settings, the routes it feeds, and an undo history of its own.
+// The editor opens it over everything, gives it the keyboard focus and deletes it after onClose;
+// it never deletes itself. It changes the sound only through parameter gestures and the
+// processor's publication functions, and follows changes made elsewhere 24 times a second.
+// [message thread]
+class ModulationWorkshop final : public juce::Component,
+                                 private juce::Timer
+{
+public:
+    static constexpr int kRefreshHz = 24;
+    static constexpr int kRouteRows = 12;
+    static constexpr int kPointFields = 3;
+
+    // The plotting area's owner; its painting and mouse editing belong to the workshop.
+    class Graph;
+
+    // initialSource is a ModulationSlot, clamped to 0 to 6.
+    ModulationWorkshop (KestProcessor& processor, int initialSource);
+    ~ModulationWorkshop() override;
+
+    // Asked to be closed by Done or Escape, after the open edit was committed.
+    std::function<void()> onClose;
+
+    void selectSource (int slot);
+    int getEditedSource() const noexcept { return editedSource; }
+
+    // The periodic follow-up of the processor; also after a source switch, undo and redo.
+    void refreshConnections();
+
+    // The plotting rectangle inside the graph, in the graph's coordinates.
+    juce::Rectangle<float> getPlotArea() const;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    // Edit transactions and the history of the edited source.
+    WorkshopSnapshot captureSnapshot() const { return transactions.captureSnapshot(); }
+    WorkshopSnapshot capturePresetSnapshot() const { return transactions.capturePresetSnapshot(); }
+    void beginEdit() { transactions.beginEdit(); }
+    void commitEdit() { transactions.commitEdit(); }
+    void setSetting (int parameter, float value) { transactions.setSetting (parameter, value); }
+    void setDrawing (const ShapeTable& drawing) { transactions.setDrawing (drawing); }
+    void setBreakpoints (const kest::Breakpoints& contour) { transactions.setBreakpoints (contour); }
+    bool transactionStillValid() { return transactions.transactionStillValid(); }
+    void syncHistory() { transactions.syncHistory(); }
+    void undo();
+    void redo();
+    void applySnapshot (const WorkshopSnapshot& snapshot) { transactions.applySnapshot (snapshot); }
+
+    // Drawing and contour of an LFO: "To breakpoints" converts at once; "To drawing..." loses
+    // detail and so asks first. The answer counts only while the workshop, its source and the
+    // sound are those it asked about.
+    void toggleContourMode();
+    void convertToDrawing (int answer, int askedRevision, int askedSource);
+    void updateBreakpointControls();
+
+    // Shows the convert question and calls back with 1 (Convert) or 0 (Cancel), at once or later.
+    using ConvertQuestion = std::function<void (std::function<void (int)> answer)>;
+    static void askInAlertWindow (juce::Component& asker, std::function<void (int)> answer);
+    ConvertQuestion askToConvert = [this] (std::function<void (int)> answer) { askInAlertWindow (*this, std::move (answer)); };
+
+private:
+    friend struct ModulationWorkshopTestAccess;
+
+    void timerCallback() override;
+
+    void rebuildControls();
+    void addControl (int parameter, const juce::String& caption, const juce::StringArray& choiceNames);
+    void placeControls();
+    void refreshSequencerStep();
+    void refreshRows();
+
+    void shapeChosen();
+    void stepChosen();
+    void stepValueChanged();
+    void deleteSelectedPoint();
+    void curveChosen();
+    bool inBreakpointMode() const;
+
+    std::unique_ptr<Graph> graph;
+    KestProcessor& processor;
+    int editedSource = 0;
+    int selectedStep = 0;
+    juce::ComboBox sourceCombo, shapeCombo, stepCombo, snapCombo, starterCombo;
+    juce::TextButton convertButton { "To breakpoints" }, deletePointButton { "Delete point" };
+    juce::TextButton saveButton { "Save..." }, loadButton { "Load..." };
+    std::array<ui::ThemeSlider, kPointFields> pointSliders;
+    juce::ComboBox curveCombo;
+    int selectedPoint = 0;
+    std::unique_ptr<juce::FileChooser> workshopFileChooser;
+    juce::TextButton doneButton { "Done" }, undoButton { "Undo" }, redoButton { "Redo" };
+    std::array<juce::TextButton, kWorkshopToolCount> toolButtons;
+    juce::Label titleLabel, descriptionLabel, connectionsHeader, stepValueCaption;
+    ui::ThemeSlider stepValueSlider;
+    std::vector<std::unique_ptr<WorkshopControl>> controls;
+    juce::Component connectionsContent;
+    std::array<std::unique_ptr<WorkshopConnection>, kRouteRows> connectionRows;
+    juce::Viewport connectionsViewport;
+    WorkshopTransactions transactions { processor };
+    bool updatingControls = false;
+    // The graph's drag in progress (what it moves), -1 for none.
+    int dragTarget = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationWorkshop)
+};

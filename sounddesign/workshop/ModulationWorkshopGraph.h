@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sounddesign/workshop/ModulationWorkshop.h"
+
+// The graph of the edited source. It only hosts the plotting area: what it shows and how the
+// mouse edits it is the workshop's, which knows the source and owns the transactions.
+class ModulationWorkshop::Graph final : public juce::Component
+{
+public:
+    explicit Graph (ModulationWorkshop& owner);
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    ModulationWorkshop& workshop;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Graph)
+};
