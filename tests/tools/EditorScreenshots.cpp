@@ -1,11 +1,13 @@
-// Writes one picture of the editor per background theme, for the README: a fresh processor, the
-// editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
+// Writes one picture of the editor per background theme, and one of the modulation workshop, for
+// the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
 // display with a throwaway home folder, so the user's own theme file plays no part. The tests'
 // quiet X error handler is linked in, since the virtual display has no window manager.
 
 #include "editor/KestEditor.h"
+#include "editor/look/Look.h"
 #include "editor/theme/ThemeFile.h"
 #include "editor/theme/ThemeTables.h"
+#include "sounddesign/workshop/ModulationWorkshop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -64,6 +66,28 @@ int main (int argc, char** argv)
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             status = 1;
         }
+    }
+
+    // The modulation workshop on LFO 1 over the editor it dims, in the first theme. It is
+    // painted onto the editor's picture in the editor's look, as the canvas would show it.
+    saveUiTheme (0, 0, false);
+    {
+        ui::Look look;
+        ModulationWorkshop workshop (processor, 0);
+        workshop.setLookAndFeel (&look);
+        workshop.setBounds (editor.getLocalBounds());
+        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        {
+            juce::Graphics g (picture);
+            workshop.paintEntireComponent (g, true);
+        }
+        workshop.setLookAndFeel (nullptr);
+
+        const auto file = folder.getChildFile ("workshop-lfo1-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
+        if (writePng (picture, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            status = 1;
     }
     return status;
 }
