@@ -66,6 +66,18 @@ protected:
         throw std::runtime_error ("no workshop part " + id.toStdString());
     }
 
+    // Text typed into a slider's value box and confirmed.
+    static void typeInto (juce::Slider& slider, const juce::String& text)
+    {
+        for (auto* child : slider.getChildren())
+            if (auto* box = dynamic_cast<juce::Label*> (child))
+            {
+                box->setText (text, juce::sendNotificationSync);
+                return;
+            }
+        FAIL() << "the slider has no value box";
+    }
+
     bool hasPart (const juce::String& id) { return findComponentById (*workshop, id) != nullptr; }
 
     float value (int parameter) const { return processor.rawParameterValues[static_cast<size_t> (parameter)]->load(); }
@@ -136,13 +148,15 @@ TEST_F (WorkshopTest, ControlsCarryTheirParameterAndEditThroughTheHistory)
 
     drag (part<ui::Dial> ("expanded-lfo1Phase"), { 0.2, 0.4, 0.6 });
     EXPECT_NEAR (value (param::lfo1Phase), 0.6f, 1.0e-6f);
+    typeInto (part<ui::Dial> ("expanded-lfo1Phase"), "0.25");
+    EXPECT_NEAR (value (param::lfo1Phase), 0.25f, 1.0e-6f);
 
     auto& tempo = part<juce::ComboBox> ("expanded-lfo1Clock");
     tempo.setSelectedId (8, juce::sendNotificationSync);
     EXPECT_EQ (value (param::lfo1Clock), 7.0f) << "1/8 triplet";
 
     tickWorkshop();
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 2);
+    EXPECT_EQ (Access::transactions (w).undoDepth(), 3) << "a drag, a typed value and a choice";
     EXPECT_TRUE (part ("modulationUndo").isEnabled());
     EXPECT_FALSE (part ("modulationRedo").isEnabled());
     EXPECT_FALSE (rate.isEnabled()) << "a tempo clock leaves the rate in Hz nothing to set";
@@ -217,11 +231,13 @@ TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
     EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 1);
     EXPECT_EQ (Access::transactions (w).undoDepth(), 0) << "routes are the routing history's, not the workshop's";
 
-    amount.setValue (amount.getValueFromText ("12.5%"), juce::dontSendNotification);
-    EXPECT_NEAR (amount.getValue(), 0.125, 1.0e-9);
+    typeInto (amount, "12.5%");
+    EXPECT_NEAR (value (param::depth3), 0.125f, 1.0e-6f);
+    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 2) << "a typed amount is one routing step";
 
     part<juce::Button> ("expanded-routeMute3").onClick();
     EXPECT_EQ (value (param::mute3), 1.0f);
+    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 3);
     EXPECT_TRUE (part<juce::Button> ("expanded-routeMute3").getToggleState());
     part<juce::Button> ("expanded-routeMute3").onClick();
     EXPECT_EQ (value (param::mute3), 0.0f);
