@@ -21,6 +21,8 @@ constexpr float kFirstTempoClock = 0.5f;
 
 constexpr int kRowWidth = 272, kRowHeight = 64, kRowPitch = 68, kContentWidth = 276;
 
+constexpr float kTitleFontHeight = 18.0f, kHeaderFontHeight = 13.0f, kSmallFontHeight = 11.0f;
+
 constexpr int kSliderTextBoxWidth = 105, kSliderTextBoxHeight = 20;
 constexpr int kPointDecimals = 4, kStepDecimals = 3;
 
@@ -169,11 +171,11 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
     for (int i = 0; i < kWorkshopToolCount; ++i)
         toolButtons[static_cast<size_t> (i)].setComponentID ("modulationTool" + juce::String (i));
 
-    styleLabel (titleLabel, 18.0f, true, palette::text);
-    styleLabel (descriptionLabel, 11.0f, false, palette::textDim);
+    styleLabel (titleLabel, kTitleFontHeight, true, palette::text);
+    styleLabel (descriptionLabel, kSmallFontHeight, false, palette::textDim);
     descriptionLabel.setJustificationType (juce::Justification::topLeft);
-    styleLabel (connectionsHeader, 13.0f, true, palette::accent4);
-    styleLabel (stepValueCaption, 11.0f, true, palette::textDim);
+    styleLabel (connectionsHeader, kHeaderFontHeight, true, palette::accent4);
+    styleLabel (stepValueCaption, kSmallFontHeight, true, palette::textDim);
     stepValueCaption.setText ("STEP VALUE", juce::dontSendNotification);
 
     stepValueSlider.setComponentID ("expandedStepValue");

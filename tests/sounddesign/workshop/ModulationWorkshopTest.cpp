@@ -367,6 +367,42 @@ TEST_F (WorkshopTest, ConvertingToBreakpointsAndBackReturnsTheDrawing)
     EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1), contour)) << "undo brings the contour back";
 }
 
+TEST_F (WorkshopTest, TheConvertQuestionIsAFocusedAlertWindow)
+{
+    open (kLfo1);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    processor.setLfoBreakpoints (kLfo1, fivePointContour());
+    const auto contour = processor.readLfoBreakpoints (kLfo1);
+
+    const auto findQuestion = []() -> juce::AlertWindow*
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                return alert;
+        return nullptr;
+    };
+
+    for (const int answer : { 0, 1 })
+    {
+        SCOPED_TRACE (answer);
+        part<juce::TextButton> ("convertModulationMode").onClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        auto* question = findQuestion();
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->getName(), "Convert to 32-point drawing?");
+        EXPECT_EQ (question->getNumButtons(), 2);
+        question->exitModalState (answer);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (findQuestion(), nullptr);
+    }
+
+    EXPECT_FALSE (processor.readLfoBreakpoints (kLfo1).enabled);
+    EXPECT_EQ (*processor.loadShapeTable (kLfo1), sampleBreakpoints (contour));
+    workshop.reset();
+    editor->removeFromDesktop();
+}
+
 TEST_F (WorkshopTest, ALateConvertAnswerCountsOnlyForTheSameSoundAndSource)
 {
     auto& w = open (kLfo1);
@@ -528,7 +564,7 @@ TEST_F (WorkshopTest, KeysWorkWhereverTheFocusIsInside)
     editor->removeFromDesktop();
 }
 
-TEST_F (WorkshopTest, TabVisitsSourceSettingsRoutesThenButtons)
+TEST_F (WorkshopTest, TabFocusVisitsSourceSettingsRoutesThenButtons)
 {
     route (0, 1, 0);
     open (kLfo1);
