@@ -27,6 +27,12 @@ struct KestEditorTestAccess
     static ui::Canvas& canvas (KestEditor& e) { return e.canvas; }
     static const TabFocusOutline& tabFocusOutline (KestEditor& e) { return e.tabFocusOutline; }
 
+    // The route boxes' rewrite in progress, as the routing views' refresh sets it.
+    static void setSyncingRouteTargets (KestEditor& e, bool syncing) { e.syncingRouteTargets = syncing; }
+
+    // A choice from a parameter's MIDI-learn menu, without showing the menu.
+    static void chooseMidiLearnMenuItem (KestEditor& e, int parameterIndex, int item) { e.handleMidiLearnMenuResult (parameterIndex, item); }
+
     // One run of the refresh timer's tick, without waiting for the timer.
     static void tick (KestEditor& e) { e.timerCallback(); }
 
