@@ -68,6 +68,20 @@ void Dial::focusLost (FocusChangeType cause)
     ThemeSlider::focusLost (cause);
 }
 
+bool Dial::keyPressed (const juce::KeyPress& key)
+{
+    const bool arrowStep = ! key.getModifiers().isAnyModifierKeyDown()
+                           && (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey
+                               || key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey);
+    if (! arrowStep)
+        return ThemeSlider::keyPressed (key);
+
+    // An arrow step is an edit like a drag, so the host hears it as one gesture and a route
+    // depth dial makes it one routing step.
+    const ScopedDragNotification gesture (*this);
+    return ThemeSlider::keyPressed (key);
+}
+
 void Dial::closeFocusTooltip()
 {
     focusTooltip.reset();

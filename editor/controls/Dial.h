@@ -32,6 +32,7 @@ public:
     void paint (juce::Graphics& g) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // The window that shows the tooltip after a Tab focus, while it is open.
     juce::TooltipWindow* getFocusTooltip() const noexcept { return focusTooltip.get(); }

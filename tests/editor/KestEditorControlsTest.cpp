@@ -1,6 +1,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/KestEditor.h"
 #include "editor/ParameterControlStyle.h"
+#include "editor/ReadingOrderTraverser.h"
 #include "editor/theme/ThemeFile.h"
 #include "editor/theme/ThemeState.h"
 #include "engine/ParameterIds.h"
@@ -376,4 +377,48 @@ TEST_F (EditorControls, ThemeChangeRecoloursEveryControl)
             EXPECT_EQ (control->getDial().findColour (juce::Slider::trackColourId), control->getColour()) << control->getComponentID();
         }
     });
+}
+
+TEST_F (EditorControls, TabReachesEveryShownControlInReadingOrderAndArrowsAdjustADial)
+{
+    auto& e = openEditor();
+    auto& canvas = KestEditorTestAccess::canvas (e);
+    ReadingOrderTraverser traverser (canvas);
+    const auto order = traverser.getAllComponents (&canvas);
+    const auto position = [&order] (juce::Component& c) { return std::find (order.begin(), order.end(), &c) - order.begin(); };
+
+    int shown = 0;
+    for (auto* child : canvas.getChildren())
+    {
+        if (! child->isVisible() || findParameterRow (child->getComponentID()) < 0)
+            continue;
+        ++shown;
+        auto* control = dynamic_cast<ParameterControl*> (child);
+        auto& focusable = control != nullptr ? static_cast<juce::Component&> (control->getDial()) : *child;
+        EXPECT_LT (position (focusable), static_cast<long> (order.size())) << child->getComponentID();
+    }
+    EXPECT_GT (shown, 40);
+
+    const auto dial = [this] (const char* id) -> juce::Component& { return component<ParameterControl> (id).getDial(); };
+    EXPECT_LT (position (dial ("aScan")), position (dial ("aBend")));
+    EXPECT_LT (position (dial ("aLevel")), position (dial ("bScan")));
+    EXPECT_LT (position (dial ("attack")), position (dial ("decay")));
+    EXPECT_LT (position (dial ("release")), position (dial ("modAttack")));
+
+    auto& attack = component<ParameterControl> ("attack").getDial();
+    const float before = value (param::attack);
+    HostEventRecorder host (processor);
+    EXPECT_TRUE (attack.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_GT (value (param::attack), before);
+    ASSERT_FALSE (host.events.empty());
+    EXPECT_EQ (host.events.front().kind, HostEventRecorder::begin);
+    EXPECT_EQ (host.events.back().kind, HostEventRecorder::end);
+
+    // On a route depth dial the step is one routing step.
+    auto& depth = component<ParameterControl> ("depth2").getDial();
+    const float depthBefore = value (param::depth2);
+    EXPECT_TRUE (depth.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_GT (value (param::depth2), depthBefore);
+    ASSERT_TRUE (processor.undoRouteEdit());
+    EXPECT_EQ (value (param::depth2), depthBefore);
 }
