@@ -1,5 +1,7 @@
 #include "sounddesign/workshop/ModulationWorkshop.h"
 
+#include "editor/theme/ThemeRecolouring.h"
+#include "editor/theme/ThemeState.h"
 #include "engine/ParameterIds.h"
 #include "engine/generators/ShapeGenerators.h"
 #include "engine/routing/RouteFields.h"
@@ -128,6 +130,9 @@ TEST_F (WorkshopTest, SourcesOpenClampedWithTheirControls)
         EXPECT_EQ (part ("expandedShape").isVisible(), c.shown <= kSequencer);
         EXPECT_EQ (part ("expandedStepValue").isVisible(), c.shown == kSequencer);
         EXPECT_EQ (part ("convertModulationMode").isVisible(), c.shown < kSequencer);
+        EXPECT_EQ (w.getPlotArea(), c.shown == kSequencer ? juce::Rectangle<float> (68, 20, 714, 360)
+                                                          : juce::Rectangle<float> (26, 20, 756, 360))
+            << "the sequencer keeps room for its lane names";
     }
 
     // The amplitude envelope's eight controls: a row of six and a row of two.
@@ -593,6 +598,20 @@ TEST_F (WorkshopTest, TabFocusVisitsSourceSettingsRoutesThenButtons)
     EXPECT_EQ (visited, expected);
     workshop.reset();
     editor->removeFromDesktop();
+}
+
+TEST_F (WorkshopTest, AThemeChangeRecoloursItsTexts)
+{
+    auto& w = open (kSequencer);
+    const int previous = currentThemeKey();
+    setCurrentTheme (1, 2);
+    applyThemeRecursively (w, previous);
+
+    EXPECT_EQ (Access::title (w).findColour (juce::Label::textColourId), palette::text);
+    EXPECT_EQ (Access::connectionsHeader (w).findColour (juce::Label::textColourId), palette::accent4);
+    auto* caption = dynamic_cast<juce::Label*> (Access::control (w, 0).getChildComponent (0));
+    ASSERT_NE (caption, nullptr);
+    EXPECT_EQ (caption->findColour (juce::Label::textColourId), palette::textDim);
 }
 
 TEST_F (WorkshopTest, PaintsTheDimmedPageOverTheEditor)
