@@ -172,7 +172,7 @@ TEST_F (EditorControls, ChoiceListsAndTooltips)
 
 TEST_F (EditorControls, RouteRowsCarryTheirNumbers)
 {
-    openEditor();
+    auto& e = openEditor();
     for (int route = 1; route <= 12; ++route)
     {
         SCOPED_TRACE (route);
@@ -185,12 +185,28 @@ TEST_F (EditorControls, RouteRowsCarryTheirNumbers)
         EXPECT_EQ (mute.getTitle(), "Mute route " + juce::String (route));
         EXPECT_EQ (mute.getTooltip(), "Mute/unmute this connection without losing its amount.");
 
+        // Its menu is for the field that decides the destination, the main one by default.
+        EXPECT_EQ (KestEditorTestAccess::routeTargetMenuParameter (e, route - 1), routeSourceParameters[static_cast<size_t> (route - 1)] + 1);
+
         // The first page shows routes 1 to 4, in the rows of the layout.
         const auto row = layout::routeRow (route - 1, 0);
         EXPECT_EQ (target.isVisible(), route <= 4);
         EXPECT_EQ (target.getBounds(), row.target);
         EXPECT_EQ (mute.getBounds(), row.mute);
     }
+
+    // The effect target wins over the interaction target, which wins over the C-F target.
+    const auto set = [this] (int index, float plain)
+    {
+        auto* parameter = processor.parameterObjects[static_cast<size_t> (index)];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    };
+    set (param::extDst2, 5.0f);
+    EXPECT_EQ (KestEditorTestAccess::routeTargetMenuParameter (e, 1), param::extDst2);
+    set (param::depthDst2, 1.0f);
+    EXPECT_EQ (KestEditorTestAccess::routeTargetMenuParameter (e, 1), param::depthDst2);
+    set (param::fxDst2, 3.0f);
+    EXPECT_EQ (KestEditorTestAccess::routeTargetMenuParameter (e, 1), param::fxDst2);
 }
 
 TEST_F (EditorControls, FilterEffectAndReeseControlsLiveOnTheirPages)

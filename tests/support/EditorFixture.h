@@ -33,6 +33,9 @@ struct KestEditorTestAccess
     // A choice from a parameter's MIDI-learn menu, without showing the menu.
     static void chooseMidiLearnMenuItem (KestEditor& e, int parameterIndex, int item) { e.handleMidiLearnMenuResult (parameterIndex, item); }
 
+    // The parameter whose MIDI-learn menu a right click on route r's target box opens.
+    static int routeTargetMenuParameter (KestEditor& e, int route) { return e.routeTargetMenuParameter (route); }
+
     // One run of the refresh timer's tick, without waiting for the timer.
     static void tick (KestEditor& e) { e.timerCallback(); }
 
