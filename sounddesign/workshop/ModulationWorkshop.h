@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/controls/ThemeSlider.h"
+#include "editor/controls/Dial.h"
 #include "engine/processor/KestProcessor.h"
 #include "sounddesign/workshop/WorkshopConnection.h"
 #include "sounddesign/workshop/WorkshopControl.h"
@@ -103,14 +103,15 @@ private:
     juce::ComboBox sourceCombo, shapeCombo, stepCombo, snapCombo, starterCombo;
     juce::TextButton convertButton { "To breakpoints" }, deletePointButton { "Delete point" };
     juce::TextButton saveButton { "Save..." }, loadButton { "Load..." };
-    std::array<ui::ThemeSlider, kPointFields> pointSliders;
+    // Dials laid flat, whose arrow-key steps are edits like drags.
+    std::array<ui::Dial, kPointFields> pointSliders;
     juce::ComboBox curveCombo;
     int selectedPoint = 0;
     std::unique_ptr<juce::FileChooser> workshopFileChooser;
     juce::TextButton doneButton { "Done" }, undoButton { "Undo" }, redoButton { "Redo" };
     std::array<juce::TextButton, kWorkshopToolCount> toolButtons;
     juce::Label titleLabel, descriptionLabel, connectionsHeader, stepValueCaption;
-    ui::ThemeSlider stepValueSlider;
+    ui::Dial stepValueSlider;
     std::vector<std::unique_ptr<WorkshopControl>> controls;
     juce::Component connectionsContent;
     std::array<std::unique_ptr<WorkshopConnection>, kRouteRows> connectionRows;

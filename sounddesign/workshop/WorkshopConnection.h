@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/controls/ThemeSlider.h"
+#include "editor/controls/Dial.h"
 #include "engine/processor/KestProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,7 +37,8 @@ private:
     const int routeIndex;
     int shownSource = 0, shownDestination = 0, shownRevision = 0;
     juce::Label label;
-    ui::ThemeSlider amountSlider;
+    // A dial laid flat: an arrow-key step is an edit like a drag, so a routing step as well.
+    ui::Dial amountSlider;
     juce::TextButton muteButton { "M" }, removeButton { "X" };
     bool updating = false;
     bool editing = false;

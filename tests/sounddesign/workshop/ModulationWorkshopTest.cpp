@@ -205,6 +205,9 @@ TEST_F (WorkshopTest, StepValueAndShapeChoicesAreOneStepEach)
     drag (part<juce::Slider> ("expandedStepValue"), { 0.1, 0.5, -0.75 });
     EXPECT_EQ ((*processor.loadShapeTable (kSequencer))[2], -0.75f);
     EXPECT_EQ (Access::transactions (w).undoDepth(), 1);
+    EXPECT_TRUE (part<juce::Slider> ("expandedStepValue").keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_GT ((*processor.loadShapeTable (kSequencer))[2], -0.75f);
+    EXPECT_EQ (Access::transactions (w).undoDepth(), 2) << "an arrow step is one step";
 
     w.selectSource (kLfo2);
     part<juce::ComboBox> ("expandedShape").setSelectedId (2, juce::sendNotificationSync);
@@ -240,9 +243,13 @@ TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
     EXPECT_NEAR (value (param::depth3), 0.125f, 1.0e-6f);
     EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 2) << "a typed amount is one routing step";
 
+    EXPECT_TRUE (amount.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_LT (value (param::depth3), 0.125f);
+    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 3) << "an arrow step is one routing step";
+
     part<juce::Button> ("expanded-routeMute3").onClick();
     EXPECT_EQ (value (param::mute3), 1.0f);
-    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 3);
+    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 4);
     EXPECT_TRUE (part<juce::Button> ("expanded-routeMute3").getToggleState());
     part<juce::Button> ("expanded-routeMute3").onClick();
     EXPECT_EQ (value (param::mute3), 0.0f);
