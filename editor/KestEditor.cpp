@@ -71,6 +71,7 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     canvas.onPaint = [this] (juce::Graphics& g) { paintCanvas (g); };
 
     addViewsAndLibraryColumn();
+    setUpLibraryList();
     setUpLibraryControls();
     setUpLabels();
     setUpOscillatorButtons();
@@ -79,6 +80,8 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     setUpModulationControls();
     setUpKeyboard();
     setUpPanels();
+    setUpCurrentSound();
+    setUpCompare();
     setUpUserSounds();
     setUpShapeMenus();
     setUpCablesAndRouting();
@@ -102,6 +105,10 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
 
 KestEditor::~KestEditor()
 {
+    // The next editor goes on comparing where this one stops, unless a sound was loaded since.
+    if (processor.presetLoadCounter.load() == processor.comparePresetLoadCounter)
+        storeActiveCompareSlot();
+
     themeObservers.remove (this);
     processor.commitRouteEdit();
     processor.midiLearnTarget.store (-1);
@@ -195,7 +202,7 @@ void KestEditor::setUpOscillatorButtons()
     importFrameSizeBox.setSelectedId (kDefaultImportFrameSizeItem, juce::sendNotificationAsync);
     importFrameSizeBox.setTooltip ("Samples per frame for WAV/AIFF imports");
 
-    const auto status = [this] (const juce::String& text) { showStatus (text); };
+    const auto status = [this] (const juce::String& text) { reportSoundEdit (text); };
     waveA.onMessage = status;
     waveB.onMessage = status;
     lfoDraw.onMessage = status;
@@ -359,11 +366,10 @@ void KestEditor::setAccessibleTitles()
     keyboard.setTitle ("On-screen keyboard");
 }
 
-int KestEditor::getNumRows()
+void KestEditor::timerCallback()
 {
-    return 0;
+    followStores();
+    followNewSound();
+    followIdentityChange();
+    followEdits (soundChangedSinceCleanPoint());
 }
-
-void KestEditor::paintListBoxItem (int, juce::Graphics&, int, int, bool) {}
-
-void KestEditor::timerCallback() {}

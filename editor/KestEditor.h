@@ -6,6 +6,7 @@
 #include "editor/controls/ParameterControl.h"
 #include "editor/library/FavoritesStore.h"
 #include "editor/library/LibraryEntry.h"
+#include "editor/library/LibraryFilter.h"
 #include "editor/library/PatchFiles.h"
 #include "editor/library/UserPresetLibrary.h"
 #include "editor/look/Look.h"
@@ -51,9 +52,12 @@ public:
 
     void themeChanged() override;
 
-    // The library list (filled by the library browser).
+    // The library list: one row per visible entry.
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+    juce::String getNameForRow (int row) override;
 
 private:
     friend struct KestEditorTestAccess;
@@ -92,6 +96,38 @@ private:
     void toggleWarped (juce::TextButton& button, WaveView& view);
     void showStatus (const juce::String& text);
 
+    // The library column: entries, choices and the filtered list (KestEditorLibrary.cpp).
+    void setUpLibraryList();
+    void fillCategoryChoice();
+    void rebuildCategoryList();
+    void rebuildPresetList();
+    LibraryFilter currentFilter() const;
+    void toggleFavorite (const LibraryEntry& entry, bool add);
+    void followStores();
+
+    // Loading entries and the current sound's identity (KestEditorSoundIdentity.cpp).
+    void setUpCurrentSound();
+    void loadLibraryEntry (int position);
+    void stepPreset (int step);
+    void loadRandomPreset();
+    void identifyPatch();
+    juce::String patchIdentity() const;
+    void markCleanState();
+    void updatePatchTitle();
+    void reportSoundEdit (const juce::String& text);
+    void followNewSound();
+    void followIdentityChange();
+    bool soundChangedSinceCleanPoint() const;
+    void followEdits (bool changed);
+
+    // A/B comparison; the slots live in the processor (KestEditorCompare.cpp).
+    void setUpCompare();
+    void resetCompareSlots();
+    void storeActiveCompareSlot();
+    void selectCompareSlot (int slot);
+    void updateCompareButtons();
+    void copyCompareAToB();
+
     // Patch files and user presets (KestEditorUserSounds.cpp).
     void setUpUserSounds();
     void choosePatchFile (bool save);
@@ -101,6 +137,8 @@ private:
 
     // The canvas's own drawing (KestEditorCanvas.cpp).
     void paintCanvas (juce::Graphics& g);
+    // The visible and total entries of the library, as the canvas shows them.
+    juce::String presetCountText() const;
 
     // Layout (KestEditorLayout.cpp).
     void scaleCanvas();
@@ -171,8 +209,22 @@ private:
     std::vector<int> visibleEntries;
     UserPresetLibrary userPresetLibrary;
     FavoritesStore favoritesStore;
-    // The name shown in the title: the current sound's.
-    juce::String currentName;
+    // The built-in and factory entries at the front of libraryEntries; the user's follow.
+    int factoryEntryCount = 0;
+    // The sound identity, shape revision and parameter values when the current sound last
+    // counted as unchanged.
+    juce::String cleanIdentity;
+    // Ticks since the stores on disk were last re-read.
+    int refreshTicks = 0;
+    // Set while the list re-selects the current row, which must not load it again.
+    bool rebuildingList = false;
+    bool edited = false;
+    // The library position of the current sound, -1 when it has none.
+    int currentEntry = 0;
+    int cleanRevision = 0;
+    std::array<float, kNumParameters> cleanValues {};
+    // The title and the category line: the current sound's.
+    juce::String currentName, currentCategory;
     std::unique_ptr<UserSavePanel> userSavePanel;
     // The running file dialog; a new request replaces it.
     std::unique_ptr<juce::FileChooser> fileChooser;

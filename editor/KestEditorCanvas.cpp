@@ -69,8 +69,7 @@ void KestEditor::paintCanvas (juce::Graphics& g)
 
     paintLogo (g);
 
-    const auto presetCount = juce::String (static_cast<int> (visibleEntries.size())) + " / "
-                             + juce::String (static_cast<int> (libraryEntries.size())) + " PRESETS";
+    const auto presetCount = presetCountText();
     draw (g, { "KORVANE", 53, 18, 157, 26, 18.0f, true, palette::text });
     draw (g, { "WAVEFORM INSTRUMENT", 54, 43, 151, 13, 8.0f, true, palette::textDim });
     draw (g, { "SOUND LIBRARY", 18, 77, 180, 17, 11.0f, true, palette::textDim });
@@ -115,4 +114,10 @@ void KestEditor::paintCanvas (juce::Graphics& g)
         g.setFont (makeUiFont (10.0f, true));
         g.drawText (juce::String (4 * routePageIndex + i + 1), x - 12, y, 12, 18, juce::Justification::centred, false);
     }
+}
+
+juce::String KestEditor::presetCountText() const
+{
+    return juce::String (static_cast<int> (visibleEntries.size())) + " / " + juce::String (static_cast<int> (libraryEntries.size()))
+           + " PRESETS";
 }

@@ -45,7 +45,19 @@ void KestEditor::handlePatchFileChosen (const juce::File& chosen, bool save, con
 
     if (! save)
     {
-        showStatus (openPatchFile (processor, chosen).status);
+        const auto result = openPatchFile (processor, chosen);
+        showStatus (result.status);
+
+        // The comparison is set up again by the next tick, since the restore counts as a load.
+        if (result.succeeded)
+        {
+            identifyPatch();
+            edited = false;
+            markCleanState();
+            updatePatchTitle();
+            rebuildPresetList();
+        }
+
         return;
     }
 
@@ -53,8 +65,17 @@ void KestEditor::handlePatchFileChosen (const juce::File& chosen, bool save, con
                    [safe = SafePointer<KestEditor> (this)] (const PatchFileResult& result)
                    {
                        // A declined replacement says nothing.
-                       if (safe != nullptr && result.status.isNotEmpty())
-                           safe->showStatus (result.status);
+                       if (safe == nullptr || result.status.isEmpty())
+                           return;
+
+                       safe->showStatus (result.status);
+
+                       if (result.succeeded)
+                       {
+                           safe->edited = false;
+                           safe->markCleanState();
+                           safe->updatePatchTitle();
+                       }
                    });
 }
 
@@ -125,8 +146,18 @@ void KestEditor::storeUserVariation()
     // The project now holds another sound identity, which the host should save.
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 
-    currentName = saved.name;
+    rebuildCategoryList();
+    identifyPatch();
+    edited = false;
+    markCleanState();
+    updatePatchTitle();
+
+    // The new preset shows among the user's own, selected unless the sound type or the
+    // favourites toggle hides it.
+    presetCategory.setSelectedId (categoryid::userPresets, juce::dontSendNotification);
     presetSearch.setText ({}, false);
+    rebuildPresetList();
+
     statusMessage.setText ("Saved " + saved.name + " to User presets. Original retained.", juce::dontSendNotification);
     statusMessage.setTooltip (saved.notes);
     userSavePanel->setVisible (false);

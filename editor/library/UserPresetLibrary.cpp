@@ -230,3 +230,21 @@ juce::String UserPresetLibrary::saveUserPreset (const juce::MemoryBlock& stateBy
     scanUserPresets();
     return {};
 }
+
+bool UserPresetLibrary::readPresetSound (const juce::String& id, juce::MemoryBlock& bytes) const
+{
+    bytes.reset();
+
+    if (! isPresetId (id) || ! readFileLimited (folder.getChildFile (id + kPresetExtension), bytes))
+        return false;
+
+    const auto xml = parseSoundBytes (bytes);
+
+    if (xml == nullptr || xml->getStringAttribute (kest::identity::userPresetId) != id)
+    {
+        bytes.reset();
+        return false;
+    }
+
+    return true;
+}

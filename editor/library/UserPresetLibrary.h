@@ -26,6 +26,11 @@ public:
     juce::String saveUserPreset (const juce::MemoryBlock& stateBytes, juce::String name, juce::String category,
                                  juce::String notes, UserPresetRecord& saved);
 
+    // Reads the sound of the preset with this identifier whole into bytes; false, with bytes
+    // empty, when the identifier is malformed or its file is missing, empty, over the size
+    // limit, not a stored sound or now holds another preset (replaced since the last scan).
+    bool readPresetSound (const juce::String& id, juce::MemoryBlock& bytes) const;
+
     const juce::File& getFolder() const noexcept { return folder; }
 
     // Sorted by name ignoring case, ties by identifier.
