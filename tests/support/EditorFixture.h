@@ -47,6 +47,14 @@ struct KestEditorTestAccess
     static void setReplaceQuestion (KestEditor& e, ReplaceQuestion ask) { e.askBeforeReplacing = std::move (ask); }
     static UserSavePanel* userSavePanel (KestEditor& e) { return e.userSavePanel.get(); }
     static void setCurrentName (KestEditor& e, const juce::String& name) { e.currentName = name; }
+
+    // The library column.
+    static juce::Label& emptyListLabel (KestEditor& e) { return e.emptyListLabel; }
+    static int currentEntry (KestEditor& e) { return e.currentEntry; }
+    static bool edited (KestEditor& e) { return e.edited; }
+    static const std::vector<int>& visibleEntries (KestEditor& e) { return e.visibleEntries; }
+    static const std::vector<LibraryEntry>& libraryEntries (KestEditor& e) { return e.libraryEntries; }
+    static juce::String presetCountText (KestEditor& e) { return e.presetCountText(); }
 };
 
 // An editor on a real processor, with HOME pointing at a fresh folder (so the theme file and the
