@@ -3,12 +3,12 @@
 #include "editor/text/ParameterLabels.h"
 #include "engine/ParameterTable.h"
 #include "engine/routing/ModulationSource.h"
+#include "engine/routing/RouteFields.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace
 {
-constexpr int kRouteCount = 12;
 constexpr int kSequencerStepCount = 32;
 constexpr std::array<char, 4> kExtraOscillatorLetters { 'C', 'D', 'E', 'F' };
 constexpr std::array<const char*, 8> kOscillatorTargetWords { "position", "bend", "asymmetry", "sync", "fold", "phase", "pitch", "level" };
@@ -17,26 +17,13 @@ constexpr auto kClockTooltip = "Host-tempo division. Choose playback mode separa
 constexpr auto kExtraTargetTooltip = "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.";
 constexpr auto kRouteTooltip = "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.";
 
-// Parameters of one field of every route, 12 apart or spread by the route blocks.
-bool isOneOf (int index, const std::array<int, kRouteCount>& parameters)
+// Which field of a route the parameter is, if it is one.
+std::optional<RouteField> routeFieldOf (int index)
 {
-    return std::find (parameters.begin(), parameters.end(), index) != parameters.end();
-}
-
-std::array<int, kRouteCount> routeField (int offsetFromSource)
-{
-    std::array<int, kRouteCount> fields {};
-    for (size_t r = 0; r < fields.size(); ++r)
-        fields[r] = routeSourceParameters[r] + offsetFromSource;
-    return fields;
-}
-
-std::array<int, kRouteCount> consecutive (int first)
-{
-    std::array<int, kRouteCount> fields {};
-    for (size_t r = 0; r < fields.size(); ++r)
-        fields[r] = first + static_cast<int> (r);
-    return fields;
+    const int valueIndex = routeValueIndex (index);
+    if (valueIndex < 0)
+        return std::nullopt;
+    return static_cast<RouteField> (valueIndex % kRouteFieldCount);
 }
 
 juce::StringArray list (std::initializer_list<const char*> items)
@@ -45,6 +32,42 @@ juce::StringArray list (std::initializer_list<const char*> items)
     for (const auto* item : items)
         result.add (item);
     return result;
+}
+
+// The lists of the route fields below the filter page (the effect target is listed with it;
+// the depth is a dial).
+juce::StringArray routeFieldItems (RouteField field)
+{
+    switch (field)
+    {
+        case RouteField::source:
+        {
+            juce::StringArray items;
+            for (const auto* name : modulationSourceNames)
+                items.add (name);
+            return items;
+        }
+        case RouteField::destination:
+        {
+            juce::StringArray items;
+            for (const auto* name : mainDestinationItems)
+                items.add (name);
+            return items;
+        }
+        case RouteField::cfDestination:
+        {
+            auto items = extraOscillatorTargetItems();
+            items.insert (0, "Use left target");
+            return items;
+        }
+        case RouteField::interactionDestination:
+            return list ({ "Use previous target", "A extra PM", "A extra FM", "B extra PM", "B extra FM" });
+        case RouteField::mute: return list ({ "Active", "Muted" });
+        case RouteField::depth:
+        case RouteField::fxDestination:
+            break;
+    }
+    return {};
 }
 
 juce::StringArray interactionSourceItems (char carrier)
@@ -79,39 +102,12 @@ juce::String polyphonicVoiceModeItem (int maxPolyphony)
 
 juce::StringArray getChoiceBoxItems (int index, int maxPolyphony)
 {
-    static const auto sources = routeField (0);
-    static const auto destinations = routeField (1);
-    static const auto extraTargets = consecutive (param::extDst1);
-    static const auto interactionTargets = consecutive (param::depthDst1);
-    static const auto mutes = consecutive (param::mute1);
-
     if (index >= param::filter1On)
         return getChoiceNames (index);
 
-    if (isOneOf (index, sources))
-    {
-        juce::StringArray items;
-        for (const auto* name : modulationSourceNames)
-            items.add (name);
-        return items;
-    }
-    if (isOneOf (index, destinations))
-    {
-        juce::StringArray items;
-        for (const auto* name : mainDestinationItems)
-            items.add (name);
-        return items;
-    }
-    if (isOneOf (index, extraTargets))
-    {
-        auto items = extraOscillatorTargetItems();
-        items.insert (0, "Use left target");
-        return items;
-    }
-    if (isOneOf (index, interactionTargets))
-        return list ({ "Use previous target", "A extra PM", "A extra FM", "B extra PM", "B extra FM" });
-    if (isOneOf (index, mutes))
-        return list ({ "Active", "Muted" });
+    if (const auto field = routeFieldOf (index))
+        return routeFieldItems (*field);
+
     if (index >= param::seqTie1 && index <= param::seqTie32)
         return list ({ "Off", "Tie" });
 
@@ -163,11 +159,9 @@ juce::StringArray getChoiceBoxItems (int index, int maxPolyphony)
 
 juce::String getChoiceBoxTooltip (int index)
 {
-    static const auto extraTargets = consecutive (param::extDst1);
-
     if (index == param::lfo1Clock || index == param::lfo2Clock || index == param::lfo3Clock)
         return kClockTooltip;
-    if (isOneOf (index, extraTargets))
+    if (routeFieldOf (index) == RouteField::cfDestination)
         return kExtraTargetTooltip;
     if (index == param::route)
         return kRouteTooltip;

@@ -4,20 +4,15 @@
 #include "editor/EditorLayout.h"
 #include "editor/ParameterControlStyle.h"
 #include "editor/text/ParameterKinds.h"
+#include "engine/routing/RouteFields.h"
 
 namespace
 {
-constexpr int kRouteDepthAfterSource = 2;
 constexpr int kFirstHiddenEffectDestination = param::fxDst1;
 constexpr int kLastHiddenEffectDestination = param::fxDst12;
 
 constexpr auto kRouteTargetTooltip = "Cable destination. Removed oscillator routes sleep until re-added. Original A/B automation remains unchanged.";
 constexpr auto kRouteMuteTooltip = "Mute/unmute this connection without losing its amount.";
-
-bool isRouteSource (int index)
-{
-    return std::find (routeSourceParameters.begin(), routeSourceParameters.end(), index) != routeSourceParameters.end();
-}
 } // namespace
 
 void KestEditor::createParameterControls()
@@ -50,7 +45,7 @@ void KestEditor::createChoiceBox (int index)
     box->setTitle (spec.name);
     canvas.addAndMakeVisible (*box);
 
-    if (isRouteSource (index))
+    if (isModulationSourceParameter (index))
         bindRouteSource (*box, index);
     else
         comboAttachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (*processor.parameterState.getParameter (spec.id), *box));
@@ -99,7 +94,7 @@ void KestEditor::createRouteRows()
     for (int r = 0; r < kRouteCount; ++r)
     {
         // One drag of a depth dial is one step of the routing history.
-        const int depth = routeSourceParameters[static_cast<size_t> (r)] + kRouteDepthAfterSource;
+        const int depth = routeFieldParameter (r, RouteField::depth);
         auto& dial = parameterControls[static_cast<size_t> (depth)]->getDial();
         dial.onDragStart = [this, depth] { processor.beginRouteEdit (depth); };
         dial.onDragEnd = [this] { processor.commitRouteEdit(); };
@@ -117,19 +112,13 @@ void KestEditor::createRouteRows()
 // target, then the C-F target, else the main destination.
 int KestEditor::routeTargetMenuParameter (int route) const
 {
-    const auto r = static_cast<size_t> (route);
-    const auto value = [this] (int index) { return processor.rawParameterValues[static_cast<size_t> (index)]->load(); };
-    const int fx = param::fxDst1 + route;
-    const int interaction = param::depthDst1 + route;
-    const int extra = param::extDst1 + route;
-
-    if (value (fx) > 0.5f)
-        return fx;
-    if (value (interaction) > 0.5f)
-        return interaction;
-    if (value (extra) > 0.5f)
-        return extra;
-    return routeSourceParameters[r] + 1;
+    for (const auto field : { RouteField::fxDestination, RouteField::interactionDestination, RouteField::cfDestination })
+    {
+        const int index = routeFieldParameter (route, field);
+        if (processor.rawParameterValues[static_cast<size_t> (index)]->load() > 0.5f)
+            return index;
+    }
+    return routeFieldParameter (route, RouteField::destination);
 }
 
 void KestEditor::moveControlsIntoPanels()
