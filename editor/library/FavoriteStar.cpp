@@ -34,3 +34,15 @@ void FavoriteStar::paintButton (juce::Graphics& g, bool highlighted, bool down)
     else
         g.strokePath (star, juce::PathStrokeType (kStrokeWidth));
 }
+
+// Space as well as Return: a star is a check box to the keyboard user.
+bool FavoriteStar::keyPressed (const juce::KeyPress& key)
+{
+    if (isEnabled() && (key == juce::KeyPress::spaceKey || key == juce::KeyPress::returnKey))
+    {
+        triggerClick();
+        return true;
+    }
+
+    return juce::Button::keyPressed (key);
+}

@@ -11,4 +11,5 @@ public:
     FavoriteStar();
 
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 };

@@ -1,3 +1,4 @@
+#include "editor/library/FavoriteStar.h"
 #include "editor/library/FileRoutines.h"
 #include "editor/library/SoundBytes.h"
 #include "library/FactoryPresets.h"
@@ -152,13 +153,15 @@ TEST_F (KestEditorLibraryTest, TheCategoryChoiceHoldsTheFixedItemsThenTheFactory
 TEST_F (KestEditorLibraryTest, AStarClickStoresTheFavouriteAndTheFavouritesCategoryLiftsTheCategoryFilter)
 {
     openEditor();
-    auto& star = component<juce::Button> ("favorite-Init sine");
+    auto& star = component<FavoriteStar> ("favorite-Init sine");
     EXPECT_FALSE (star.getToggleState());
     EXPECT_EQ (star.getTooltip(), "Add to Favorites: Init sine");
     EXPECT_EQ (star.getTitle(), "Add to Favorites: Init sine");
     EXPECT_TRUE (star.getWantsKeyboardFocus());
 
-    click ("favorite-Init sine");
+    // Space on the focused star stars it.
+    EXPECT_TRUE (star.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    deliverMessages();
 
     EXPECT_EQ (favouritesFile.loadFileAsString(), "Init sine");
     auto& starred = component<juce::Button> ("favorite-Init sine");
@@ -304,6 +307,11 @@ TEST_F (KestEditorLibraryTest, StepsWrapAroundTheVisibleRowsAndRandomAvoidsTheCu
     EXPECT_EQ (Access::currentEntry (*editor), visible.front());
     Access::previousPreset (*editor).onClick();
     EXPECT_EQ (Access::currentEntry (*editor), visible.back());
+
+    // Up and Down in the list load as they move.
+    EXPECT_TRUE (list().keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (Access::currentEntry (*editor), visible[visible.size() - 2]);
+    EXPECT_EQ (list().getSelectedRow(), static_cast<int> (visible.size()) - 2);
 
     // With the current sound filtered out ">" starts at the first row and "<" at the last.
     category().setSelectedId (8, juce::sendNotificationSync);
