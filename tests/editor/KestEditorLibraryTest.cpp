@@ -159,6 +159,12 @@ TEST_F (KestEditorLibraryTest, AStarClickStoresTheFavouriteAndTheFavouritesCateg
     EXPECT_EQ (star.getTitle(), "Add to Favorites: Init sine");
     EXPECT_TRUE (star.getWantsKeyboardFocus());
 
+    // Tab reaches the list and the stars of its rows.
+    auto& canvas = Access::canvas (*editor);
+    const auto tabOrder = canvas.createKeyboardFocusTraverser()->getAllComponents (&canvas);
+    EXPECT_NE (std::find (tabOrder.begin(), tabOrder.end(), &list()), tabOrder.end());
+    EXPECT_NE (std::find (tabOrder.begin(), tabOrder.end(), &star), tabOrder.end());
+
     // Space on the focused star stars it.
     EXPECT_TRUE (star.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     deliverMessages();
