@@ -501,6 +501,17 @@ TEST_F (KestEditorLibraryTest, SavingAndOpeningRetitleTheSound)
     tick();
     EXPECT_FALSE (Access::edited (*editor));
     EXPECT_EQ (processor.comparePresetLoadCounter, loads());
+
+    // Saving the edited sound as a patch file makes it the clean sound again.
+    setValue ("aLevel", value ("aLevel") > 0.5f ? 0.2f : 0.8f);
+    tick();
+    ASSERT_TRUE (title().endsWith ("  *"));
+    Access::patchFileChosen (*editor, home.folder().getChildFile ("Night Drive 2.kest"), true, {});
+    deliverMessages();
+    EXPECT_EQ (status().getText(), "Patch saved with wavetables, LFOs and sequence.");
+    EXPECT_EQ (title(), "Night Drive");
+    tick();
+    EXPECT_FALSE (Access::edited (*editor));
 }
 
 TEST_F (KestEditorLibraryTest, ABSlotsKeepTheirEditsAndOutliveTheEditor)
