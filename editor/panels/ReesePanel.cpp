@@ -1,9 +1,30 @@
 #include "editor/panels/ReesePanel.h"
 
+#include "editor/look/PanelPainting.h"
+#include "editor/panels/PanelCaption.h"
+
+#include <array>
+
+namespace
+{
+// Lets the editor show through at 30 % around the page.
+constexpr float kDimmingAlpha = 0.7f;
+
+const juce::Rectangle<int> kFrame { 400, 275, 580, 395 };
+
+const std::array<PanelCaption, 4> kCaptions { {
+    { "REESE / UNISON", { 435, 295, 380, 35 }, 21.0f, true, &ThemePalette::text },
+    { "Choose 2 or 7 voices. Hold a note and raise Detune.", { 435, 335, 510, 25 }, 13.0f, false, &ThemePalette::textDim },
+    { "Spread 0% keeps it centred. Both oscillators detune together.", { 435, 584, 510, 23 }, 12.0f, false, &ThemePalette::textDim },
+    { "Try factory presets: search UNISON. Right-click controls for MIDI Learn.", { 435, 613, 510, 23 }, 11.0f, false, &ThemePalette::textDim },
+} };
+} // namespace
+
 ReesePanel::ReesePanel()
 {
     setTitle ("Reese and unison");
     setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
     doneButton.setComponentID ("closeReese");
     doneButton.setBounds (852, 298, 88, 30);
@@ -13,11 +34,19 @@ ReesePanel::ReesePanel()
 
 ReesePanel::~ReesePanel() = default;
 
+void ReesePanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black.withAlpha (kDimmingAlpha));
+    paintPanelFrame (g, kFrame.getX(), kFrame.getY(), kFrame.getWidth(), kFrame.getHeight());
+    drawPanelCaptions (g, kCaptions);
+}
+
 bool ReesePanel::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::escapeKey)
         return false;
 
+    // Consumed even when no one listens, so Escape never reaches the canvas beneath the page.
     close();
     return true;
 }

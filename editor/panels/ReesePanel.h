@@ -4,14 +4,17 @@
 
 #include <functional>
 
-// The unison page over the whole canvas; "Done" or Escape closes it. The editor shows and hides
-// it; it lives as long as the editor.
+// The unison page over the whole canvas: a framed page around the voice-count choice and the
+// detune and spread dials (the editor's control factory places them), with three lines of help.
+// "Done" or Escape closes it. The editor shows and hides it; it lives as long as the editor.
+// [message thread]
 class ReesePanel : public juce::Component
 {
 public:
     ReesePanel();
     ~ReesePanel() override;
 
+    void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
     // Set by the editor: hides the panel.
