@@ -22,7 +22,7 @@ const std::array<PanelCaption, 4> kCaptions { {
 
 ReesePanel::ReesePanel()
 {
-    setTitle ("Reese and unison");
+    setTitle ("Reese / unison");
     setWantsKeyboardFocus (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
