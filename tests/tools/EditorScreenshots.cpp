@@ -1,10 +1,11 @@
-// Writes one picture of the editor per background theme, and one of the modulation workshop, for
-// the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
+// Writes one picture of the editor per background theme, and one each of the modulation workshop
+// and the settings page, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
 // display with a throwaway home folder, so the user's own theme file plays no part. The tests'
 // quiet X error handler is linked in, since the virtual display has no window manager.
 
 #include "editor/KestEditor.h"
 #include "editor/look/Look.h"
+#include "editor/panels/SettingsOverlay.h"
 #include "editor/theme/ThemeFile.h"
 #include "editor/theme/ThemeTables.h"
 #include "sounddesign/workshop/ModulationWorkshop.h"
@@ -84,6 +85,26 @@ int main (int argc, char** argv)
         workshop.setLookAndFeel (nullptr);
 
         const auto file = folder.getChildFile ("workshop-lfo1-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
+        if (writePng (picture, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            status = 1;
+    }
+
+    // The settings page over the editor it dims, in the first theme, painted the same way.
+    {
+        ui::Look look;
+        SettingsOverlay settings (processor);
+        settings.setLookAndFeel (&look);
+        settings.setBounds (editor.getLocalBounds());
+        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        {
+            juce::Graphics g (picture);
+            settings.paintEntireComponent (g, true);
+        }
+        settings.setLookAndFeel (nullptr);
+
+        const auto file = folder.getChildFile ("settings-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
         if (writePng (picture, file))
             std::cout << file.getFullPathName() << "\n";
         else
