@@ -40,6 +40,7 @@ TEST_F (OutputMonitoring, BlocksAllocateNothingWhileTheViewsTickAndTheMeterSeesT
     EXPECT_GT (meter.getLevelDb (0), -60.0f);
     EXPECT_NE (meter.getReadoutText(), "-inf");
     EXPECT_TRUE (spectrumView.getPeakReadoutText().startsWith ("Peak ")) << spectrumView.getPeakReadoutText();
+    EXPECT_EQ (spectrumView.getDescription(), spectrumView.getPeakReadoutText()) << "read out to assistive technology too";
 
     closeEditor();
     EXPECT_FALSE (processor.scopeEnabled.load());
