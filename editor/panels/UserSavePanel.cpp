@@ -3,6 +3,7 @@
 #include "editor/library/UserPresetRecord.h"
 #include "editor/look/PanelPainting.h"
 #include "editor/look/UiFont.h"
+#include "editor/panels/PanelCaption.h"
 #include "editor/theme/ThemeState.h"
 
 namespace
@@ -14,16 +15,7 @@ constexpr float kErrorFontHeight = 12.0f;
 
 const juce::Rectangle<int> kFrame { 370, 185, 640, 570 };
 
-struct Caption
-{
-    const char* text;
-    juce::Rectangle<int> area;
-    float fontHeight;
-    bool bold;
-    juce::Colour ThemePalette::*colour;
-};
-
-const Caption kCaptions[] {
+const PanelCaption kCaptions[] {
     { "SAVE TO USER PRESETS", { 394, 207, 590, 32 }, 21.0f, true, &ThemePalette::text },
     { "Each save creates a new variation. Your original stays unchanged.", { 394, 248, 590, 25 }, 12.0f, false, &ThemePalette::textDim },
     { "NAME", { 394, 290, 590, 20 }, 11.0f, true, &ThemePalette::accent1 },
@@ -109,9 +101,7 @@ void UserSavePanel::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black.withAlpha (kDimmingAlpha));
     paintPanelFrame (g, kFrame.getX(), kFrame.getY(), kFrame.getWidth(), kFrame.getHeight());
 
-    for (const auto& caption : kCaptions)
-        drawUiText (g, caption.text, caption.area.getX(), caption.area.getY(), caption.area.getWidth(),
-                    caption.area.getHeight(), caption.fontHeight, currentPalette.*caption.colour, caption.bold);
+    drawPanelCaptions (g, kCaptions);
 }
 
 void UserSavePanel::resized()
