@@ -84,6 +84,7 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     setUpCompare();
     setUpUserSounds();
     setUpShapeMenus();
+    setUpWaveViews();
     setUpCablesAndRouting();
     setAccessibleTitles();
 
@@ -372,4 +373,5 @@ void KestEditor::timerCallback()
     followNewSound();
     followIdentityChange();
     followEdits (soundChangedSinceCleanPoint());
+    refreshWaveViews();
 }

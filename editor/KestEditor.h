@@ -20,7 +20,7 @@
 #include "sounddesign/CableJack.h"
 #include "sounddesign/CableLayer.h"
 #include "sounddesign/EnvelopeView.h"
-#include "sounddesign/WaveView.h"
+#include "sounddesign/wave/WaveView.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -127,6 +127,10 @@ private:
     void selectCompareSlot (int slot);
     void updateCompareButtons();
     void copyCompareAToB();
+
+    // The wave views' shape menus and undo buttons (KestEditorWaveViews.cpp).
+    void setUpWaveViews();
+    void refreshWaveViews();
 
     // Patch files and user presets (KestEditorUserSounds.cpp).
     void setUpUserSounds();

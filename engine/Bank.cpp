@@ -85,6 +85,11 @@ std::shared_ptr<kest::Bank> makeDefaultBank()
     return bank;
 }
 
+std::shared_ptr<kest::Bank> copyBankShared (const kest::Bank& bank)
+{
+    return std::make_shared<kest::Bank> (bank);
+}
+
 void buildMipLevels (kest::Bank& bank, bool normaliseFrames)
 {
     const int frameCount = std::min (bank.frameCount, kest::Bank::kMaxFrames);

@@ -32,6 +32,10 @@ std::shared_ptr<kest::Bank> makeEmptyBank();
 // Four finished frames: sine, triangle, saw, square.
 std::shared_ptr<kest::Bank> makeDefaultBank();
 
+// A mutable copy of a bank, frames and levels alike: the start of every edit, since a published
+// bank is never changed.
+std::shared_ptr<kest::Bank> copyBankShared (const kest::Bank& bank);
+
 // Rewrites the levels of frames 0 to frameCount - 1. normaliseFrames first removes each
 // frame's mean, zeroes non-finite samples and scales a frame down to peak 1 (never up);
 // without it the frames stay bit for bit as stored.
