@@ -23,7 +23,7 @@ bool isDrawableWave (ConstMorphFrame wave) noexcept
     });
 }
 
-void writeBlends (kest::Bank& bank, int firstSlot, ConstMorphFrame from, ConstMorphFrame to, int count, int style, bool matchRms) noexcept
+void writeBlends (kest::Bank& bank, int firstSlot, ConstMorphFrame from, ConstMorphFrame to, int count, int style, bool matchRms)
 {
     for (int i = 1; i <= count; ++i)
         generateMorphFrame (bank.samples[firstSlot + i - 1], from, to, static_cast<float> (i) / static_cast<float> (count + 1), style, matchRms);
@@ -62,7 +62,7 @@ bool canInsertMorphFrames (int frameCount, int selected, int count, int style) n
            && selected < frameCount - 1;
 }
 
-void insertMorphFrames (kest::Bank& bank, int selected, int count, int style, bool matchRms) noexcept
+void insertMorphFrames (kest::Bank& bank, int selected, int count, int style, bool matchRms)
 {
     std::array<float, kFrameSize> from {}, to {};
     std::copy (std::begin (bank.samples[selected]), std::end (bank.samples[selected]), from.begin());

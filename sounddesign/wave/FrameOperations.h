@@ -25,7 +25,7 @@ void removeFrame (kest::Bank& bank, int selected) noexcept;
 bool canInsertMorphFrames (int frameCount, int selected, int count, int style) noexcept;
 
 // count blends of frames selected and selected + 1 between them, the later frames moved up.
-void insertMorphFrames (kest::Bank& bank, int selected, int count, int style, bool matchRms) noexcept;
+void insertMorphFrames (kest::Bank& bank, int selected, int count, int style, bool matchRms);
 
 bool canBuildMorph (int frameCount, int start, int end, ConstMorphFrame startWave, ConstMorphFrame endWave, int blends, int style) noexcept;
 

@@ -1,8 +1,9 @@
 #include "sounddesign/wave/MorphFrameGenerator.h"
 
-#include "engine/dsp/Fft.h"
+#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -32,24 +33,19 @@ constexpr float kSweepLift = 3.0f;
 constexpr double kSilentRms = 1.0e-8;
 constexpr double kMaxMatchGain = 8.0;
 
-using Spectrum = std::array<std::complex<double>, kSize>;
+constexpr int kFftOrder = std::bit_width (static_cast<unsigned> (kSize)) - 1;
+static_assert (1 << kFftOrder == kSize, "a frame is one whole transform");
 
-const std::array<std::complex<double>, kSize / 2>& twiddles()
+using Spectrum = std::array<juce::dsp::Complex<float>, kSize>;
+
+// Forward unscaled; the framework's inverse is scaled by 1 / N, so a round trip returns the frame.
+void forwardTransform (const juce::dsp::FFT& fft, ConstMorphFrame frame, Spectrum& spectrum) noexcept
 {
-    static const auto table = [] {
-        std::array<std::complex<double>, kSize / 2> t {};
-        kest::dsp::fillFftTwiddles (t);
-        return t;
-    }();
-    return table;
-}
+    Spectrum input {};
+    for (size_t k = 0; k < input.size(); ++k)
+        input[k] = { frame[k], 0.0f };
 
-void forwardTransform (ConstMorphFrame frame, Spectrum& spectrum) noexcept
-{
-    for (int k = 0; k < kSize; ++k)
-        spectrum[static_cast<size_t> (k)] = { static_cast<double> (frame[static_cast<size_t> (k)]), 0.0 };
-
-    kest::dsp::fft (spectrum, twiddles(), kest::dsp::FftDirection::forward);
+    fft.perform (input.data(), spectrum.data(), false);
 }
 
 double rmsOf (std::span<const float, kSize> frame) noexcept
@@ -68,24 +64,25 @@ float switchWeight (int harmonic, float position) noexcept
     return g * g * (3.0f - 2.0f * g);
 }
 
-void blendSpectra (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style) noexcept
+void blendSpectra (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style)
 {
     constexpr float kTwoPi = 6.2831855f;
 
-    Spectrum a, b;
-    forwardTransform (from, a);
-    forwardTransform (to, b);
+    const juce::dsp::FFT fft (kFftOrder);
+    Spectrum a {}, b {};
+    forwardTransform (fft, from, a);
+    forwardTransform (fft, to, b);
 
     const float stretch = style == harmonicSweep ? std::sin (std::numbers::pi_v<float> * position) * kSweepLift + 1.0f : 1.0f;
-    std::array<std::complex<float>, kSize> y {};
+    Spectrum y {};
 
     for (int l = 1; l <= kHighestHarmonic; ++l)
     {
         const auto bin = static_cast<size_t> (l);
         const float e = style == spectralSwitch ? switchWeight (l, position) : position;
 
-        const std::complex<float> ca (static_cast<float> (a[bin].real()), static_cast<float> (a[bin].imag()));
-        const std::complex<float> cb (static_cast<float> (b[bin].real()), static_cast<float> (b[bin].imag()));
+        const auto ca = a[bin];
+        const auto cb = b[bin];
         const float magnitudeA = std::hypot (ca.real(), ca.imag());
         const float magnitudeB = std::hypot (cb.real(), cb.imag());
         float phaseA = std::atan2 (ca.imag(), ca.real());
@@ -112,18 +109,14 @@ void blendSpectra (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, 
     }
 
     // The spectrum of a real frame: mirrored conjugates, DC and Nyquist left at 0.
-    Spectrum full {};
     for (int k = 1; k < kNyquistBin; ++k)
-    {
-        const std::complex<double> value (y[static_cast<size_t> (k)].real(), y[static_cast<size_t> (k)].imag());
-        full[static_cast<size_t> (k)] = value;
-        full[static_cast<size_t> (kSize - k)] = std::conj (value);
-    }
+        y[static_cast<size_t> (kSize - k)] = std::conj (y[static_cast<size_t> (k)]);
 
-    kest::dsp::fft (full, twiddles(), kest::dsp::FftDirection::inverse);
+    Spectrum output {};
+    fft.perform (y.data(), output.data(), true);
 
-    for (int k = 0; k < kSize; ++k)
-        result[static_cast<size_t> (k)] = static_cast<float> (full[static_cast<size_t> (k)].real());
+    for (size_t k = 0; k < output.size(); ++k)
+        result[k] = output[k].real();
 }
 
 // DC removed, level matched when asked, peak limited: every finished frame is centred, within
@@ -160,7 +153,7 @@ void finishFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, f
 }
 } // namespace
 
-void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style, bool matchRms) noexcept
+void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style, bool matchRms)
 {
     if (! (position > 0.0f))
     {

@@ -28,4 +28,4 @@ using ConstMorphFrame = std::span<const float, kest::Bank::kFrameSize>;
 // with matchRms, finishes the frame: DC removed, the level matched to the endpoints' RMS
 // interpolated (at most 8x gain) when matchRms is set, and the peak limited to 1. A style
 // outside the list blends linearly. result must not alias from or to.
-void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style, bool matchRms) noexcept;
+void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style, bool matchRms);
