@@ -97,7 +97,7 @@ juce::StringArray extraOscillatorTargetItems()
 
 juce::String polyphonicVoiceModeItem (int maxPolyphony)
 {
-    return "Poly / " + juce::String (maxPolyphony) + " voices";
+    return "Poly / " + juce::String (maxPolyphony) + (maxPolyphony == 1 ? " voice" : " voices");
 }
 
 juce::StringArray getChoiceBoxItems (int index, int maxPolyphony)

@@ -11,7 +11,7 @@
 // The list; the first voice-mode item names the polyphony in force.
 juce::StringArray getChoiceBoxItems (int index, int maxPolyphony);
 
-// The first voice-mode item for a polyphony ("Poly / 8 voices").
+// The first voice-mode item for a polyphony ("Poly / 8 voices", "Poly / 1 voice").
 juce::String polyphonicVoiceModeItem (int maxPolyphony);
 
 // The items of the route target boxes: the main destinations, then the C-F targets.

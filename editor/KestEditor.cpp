@@ -80,6 +80,7 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     setUpModulationControls();
     setUpKeyboard();
     setUpPanels();
+    setUpOverlayOpeners();
     setUpCurrentSound();
     setUpCompare();
     setUpUserSounds();
@@ -261,19 +262,15 @@ void KestEditor::setUpPanels()
     filterFxPanel = std::make_unique<FilterFxPanel> (processor);
     canvas.addChildComponent (*filterFxPanel);
     filterFxPanel->setBounds (230, 65, 1134, 770);
-    filterFxPanel->onClose = [this] { filterFxPanel->setVisible (false); };
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
-    filterFxButton.onClick = [this] { filterFxPanel->setVisible (true); };
 
     reesePanel = std::make_unique<ReesePanel>();
     canvas.addChildComponent (*reesePanel);
     reesePanel->setComponentID ("reesePanel");
     reesePanel->setBounds (0, 0, layout::kCanvasWidth, layout::kCanvasHeight);
-    reesePanel->onClose = [this] { reesePanel->setVisible (false); };
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.setComponentID ("reeseButton");
-    reeseButton.onClick = [this] { reesePanel->setVisible (true); };
 
     moveControlsIntoPanels();
 
@@ -367,11 +364,3 @@ void KestEditor::setAccessibleTitles()
     keyboard.setTitle ("On-screen keyboard");
 }
 
-void KestEditor::timerCallback()
-{
-    followStores();
-    followNewSound();
-    followIdentityChange();
-    followEdits (soundChangedSinceCleanPoint());
-    refreshWaveViews();
-}

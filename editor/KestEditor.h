@@ -14,13 +14,17 @@
 #include "editor/monitor/SpectrumView.h"
 #include "editor/panels/FilterFxPanel.h"
 #include "editor/panels/ReesePanel.h"
+#include "editor/panels/SettingsOverlay.h"
 #include "editor/panels/UserSavePanel.h"
 #include "editor/theme/ThemeObserver.h"
 #include "engine/processor/KestProcessor.h"
 #include "sounddesign/CableJack.h"
 #include "sounddesign/CableLayer.h"
 #include "sounddesign/EnvelopeView.h"
+#include "sounddesign/morph/MorphPanel.h"
 #include "sounddesign/wave/WaveView.h"
+#include "sounddesign/wavetable/DrawingOverlay.h"
+#include "sounddesign/workshop/ModulationWorkshop.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -117,7 +121,6 @@ private:
     void reportSoundEdit (const juce::String& text);
     void followNewSound();
     void followIdentityChange();
-    bool soundChangedSinceCleanPoint() const;
     void followEdits (bool changed);
 
     // A/B comparison; the slots live in the processor (KestEditorCompare.cpp).
@@ -130,7 +133,7 @@ private:
 
     // The wave views' shape menus and undo buttons (KestEditorWaveViews.cpp).
     void setUpWaveViews();
-    void refreshWaveViews();
+    void enableWaveUndoButtons();
 
     // Patch files and user presets (KestEditorUserSounds.cpp).
     void setUpUserSounds();
@@ -152,8 +155,30 @@ private:
     void placeRouteRows();
     juce::String jackSourceName (int jack) const;
 
-    // [message thread] The refresh tick.
+    // Panels and overlays: which opener closes, hides or deletes which (KestEditorOverlays.cpp).
+    void setUpOverlayOpeners();
+    void closeOverlays();
+    void openModulationWorkshop (int slot);
+    void openDrawingOverlay (WaveView& view);
+    void openMorphPanel (WaveView& view);
+    void openSettings();
+    void showReesePanel();
+    void showFilterFxPanel();
+    void deleteMorphPanel();
+    void hideAll (std::initializer_list<juce::Component*> panels);
+    void bringOverlayToFront (juce::Component& overlay, bool giveFocus);
+    void returnFocusTo (juce::Component& opener);
+    juce::Component& workshopOpener (int slot);
+
+    // [message thread] The refresh tick and its steps (KestEditorTick.cpp).
     void timerCallback() override;
+    void refreshVoiceModeText();
+    void followInterfaceScale();
+    void announceLearnedController();
+    void enableEffectRateDials();
+    void repaintLiveViews();
+    bool refreshParameterControls (int learnTarget);
+    void enableLfoRateDials();
 
     KestProcessor& processor;
     ui::Look look;
@@ -209,6 +234,14 @@ private:
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<ReesePanel> reesePanel;
     std::unique_ptr<FilterFxPanel> filterFxPanel;
+    std::unique_ptr<SettingsOverlay> settingsOverlay;
+    // Overlays that exist only while open; each is deleted before the views it shows.
+    std::unique_ptr<DrawingOverlay> drawingOverlay;
+    std::unique_ptr<ModulationWorkshop> modulationWorkshop;
+    std::unique_ptr<MorphPanel> morphPanel;
+    // Where the wave view that the wavetable editor shows sat among the canvas's children, so it
+    // goes back beneath the panels and the wire layer, not above them.
+    int drawingViewOrder = -1;
     std::vector<LibraryEntry> libraryEntries;
     std::vector<int> visibleEntries;
     UserPresetLibrary userPresetLibrary;

@@ -25,6 +25,10 @@ void KestEditor::resized()
     placeParameterControls();
     placeJacks();
     placeRouteRows();
+
+    // The wavetable editor shows its view inside itself; the placing above has just moved it.
+    if (drawingOverlay != nullptr)
+        drawingOverlay->resized();
 }
 
 void KestEditor::scaleCanvas()

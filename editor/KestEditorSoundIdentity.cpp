@@ -209,22 +209,6 @@ void KestEditor::followIdentityChange()
     rebuildPresetList();
 }
 
-bool KestEditor::soundChangedSinceCleanPoint() const
-{
-    if (processor.shapeRevision.load() != cleanRevision)
-        return true;
-
-    for (size_t p = 0; p < cleanValues.size(); ++p)
-    {
-        const auto value = processor.rawParameterValues[p]->load();
-
-        if (! juce::exactlyEqual (value, cleanValues[p]) || std::isnan (value) || std::isnan (cleanValues[p]))
-            return true;
-    }
-
-    return false;
-}
-
 // [message thread] The clean point moves with every edit, so the title is rewritten only on
 // ticks that changed something; setting a value back does not clear the mark.
 void KestEditor::followEdits (bool changed)

@@ -81,8 +81,11 @@ void KestEditor::handlePatchFileChosen (const juce::File& chosen, bool save, con
 
 void KestEditor::showUserSavePanel()
 {
-    // Pages that would compete with it for the whole canvas.
-    reesePanel->setVisible (false);
+    // Pages that would compete with it for the whole canvas; the filter and effects page stays.
+    hideAll ({ reesePanel.get(), settingsOverlay.get() });
+    deleteMorphPanel();
+    if (drawingOverlay != nullptr)
+        closeOverlays();
 
     userSavePanel = std::make_unique<UserSavePanel>();
 

@@ -22,12 +22,8 @@ void KestEditor::setUpWaveViews()
     undoLfo.onClick = [this] { lfoDraw.undoWaveEdit(); };
 }
 
-void KestEditor::refreshWaveViews()
+void KestEditor::enableWaveUndoButtons()
 {
-    // The views show live positions and values.
-    for (auto* view : { &waveA, &waveB, &lfoDraw })
-        view->repaint();
-
     undoA.setEnabled (waveA.canUndoWaveEdit());
     undoB.setEnabled (waveB.canUndoWaveEdit());
     undoLfo.setEnabled (lfoDraw.canUndoWaveEdit());

@@ -45,7 +45,15 @@ void TabFocusOutline::moveFocus (bool forwards)
     if (focused == nullptr || ! container.isParentOf (focused))
         return;
 
-    focused->moveKeyboardFocusToSibling (forwards);
+    // A panel that holds the focus itself (as it does when it opens) is entered, not left: Tab
+    // goes to its first control, Shift+Tab to its last, and from there the panel keeps Tab inside.
+    const auto inside = focused->isKeyboardFocusContainer() && focused != &container
+                            ? focused->createKeyboardFocusTraverser()->getAllComponents (focused)
+                            : std::vector<juce::Component*>();
+    if (! inside.empty())
+        (forwards ? inside.front() : inside.back())->grabKeyboardFocus();
+    else
+        focused->moveKeyboardFocusToSibling (forwards);
 
     auto* landed = juce::Component::getCurrentlyFocusedComponent();
     outlined = landed != nullptr && container.isParentOf (landed) ? landed : nullptr;

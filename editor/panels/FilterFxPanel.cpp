@@ -4,8 +4,9 @@ FilterFxPanel::FilterFxPanel (KestProcessor& owner) : processor (owner)
 {
     juce::ignoreUnused (processor);
     setComponentID ("filterFxPanel");
-    setTitle ("Filter and effects");
+    setTitle ("Filter + FX");
     setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
 FilterFxPanel::~FilterFxPanel() = default;

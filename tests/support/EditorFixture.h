@@ -39,6 +39,11 @@ struct KestEditorTestAccess
     // One run of the refresh timer's tick, without waiting for the timer.
     static void tick (KestEditor& e) { e.timerCallback(); }
 
+    // The overlays that exist only while open, or nullptr.
+    static DrawingOverlay* drawingOverlay (KestEditor& e) { return e.drawingOverlay.get(); }
+    static ModulationWorkshop* modulationWorkshop (KestEditor& e) { return e.modulationWorkshop.get(); }
+    static MorphPanel* morphPanel (KestEditor& e) { return e.morphPanel.get(); }
+
     // Patch files and the save panel, without the file dialog.
     static void patchFileChosen (KestEditor& e, const juce::File& chosen, bool save, const UserPresetRecord& identity)
     {
