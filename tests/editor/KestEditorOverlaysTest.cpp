@@ -326,7 +326,9 @@ TEST_F (EditorOverlays, PagesCarryTheirHeadingsAsAccessibleTitles)
     EXPECT_EQ (KestEditorTestAccess::morphPanel (e)->getTitle(), "OSCILLATOR A / MORPH");
 }
 
-// The focus rules need the editor in a window, as a host shows it.
+// The focus rules need the editor in a window, as a host shows it. Other test processes share the
+// virtual display and may take its focus whenever window events are dispatched, so presses and
+// clicks here run at once and only posted closing calls go through the queue.
 class EditorOverlayFocus : public EditorOverlays
 {
 protected:
@@ -335,15 +337,15 @@ protected:
         openEditor();
         editor->addToDesktop (0);
         editor->setVisible (true);
-        runPostedCalls();
     }
 
     void press (const juce::KeyPress& key)
     {
         ASSERT_NE (editor->getPeer(), nullptr);
         editor->getPeer()->handleKeyPress (key);
-        runPostedCalls();
     }
+
+    void clickAtOnce (const juce::String& id) { juce::NullCheckedInvocation::invoke (component<juce::Button> (id).onClick); }
 
     static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
 };
@@ -360,7 +362,7 @@ TEST_F (EditorOverlayFocus, AnOpenedOverlayHoldsTheFocusAndTabStaysInsideIt)
     {
         SCOPED_TRACE (c.opener);
         showInWindow();
-        click (c.opener);
+        clickAtOnce (c.opener);
         auto& overlay = component (c.overlay);
         ASSERT_TRUE (overlay.hasKeyboardFocus (true));
 
@@ -388,13 +390,14 @@ TEST_F (EditorOverlayFocus, ClosingGivesTheFocusBackToTheButtonThatOpenedIt)
     {
         SCOPED_TRACE (c.opener);
         showInWindow();
-        click (c.opener);
+        clickAtOnce (c.opener);
         auto& opener = component (c.opener);
         // The filter and effects page only comes to the front; a click gives it the focus.
         component (c.overlay).grabKeyboardFocus();
         ASSERT_FALSE (opener.hasKeyboardFocus (false));
 
         press (juce::KeyPress (juce::KeyPress::escapeKey));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         auto* left = findComponentById (*editor, c.overlay);
         EXPECT_TRUE (left == nullptr || ! left->isShowing());
         EXPECT_TRUE (opener.hasKeyboardFocus (false));
