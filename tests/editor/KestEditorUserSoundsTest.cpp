@@ -44,8 +44,9 @@ TEST_F (KestEditorUserSoundsTest, TheSavePanelOpensFilledOverTheWholeCanvasWithT
     EXPECT_EQ (panel.notesField.getText(), "");
 
     // A user sound brings its category and notes; a long name loses the suffix's end.
+    // (The refresh tick may run meanwhile and take the name from the identity: the same name.)
     UserPresetRecord identity;
-    identity.name = "Glass";
+    identity.name = juce::String::repeatedString ("n", 75);
     identity.category = "Pads";
     identity.notes = "Slow.";
     setPresetIdentity (processor.parameterState.state, identity);
