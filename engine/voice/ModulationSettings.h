@@ -16,6 +16,10 @@ struct LfoSettings
     float startPhase {};
     float rate {};           // Hz, before route modulation
 
+    // The increment of a voice whose rate no route moves: rate within its limits over the
+    // internal rate, taken once for every voice.
+    double restingIncrement {};
+
     // The last own rate (Hz) a voice stepped with and that rate over the internal rate: the
     // voices without a routed rate all divide the same two numbers.
     bool lastRateSet {};

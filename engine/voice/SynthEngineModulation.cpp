@@ -53,6 +53,12 @@ std::span<const float, kest::dsp::kMaxSequencerSteps> sequencerRow (const float*
     return std::span<const float, kest::dsp::kMaxSequencerSteps> (values + first, kest::dsp::kMaxSequencerSteps);
 }
 
+// An LFO's rate in Hz within its limits.
+float limitedLfoRate (float rate) noexcept
+{
+    return std::clamp (rate, kMinLfoRateHz, kMaxLfoRateHz);
+}
+
 int channelIndex (const Voice& voice) noexcept
 {
     return std::clamp (voice.channel, 1, SynthEngine::kMidiChannels) - 1;
@@ -138,6 +144,7 @@ ModulationSettings SynthEngine::modulationSettings() const noexcept
         l.startPhase = currentValues[param::lfo1Phase + lfo];
         l.startPhaseSet = ! kest::dsp::exactlyEquals (l.startPhase, 0.0f);
         l.rate = currentValues[lfoRateParameters[at (lfo)]];
+        l.restingIncrement = static_cast<double> (limitedLfoRate (l.rate)) / s.rate;
     }
 
     s.seqSteps = std::clamp (truncateToInteger (currentValues[param::seqSteps]), 1, kest::dsp::kMaxSequencerSteps);
@@ -188,19 +195,28 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
         lastLfoPhase[lfo] = static_cast<float> (phase);
 
         // Route modulation of the rate reaches only the voice's own phase, and only when the
-        // LFO is not clocked.
-        double ownRate = std::clamp (l.rate + voice.lfoRateOffsets[lfo], kMinLfoRateHz, kMaxLfoRateHz);
-        if (clocks.lfoClockedHz[lfo] > 0.0)
-            ownRate = clocks.lfoClockedHz[lfo];
+        // LFO is not clocked. An offset of +0 leaves the rate as it rests: rate + 0 is the
+        // rate itself, bar a zero's sign, which the lower limit removes.
+        const float offset = voice.lfoRateOffsets[lfo];
+        double increment = l.restingIncrement;
 
-        if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
+        if (clocks.lfoClockedHz[lfo] > 0.0 || std::bit_cast<std::uint32_t> (offset) != 0u)
         {
-            l.lastRateSet = true;
-            l.lastRate = ownRate;
-            l.lastIncrement = ownRate / rate;
+            double ownRate = limitedLfoRate (l.rate + offset);
+            if (clocks.lfoClockedHz[lfo] > 0.0)
+                ownRate = clocks.lfoClockedHz[lfo];
+
+            if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
+            {
+                l.lastRateSet = true;
+                l.lastRate = ownRate;
+                l.lastIncrement = ownRate / rate;
+            }
+
+            increment = l.lastIncrement;
         }
 
-        const double next = ownPhase + l.lastIncrement;
+        const double next = ownPhase + increment;
 
         if (lfo == kLfo3 && next >= 1.0 && (! l.oneShot || ownPhase < 1.0))
             voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);

@@ -269,6 +269,15 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     ModulationSourceValues sources {};
     const float* lastVoiceValues = nullptr;
 
+    // A voice keeps its channel, and the channels their bends, through the four internal samples.
+    float channelBends[kVoiceCount];
+
+    for (int v = 0; v < kVoiceCount; ++v)
+        channelBends[v] = pitchBend[channelIndex (voices[v])];
+
+    // Without a route every voice plays currentValues, whose filter switches then hold for all.
+    const bool filtersSwitchedOn = ! routed && (currentValues[param::filter1On] > 0.0f || currentValues[param::filter2On] > 0.0f);
+
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks();
@@ -330,7 +339,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
             sounding[count] = &voice;
             voiceParameters[count] = values;
-            voiceBends[count] = pitchBend[channelIndex (voice)];
+            voiceBends[count] = channelBends[v];
             voiceAmplitudes[count] = frame->ampEnvelope;
             ++count;
 
@@ -344,7 +353,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         // The filters of the voices whose filter block runs, side by side.
         const float* filtered = voiceMixes;
         float filterOutputs[kVoiceCount];
-        bool filtersRun = false;
+        bool filtersRun = filtersSwitchedOn && count > 0;
 
         for (int k = 0; k < count && ! filtersRun; ++k)
             filtersRun = filterBlockRuns (*sounding[k], voiceParameters[k]);

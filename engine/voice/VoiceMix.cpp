@@ -410,18 +410,25 @@ void renderVoiceMixes (Voice* const* voices,
 
     MixState states[kMaxVoicesPerMix];
 
+    // Without the extra stage, nothing stands between a voice's first stage and what it
+    // prepares for A and B: one pass takes both.
     for (int v = 0; v < count; ++v)
     {
         states[v].values = values[v];
         states[v].pitchBend = pitchBends[v];
         startMix (*voices[v], states[v]);
+
+        if (! context.extraStageRuns)
+            prepareAB (*voices[v], states[v], context);
     }
 
     if (context.extraStageRuns)
+    {
         renderExtraOscillators (voices, states, count, context);
 
-    for (int v = 0; v < count; ++v)
-        prepareAB (*voices[v], states[v], context);
+        for (int v = 0; v < count; ++v)
+            prepareAB (*voices[v], states[v], context);
+    }
 
     renderModulatorsAndCarriers (voices, states, count, context);
 
