@@ -292,10 +292,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float voiceAmplitudes[kVoiceCount];
         int count = 0;
 
+        // Each voice that steps its own sources overwrites the whole frame.
+        ModulationFrame stepped;
+
         for (int v = 0; v < kVoiceCount; ++v)
         {
             Voice& voice = voices[v];
-            ModulationFrame stepped;
             const ModulationFrame* frame = &stepped;
 
             if (reuseFrames)

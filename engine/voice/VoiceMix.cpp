@@ -116,8 +116,8 @@ int extraSource (float value) noexcept
 }
 
 // One voice's internal sample of the mix between its stages: what the first stage reads and
-// derives, then the two oscillator outputs. startMix sets every field it reads later, but the
-// extra outputs, which only the extra stage writes and reads.
+// derives, then the two oscillator outputs. startMix, chooseExtraSources and prepareAB set
+// every field read later, but the extra outputs, which only the extra stage writes and reads.
 struct MixState
 {
     const float* values;
@@ -140,12 +140,16 @@ struct MixState
     float b;
 };
 
-// Glide, frequencies, and which extra oscillators feed A and B.
+// Glide and frequencies.
 forcedinline void startMix (Voice& voice, MixState& s) noexcept
 {
     stepGlide (voice);
     updateFrequencies (voice, s.values, s.pitchBend);
+}
 
+// Which extra oscillators feed A and B.
+forcedinline void chooseExtraSources (MixState& s) noexcept
+{
     s.sourceA = extraSource (s.values[param::aModSource]);
     s.sourceB = extraSource (s.values[param::bModSource]);
 }
@@ -254,6 +258,23 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
     s.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
 }
 
+// Without the extra stage, what prepareAB derives depends on the values and the render's
+// shapes alone: a voice with the same values as another, while A and B play the shared
+// shapes, takes it from that voice.
+forcedinline void takePreparedAB (MixState& s, const MixState& from) noexcept
+{
+    s.sourceA = from.sourceA;
+    s.sourceB = from.sourceB;
+    s.extraPmA = from.extraPmA;
+    s.extraFmA = from.extraFmA;
+    s.extraPmB = from.extraPmB;
+    s.extraFmB = from.extraFmB;
+    s.extraSum = from.extraSum;
+    s.bModulatesA = from.bModulatesA;
+    s.shapeA = from.shapeA;
+    s.shapeB = from.shapeB;
+}
+
 OscillatorRead readA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
     return { context.bankA, voice.phaseA + offset, s.shapeA, voice.frequencyA, &voice.levelCaches[kOscA], &voice.shapeCaches[kOscA] };
@@ -270,8 +291,8 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
 {
     bool warped = false;
 
-    for (int v = 0; v < count; ++v)
-        warped = warped || states[v].shapeA->warped || states[v].shapeB->warped;
+    for (int v = 0; v < count && ! warped; ++v)
+        warped = states[v].shapeA->warped || states[v].shapeB->warped;
 
     // Without a warp there is nothing to take in vector lanes: each oscillator is a plain read,
     // taken at once rather than gathered for the grouped render.
@@ -410,24 +431,45 @@ void renderVoiceMixes (Voice* const* voices,
 
     MixState states[kMaxVoicesPerMix];
 
-    // Without the extra stage, nothing stands between a voice's first stage and what it
-    // prepares for A and B: one pass takes both.
-    for (int v = 0; v < count; ++v)
-    {
-        states[v].values = values[v];
-        states[v].pitchBend = pitchBends[v];
-        startMix (*voices[v], states[v]);
-
-        if (! context.extraStageRuns)
-            prepareAB (*voices[v], states[v], context);
-    }
-
     if (context.extraStageRuns)
     {
+        for (int v = 0; v < count; ++v)
+        {
+            states[v].values = values[v];
+            states[v].pitchBend = pitchBends[v];
+            startMix (*voices[v], states[v]);
+            chooseExtraSources (states[v]);
+        }
+
         renderExtraOscillators (voices, states, count, context);
 
         for (int v = 0; v < count; ++v)
             prepareAB (*voices[v], states[v], context);
+    }
+    else
+    {
+        // Without the extra stage, nothing stands between a voice's first stage and what it
+        // prepares for A and B: one pass takes both.
+        constexpr std::uint32_t abShapes = (1u << kOscA) | (1u << kOscB);
+        const bool abShapesShared = context.shapes != nullptr && (context.routedShapes & abShapes) == 0;
+
+        for (int v = 0; v < count; ++v)
+        {
+            MixState& s = states[v];
+            s.values = values[v];
+            s.pitchBend = pitchBends[v];
+            startMix (*voices[v], s);
+
+            if (v > 0 && abShapesShared && values[v] == values[0])
+            {
+                takePreparedAB (s, states[0]);
+            }
+            else
+            {
+                chooseExtraSources (s);
+                prepareAB (*voices[v], s, context);
+            }
+        }
     }
 
     renderModulatorsAndCarriers (voices, states, count, context);
