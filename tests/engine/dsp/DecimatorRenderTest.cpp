@@ -1,4 +1,5 @@
 #include "engine/dsp/Decimator.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
 
 #include "support/Signal.h"
@@ -45,6 +46,8 @@ std::vector<float> decimateSignal (const std::vector<float>& input)
     return output;
 }
 
+// On every instruction set the machine runs, and to the bit the same on each: the wide sum
+// adds in the baseline's order.
 TEST (DecimatorRender, MatchesTheDefinitionAtEveryWritePosition)
 {
     const float* taps = dsp::decimatorTaps().data();
@@ -54,8 +57,27 @@ TEST (DecimatorRender, MatchesTheDefinitionAtEveryWritePosition)
     for (auto& x : history)
         x = dsp::nextBipolarRandom (state);
 
-    for (int writeIndex = 0; writeIndex < N; ++writeIndex)
-        EXPECT_NEAR (dsp::decimate (taps, history.data(), writeIndex), directSum (taps, history.data(), writeIndex), 1e-6) << writeIndex;
+    const auto widest = dsp::widestInstructionSet();
+    std::array<float, N> baseline {};
+
+    for (const auto set : { dsp::InstructionSet::sse2, dsp::InstructionSet::avx2 })
+    {
+        dsp::useInstructionSet (set);
+        SCOPED_TRACE (set == dsp::InstructionSet::avx2 ? "AVX2" : "SSE2");
+
+        for (int writeIndex = 0; writeIndex < N; ++writeIndex)
+        {
+            const float y = dsp::decimate (taps, history.data(), writeIndex);
+            EXPECT_NEAR (y, directSum (taps, history.data(), writeIndex), 1e-6) << writeIndex;
+
+            if (set == dsp::InstructionSet::sse2)
+                baseline[static_cast<size_t> (writeIndex)] = y;
+            else
+                EXPECT_EQ (y, baseline[static_cast<size_t> (writeIndex)]) << writeIndex;
+        }
+    }
+
+    dsp::useInstructionSet (widest);
 }
 
 TEST (DecimatorRender, ConstantPassesAndSilenceStaysExactlyZero)
