@@ -1,13 +1,13 @@
 #include "engine/voice/VoiceMix.h"
 
 #include "engine/dsp/Pitch.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/voice/Glide.h"
 #include "engine/voice/Oscillator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace
 {
@@ -354,8 +354,9 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
 }
 
 // The phases move on, then noise and sub join the A/B mix. The carrier's FM term uses the
-// mean of the modulator's last completed cycle, read before this sample adds to it.
-forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+// mean of the modulator's last completed cycle, read before this sample adds to it. subSine is
+// sin(2 pi subPhase) at the sub's phase before it moves, read only while the sub sounds.
+forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context, double subSine, std::uint32_t& noiseState) noexcept
 {
     const float* values = s.values;
     const double rate = context.rate;
@@ -395,7 +396,7 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
     float sub = 0.0f;
 
     if (const float subLevel = values[param::sub]; ! juce::exactlyEqual (subLevel, 0.0f))
-        sub = static_cast<float> (std::sin (2.0 * std::numbers::pi * voice.subPhase)) * subLevel;
+        sub = static_cast<float> (subSine) * subLevel;
 
     voice.subPhase = dsp::wrapOscillatorPhase (voice.subPhase + cachedIncrement (voice.subIncrement, kSubOctave * voice.baseFrequency, rate));
 
@@ -474,6 +475,31 @@ void renderVoiceMixes (Voice* const* voices,
 
     renderModulatorsAndCarriers (voices, states, count, context);
 
+    // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
+    // they stand on before finishMix moves them.
+    double subSines[kMaxVoicesPerMix] {};
+    int subbed[kMaxVoicesPerMix];
+    double lanes[kMaxVoicesPerMix];
+    int subCount = 0;
+
     for (int v = 0; v < count; ++v)
-        out[v] = finishMix (*voices[v], states[v], context, noiseState);
+    {
+        if (! juce::exactlyEqual (states[v].values[param::sub], 0.0f))
+        {
+            subbed[subCount] = v;
+            lanes[subCount] = voices[v]->subPhase;
+            ++subCount;
+        }
+    }
+
+    if (subCount > 0)
+    {
+        dsp::sinTwoPiLanes (lanes, lanes, subCount);
+
+        for (int k = 0; k < subCount; ++k)
+            subSines[subbed[k]] = lanes[k];
+    }
+
+    for (int v = 0; v < count; ++v)
+        out[v] = finishMix (*voices[v], states[v], context, subSines[v], noiseState);
 }
