@@ -46,6 +46,7 @@ public:
     // cancelled at its release.
     void setSourceIndex (int newSourceIndex);
     int getSourceIndex() const noexcept { return sourceIndex; }
+    KestProcessor& getProcessor() const noexcept { return processor; }
     bool showsMotionSource() const noexcept { return sourceIndex < 0; }
 
     // The bounds inset by 12 on the sides, 27 at the top (labels) and 19 (oscillator, scan bar)
