@@ -100,7 +100,9 @@ void ModulationWorkshop::updateBreakpointControls()
     const auto contour = processor.readLfoBreakpoints (editedSource);
     const int count = std::clamp (contour.count, kest::Breakpoints::kMinPoints, kest::Breakpoints::kMaxPoints);
     selectedPoint = std::clamp (selectedPoint, 0, count - 1);
-    const auto& point = contour.points[selectedPoint];
+    // Already below count; the wrap lets the optimiser see the index inside the array,
+    // which it cannot prove through the clamp (it warns of index -1 otherwise).
+    const auto& point = contour.points[static_cast<std::size_t> (selectedPoint) % kest::Breakpoints::kMaxPoints];
     const bool held = kest::dsp::exactlyEquals (point.curve, kest::Breakpoints::kHoldCurve);
     const bool interior = selectedPoint > 0 && selectedPoint < count - 1;
     const bool last = selectedPoint == count - 1;
