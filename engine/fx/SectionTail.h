@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace kest::test
+{
+struct SectionTailProbe;
+}
+
 namespace kest::fx
 {
 // Whether a recirculating section (delay or reverb) may still sound. The flag rises whenever
@@ -56,6 +61,8 @@ public:
     std::int32_t holdLength() const noexcept { return holdSamples; }
 
 private:
+    friend struct kest::test::SectionTailProbe;
+
     double hold;
     std::int32_t holdSamples = 0;
     std::int32_t silentSamples = 0;

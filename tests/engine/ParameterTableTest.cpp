@@ -191,7 +191,7 @@ TEST (ParameterTable, ModulationSourceParametersAreExactlyTheRouteSources)
         EXPECT_FALSE (isModulationSourceParameter (index)) << index;
 }
 
-TEST (ParameterTable, SteppedSetIsExactlyTheListedIndices)
+TEST (ParameterTable, OnlyChoiceSwitchAndCountParametersAreStepped)
 {
     std::set<int> expected { 16, 31, 32, 34, 35, 37, 38, 40, 41, 51, 52, 54, 55, 57, 58, 60, 61, 63, 64,
                              66, 67, 69, 70, 72, 73, 46, 47, 48, 75, 77, 78, 79, 80, 81, 89, 90, 92, 93,

@@ -262,7 +262,7 @@ TEST (FactoryLoader, EachLoadMovesTheCountersByItsPublications)
             const auto before = countersOf (processor);
             processor.loadFactoryPreset (program);
             EXPECT_EQ (countersOf (processor).loads, before.loads + 1) << program;
-            EXPECT_EQ (countersOf (processor).revision, before.revision + 13) << program;
+            EXPECT_EQ (countersOf (processor).revision, before.revision + kest::test::kPublicationsPerSound) << program;
         }
     }
 

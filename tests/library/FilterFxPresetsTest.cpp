@@ -76,7 +76,7 @@ TEST (FilterFxPresets, AppendThirtyAfterWhatTheListHoldsInCatalogueOrder)
 // The override list the library gives in full: 33 pairs, then six routes of six fields
 // (source, depth, main destination, C-F destination, interaction destination, Filter FX
 // destination).
-TEST (FilterFxPresets, PressureVesselIsBuiltAsListed)
+TEST (FilterFxPresets, PressureVesselHoldsExactlyItsOverridesAndRoutes)
 {
     std::vector<ParameterOverride> expected {
         { param::gain, -6.27943f }, { param::aLevel, 0.8f }, { param::attack, 0.004f }, { param::decay, 0.3f },
@@ -252,7 +252,7 @@ TEST (FilterFxPresets, ElevenPresetsStoreGainZero)
     EXPECT_EQ (atZero, expected);
 }
 
-TEST (FilterFxPresets, FiltersAndEffectsOfTellingPresets)
+TEST (FilterFxPresets, PresetsSetTheFilterTypesRoutingAndEffectsTheirSoundRestsOn)
 {
     struct Case
     {

@@ -89,7 +89,7 @@ TEST (HeavyBassPresets, AppendTwentySixAfterWhatTheListHoldsInCatalogueOrder)
 }
 
 // The two override lists the library gives in full, pair by pair and route field by field.
-TEST (HeavyBassPresets, LoadBearingAndDoubleBindAreBuiltAsListed)
+TEST (HeavyBassPresets, LoadBearingAndDoubleBindHoldExactlyTheirOverridesAndRoutes)
 {
     const ExpectedPreset cases[] {
         { "Load Bearing",

@@ -28,7 +28,7 @@ float value (const char* name, param::Index index)
 }
 } // namespace
 
-TEST (WorkshopPresets, HollowCurrentIsTheWorkedExample)
+TEST (WorkshopPresets, HollowCurrentLayersItsOwnValuesAndDrawnTablesOnTheCommonPart)
 {
     const auto& p = preset ("MORPH - Hollow Current");
     EXPECT_EQ (&p, &workshopList()[1]);

@@ -36,7 +36,7 @@ struct DistortionFixture : testing::Test
 };
 } // namespace
 
-TEST_F (DistortionFixture, WorkedExampleAfterMakeUpAndTone)
+TEST_F (DistortionFixture, HalfScaleStepComesOutShapedMadeUpAndToneFilteredForEachShape)
 {
     struct Case
     {

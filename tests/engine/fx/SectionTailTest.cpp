@@ -1,4 +1,5 @@
 #include "engine/fx/SectionTail.h"
+#include "support/SectionTailProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,10 @@ TEST (FxSectionTail, SilenceCountSaturatesInsteadOfWrapping)
     tail.prepare (48000.0);
     tail.update (1.0f);
 
-    for (std::int64_t n = 0; n < std::int64_t { INT32_MAX } + 10; ++n)
+    constexpr std::int32_t kStepsBelowTheLimit = 5;
+    kest::test::SectionTailProbe::setSilence (tail, INT32_MAX - kStepsBelowTheLimit);
+
+    for (int n = 0; n < kStepsBelowTheLimit + 10; ++n)
         tail.measure (0.0f, 1.0f);
 
     EXPECT_EQ (tail.silence(), INT32_MAX);

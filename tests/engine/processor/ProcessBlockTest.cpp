@@ -115,13 +115,13 @@ TEST_F (ProcessBlock, MidiLearnAssignsAndSetsAtOnce)
     midi.addEvent (juce::MidiMessage::controllerEvent (3, 7, 127), 5);
     render (1, midi);
 
-    EXPECT_EQ (processor.midiMapping[param::filter1Cutoff].load(), 391);
+    EXPECT_EQ (processor.midiMapping[param::filter1Cutoff].load(), kest::test::controllerKey (3, 7));
     EXPECT_EQ (processor.lastLearnedParameter.load(), param::filter1Cutoff);
     EXPECT_EQ (processor.midiLearnTarget.load(), -1);
     EXPECT_FLOAT_EQ (processor.rawParameterValues[param::filter1Cutoff]->load(), 20000.0f);
 
     // A mapped stepped parameter snaps; channel-mode controllers leave an armed learn alone.
-    processor.midiMapping[param::seqSteps] = 3 * 128 + 7;
+    processor.midiMapping[param::seqSteps] = kest::test::controllerKey (3, 7);
     processor.midiLearnTarget = param::aScan;
     juce::MidiBuffer next;
     next.addEvent (juce::MidiMessage::controllerEvent (3, 7, 64), 0);
@@ -130,7 +130,7 @@ TEST_F (ProcessBlock, MidiLearnAssignsAndSetsAtOnce)
     EXPECT_EQ (processor.rawParameterValues[param::seqSteps]->load(), 17.0f);
     EXPECT_EQ (processor.parameterSnapshot[param::seqSteps], 17.0f) << "the engines play the step the host is told";
     EXPECT_EQ (processor.mainEngine.targetValues[param::seqSteps], 17.0f);
-    EXPECT_EQ (processor.midiMapping[param::aScan].load(), 391) << "the first controller is learned";
+    EXPECT_EQ (processor.midiMapping[param::aScan].load(), kest::test::controllerKey (3, 7)) << "the first controller is learned";
 
     processor.midiLearnTarget = param::bScan;
     juce::MidiBuffer modeOnly;
@@ -261,7 +261,7 @@ TEST_F (ProcessBlock, AudioPathNeitherAllocatesNorWaitsForWriters)
 {
     render (2);
     juce::AudioBuffer<float> buffer (2, 512);
-    processor.midiMapping[param::filter1Cutoff] = 1 * 128 + 1;
+    processor.midiMapping[param::filter1Cutoff] = kest::test::controllerKey (1, 1);
 
     for (int round = 0; round < 12; ++round)
     {

@@ -72,7 +72,7 @@ void expectFullRoundTrip()
     restored.midiLearnTarget = 12;
     restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
 
-    EXPECT_EQ (restored.shapeRevision.load(), revision + 13);
+    EXPECT_EQ (restored.shapeRevision.load(), revision + kest::test::kPublicationsPerSound);
     EXPECT_EQ (restored.presetLoadCounter.load(), loads + 1);
     expectSameSound (original, restored);
 

@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "engine/state/StateVersions.h"
+#include "support/ProcessorTestSupport.h"
 
 #include "StateFixtures.h"
 
@@ -25,7 +26,7 @@ bool restore (KestProcessor& processor, const StateDocument& document)
     processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
 
     const bool accepted = processor.presetLoadCounter.load() == loads + 1;
-    EXPECT_EQ (processor.shapeRevision.load(), accepted ? revision + 13 : revision);
+    EXPECT_EQ (processor.shapeRevision.load(), accepted ? revision + kest::test::kPublicationsPerSound : revision);
     EXPECT_EQ (processor.presetLoadCounter.load(), accepted ? loads + 1 : loads);
     return accepted;
 }

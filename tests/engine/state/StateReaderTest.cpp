@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "engine/state/StateReader.h"
+#include "engine/state/StateTextScreen.h"
 #include "support/ProcessorTestSupport.h"
 
 #include "StateFixtures.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -267,19 +267,23 @@ TEST (StateReader, PatchStateIsTestedForSettingsItWouldNotApply)
 
 TEST (StateReader, EntityDeclarationsAreRefusedBeforeParsing)
 {
-    // A hang guard, not a speed test: the text is refused before the parser could start
-    // expanding, so even the best of a few tries on a loaded machine stays far below 10 ms.
-    const auto bytes = kest::test::wrapXml (entityBomb());
-    auto fastest = std::chrono::steady_clock::duration::max();
+    // A hang guard: the parser would expand the entities, so the text screen must refuse the
+    // text before any parse, and for the declarations: without them, and with the reference
+    // to them made an ordinary one, the same document passes the screen.
+    const auto bomb = entityBomb();
+    EXPECT_FALSE (StateTextScreen::accepts (juce::String::fromUTF8 (bomb.data(), static_cast<int> (bomb.size()))));
 
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE (readStateBytes (bytes.getData(), static_cast<int> (bytes.getSize())).has_value());
-        fastest = std::min (fastest, std::chrono::steady_clock::now() - start);
-    }
+    const auto declarations = bomb.find ("<!DOCTYPE");
+    const auto root = bomb.find ("<Korvane");
+    ASSERT_NE (declarations, std::string::npos);
+    ASSERT_NE (root, std::string::npos);
+    auto withoutDeclarations = bomb;
+    withoutDeclarations.erase (declarations, root - declarations);
+    withoutDeclarations.replace (withoutDeclarations.find ("&e12;"), 5, "&amp;");
+    EXPECT_TRUE (StateTextScreen::accepts (juce::String (withoutDeclarations)));
 
-    EXPECT_LT (fastest, std::chrono::milliseconds (10));
+    const auto bytes = kest::test::wrapXml (bomb);
+    EXPECT_FALSE (readStateBytes (bytes.getData(), static_cast<int> (bytes.getSize())).has_value());
 }
 
 TEST (StateReader, LenientAndBoundaryValuesAreAccepted)
