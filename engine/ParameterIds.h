@@ -361,3 +361,11 @@ enum Index : int
 } // namespace param
 
 static_assert (param::count == 343, "a parameter row was added or lost");
+
+namespace kest
+{
+// The oscillators (A to F) and LFOs (1 to 3) the parameter rows describe, counted once for
+// every part that keeps one of something per oscillator or per LFO.
+inline constexpr int kOscillatorCount = 6;
+inline constexpr int kLfoCount = 3;
+} // namespace kest

@@ -24,7 +24,7 @@ extern const std::array<ParameterSpec, kNumParameters> parameterTable;
 
 // The source parameter of routes 1 to 12; each route's destination follows its source.
 extern const std::array<int, 12> routeSourceParameters;
-inline constexpr std::array<int, 3> lfoRateParameters { 30, 44, 45 };
+inline constexpr std::array<int, kest::kLfoCount> lfoRateParameters { param::lfoRate, param::lfo2Rate, param::lfo3Rate };
 
 bool isModulationSourceParameter (int index) noexcept;
 bool isSteppedParameter (int index) noexcept;

@@ -37,9 +37,10 @@ inline double limitCorner (double frequencyHz, double sampleRate) noexcept
     return std::min (kMaxCornerFraction * sampleRate, frequencyHz);
 }
 
-inline float decibelsToGain (float decibels) noexcept
+// Computed in double precision, so a level set in decibels lands on the nearest float gain.
+inline float decibelsToGain (double decibels) noexcept
 {
-    return std::pow (10.0f, decibels / 20.0f);
+    return static_cast<float> (std::pow (10.0, decibels / 20.0));
 }
 
 // Rate of the modulation effects' oscillator: the free rate, or one cycle per clocked division.

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <array>
@@ -21,14 +22,13 @@ inline constexpr std::array<double, kHighestClock + 1> tempoClockBeats {
 
 constexpr double kSecondsPerMinute = 60.0;
 
-// The raw parameter value truncated and clamped to 0 to 9. Anything that is not a number
-// counts as "Free", since truncating it would be undefined.
+// The tempo the engine assumes when the host gives none, in beats per minute.
+inline constexpr double kDefaultTempo = 120.0;
+
+// The raw parameter value as a clock 0 ("Free") to 9; not a number is "Free".
 inline int tempoClockFromValue (float rawValue) noexcept
 {
-    if (! std::isfinite (rawValue))
-        return rawValue > 0.0f ? kHighestClock : kFreeClock;
-
-    return static_cast<int> (std::clamp (std::trunc (rawValue), 0.0f, static_cast<float> (kHighestClock)));
+    return steppedChoice (rawValue, kHighestClock);
 }
 
 // Cycle rate of a clocked division (clock 1 to 9) at a tempo in beats per minute.

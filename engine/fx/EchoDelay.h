@@ -2,6 +2,7 @@
 
 #include "engine/fx/DelayLine.h"
 #include "engine/fx/StereoFrame.h"
+#include "engine/dsp/TempoClock.h"
 
 #include <array>
 
@@ -23,7 +24,7 @@ public:
         float highCutHz = 8000.0f;
         float mix = 0.0f;
         float level = 0.0f;          // section fade level; 0 while the echoes only ring out
-        double tempo = 120.0;        // beats per minute
+        double tempo = dsp::kDefaultTempo;       // beats per minute
     };
 
     // Lines hold the longest echo time.

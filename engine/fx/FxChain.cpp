@@ -2,6 +2,7 @@
 
 #include "engine/dsp/FxMaths.h"
 #include "engine/dsp/TempoClock.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,25 +11,8 @@ static_assert (FxChain::kFirstParameter == 303 && FxChain::kLastParameter == 330
 
 namespace
 {
-constexpr float kSwitchThreshold = 0.5f;
-// The tempo the engine assumes when the host gives none.
-constexpr double kDefaultTempo = 120.0;
 constexpr int kHighestShape = kest::dsp::kNumWaveshaperShapes - 1;
 constexpr int kHighestModulationType = kest::fx::ModulationEffect::kNumTypes - 1;
-
-// A choice parameter's raw value truncated and clamped; not a number picks the first choice.
-int choice (float rawValue, int highest) noexcept
-{
-    if (std::isnan (rawValue))
-        return 0;
-
-    return static_cast<int> (std::clamp (std::trunc (rawValue), 0.0f, static_cast<float> (highest)));
-}
-
-bool isOn (float rawSwitch) noexcept
-{
-    return rawSwitch > kSwitchThreshold;
-}
 
 // The value a glide heads for: in range, or the default when not a number at all.
 float glideTarget (int index, float rawValue) noexcept
@@ -74,8 +58,8 @@ void FxChain::prepare (double newSampleRate, std::span<const float, kNumParamete
 
 void FxChain::reset() noexcept
 {
-    distortion.reset (choice (value (param::distMode), kHighestShape));
-    modulation.reset (choice (value (param::modFxMode), kHighestModulationType));
+    distortion.reset (kest::dsp::steppedChoice (value (param::distMode), kHighestShape));
+    modulation.reset (kest::dsp::steppedChoice (value (param::modFxMode), kHighestModulationType));
     echo.reset();
     reverb.reset();
     sectionLevels = {};
@@ -99,7 +83,7 @@ void FxChain::updateSectionLevels (std::span<const float, kNumParameters> parame
     for (std::size_t s = 0; s < switches.size(); ++s)
     {
         auto& level = sectionLevels[s];
-        level += ((isOn (raw (parameters, switches[s])) ? 1.0f : 0.0f) - level) * smoothingCoefficient;
+        level += ((kest::dsp::isSwitchOn (raw (parameters, switches[s])) ? 1.0f : 0.0f) - level) * smoothingCoefficient;
 
         if (level < kSilentLevel)
             level = 0.0f;
@@ -108,10 +92,10 @@ void FxChain::updateSectionLevels (std::span<const float, kNumParameters> parame
 
 bool FxChain::passesThrough (std::span<const float, kNumParameters> parameters) const noexcept
 {
-    const bool allSwitchesOff = raw (parameters, param::distOn) < kSwitchThreshold
-                             && raw (parameters, param::modFxOn) < kSwitchThreshold
-                             && raw (parameters, param::delayOn) < kSwitchThreshold
-                             && raw (parameters, param::verbOn) < kSwitchThreshold;
+    const bool allSwitchesOff = ! kest::dsp::isSwitchOn (raw (parameters, param::distOn))
+                             && ! kest::dsp::isSwitchOn (raw (parameters, param::modFxOn))
+                             && ! kest::dsp::isSwitchOn (raw (parameters, param::delayOn))
+                             && ! kest::dsp::isSwitchOn (raw (parameters, param::verbOn));
     const bool allSilent = std::all_of (sectionLevels.begin(), sectionLevels.end(), [] (float level) { return level <= 0.0f; })
                         && ! delayTailState.isSounding() && ! reverbTailState.isSounding();
 
@@ -126,12 +110,12 @@ kest::StereoFrame FxChain::processSample (float left, float right, std::span<con
     smoothValues (parameters);
     updateSectionLevels (parameters);
 
-    const double beatsPerMinute = std::isfinite (tempo) ? tempo : kDefaultTempo;
+    const double beatsPerMinute = std::isfinite (tempo) ? tempo : kest::dsp::kDefaultTempo;
     kest::StereoFrame frame { left, right };
 
     if (sectionLevel (distortionSection) > 0.0f)
     {
-        distortion.process (frame, { .shape = choice (raw (parameters, param::distMode), kHighestShape),
+        distortion.process (frame, { .shape = kest::dsp::steppedChoice (raw (parameters, param::distMode), kHighestShape),
                                      .driveDecibels = value (param::distDrive),
                                      .toneHz = value (param::distTone),
                                      .mix = value (param::distMix),
@@ -140,7 +124,7 @@ kest::StereoFrame FxChain::processSample (float left, float right, std::span<con
 
     if (sectionLevel (modulationSection) > 0.0f)
     {
-        modulation.process (frame, { .type = choice (raw (parameters, param::modFxMode), kHighestModulationType),
+        modulation.process (frame, { .type = kest::dsp::steppedChoice (raw (parameters, param::modFxMode), kHighestModulationType),
                                      .clock = kest::dsp::tempoClockFromValue (raw (parameters, param::modFxClock)),
                                      .rateHz = value (param::modFxRate),
                                      .depth = value (param::modFxDepth),

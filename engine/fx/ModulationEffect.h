@@ -3,6 +3,7 @@
 #include "engine/fx/Phaser.h"
 #include "engine/fx/StereoFrame.h"
 #include "engine/fx/SweptDelay.h"
+#include "engine/dsp/TempoClock.h"
 
 #include <array>
 
@@ -33,7 +34,7 @@ public:
         float stereo = 0.5f;   // right oscillator's offset in half cycles
         float mix = 0.0f;
         float level = 0.0f;    // section fade level, 0 to 1
-        double tempo = 120.0;  // beats per minute
+        double tempo = dsp::kDefaultTempo;  // beats per minute
     };
 
     // [message thread] Sizes the four lines.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/ParameterIds.h"
+
 #include <cstdint>
 
 // What the engine-wide clocks hand the voices for one internal sample: where the shared LFO
 // phases and the shared sequencer stand, and the per-sample constants every voice needs.
 struct ModulationClockTick
 {
-    static constexpr int kLfoCount = 3;
+    static constexpr int kLfoCount = kest::kLfoCount;
 
     double lfoPhases[kLfoCount] {};   // engine phase of each LFO, 0..1
     double lfoClockedHz[kLfoCount] {}; // cycle rate of a clocked LFO; 0 when it runs on its rate

@@ -3,6 +3,7 @@
 #include "engine/modulation/ExactValues.h"
 #include "engine/modulation/ModulationQuantise.h"
 #include "engine/routing/ModulationDestinations.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@ namespace
 {
 // A mute this close to 1 silences the route completely, so it leaves the list.
 constexpr float kFullMute = 0.999999f;
-constexpr float kSwitchThreshold = 0.5f;
 
 constexpr std::array<int, 6> kTuneParameters { param::aTune, param::bTune, param::cTune,
                                                param::dTune, param::eTune, param::fTune };
@@ -33,7 +33,7 @@ std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
     using kest::dsp::truncateToInteger;
 
     std::int32_t count = 0;
-    const bool quantiseOn = values[param::seqQuant] > kSwitchThreshold;
+    const bool quantiseOn = kest::dsp::isSwitchOn (values[param::seqQuant]);
 
     for (int route = 0; route < kRouteCount; ++route)
     {

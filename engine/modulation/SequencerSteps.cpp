@@ -1,4 +1,5 @@
 #include "engine/modulation/SequencerSteps.h"
+#include "engine/dsp/ParameterValues.h"
 
 
 #include <cmath>
@@ -7,7 +8,6 @@ namespace kest::dsp
 {
 namespace
 {
-constexpr float kSwitchThreshold = 0.5f;
 constexpr std::uint64_t kChanceHashOffset = 0x12345678ull;
 constexpr double kTwoToMinus32 = 1.0 / 4294967296.0;
 
@@ -42,7 +42,7 @@ SequencerStepDecision decideSequencerStep (std::int64_t count, std::int32_t step
     while (m > cycleStart)
     {
         const std::int32_t previous = seqStepIndex (m - 1, steps, direction);
-        if (ties[at (previous)] < kSwitchThreshold)
+        if (! kest::dsp::isSwitchOn (ties[at (previous)]))
             break;
 
         --m;

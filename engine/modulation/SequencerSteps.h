@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/modulation/ExactValues.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <cmath>
 #include <cstdint>
@@ -121,9 +122,8 @@ inline float sequencerStepValue (const SequencerStepDecision& decision, std::int
                                  std::span<const float, kMaxSequencerSteps> stepValues) noexcept
 {
     // A tie switch counts as on above one half.
-    constexpr float kTieThreshold = 0.5f;
     const auto index = static_cast<std::size_t> (step);
-    const bool held = decision.tied || ties[index] > kTieThreshold;
+    const bool held = decision.tied || kest::dsp::isSwitchOn (ties[index]);
     const float gate = gates[index];
 
     if (decision.gateOpen && (held || gate >= 1.0f || gate > fraction))

@@ -2,6 +2,8 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/processor/ParameterLayout.h"
+#include "engine/dsp/ParameterValues.h"
+#include "engine/dsp/FxMaths.h"
 
 #include <cmath>
 
@@ -81,9 +83,9 @@ void KestProcessor::prepareToPlay (double sampleRate, int)
 
     const std::span<const float, kNumParameters> snapshot (parameterSnapshot);
     auto& unison = unisonEngines;
-    unison.spreadSmoothing = static_cast<float> (1.0 - std::exp (-1.0 / (rate * kUnisonSpreadSmoothingSeconds)));
+    unison.spreadSmoothing = kest::dsp::onePoleCoefficient (rate, kUnisonSpreadSmoothingSeconds);
     const auto voices = parameterSnapshot[param::unisonVoices];
-    unison.activeCount = voices < 0.5f ? 1 : (voices < 1.5f ? 2 : 7);
+    unison.activeCount = UnisonSet::engineCountFor (voices);
     unison.smoothedSpread = parameterSnapshot[param::unisonSpread];
     unison.fadeRemaining = 0;
     std::fill (std::begin (unison.lastOutput), std::end (unison.lastOutput), 0.0f);
@@ -119,10 +121,9 @@ void KestProcessor::releaseResources()
 
 double KestProcessor::getTailLengthSeconds() const
 {
-    constexpr float kSwitchThreshold = 0.5f;
-    if (tailActive[0].load() || rawParameterValues[param::delayOn]->load() > kSwitchThreshold)
+    if (tailActive[0].load() || kest::dsp::isSwitchOn (rawParameterValues[param::delayOn]->load()))
         return kDelayTailSeconds;
-    if (tailActive[1].load() || rawParameterValues[param::verbOn]->load() > kSwitchThreshold)
+    if (tailActive[1].load() || kest::dsp::isSwitchOn (rawParameterValues[param::verbOn]->load()))
         return kReverbTailSeconds;
     return kDryTailSeconds;
 }

@@ -27,8 +27,8 @@
 class KestProcessor final : public juce::AudioProcessor
 {
 public:
-    static constexpr int kNumOscillators = 6;
-    static constexpr int kNumContours = 3;
+    static constexpr int kNumOscillators = kest::kOscillatorCount;
+    static constexpr int kNumContours = kest::kLfoCount;
     static constexpr int kScopeCapacity = 16384;
     static constexpr int kLatencySamples = 32;
     // Room for a block's channel messages once a system-exclusive one is taken out.

@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "engine/voice/UnisonMix.h"
+#include "engine/dsp/TempoClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr double kDefaultTempo = 120.0;
 constexpr double kMinTempo = 1.0;
 constexpr double kMaxTempo = 999.0;
 constexpr int kControllerStatusLow = 0xB0;
@@ -273,7 +273,7 @@ void KestProcessor::takeParameterSnapshot() noexcept
 
 void KestProcessor::readHostPosition() noexcept
 {
-    mainEngine.tempo = kDefaultTempo;
+    mainEngine.tempo = kest::dsp::kDefaultTempo;
     mainEngine.songPositionValid = false;
     mainEngine.transportPlaying = false;
 

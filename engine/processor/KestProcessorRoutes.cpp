@@ -7,6 +7,7 @@
 #include "engine/modulation/ExactValues.h"
 #include "engine/routing/ModulationDestinations.h"
 #include "engine/routing/ModulationSource.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <array>
 #include <cmath>
@@ -21,7 +22,6 @@ constexpr float kNewRouteDepth = 0.15f;
 
 // An LFO whose clock parameter is at least this runs on the host tempo, so its rate
 // parameter does nothing and is no useful destination.
-constexpr float kClockedThreshold = 0.5f;
 constexpr std::array<int, 3> kLfoClockParameters { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
 
 // Fields that undo and redo write between clearing a route's source and restoring it.
@@ -69,7 +69,7 @@ std::int32_t KestProcessor::connectModulation (std::int32_t source, std::int32_t
         return kRouteRefused;
 
     for (std::size_t lfo = 0; lfo < lfoRateParameters.size(); ++lfo)
-        if (destination == lfoRateParameters[lfo] && rawParameterValues[static_cast<std::size_t> (kLfoClockParameters[lfo])]->load() >= kClockedThreshold)
+        if (destination == lfoRateParameters[lfo] && kest::dsp::isSwitchOn (rawParameterValues[static_cast<std::size_t> (kLfoClockParameters[lfo])]->load()))
             return kRouteRefused;
 
     const auto snapshot = captureRouteSnapshot();

@@ -13,8 +13,8 @@
 
 namespace kest
 {
-inline constexpr int kStateContours = 3;
-inline constexpr int kStateBanks = 6;
+inline constexpr int kStateContours = kLfoCount;
+inline constexpr int kStateBanks = kOscillatorCount;
 
 // Everything an accepted state brings, read, checked and built before anything changes.
 // Applying it only publishes: every bank has its levels, every contour has passed validation.

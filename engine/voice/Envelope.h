@@ -2,6 +2,7 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/voice/EnvelopeState.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <array>
 
@@ -44,12 +45,11 @@ inline constexpr std::array<EnvelopeParameters, 3> envelopeParameters { {
 } };
 
 // A loop switch counts as on above one half.
-inline constexpr float kLoopSwitchThreshold = 0.5f;
 
 // True when the envelope of this row has a loop switch and it is on in values.
 inline bool envelopeLoops (const EnvelopeParameters& row, const float* values) noexcept
 {
-    return row.loopSwitch != kNoEnvelopeParameter && values[row.loopSwitch] > kLoopSwitchThreshold;
+    return row.loopSwitch != kNoEnvelopeParameter && kest::dsp::isSwitchOn (values[row.loopSwitch]);
 }
 
 // An envelope's parameters together with what the step derives from them alone: the

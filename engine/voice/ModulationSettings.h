@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/modulation/ModulationChoices.h"
+#include "engine/ParameterIds.h"
 
 #include <cstdint>
 
@@ -29,7 +30,7 @@ struct LfoSettings
 
 struct ModulationSettings
 {
-    static constexpr int kLfoCount = 3;
+    static constexpr int kLfoCount = kest::kLfoCount;
 
     LfoSettings lfos[kLfoCount] {};
     std::int32_t seqSteps {};     // 1..32

@@ -1,4 +1,5 @@
 #include "engine/voice/ParameterSmoothing.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,11 +11,7 @@
 
 namespace
 {
-// Values compared for identity: a NaN on either side never matches.
-bool differs (float a, float b) noexcept
-{
-    return ! juce::exactlyEqual (a, b);
-}
+using kest::dsp::differs;
 
 bool wiringRangeDiffers (const float* current, const float* target, int first, int last) noexcept
 {

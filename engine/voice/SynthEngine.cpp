@@ -1,4 +1,6 @@
 #include "engine/voice/SynthEngine.h"
+#include "engine/dsp/FxMaths.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,24 +9,6 @@
 
 namespace
 {
-// 1 - exp(-1 / n): the per-sample coefficient of a one-pole glide whose time constant
-// lasts n samples.
-double onePoleCoefficient (double samplesPerTimeConstant) noexcept
-{
-    return 1.0 - std::exp (-1.0 / samplesPerTimeConstant);
-}
-
-// The integer part of a stepped parameter, with a value that has none (NaN) or lies
-// beyond int range kept defined.
-std::int32_t integerPart (float value) noexcept
-{
-    if (! std::isfinite (value))
-        return 0;
-
-    constexpr auto limit = static_cast<float> (std::numeric_limits<std::int32_t>::max() / 2);
-    return static_cast<std::int32_t> (std::clamp (value, -limit, limit));
-}
-
 constexpr bool isSupportedPolyphony (std::int32_t polyphony) noexcept
 {
     return polyphony == 1 || polyphony == 2 || polyphony == 4;
@@ -56,8 +40,8 @@ void SynthEngine::setSampleRate (double newSampleRate)
     for (auto& tune : cachedExtraTune)
         tune = static_cast<float> (kest::kCacheEmpty);
 
-    randomSmoothCoefficient = static_cast<float> (onePoleCoefficient (newSampleRate * kRandomSmoothingSeconds * kOversampling));
-    parameterSmoothCoefficient = static_cast<float> (onePoleCoefficient (newSampleRate * kParameterSmoothingSeconds));
+    randomSmoothCoefficient = kest::dsp::onePoleCoefficient (newSampleRate * kOversampling, kRandomSmoothingSeconds);
+    parameterSmoothCoefficient = kest::dsp::onePoleCoefficient (newSampleRate, kParameterSmoothingSeconds);
     cachedGainDb = static_cast<float> (kest::kCacheEmpty);
     dcBlockerPole = static_cast<float> (std::exp (-2.0 * std::numbers::pi * kDcBlockerHz / newSampleRate));
 
@@ -137,7 +121,7 @@ void SynthEngine::reset() noexcept
 
 std::int32_t SynthEngine::targetVoiceMode() const noexcept
 {
-    return integerPart (targetValues[param::voiceMode]);
+    return kest::dsp::truncateToInteger (targetValues[param::voiceMode]);
 }
 
 std::int32_t SynthEngine::crossfadeSamples() const noexcept

@@ -13,9 +13,11 @@
 #include "engine/voice/ParameterSmoothing.h"
 #include "engine/voice/RenderSettings.h"
 #include "engine/voice/Voice.h"
+#include "engine/dsp/TempoClock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -35,7 +37,7 @@ public:
     static constexpr int kVoiceCount = 8;
     static constexpr int kMidiChannels = 16;
     static constexpr int kMidiNotes = 128;
-    static constexpr int kLfoCount = 3;
+    static constexpr int kLfoCount = kest::kLfoCount;
     static constexpr int kLfoTablePoints = 32;
     static constexpr int kMaxSeqSteps = 32;
     static constexpr int kExtraOscillators = 4; // C, D, E, F
@@ -45,7 +47,7 @@ public:
     static constexpr int kMaxPitchBendRange = 24;
     static constexpr int kDefaultPitchBendRange = 2;
     static constexpr double kDefaultSampleRate = 48000.0;
-    static constexpr double kDefaultTempo = 120.0;      // beats per minute
+    static constexpr double kDefaultTempo = kest::dsp::kDefaultTempo;
     static constexpr std::uint32_t kNoiseSeed = 1234567u;
     static constexpr double kCrossfadeSeconds = 0.003;  // every click-covering fade
     static constexpr double kParameterSmoothingSeconds = 0.005;
@@ -277,3 +279,10 @@ private:
 
 static_assert (std::is_trivially_copyable_v<SynthEngine>, "unison copies are made by plain copies on the audio thread");
 static_assert (std::is_trivially_copyable_v<Voice>, "voices are re-initialised by plain copies on the audio thread");
+
+// The row of the per-channel state (wheel, pressure, bend) a voice reads: its MIDI channel,
+// held to 1 to 16.
+inline int channelIndex (const Voice& voice) noexcept
+{
+    return std::clamp (voice.channel, 1, SynthEngine::kMidiChannels) - 1;
+}

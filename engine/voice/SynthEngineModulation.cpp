@@ -9,6 +9,7 @@
 #include "engine/modulation/ModulationChoices.h"
 #include "engine/modulation/RouteMatrix.h"
 #include "engine/modulation/SequencerSteps.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,7 +23,6 @@ using kest::dsp::truncateToInteger;
 
 constexpr float kMinLfoRateHz = 0.05f;
 constexpr float kMaxLfoRateHz = 20.0f;
-constexpr float kSwitchThreshold = 0.5f;
 constexpr double kSequencerPositionLimit = 1.0e12;
 constexpr int kLastSequencerClock = 8;
 constexpr int kKeyTrackingCentreNote = 60;
@@ -57,11 +57,6 @@ std::span<const float, kest::dsp::kMaxSequencerSteps> sequencerRow (const float*
 float limitedLfoRate (float rate) noexcept
 {
     return std::clamp (rate, kMinLfoRateHz, kMaxLfoRateHz);
-}
-
-int channelIndex (const Voice& voice) noexcept
-{
-    return std::clamp (voice.channel, 1, SynthEngine::kMidiChannels) - 1;
 }
 } // namespace
 
@@ -149,7 +144,7 @@ ModulationSettings SynthEngine::modulationSettings() const noexcept
 
     s.seqSteps = std::clamp (truncateToInteger (currentValues[param::seqSteps]), 1, kest::dsp::kMaxSequencerSteps);
     s.seqDirection = truncateToInteger (currentValues[param::seqDirection]);
-    s.seqFollowsClock = currentValues[param::seqMode] > kSwitchThreshold;
+    s.seqFollowsClock = kest::dsp::isSwitchOn (currentValues[param::seqMode]);
     s.seqSwing = currentValues[param::seqSwing];
 
     const float smoothSeconds = currentValues[param::seqSmooth];

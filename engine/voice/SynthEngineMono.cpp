@@ -3,6 +3,7 @@
 #include "engine/dsp/VoiceSeed.h"
 #include "engine/voice/Envelope.h"
 #include "engine/voice/Glide.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,7 +19,6 @@ constexpr std::int32_t kLegatoMode = 2;
 constexpr Voice kIdleVoice {};
 
 // A retrigger switch counts as on above one half.
-constexpr float kRetriggerThreshold = 0.5f;
 
 void restartLfos (Voice& voice) noexcept
 {
@@ -105,8 +105,8 @@ void SynthEngine::startMonoNote (std::int32_t note, float velocity, std::int32_t
 
     // Legato: a note played over a held key continues the voice unless asked to restart.
     const bool continuesLegato = targetVoiceMode() == kLegatoMode && keyWasHeld;
-    const bool restartsEnvelopes = ! continuesLegato || targetValues[param::envRetrigger] > kRetriggerThreshold;
-    const bool restartsLfos = ! continuesLegato || targetValues[param::lfoRetrigger] > kRetriggerThreshold;
+    const bool restartsEnvelopes = ! continuesLegato || kest::dsp::isSwitchOn (targetValues[param::envRetrigger]);
+    const bool restartsLfos = ! continuesLegato || kest::dsp::isSwitchOn (targetValues[param::lfoRetrigger]);
 
     if (wasIdle)
     {

@@ -7,6 +7,7 @@
 #include "engine/voice/ParameterSmoothing.h"
 #include "engine/voice/VoiceFilterBlock.h"
 #include "engine/voice/VoiceMix.h"
+#include "engine/dsp/FxMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +42,6 @@ float fadeToLive (float live, float from, std::int32_t& samplesLeft, std::int32_
     const float g = static_cast<float> (samplesLeft) / static_cast<float> (length);
     --samplesLeft;
     return (1.0f - g) * live + g * from;
-}
-
-int channelIndex (const Voice& voice) noexcept
-{
-    return std::clamp (voice.channel, 1, SynthEngine::kMidiChannels) - 1;
 }
 
 int sequenceLength (const float* values) noexcept
@@ -117,7 +113,7 @@ void refreshOutputGain (float gainDb, float& cachedDb, float& cachedGain) noexce
     if (! juce::exactlyEqual (gainDb, cachedDb))
     {
         cachedDb = gainDb;
-        cachedGain = static_cast<float> (std::pow (10.0, static_cast<double> (gainDb) / 20.0));
+        cachedGain = kest::dsp::decibelsToGain (gainDb);
     }
 }
 

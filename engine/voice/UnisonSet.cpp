@@ -1,6 +1,7 @@
 #include "engine/voice/UnisonSet.h"
 
 #include "engine/ParameterIds.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <array>
@@ -29,26 +30,11 @@ static_assert (kFirstSequenceParameter == 175 && kLastSequenceParameter == 272);
 
 constexpr float kCentsPerSemitone = 100.0f;
 
-std::int32_t engineCountFor (float unisonVoices) noexcept
-{
-    if (unisonVoices < 0.5f)
-        return 1;
-
-    if (unisonVoices < 1.5f)
-        return kTwoEngines;
-
-    return kSevenEngines;
-}
+using kest::dsp::differs;
 
 SynthEngine& engineAt (UnisonSet& unison, SynthEngine& main, int index) noexcept
 {
     return index == 0 ? main : unison.copies[index - 1];
-}
-
-// A NaN on either side counts as a change.
-bool differs (float a, float b) noexcept
-{
-    return ! juce::exactlyEqual (a, b);
 }
 
 bool sequenceChanged (const SynthEngine& engine, std::span<const float, kNumParameters> values) noexcept
@@ -71,6 +57,17 @@ float detunePosition (int engineIndex, int activeCount) noexcept
     return kSevenEngineDetune[static_cast<size_t> (engineIndex)];
 }
 } // namespace
+
+std::int32_t UnisonSet::engineCountFor (float unisonVoices) noexcept
+{
+    if (unisonVoices < 0.5f)
+        return 1;
+
+    if (unisonVoices < 1.5f)
+        return kTwoEngines;
+
+    return kSevenEngines;
+}
 
 void applyEngineParameters (UnisonSet& unison, SynthEngine& main, std::span<const float, kNumParameters> values) noexcept
 {
@@ -103,7 +100,7 @@ void applyEngineParameters (UnisonSet& unison, SynthEngine& main, std::span<cons
 
 void syncUnisonEngines (UnisonSet& unison, SynthEngine& main, std::span<const float, kNumParameters> values) noexcept
 {
-    const std::int32_t newCount = engineCountFor (values[param::unisonVoices]);
+    const std::int32_t newCount = UnisonSet::engineCountFor (values[param::unisonVoices]);
 
     if (newCount != unison.activeCount)
     {

@@ -14,6 +14,9 @@ struct UnisonSet
     static constexpr int kCopyCount = 6;
     static constexpr float kDefaultSpreadSmoothing = 0.004f;
 
+    // Engines in all for a "unisonVoices" value: 1, 2 or 7.
+    static std::int32_t engineCountFor (float unisonVoices) noexcept;
+
     SynthEngine copies[kCopyCount] {};
     std::int32_t activeCount { 1 };     // engines in all, main included: 1, 2 or 7
     std::int32_t fadeRemaining {};      // output samples left of the count-change crossfade

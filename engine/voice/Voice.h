@@ -5,6 +5,7 @@
 #include "engine/voice/IncrementCache.h"
 #include "engine/voice/OscillatorCache.h"
 #include "engine/voice/VoiceFilterState.h"
+#include "engine/ParameterIds.h"
 
 #include <cstdint>
 #include <limits>
@@ -22,9 +23,9 @@ inline constexpr double kCacheEmpty = 1.0e9;
 struct Voice
 {
     static constexpr int kFilterPaths = 3;     // filter 1, filter 2 in series, filter 2 in parallel
-    static constexpr int kOscillatorCount = 6; // A, B, C, D, E, F
+    static constexpr int kOscillatorCount = kest::kOscillatorCount;
     static constexpr int kExtraOscillators = 4; // C, D, E, F
-    static constexpr int kLfoCount = 3;
+    static constexpr int kLfoCount = kest::kLfoCount;
     static constexpr std::uint32_t kRandomSeed = 0x6D2B79F5u;
     static constexpr std::int64_t kNoSeqStep = std::numeric_limits<std::int64_t>::min();
 

@@ -5,6 +5,7 @@
 #include "engine/dsp/XorShift.h"
 #include "engine/voice/Glide.h"
 #include "engine/voice/Oscillator.h"
+#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ constexpr int kFirstExtra = 2;
 constexpr float kEnabledThreshold = 1.0e-7f;
 
 // "route" below this: B modulates A; otherwise A modulates B.
-constexpr float kRouteSwitch = 0.5f;
 
 // The sub sine sounds one octave below the played pitch.
 constexpr double kSubOctave = 0.5;
@@ -253,7 +253,7 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
         s.extraSum = extra.sum;
     }
 
-    s.bModulatesA = values[param::route] < kRouteSwitch;
+    s.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
     s.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
     s.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
 }
