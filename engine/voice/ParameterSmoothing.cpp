@@ -32,7 +32,18 @@ struct ParameterRun
     bool smoothed;
 };
 
-constexpr int kMaxParameterRuns = 2 * static_cast<int> (unsmoothedParameters.size()) + 1;
+constexpr int countParameterRuns() noexcept
+{
+    int count = 1;
+
+    for (int i = 1; i < kNumParameters; ++i)
+        if (followsTargetAtOnce (i) != followsTargetAtOnce (i - 1))
+            ++count;
+
+    return count;
+}
+
+constexpr int kMaxParameterRuns = countParameterRuns();
 
 struct ParameterRuns
 {
@@ -43,12 +54,8 @@ struct ParameterRuns
 constexpr ParameterRuns makeParameterRuns() noexcept
 {
     std::array<bool, kNumParameters> smoothed {};
-    for (auto& s : smoothed)
-        s = true;
-
-    for (const auto& range : unsmoothedParameters)
-        for (int i = range.first; i <= range.last; ++i)
-            smoothed[static_cast<size_t> (i)] = false;
+    for (int i = 0; i < kNumParameters; ++i)
+        smoothed[static_cast<size_t> (i)] = ! followsTargetAtOnce (i);
 
     ParameterRuns result;
     int first = 0;

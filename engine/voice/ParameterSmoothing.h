@@ -4,60 +4,11 @@
 
 #include <array>
 
-// How an engine's smoothed parameter values follow the values a block applied: every
-// continuous parameter glides, while routing, modes, switches, clocks and steps jump, so
-// they always act as whole steps.
-
-// An inclusive run of parameter indices that follow their target at once.
-struct ParameterRange
-{
-    int first;
-    int last;
-};
-
-// Every parameter not listed here is smoothed, among them route depths and mutes, the
-// enabled switches of oscillators C to F, "seqSwing", "seqSmooth", the macros and
-// "unisonVoices".
-inline constexpr std::array<ParameterRange, 35> unsmoothedParameters { {
-    { param::route, param::route },
-    { param::src1, param::dst1 },
-    { param::src2, param::dst2 },
-    { param::src3, param::dst3 },
-    { param::src4, param::dst4 },
-    { param::lfo1Clock, param::lfo3Clock },
-    { param::src5, param::dst5 },
-    { param::src6, param::dst6 },
-    { param::src7, param::dst7 },
-    { param::src8, param::dst8 },
-    { param::src9, param::dst9 },
-    { param::src10, param::dst10 },
-    { param::src11, param::dst11 },
-    { param::src12, param::dst12 },
-    { param::voiceMode, param::voiceMode },
-    { param::envRetrigger, param::lfoRetrigger },
-    { param::lfo1Mode, param::lfo3Mode },
-    { param::seqSteps, param::seqClock },
-    { param::seqQuant, param::seqMode },
-    { param::extDst1, param::bModSource },
-    { param::depthDst1, param::depthDst12 },
-    { param::seqDirection, param::seqDirection },
-    { param::seqGate1, param::seqTie32 },
-    { param::env1Loop, param::env1Loop },
-    { param::env2Loop, param::env2Loop },
-    { param::filter1On, param::filter1Type },
-    { param::filter2On, param::filter2Type },
-    { param::filterRouting, param::filterRouting },
-    { param::distOn, param::distMode },
-    { param::modFxOn, param::modFxMode },
-    { param::modFxClock, param::modFxClock },
-    { param::delayOn, param::delayClock },
-    { param::delayPing, param::delayPing },
-    { param::verbOn, param::verbOn },
-    { param::fxDst1, param::fxDst12 },
-} };
+// How an engine's smoothed parameter values follow the values a block applied: each row's
+// motion (ParameterIds.h) says whether it glides or is taken at once (followsTargetAtOnce).
 
 // [audio thread] One output sample of smoothing: every value moves toward its target by the
-// one-pole coefficient, then the unsmoothed ones take their target. Answers whether any
+// one-pole coefficient, then the ones taken at once take their target. Answers whether any
 // value changed at all, bit for bit.
 bool smoothParameters (float* current, const float* target, float coefficient) noexcept;
 
