@@ -9,6 +9,7 @@
 #include "engine/processor/ContourMailbox.h"
 #include "engine/fx/FxChain.h"
 #include "engine/processor/RetiredEntry.h"
+#include "engine/processor/RouteHistory.h"
 #include "engine/routing/RouteEdit.h"
 #include "engine/routing/RouteSnapshot.h"
 #include "engine/voice/SynthEngine.h"
@@ -24,7 +25,8 @@
 
 // The instrument's audio processor: owns the parameters, the engines, the effect chain and the
 // shape data handed to the audio thread, and publishes what the editor displays.
-class KestProcessor final : public juce::AudioProcessor
+class KestProcessor final : public juce::AudioProcessor,
+                             private RouteParameterAccess
 {
 public:
     static constexpr int kNumOscillators = kest::kOscillatorCount;
@@ -76,7 +78,7 @@ public:
     // A route remembered for a later action carries the shapeRevision read when it was picked
     // (its generation); the guarded operations do nothing once the generation or the route's
     // source and destination moved.
-    static constexpr int kRouteHistoryLimit = 64;
+    static constexpr int kRouteHistoryLimit = RouteHistory::kLimit;
     static constexpr std::int32_t kAllRoutesUsed = -1;
     static constexpr std::int32_t kRouteRefused = -2;
     std::int32_t connectModulation (std::int32_t source, std::int32_t destination);
@@ -152,14 +154,8 @@ public:
     std::atomic<std::int32_t> activeVoiceCount { 0 };
     std::atomic<std::int32_t> lastBlockSize { 0 };
 
-    // Route history. [message thread only]
-    std::vector<RouteEdit> routeUndoStack;
-    std::vector<RouteEdit> routeRedoStack;
-    RouteSnapshot routeBaseline {};
-    RouteSnapshot routePendingBefore {};
-    std::int32_t routeHistoryRevision = -1;
-    std::int32_t routeEditParameter = -1;
-    bool routeEditPending = false;
+    // The route undo history behind the route operations above. [message thread only]
+    RouteHistory routeHistory { *this };
 
     std::atomic<bool> resetRequested { false };
     UnisonSet unisonEngines;
@@ -187,6 +183,11 @@ public:
     std::vector<RetiredEntry> retiredShapeTables;
 
 private:
+    // What the route history reads and writes. [message thread]
+    float routeParameterValue (std::int32_t parameter) const override;
+    void setRouteParameterWithGesture (std::int32_t parameter, float value) override;
+    std::int32_t soundRevision() const override;
+
     // [audio thread] (also prepareToPlay) Non-finite values become defaults, others are clamped.
     void takeParameterSnapshot() noexcept;
     // [audio thread]

@@ -1,5 +1,5 @@
-// Route operations and the route undo history. Everything here runs on the message thread;
-// the audio thread sees routes only through the parameter snapshot.
+// Route operations; their undo history is RouteHistory's. Everything here runs on the message
+// thread; the audio thread sees routes only through the parameter snapshot.
 
 #include "engine/processor/KestProcessor.h"
 
@@ -24,11 +24,6 @@ constexpr float kNewRouteDepth = 0.15f;
 // parameter does nothing and is no useful destination.
 constexpr std::array<int, 3> kLfoClockParameters { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
 
-// Fields that undo and redo write between clearing a route's source and restoring it.
-constexpr std::array<RouteField, 6> kTargetFieldsInWriteOrder { RouteField::destination, RouteField::depth,
-                                                                 RouteField::cfDestination, RouteField::interactionDestination,
-                                                                 RouteField::mute, RouteField::fxDestination };
-
 std::size_t valueIndex (int route, RouteField field) noexcept
 {
     return static_cast<std::size_t> (route * kRouteFieldCount + static_cast<int> (field));
@@ -42,10 +37,22 @@ bool isRoute (std::int32_t route) noexcept
 
 RouteSnapshot KestProcessor::captureRouteSnapshot() const
 {
-    RouteSnapshot snapshot;
-    for (int i = 0; i < kRouteValueCount; ++i)
-        snapshot.values[static_cast<std::size_t> (i)] = rawParameterValues[static_cast<std::size_t> (routeValueParameter (i))]->load();
-    return snapshot;
+    return routeHistory.capture();
+}
+
+float KestProcessor::routeParameterValue (std::int32_t parameter) const
+{
+    return rawParameterValues[static_cast<std::size_t> (parameter)]->load();
+}
+
+void KestProcessor::setRouteParameterWithGesture (std::int32_t parameter, float value)
+{
+    setParameterWithGesture (parameter, value);
+}
+
+std::int32_t KestProcessor::soundRevision() const
+{
+    return shapeRevision.load();
 }
 
 void KestProcessor::setParameterWithGesture (std::int32_t index, float value)
@@ -170,129 +177,40 @@ void KestProcessor::setRouteParameter (std::int32_t index, float value)
 
 void KestProcessor::beginRouteEdit (std::int32_t parameter)
 {
-    if (routeEditPending)
-        commitRouteEdit();
-
-    syncRouteHistory();
-
-    routePendingBefore = captureRouteSnapshot();
-    routeEditPending = true;
-    routeEditParameter = parameter;
+    routeHistory.begin (parameter);
 }
 
 void KestProcessor::commitRouteEdit()
 {
-    if (! routeEditPending)
-        return;
-
-    routeEditPending = false;
-
-    const auto after = captureRouteSnapshot();
-    const std::int32_t revision = shapeRevision.load();
-
-    // An edit of one field is clean only when nothing else moved meanwhile: a change made
-    // elsewhere must not become part of an undo step.
-    bool clean = revision == routeHistoryRevision;
-    if (clean && routeEditParameter >= 0)
-    {
-        const int edited = routeValueIndex (routeEditParameter);
-        for (int i = 0; i < kRouteValueCount && clean; ++i)
-            clean = i == edited || kest::dsp::exactlyEquals (after.values[static_cast<std::size_t> (i)], routePendingBefore.values[static_cast<std::size_t> (i)]);
-    }
-
-    if (! clean)
-    {
-        routeUndoStack.clear();
-        routeRedoStack.clear();
-    }
-    else if (! sameRouteValues (after, routePendingBefore))
-    {
-        routeUndoStack.push_back ({ routePendingBefore, after });
-        routeRedoStack.clear();
-
-        if (routeUndoStack.size() > static_cast<std::size_t> (kRouteHistoryLimit))
-            routeUndoStack.erase (routeUndoStack.begin());
-    }
-
-    routeBaseline = after;
-    routeHistoryRevision = revision;
+    routeHistory.commit();
 }
 
 bool KestProcessor::syncRouteHistory()
 {
-    if (routeEditPending)
-        return false;
-
-    const auto current = captureRouteSnapshot();
-    const std::int32_t revision = shapeRevision.load();
-
-    if (revision == routeHistoryRevision && sameRouteValues (current, routeBaseline))
-        return true;
-
-    routeUndoStack.clear();
-    routeRedoStack.clear();
-    routeBaseline = current;
-    routeHistoryRevision = revision;
-    return true;
+    return routeHistory.sync();
 }
 
 bool KestProcessor::canUndoRouteEdit()
 {
-    return syncRouteHistory() && ! routeUndoStack.empty();
+    return routeHistory.canUndo();
 }
 
 bool KestProcessor::canRedoRouteEdit()
 {
-    return syncRouteHistory() && ! routeRedoStack.empty();
+    return routeHistory.canRedo();
 }
 
 bool KestProcessor::undoRouteEdit()
 {
-    if (! syncRouteHistory() || routeUndoStack.empty())
-        return false;
-
-    const RouteEdit step = routeUndoStack.back();
-    routeUndoStack.pop_back();
-    applyRouteSnapshot (step.before);
-    routeRedoStack.push_back (step);
-    return true;
+    return routeHistory.undo();
 }
 
 bool KestProcessor::redoRouteEdit()
 {
-    if (! syncRouteHistory() || routeRedoStack.empty())
-        return false;
-
-    const RouteEdit step = routeRedoStack.back();
-    routeRedoStack.pop_back();
-    applyRouteSnapshot (step.after);
-    routeUndoStack.push_back (step);
-    return true;
+    return routeHistory.redo();
 }
 
 void KestProcessor::applyRouteSnapshot (const RouteSnapshot& snapshot)
 {
-    const auto current = captureRouteSnapshot();
-
-    for (int route = 0; route < kRouteCount; ++route)
-    {
-        if (sameRoute (snapshot, current, route))
-            continue;
-
-        // The route is off while its fields change, so it never acts on a mixture of the old
-        // and the new target.
-        const int sourceParameter = routeFieldParameter (route, RouteField::source);
-        setParameterWithGesture (sourceParameter, 0.0f);
-
-        for (const auto field : kTargetFieldsInWriteOrder)
-        {
-            const auto i = valueIndex (route, field);
-            if (! kest::dsp::exactlyEquals (snapshot.values[i], current.values[i]))
-                setParameterWithGesture (routeFieldParameter (route, field), snapshot.values[i]);
-        }
-
-        setParameterWithGesture (sourceParameter, snapshot.values[valueIndex (route, RouteField::source)]);
-    }
-
-    routeBaseline = captureRouteSnapshot();
+    routeHistory.apply (snapshot);
 }

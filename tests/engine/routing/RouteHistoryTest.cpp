@@ -83,7 +83,7 @@ private:
 
 constexpr float kTolerance = 1.0e-6f;
 
-class RouteHistory : public ::testing::Test
+class RouteHistoryOnProcessor : public ::testing::Test
 {
 protected:
     float value (int index) const { return processor->rawParameterValues[static_cast<size_t> (index)]->load(); }
@@ -103,8 +103,8 @@ protected:
     std::unique_ptr<KestProcessor> processor = std::make_unique<KestProcessor>();
 };
 
-using RouteConnect = RouteHistory;
-using RouteGuard = RouteHistory;
+using RouteConnect = RouteHistoryOnProcessor;
+using RouteGuard = RouteHistoryOnProcessor;
 } // namespace
 
 TEST_F (RouteConnect, ExistingPairIsReturnedUnchangedAndRecordsNothing)
@@ -197,7 +197,7 @@ TEST_F (RouteConnect, RefusedOrFullWritesNothing)
     EXPECT_TRUE (host.events.empty());
 }
 
-TEST_F (RouteHistory, KeepsTheNewest64StepsAndUndoRedoRestoresEveryValue)
+TEST_F (RouteHistoryOnProcessor, KeepsTheNewest64StepsAndUndoRedoRestoresEveryValue)
 {
     // 65 edits over different routes and fields; no (route, field) pair repeats, and every
     // value differs from the field's default, so each edit is a step. Mutes are switches.
@@ -213,7 +213,7 @@ TEST_F (RouteHistory, KeepsTheNewest64StepsAndUndoRedoRestoresEveryValue)
         states.push_back (processor->captureRouteSnapshot());
     }
 
-    EXPECT_EQ (processor->routeUndoStack.size(), 64u);
+    EXPECT_EQ (processor->routeHistory.undoSteps().size(), 64u);
 
     for (int i = 0; i < 64; ++i)
         ASSERT_TRUE (processor->undoRouteEdit()) << "undo " << i;
@@ -225,10 +225,10 @@ TEST_F (RouteHistory, KeepsTheNewest64StepsAndUndoRedoRestoresEveryValue)
         ASSERT_TRUE (processor->redoRouteEdit()) << "redo " << i;
     EXPECT_FALSE (processor->canRedoRouteEdit());
     expectSnapshotNear (states[65]);
-    EXPECT_LE (processor->routeUndoStack.size() + processor->routeRedoStack.size(), 64u);
+    EXPECT_LE (processor->routeHistory.undoSteps().size() + processor->routeHistory.redoSteps().size(), 64u);
 }
 
-TEST_F (RouteHistory, ChangeMadeElsewhereDiscardsTheHistory)
+TEST_F (RouteHistoryOnProcessor, ChangeMadeElsewhereDiscardsTheHistory)
 {
     struct Case
     {
@@ -262,7 +262,7 @@ TEST_F (RouteHistory, ChangeMadeElsewhereDiscardsTheHistory)
     }
 }
 
-TEST_F (RouteHistory, ChangeOfAParameterOutsideTheRoutesKeepsTheHistory)
+TEST_F (RouteHistoryOnProcessor, ChangeOfAParameterOutsideTheRoutesKeepsTheHistory)
 {
     processor->setRouteParameter (param::mute6, 1.0f);
     hostSet (param::aScan, 0.5f);
@@ -271,7 +271,7 @@ TEST_F (RouteHistory, ChangeOfAParameterOutsideTheRoutesKeepsTheHistory)
     EXPECT_EQ (value (param::mute6), 0.0f);
 }
 
-TEST_F (RouteHistory, OpenEditBlocksTheHistoryAndIsJudgedAtCommit)
+TEST_F (RouteHistoryOnProcessor, OpenEditBlocksTheHistoryAndIsJudgedAtCommit)
 {
     // A depth drag: the control writes the depth through its own gestures while the edit
     // is open.
@@ -283,7 +283,7 @@ TEST_F (RouteHistory, OpenEditBlocksTheHistoryAndIsJudgedAtCommit)
     hostSet (param::depth5, 0.6f);
     processor->commitRouteEdit();
     EXPECT_TRUE (processor->canUndoRouteEdit()) << "the drag is one step";
-    EXPECT_EQ (processor->routeUndoStack.size(), 1u);
+    EXPECT_EQ (processor->routeHistory.undoSteps().size(), 1u);
 
     // Another field moving during the drag voids the whole history.
     processor->beginRouteEdit (param::depth5);
@@ -298,7 +298,7 @@ TEST_F (RouteHistory, OpenEditBlocksTheHistoryAndIsJudgedAtCommit)
     hostSet (param::depth5, -0.2f);
     hostSet (param::mute9, 0.0f);
     processor->commitRouteEdit();
-    EXPECT_EQ (processor->routeUndoStack.size(), 1u);
+    EXPECT_EQ (processor->routeHistory.undoSteps().size(), 1u);
 
     processor->beginRouteEdit (-1);
     hostSet (param::depth5, 0.1f);
@@ -308,7 +308,7 @@ TEST_F (RouteHistory, OpenEditBlocksTheHistoryAndIsJudgedAtCommit)
     EXPECT_FALSE (processor->canUndoRouteEdit());
 }
 
-TEST_F (RouteHistory, EditThatChangesNothingKeepsTheRedoSide)
+TEST_F (RouteHistoryOnProcessor, EditThatChangesNothingKeepsTheRedoSide)
 {
     processor->setRouteParameter (param::depth8, 0.5f);
     ASSERT_TRUE (processor->undoRouteEdit());
@@ -321,7 +321,7 @@ TEST_F (RouteHistory, EditThatChangesNothingKeepsTheRedoSide)
     EXPECT_FALSE (processor->canUndoRouteEdit());
 }
 
-TEST_F (RouteHistory, InvalidRouteWritesAreIgnored)
+TEST_F (RouteHistoryOnProcessor, InvalidRouteWritesAreIgnored)
 {
     HostRecorder host (*processor);
     const float rate = value (param::lfoRate);
@@ -342,7 +342,7 @@ TEST_F (RouteHistory, InvalidRouteWritesAreIgnored)
     EXPECT_EQ (value (param::lfoRate), rate);
 }
 
-TEST_F (RouteHistory, UndoClearsTheSourceFirstRestoresItLastAndLeavesOtherRoutesAlone)
+TEST_F (RouteHistoryOnProcessor, UndoClearsTheSourceFirstRestoresItLastAndLeavesOtherRoutesAlone)
 {
     processor->setRouteParameter (param::depth4, 0.5f);
     processor->setRouteParameter (param::dst1, 7.0f);
@@ -360,7 +360,7 @@ TEST_F (RouteHistory, UndoClearsTheSourceFirstRestoresItLastAndLeavesOtherRoutes
     EXPECT_EQ (host.writes(), redone);
 }
 
-TEST_F (RouteHistory, ApplySnapshotWritesOnlyTheDifferingFieldsOfDifferingRoutes)
+TEST_F (RouteHistoryOnProcessor, ApplySnapshotWritesOnlyTheDifferingFieldsOfDifferingRoutes)
 {
     auto target = processor->captureRouteSnapshot();
     target.values[static_cast<size_t> (routeValueIndex (param::mute11))] = 1.0f;
@@ -375,7 +375,7 @@ TEST_F (RouteHistory, ApplySnapshotWritesOnlyTheDifferingFieldsOfDifferingRoutes
     };
     EXPECT_EQ (host.writes(), expected);
     EXPECT_TRUE (processor->syncRouteHistory());
-    EXPECT_TRUE (sameRouteValues (processor->routeBaseline, processor->captureRouteSnapshot()));
+    EXPECT_TRUE (sameRouteValues (processor->routeHistory.baseline(), processor->captureRouteSnapshot()));
 }
 
 TEST_F (RouteGuard, GuardedWritesActOnlyWhileTheRouteIsAsPicked)
@@ -403,7 +403,7 @@ TEST_F (RouteGuard, GuardedWritesActOnlyWhileTheRouteIsAsPicked)
     EXPECT_TRUE (processor->removeRouteIfUnchanged (2, 3, param::cLevel, generation));
     EXPECT_EQ (value (param::src3), 0.0f);
     EXPECT_EQ (value (param::extDst3), 8.0f) << "only the source is cleared";
-    EXPECT_EQ (processor->routeUndoStack.size(), 4u) << "connect, depth, mute and removal are a step each";
+    EXPECT_EQ (processor->routeHistory.undoSteps().size(), 4u) << "connect, depth, mute and removal are a step each";
 
     EXPECT_FALSE (processor->removeRouteIfUnchanged (2, 3, param::cLevel, generation)) << "already removed";
 

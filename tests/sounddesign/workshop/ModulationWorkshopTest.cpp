@@ -232,24 +232,24 @@ TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
     EXPECT_EQ (Access::connectionsContent (w).getHeight(), 68);
     EXPECT_FALSE (part ("expanded-routeAmount1").getParentComponent()->isVisible()) << "route 1 belongs to LFO 1";
 
-    const auto routingSteps = processor.routeUndoStack.size();
+    const auto routingSteps = processor.routeHistory.undoSteps().size();
     drag (amount, { 0.2, -0.5 });
     EXPECT_NEAR (value (param::depth3), -0.5f, 1.0e-6f);
     EXPECT_EQ (amount.getTextFromValue (amount.getValue()), "-50.0%");
-    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 1);
+    EXPECT_EQ (processor.routeHistory.undoSteps().size(), routingSteps + 1);
     EXPECT_EQ (Access::transactions (w).undoDepth(), 0) << "routes are the routing history's, not the workshop's";
 
     typeInto (amount, "12.5%");
     EXPECT_NEAR (value (param::depth3), 0.125f, 1.0e-6f);
-    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 2) << "a typed amount is one routing step";
+    EXPECT_EQ (processor.routeHistory.undoSteps().size(), routingSteps + 2) << "a typed amount is one routing step";
 
     EXPECT_TRUE (amount.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_LT (value (param::depth3), 0.125f);
-    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 3) << "an arrow step is one routing step";
+    EXPECT_EQ (processor.routeHistory.undoSteps().size(), routingSteps + 3) << "an arrow step is one routing step";
 
     part<juce::Button> ("expanded-routeMute3").onClick();
     EXPECT_EQ (value (param::mute3), 1.0f);
-    EXPECT_EQ (processor.routeUndoStack.size(), routingSteps + 4);
+    EXPECT_EQ (processor.routeHistory.undoSteps().size(), routingSteps + 4);
     EXPECT_TRUE (part<juce::Button> ("expanded-routeMute3").getToggleState());
     part<juce::Button> ("expanded-routeMute3").onClick();
     EXPECT_EQ (value (param::mute3), 0.0f);
