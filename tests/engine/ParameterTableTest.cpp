@@ -240,3 +240,41 @@ TEST (ParameterTable, SkewPutsTheCentreMidTravel)
     for (const auto& c : cases)
         EXPECT_NEAR (parameterSkew (c.index), c.expectedSkew, 1.0e-4f) << idAt (c.index);
 }
+
+TEST (ParameterTable, EachRowsMotionAndSkewFitItsValues)
+{
+    for (int index = 0; index < kNumParameters; ++index)
+    {
+        const auto& row = parameterTable[static_cast<std::size_t> (index)];
+        SCOPED_TRACE (row.id);
+
+        // A skewed control is a continuous one, and its centre lies strictly inside its range.
+        if (! juce::exactlyEqual (row.skewCentre, ParameterSkewCentre::linear))
+        {
+            EXPECT_EQ (row.motion, ParameterMotion::glides);
+            EXPECT_GT (row.skewCentre, row.minValue);
+            EXPECT_LT (row.skewCentre, row.maxValue);
+        }
+    }
+
+    struct Case
+    {
+        int index;
+        bool stepped;
+        bool atOnce;
+    };
+
+    const Case cases[] {
+        { param::aScan, false, false },      { param::route, true, true },         { param::src1, true, true },
+        { param::dst12, true, true },        { param::depth1, false, false },      { param::mute1, true, false },
+        { param::cEnabled, true, false },    { param::unisonVoices, true, false }, { param::seqGate1, false, true },
+        { param::seqChance32, false, true }, { param::seqTie32, true, true },      { param::filterRouting, true, true },
+        { -1, false, false },                { kNumParameters, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (isSteppedParameter (c.index), c.stepped) << c.index;
+        EXPECT_EQ (followsTargetAtOnce (c.index), c.atOnce) << c.index;
+    }
+}
