@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/library/LibraryEntry.h"
+#include "editor/library/PresetTags.h"
 
 #include <vector>
 
@@ -23,7 +24,7 @@ struct LibraryFilter
     bool favoritesToggle = false;
     int categoryId = categoryid::allCategories;
     juce::String categoryText; // the category choice's item text
-    int tagId = 1;
+    int tagId = kAllTagsId;
 
     // The "Favorites" toggle, or the "Favorites" category, which also lifts the category filter.
     bool favoritesOnly() const noexcept { return favoritesToggle || categoryId == categoryid::favorites; }
