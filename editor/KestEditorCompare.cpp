@@ -80,6 +80,8 @@ void KestEditor::selectCompareSlot (int slot)
     statusMessage.setText (slot == kSlotA ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.",
                            juce::dontSendNotification);
 
+    enableEffectRateDials();
+
     for (auto* view : { &waveA, &waveB, &lfoDraw })
         view->repaint();
 }
