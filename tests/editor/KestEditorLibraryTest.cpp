@@ -1,3 +1,4 @@
+#include "editor/controls/ParameterControl.h"
 #include "editor/library/FavoriteStar.h"
 #include "editor/library/FileRoutines.h"
 #include "editor/library/SoundBytes.h"
@@ -588,6 +589,27 @@ TEST_F (KestEditorLibraryTest, ABSlotsKeepTheirEditsAndOutliveTheEditor)
     click ("copyAtoB");
     EXPECT_EQ (value ("aLevel"), lastEdit);
     EXPECT_FALSE (processor.compareSlots[1] == processor.compareSlots[0]);
+}
+
+TEST_F (KestEditorLibraryTest, AnABSwitchGreysOrFreesTheEffectRatesAtOnce)
+{
+    openEditor();
+    auto& rate = component<ParameterControl> ("modFxRate");
+    auto& delay = component<ParameterControl> ("delayTime");
+    click ("compareB");
+    setValue ("modFxClock", 2.0f);
+    setValue ("delayClock", 2.0f);
+    tick();
+    ASSERT_FALSE (rate.isEnabled());
+    ASSERT_FALSE (delay.isEnabled());
+
+    // Pressed at once, with no refresh tick in between.
+    component<juce::Button> ("compareA").onClick();
+    EXPECT_TRUE (rate.isEnabled());
+    EXPECT_TRUE (delay.isEnabled());
+    component<juce::Button> ("compareB").onClick();
+    EXPECT_FALSE (rate.isEnabled());
+    EXPECT_FALSE (delay.isEnabled());
 }
 
 TEST_F (KestEditorLibraryTest, LoadingAnotherSoundStartsTheComparisonAgain)
