@@ -153,12 +153,20 @@ MorphPanel::MorphPanel (WaveView& viewToMorph)
     message.setColour (juce::Label::textColourId, palette::text);
     message.setFont (makeUiFont (kMessageFontHeight, false));
 
-    // Added in the order Tab visits them.
     for (juce::Component* child : std::initializer_list<juce::Component*> {
              &undoButton, &redoButton, &doneButton, &startFrameBox, &startShapeBox, &endFrameBox, &endShapeBox,
              &startEndpoint, &endEndpoint, &styleBox, &countBox, &matchRmsToggle, &buildButton, &positionSlider,
              &animateButton, &stopButton, &message })
         addAndMakeVisible (child);
+
+    // Tab reads the panel row by row, and the position slider before the animation buttons beside
+    // it. The endpoints are drawn with the mouse; their shape menus are the keyboard's way in.
+    positionSlider.setWantsKeyboardFocus (true);
+    int order = 0;
+    for (juce::Component* control : std::initializer_list<juce::Component*> {
+             &undoButton, &redoButton, &doneButton, &startFrameBox, &startShapeBox, &endFrameBox, &endShapeBox, &styleBox,
+             &countBox, &matchRmsToggle, &buildButton, &positionSlider, &animateButton, &stopButton })
+        control->setExplicitFocusOrder (++order);
 
     refreshFrames();
     startTimerHz (kRefreshHz);
@@ -182,7 +190,12 @@ void MorphPanel::close()
 
 void MorphPanel::showMessage (const juce::String& text)
 {
+    if (text == message.getText())
+        return;
+
+    // The label changes silently for assistive technology; refusals must be heard.
     message.setText (text, juce::dontSendNotification);
+    juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::medium);
 }
 
 std::shared_ptr<const kest::Bank> MorphPanel::currentBank() const
