@@ -1,5 +1,5 @@
-// Writes one picture of the editor per background theme, and one each of the modulation workshop
-// and the settings page, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
+// Writes one picture of the editor per background theme, and one each of the modulation workshop,
+// the settings page and the morph panel, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
 // display with a throwaway home folder, so the user's own theme file plays no part. The tests'
 // quiet X error handler is linked in, since the virtual display has no window manager.
 
@@ -8,6 +8,8 @@
 #include "editor/panels/SettingsOverlay.h"
 #include "editor/theme/ThemeFile.h"
 #include "editor/theme/ThemeTables.h"
+#include "sounddesign/morph/MorphPanel.h"
+#include "sounddesign/wave/WaveView.h"
 #include "sounddesign/workshop/ModulationWorkshop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -105,6 +107,27 @@ int main (int argc, char** argv)
         settings.setLookAndFeel (nullptr);
 
         const auto file = folder.getChildFile ("settings-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
+        if (writePng (picture, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            status = 1;
+    }
+
+    // The morph panel on oscillator A as it opens, over the editor it dims, in the first theme.
+    {
+        ui::Look look;
+        WaveView view (processor, 0);
+        MorphPanel morph (view);
+        morph.setLookAndFeel (&look);
+        morph.setBounds (editor.getLocalBounds());
+        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        {
+            juce::Graphics g (picture);
+            morph.paintEntireComponent (g, true);
+        }
+        morph.setLookAndFeel (nullptr);
+
+        const auto file = folder.getChildFile ("morph-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
         if (writePng (picture, file))
             std::cout << file.getFullPathName() << "\n";
         else
