@@ -200,3 +200,21 @@ TEST_F (MorphAnimation, ATableChangeForgetsTheAddedRouteButLeavesIt)
     EXPECT_EQ (p.getMessage(), "Table changed: endpoints refreshed. Choose a range before building again.");
     EXPECT_FLOAT_EQ (routeValue (0, RouteField::source), 1.0f);
 }
+
+TEST_F (MorphAnimation, IsNoRoutingEditSoRoutingUndoLeavesItInPlace)
+{
+    auto& p = openWholeRangeOnB();
+    // A routing edit of another route, ready to be undone.
+    processor.beginRouteEdit (routeFieldParameter (5, RouteField::depth));
+    set (routeFieldParameter (5, RouteField::depth), 0.4f);
+    processor.commitRouteEdit();
+    ASSERT_TRUE (processor.canUndoRouteEdit());
+
+    click ("animateMorph");
+    ASSERT_EQ (p.getAddedRoute(), 0);
+    EXPECT_FALSE (processor.canUndoRouteEdit());
+    EXPECT_FALSE (processor.undoRouteEdit());
+    EXPECT_FLOAT_EQ (routeValue (0, RouteField::source), 1.0f);
+    EXPECT_FLOAT_EQ (routeValue (0, RouteField::depth), 0.5f);
+    EXPECT_FLOAT_EQ (routeValue (5, RouteField::depth), 0.4f);
+}
