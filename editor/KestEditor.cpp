@@ -63,6 +63,8 @@ KestEditor::KestEditor (KestProcessor& owner, juce::File favourites, juce::File 
     waveA.setComponentID ("waveA");
     waveB.setComponentID ("waveB");
     lfoDraw.setComponentID ("lfoDraw");
+    ampEnvelopeView.setComponentID ("ampEnvelopeView");
+    modEnvelopeView.setComponentID ("modEnvelopeView");
     addAndMakeVisible (canvas);
     canvas.setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     canvas.onCreateFocusTraverser = [this] { return std::make_unique<ReadingOrderTraverser> (canvas); };

@@ -20,7 +20,7 @@
 #include "engine/processor/KestProcessor.h"
 #include "sounddesign/CableJack.h"
 #include "sounddesign/CableLayer.h"
-#include "sounddesign/EnvelopeView.h"
+#include "sounddesign/envelope/EnvelopeView.h"
 #include "sounddesign/morph/MorphPanel.h"
 #include "sounddesign/wave/WaveView.h"
 #include "sounddesign/wavetable/DrawingOverlay.h"
