@@ -183,9 +183,11 @@ TEST_F (EditorMorphFocus, TabReadsThePanelRowByRowAndSkipsTheEndpoints)
     ASSERT_TRUE (p.hasKeyboardFocus (true));
 
     // Two builds and an undo leave both history buttons on; Animate turns "Stop added route" on.
+    // Ctrl+Z reaches the panel's undo, not the editor's.
     p.buildMorph();
     p.buildMorph();
-    ASSERT_TRUE (p.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_TRUE (peer->handleKeyPress (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_TRUE (component<juce::Button> ("easyMorphRedo").isEnabled());
     p.startMorphAnimation();
     ASSERT_GE (p.getAddedRoute(), 0) << p.getMessage();
 
