@@ -24,6 +24,7 @@
 #include "sounddesign/morph/MorphPanel.h"
 #include "sounddesign/wave/WaveView.h"
 #include "sounddesign/wavetable/DrawingOverlay.h"
+#include "sounddesign/wavetable/WavetableImport.h"
 #include "sounddesign/workshop/ModulationWorkshop.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -134,6 +135,13 @@ private:
     // The wave views' shape menus and undo buttons (KestEditorWaveViews.cpp).
     void setUpWaveViews();
     void enableWaveUndoButtons();
+
+    // The "Import" buttons: a file dialog, then the chosen file into the oscillator; an empty
+    // file is a cancelled dialog (KestEditorWaveViews.cpp).
+    void importWavetable (int oscillator);
+    void handleWavetableFileChosen (const juce::File& chosen, int oscillator, int frameSize);
+    // Samples per frame as "importFrameSizeBox" chooses them.
+    int importFrameSize() const;
 
     // Patch files and user presets (KestEditorUserSounds.cpp).
     void setUpUserSounds();

@@ -49,6 +49,13 @@ struct KestEditorTestAccess
     {
         e.handlePatchFileChosen (chosen, save, identity);
     }
+    static void wavetableFileChosen (KestEditor& e, const juce::File& chosen, int oscillator, int frameSize)
+    {
+        e.handleWavetableFileChosen (chosen, oscillator, frameSize);
+    }
+    static int importFrameSize (KestEditor& e) { return e.importFrameSize(); }
+    static void importWavetable (KestEditor& e, int oscillator) { e.importWavetable (oscillator); }
+    static juce::FileChooser* fileChooser (KestEditor& e) { return e.fileChooser.get(); }
     static void setReplaceQuestion (KestEditor& e, ReplaceQuestion ask) { e.askBeforeReplacing = std::move (ask); }
     static UserSavePanel* userSavePanel (KestEditor& e) { return e.userSavePanel.get(); }
     static void setCurrentName (KestEditor& e, const juce::String& name) { e.currentName = name; }
