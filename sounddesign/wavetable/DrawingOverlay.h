@@ -6,29 +6,49 @@
 
 #include <functional>
 
-// The wavetable editor over the whole canvas: it shows one oscillator's wave view large, inside
-// itself, while it is open. The editor creates it for a view and deletes it when it asks to close;
-// the overlay never deletes itself and never deletes the view. [message thread]
-class DrawingOverlay : public juce::Component
+// The wavetable editor over the whole canvas: one oscillator's wave view shown large inside
+// itself while it is open, with the frame operations, the shape menu, morph insertion and the
+// view's undo and redo around it. The editor creates it for a view and deletes it when it asks
+// to close; the overlay never deletes itself and never deletes the view, whose histories outlive
+// it. A 12 Hz refresh keeps the controls in step with changes made elsewhere. [message thread]
+class DrawingOverlay : public juce::Component,
+                       private juce::Timer
 {
 public:
+    static constexpr int kRefreshHz = 12;
+    static constexpr int kMaxBlends = 14;
+
     explicit DrawingOverlay (WaveView& view);
     ~DrawingOverlay() override;
 
     WaveView& getView() const noexcept { return view; }
 
+    // Enablement and the frame menu brought up to date with the view's bank and history; runs
+    // on every refresh tick and after every action.
+    void refreshWorkshopControls();
+
     void paint (juce::Graphics& g) override;
-    void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
 
     // Set by the editor; "Done" and Escape call it.
     std::function<void()> onClose;
 
 private:
+    void timerCallback() override;
+
     void close();
+    void shapeChosen();
+    void frameChosen();
+    // Runs an edit of the view, then refreshes.
+    void act (const std::function<void()>& edit);
 
     WaveView& view;
-    juce::TextButton doneButton { "Done" };
+    juce::TextButton doneButton { "Done" }, undoButton { "Undo" }, redoButton { "Redo" };
+    juce::TextButton addButton { "Add sine" }, duplicateButton { "Duplicate" }, deleteButton { "Delete" };
+    juce::TextButton insertButton { "Insert morph" };
+    juce::ComboBox shapeMenu, frameMenu, blendCountMenu, styleMenu;
+    juce::ToggleButton matchToggle { "Match frame RMS" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawingOverlay)
 };

@@ -1,5 +1,5 @@
 // Writes one picture of the editor per background theme, and one each of the modulation workshop,
-// the settings page and the morph panel, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
+// the settings page, the morph panel and the wavetable editor, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
 // display with a throwaway home folder, so the user's own theme file plays no part. The tests'
 // quiet X error handler is linked in, since the virtual display has no window manager.
 
@@ -10,6 +10,7 @@
 #include "editor/theme/ThemeTables.h"
 #include "sounddesign/morph/MorphPanel.h"
 #include "sounddesign/wave/WaveView.h"
+#include "sounddesign/wavetable/DrawingOverlay.h"
 #include "sounddesign/workshop/ModulationWorkshop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -128,6 +129,27 @@ int main (int argc, char** argv)
         morph.setLookAndFeel (nullptr);
 
         const auto file = folder.getChildFile ("morph-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
+        if (writePng (picture, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            status = 1;
+    }
+
+    // The wavetable editor on oscillator A as "Expand" opens it, over the editor it dims.
+    {
+        ui::Look look;
+        WaveView view (processor, 0);
+        DrawingOverlay wavetableEditor (view);
+        wavetableEditor.setLookAndFeel (&look);
+        wavetableEditor.setBounds (editor.getLocalBounds());
+        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        {
+            juce::Graphics g (picture);
+            wavetableEditor.paintEntireComponent (g, true);
+        }
+        wavetableEditor.setLookAndFeel (nullptr);
+
+        const auto file = folder.getChildFile ("wavetable-editor-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
         if (writePng (picture, file))
             std::cout << file.getFullPathName() << "\n";
         else
