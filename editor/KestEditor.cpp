@@ -114,6 +114,7 @@ KestEditor::~KestEditor()
         storeActiveCompareSlot();
 
     themeObservers.remove (this);
+    endRouteAmountGesture();
     processor.commitRouteEdit();
     processor.midiLearnTarget.store (-1);
     stopTimer();
@@ -326,6 +327,8 @@ void KestEditor::setUpCablesAndRouting()
     for (int source = kFirstRoutableSource; source <= kLastRoutableSource; ++source)
         wireSourceFilter.addItem (modulationSourceNames[static_cast<size_t> (source)], source + 1);
     wireSourceFilter.setSelectedId (1, juce::dontSendNotification);
+
+    setUpRoutingReactions();
 }
 
 void KestEditor::setAccessibleTitles()

@@ -26,6 +26,10 @@
 #include "sounddesign/wavetable/DrawingOverlay.h"
 #include "sounddesign/wavetable/WavetableImport.h"
 #include "sounddesign/workshop/ModulationWorkshop.h"
+#include "sounddesign/routing/PickedRoute.h"
+#include "sounddesign/routing/RouteAmountPanel.h"
+#include "sounddesign/routing/WireGeometry.h"
+#include "engine/routing/RouteFields.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,6 +51,8 @@ public:
     static constexpr int kJackCount = 16;
     static constexpr int kShapeMenuCount = 3;
     static constexpr int kRouteCount = 12;
+    // From here on the parameters live on the filter and effects page.
+    static constexpr int kFirstFilterFxParameter = 288;
 
     // Empty files select the per-user defaults for the favourites file and the preset folder.
     KestEditor (KestProcessor& processor, juce::File favouritesFile, juce::File userPresetFolder);
@@ -178,6 +184,42 @@ private:
     void returnFocusTo (juce::Component& opener);
     juce::Component& workshopOpener (int slot);
 
+    // Routing views: target boxes and routing buttons, cables, wires and the amount panel
+    // (sounddesign/routing/KestEditorRouting*.cpp).
+    void setUpRouteTargets();
+    void setUpRoutingReactions();
+    void applyRouteTargetChoice (int route);
+    void syncRouteTargets();
+    void refreshRoutingButtons();
+    void stepRoutingHistory (bool redo);
+    void toggleRouteMute (int route);
+    void followRouting();
+    float routeValue (int route, RouteField field) const;
+    int routeDestination (int route) const;
+    int jackSource (int jack) const;
+    // The control of a destination while it is on show; a cable's target must also be enabled.
+    const ParameterControl* shownControl (int parameter) const;
+    const ParameterControl* destinationControl (int parameter) const;
+    juce::Rectangle<float> canvasBoundsOf (const juce::Component& component) const;
+    void handleCableGesture (int jack, const juce::MouseEvent& e, int kind);
+    int modulatableControlAt (juce::Point<float> p) const;
+    void drawPendingWire (juce::Graphics& g, juce::Point<float> end, float alpha, float width) const;
+    void paintCableDrag (juce::Graphics& g) const;
+    bool wireGeometry (int route, WireGeometry& out) const;
+    void paintWires (juce::Graphics& g);
+    int wireAt (juce::Point<float> p) const;
+    void handleWireMouse (const juce::MouseEvent& e, int kind);
+    void showWireMenu (int route);
+    void handleWireMenuResult (const PickedRoute& picked, int result);
+    void setWireSourceFilter (int source);
+    void wiringToggled();
+    bool draggedRouteStillValid() const;
+    void endRouteAmountGesture();
+    void showRouteAmountPanel (int route);
+    // The text of a wire's label: route number and source, the depth while selected, the mute.
+    juce::String wireLabel (int route) const;
+    juce::String describeVisibleWires() const;
+
     // [message thread] The refresh tick and its steps (KestEditorTick.cpp).
     void timerCallback() override;
     void refreshVoiceModeText();
@@ -227,6 +269,23 @@ private:
     juce::ComboBox wireSourceFilter;
     juce::TextButton routingUndo { "Undo" }, routingRedo { "Redo" };
     std::array<juce::TextButton, kRouteCount> routeMutes;
+    // The amount panel, made at its first opening and kept.
+    std::unique_ptr<RouteAmountPanel> routeAmountPopup;
+    // The cable being dragged from a jack: its source (0 for none), the destination under its
+    // end, where it started, where it is and where the press was, in canvas coordinates.
+    int cableDragSource = 0;
+    int highlightedTarget = -1;
+    juce::Point<float> cableDragStart, cableDragEnd, cablePressPoint;
+    // The selected wire and what its route was when it was picked.
+    int selectedRoute = -1;
+    int draggedRouteSource = 0;
+    int draggedRouteTarget = -1;
+    int draggedRouteRevision = 0;
+    int hoveredTarget = -1;
+    float depthDragStartY = 0.0f;
+    float depthDragStartValue = 0.0f;
+    // The depth parameter whose host gesture a wire drag holds open; null when none is open.
+    juce::RangedAudioParameter* depthGestureParameter = nullptr;
     juce::ListBox presetBrowser { "Preset library", this };
     juce::Label patchTitle, patchCategoryLabel, statusMessage;
     juce::Label emptyListLabel;

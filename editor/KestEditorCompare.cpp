@@ -84,6 +84,8 @@ void KestEditor::selectCompareSlot (int slot)
 
     for (auto* view : { &waveA, &waveB, &lfoDraw })
         view->repaint();
+    syncRouteTargets();
+    refreshRoutingButtons();
 }
 
 void KestEditor::updateCompareButtons()

@@ -106,6 +106,8 @@ void KestEditor::createRouteRows()
         mute.setTooltip (kRouteMuteTooltip);
         mute.setTitle ("Mute route " + juce::String (r + 1));
     }
+
+    setUpRouteTargets();
 }
 
 // The field that decides the route's destination: the effect target wins, then the interaction

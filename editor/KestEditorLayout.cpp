@@ -11,11 +11,6 @@ using Box = juce::Rectangle<int>;
 using Placement = std::pair<juce::Component*, Box>;
 
 constexpr int kFixedJacks = 4;
-
-// The source a fixed jack stands for: the motion source on show, the modulation envelope on
-// show, the two macros.
-constexpr std::array<ModulationSource, 4> motionJackSources { ModulationSource::lfo1, ModulationSource::lfo2,
-                                                              ModulationSource::lfo3, ModulationSource::sequencer };
 } // namespace
 
 void KestEditor::resized()
@@ -172,23 +167,7 @@ void KestEditor::placeJacks()
 
 juce::String KestEditor::jackSourceName (int jack) const
 {
-    auto source = ModulationSource::off;
-    switch (jack)
-    {
-        case 0: source = motionJackSources[static_cast<size_t> (selectedMotionSource)]; break;
-        case 1: source = selectedModEnvelope == 0 ? ModulationSource::modEnvelope1 : ModulationSource::modEnvelope2; break;
-        case 2: source = ModulationSource::macro1; break;
-        case 3: source = ModulationSource::macro2; break;
-        default:
-        {
-            const auto parameter = routeSourceParameters[static_cast<size_t> (jack - kFixedJacks)];
-            const auto value = static_cast<int> (processor.rawParameterValues[static_cast<size_t> (parameter)]->load());
-            if (value >= 0 && value < kModulationSourceCount)
-                source = static_cast<ModulationSource> (value);
-            break;
-        }
-    }
-    return modulationSourceNames[static_cast<size_t> (source)];
+    return modulationSourceNames[static_cast<size_t> (jackSource (jack))];
 }
 
 void KestEditor::placeRouteRows()

@@ -63,7 +63,7 @@ void KestEditor::openModulationWorkshop (int slot)
 {
     closeOverlays();
     deleteMorphPanel();
-    hideAll ({ settingsOverlay.get(), reesePanel.get(), userSavePanel.get() });
+    hideAll ({ settingsOverlay.get(), reesePanel.get(), userSavePanel.get(), routeAmountPopup.get() });
 
     modulationWorkshop = std::make_unique<ModulationWorkshop> (processor, slot);
     auto* workshop = modulationWorkshop.get();

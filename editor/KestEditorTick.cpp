@@ -22,6 +22,7 @@ constexpr std::array<int, 3> lfoClockParameters { param::lfo1Clock, param::lfo2C
 
 void KestEditor::timerCallback()
 {
+    followRouting();
     refreshVoiceModeText();
     followInterfaceScale();
     const int learnTarget = processor.midiLearnTarget.load();

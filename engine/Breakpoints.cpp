@@ -100,6 +100,11 @@ bool readStrictNumber (const juce::ValueTree& element, const juce::Identifier& n
     if (property == nullptr)
         return false;
 
+    return readStrictNumberText (property->toString(), out);
+}
+
+bool readStrictNumberText (const juce::String& text, double& out)
+{
     const auto locale = cNumberLocale();
 
     if (locale == nullptr)
@@ -108,7 +113,6 @@ bool readStrictNumber (const juce::ValueTree& element, const juce::Identifier& n
         return false;
     }
 
-    const auto text = property->toString();
     const char* const start = text.toRawUTF8();
     char* end = nullptr;
     const double value = parseDouble (start, &end, locale);

@@ -42,6 +42,9 @@ bool validateBreakpoints (const kest::Breakpoints& contour) noexcept;
 // Leading blanks are allowed, nothing may follow. out is written only on success.
 bool readStrictNumber (const juce::ValueTree& element, const juce::Identifier& name, double& out);
 
+// The same strict C-locale reading of a text: the whole text must be one finite number.
+bool readStrictNumberText (const juce::String& text, double& out);
+
 // Reads a "Breakpoints" element with 2 to 65 "Point" children. out is written only when
 // the whole element reads and the contour validates.
 bool parseBreakpoints (const juce::ValueTree& element, kest::Breakpoints& out);

@@ -18,6 +18,29 @@ CableJack::CableJack() = default;
 
 CableJack::~CableJack() = default;
 
+// A middle-button press starts nothing; only the left button drags a cable.
+void CableJack::mouseDown (const juce::MouseEvent& e)
+{
+    if (onMouse == nullptr)
+        return;
+    if (e.mods.isRightButtonDown())
+        onMouse (e, rightPress);
+    else if (e.mods.isLeftButtonDown())
+        onMouse (e, press);
+}
+
+void CableJack::mouseDrag (const juce::MouseEvent& e)
+{
+    if (onMouse != nullptr && e.mods.isLeftButtonDown())
+        onMouse (e, drag);
+}
+
+void CableJack::mouseUp (const juce::MouseEvent& e)
+{
+    if (onMouse != nullptr)
+        onMouse (e, release);
+}
+
 void CableJack::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();

@@ -22,11 +22,16 @@ public:
     CableJack();
     ~CableJack() override;
 
+    // [message thread]
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     // A ring around a disc, in the fourth accent.
     void paint (juce::Graphics& g) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    std::function<void (MouseKind, const juce::MouseEvent&)> onMouse;
+    // The event and its MouseKind.
+    std::function<void (const juce::MouseEvent&, int)> onMouse;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableJack)

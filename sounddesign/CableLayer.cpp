@@ -7,6 +7,30 @@ CableLayer::CableLayer()
 
 CableLayer::~CableLayer() = default;
 
+void CableLayer::mouseDown (const juce::MouseEvent& e)
+{
+    if (onMouse != nullptr)
+        onMouse (e, press);
+}
+
+void CableLayer::mouseDrag (const juce::MouseEvent& e)
+{
+    if (onMouse != nullptr)
+        onMouse (e, drag);
+}
+
+void CableLayer::mouseUp (const juce::MouseEvent& e)
+{
+    if (onMouse != nullptr)
+        onMouse (e, release);
+}
+
+void CableLayer::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (onMouse != nullptr && ! e.mods.isRightButtonDown())
+        onMouse (e, doubleClick);
+}
+
 bool CableLayer::hitTest (int x, int y)
 {
     return onHitTest != nullptr && onHitTest ({ static_cast<float> (x), static_cast<float> (y) }) >= 0;

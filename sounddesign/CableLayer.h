@@ -21,13 +21,19 @@ public:
     CableLayer();
     ~CableLayer() override;
 
+    // [message thread]
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics& g) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // The wire under the point (0 or more), or -1 for none.
     std::function<int (juce::Point<float>)> onHitTest;
-    std::function<void (MouseKind, const juce::MouseEvent&)> onMouse;
+    // The event and its MouseKind.
+    std::function<void (const juce::MouseEvent&, int)> onMouse;
     std::function<void (juce::Graphics&)> onPaint;
 
 private:

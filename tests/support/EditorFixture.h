@@ -67,6 +67,24 @@ struct KestEditorTestAccess
     static const std::vector<int>& visibleEntries (KestEditor& e) { return e.visibleEntries; }
     static const std::vector<LibraryEntry>& libraryEntries (KestEditor& e) { return e.libraryEntries; }
     static juce::String presetCountText (KestEditor& e) { return e.presetCountText(); }
+
+    // The routing views, driven as the mouse and the menus would.
+    static void cableGesture (KestEditor& e, int jack, const juce::MouseEvent& event, int kind) { e.handleCableGesture (jack, event, kind); }
+    static int modulatableControlAt (KestEditor& e, juce::Point<float> p) { return e.modulatableControlAt (p); }
+    static WaveView& waveB (KestEditor& e) { return e.waveB; }
+    static int wireAt (KestEditor& e, juce::Point<float> p) { return e.wireAt (p); }
+    static bool wireGeometry (KestEditor& e, int route, WireGeometry& out) { return e.wireGeometry (route, out); }
+    static juce::String wireLabel (KestEditor& e, int route) { return e.wireLabel (route); }
+    static void wireMouse (KestEditor& e, const juce::MouseEvent& event, int kind) { e.handleWireMouse (event, kind); }
+    static int selectedRoute (KestEditor& e) { return e.selectedRoute; }
+    static PickedRoute pickedRoute (KestEditor& e)
+    {
+        return { e.selectedRoute, e.draggedRouteSource, e.draggedRouteTarget, e.draggedRouteRevision, false };
+    }
+    static void wireMenuResult (KestEditor& e, const PickedRoute& picked, int result) { e.handleWireMenuResult (picked, result); }
+    static void showRouteAmountPanel (KestEditor& e, int route) { e.showRouteAmountPanel (route); }
+    static RouteAmountPanel* routeAmountPanel (KestEditor& e) { return e.routeAmountPopup.get(); }
+    static juce::String wireDescription (KestEditor& e) { return e.describeVisibleWires(); }
 };
 
 // An editor on a real processor, with HOME pointing at a fresh folder (so the theme file and the
