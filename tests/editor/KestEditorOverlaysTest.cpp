@@ -1,5 +1,6 @@
 #include "editor/KestEditor.h"
 #include "support/EditorFixture.h"
+#include "sounddesign/routing/RouteAmountPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ struct Covering
 {
     bool drawing = false, workshop = false, morph = false;
     bool settings = false, reese = false, save = false, filterFx = false;
+    bool amount = false; // the route amount popup
 
     bool operator== (const Covering&) const = default;
 };
@@ -24,7 +26,7 @@ struct Covering
 std::ostream& operator<< (std::ostream& out, const Covering& c)
 {
     return out << "drawing " << c.drawing << ", workshop " << c.workshop << ", morph " << c.morph << ", settings "
-               << c.settings << ", Reese " << c.reese << ", save " << c.save << ", filter+fx " << c.filterFx;
+               << c.settings << ", Reese " << c.reese << ", save " << c.save << ", filter+fx " << c.filterFx << ", amount " << c.amount;
 }
 
 class EditorOverlays : public EditorFixture
@@ -48,7 +50,17 @@ protected:
         return { KestEditorTestAccess::drawingOverlay (e) != nullptr, KestEditorTestAccess::modulationWorkshop (e) != nullptr,
                  KestEditorTestAccess::morphPanel (e) != nullptr,     shown ("settingsPanel") != nullptr,
                  shown ("reesePanel") != nullptr,                     shown ("userSavePanel") != nullptr,
-                 shown ("filterFxPanel") != nullptr };
+                 shown ("filterFxPanel") != nullptr,                  shown ("routeAmountPanel") != nullptr };
+    }
+
+    // The route amount popup, made on its first opening for the default sound's first route.
+    juce::Component& amountPanel()
+    {
+        if (KestEditorTestAccess::routeAmountPanel (*editor) == nullptr)
+            KestEditorTestAccess::showRouteAmountPanel (*editor, 0);
+        if (auto* panel = KestEditorTestAccess::routeAmountPanel (*editor))
+            return *panel;
+        throw std::runtime_error ("the first route opens no amount panel");
     }
 
     // Index among the canvas's children: a later one lies above an earlier one.
@@ -133,7 +145,7 @@ TEST_F (EditorOverlays, EachOpenerClosesHidesOrLeavesTheOthersByItsRule)
         Covering before; // the overlay of start, plus the pages shown before the opener
         Covering after;
     };
-    const Covering pages { false, false, false, true, true, true, true };
+    const Covering pages { false, false, false, true, true, true, true, true };
     const auto with = [] (Covering c, Start s)
     {
         c.workshop = s == Start::workshop;
@@ -142,23 +154,23 @@ TEST_F (EditorOverlays, EachOpenerClosesHidesOrLeavesTheOthersByItsRule)
         return c;
     };
     const Case cases[] {
-        // opener       start            before                          after: drawing workshop morph settings Reese save fx
-        { "expandLfo", Start::morph, with (pages, Start::morph), { false, true, false, false, false, false, true } },
-        { "expandLfo", Start::drawing, with (pages, Start::drawing), { false, true, false, false, false, false, true } },
-        { "expandA", Start::workshop, with (pages, Start::workshop), { true, false, false, true, true, true, true } },
-        { "expandA", Start::morph, with (pages, Start::morph), { true, false, false, true, true, true, true } },
-        { "morphB", Start::drawing, with (pages, Start::drawing), { false, false, true, false, true, false, true } },
-        { "morphB", Start::workshop, with (pages, Start::workshop), { false, false, true, false, true, false, true } },
+        // opener       start            before                          after: drawing workshop morph settings Reese save fx amount
+        { "expandLfo", Start::morph, with (pages, Start::morph), { false, true, false, false, false, false, true, false } },
+        { "expandLfo", Start::drawing, with (pages, Start::drawing), { false, true, false, false, false, false, true, false } },
+        { "expandA", Start::workshop, with (pages, Start::workshop), { true, false, false, true, true, true, true, true } },
+        { "expandA", Start::morph, with (pages, Start::morph), { true, false, false, true, true, true, true, true } },
+        { "morphB", Start::drawing, with (pages, Start::drawing), { false, false, true, false, true, false, true, true } },
+        { "morphB", Start::workshop, with (pages, Start::workshop), { false, false, true, false, true, false, true, true } },
         { "settingsButton", Start::drawing, with ({ false, false, false, false, true, true, true }, Start::drawing),
-          { false, false, false, true, false, true, true } },
-        { "settingsButton", Start::morph, with (pages, Start::morph), { false, false, false, false, false, true, true } },
-        { "reeseButton", Start::workshop, with (pages, Start::workshop), { false, false, false, false, true, false, true } },
-        { "reeseButton", Start::morph, with (pages, Start::morph), { false, false, false, false, true, false, true } },
-        { "filterFxButton", Start::drawing, with (pages, Start::drawing), { false, false, false, false, false, true, true } },
-        { "filterFxButton", Start::morph, with (pages, Start::morph), { false, false, false, false, false, true, true } },
-        { "savePatch", Start::workshop, with (pages, Start::workshop), { false, true, false, false, false, true, true } },
-        { "savePatch", Start::drawing, with (pages, Start::drawing), { false, false, false, false, false, true, true } },
-        { "savePatch", Start::morph, with (pages, Start::morph), { false, false, false, false, false, true, true } },
+          { false, false, false, true, false, true, true, false } },
+        { "settingsButton", Start::morph, with (pages, Start::morph), { false, false, false, false, false, true, true, true } },
+        { "reeseButton", Start::workshop, with (pages, Start::workshop), { false, false, false, false, true, false, true, true } },
+        { "reeseButton", Start::morph, with (pages, Start::morph), { false, false, false, false, true, false, true, true } },
+        { "filterFxButton", Start::drawing, with (pages, Start::drawing), { false, false, false, false, false, true, true, true } },
+        { "filterFxButton", Start::morph, with (pages, Start::morph), { false, false, false, false, false, true, true, true } },
+        { "savePatch", Start::workshop, with (pages, Start::workshop), { false, true, false, false, false, true, true, true } },
+        { "savePatch", Start::drawing, with (pages, Start::drawing), { false, false, false, false, false, true, true, true } },
+        { "savePatch", Start::morph, with (pages, Start::morph), { false, false, false, false, false, true, true, true } },
     };
 
     for (const auto& c : cases)
@@ -174,6 +186,7 @@ TEST_F (EditorOverlays, EachOpenerClosesHidesOrLeavesTheOthersByItsRule)
         component ("reesePanel").setVisible (c.before.reese);
         component ("userSavePanel").setVisible (c.before.save);
         component ("filterFxPanel").setVisible (c.before.filterFx);
+        amountPanel().setVisible (c.before.amount);
         ASSERT_EQ (covering(), c.before);
 
         auto* savePanelBefore = KestEditorTestAccess::userSavePanel (*editor);

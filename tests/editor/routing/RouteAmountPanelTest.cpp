@@ -95,3 +95,47 @@ TEST_F (AmountPanel, ReadsAFullStopUnderACommaLocale)
     EXPECT_FLOAT_EQ (routeValue (2, RouteField::depth), 0.125f);
 }
 } // namespace
+
+namespace
+{
+// In a window, so that the focus moves as the keys go.
+class AmountPanelFocus : public AmountPanel
+{
+protected:
+    void press (int keyCode)
+    {
+        ASSERT_NE (editor->getPeer(), nullptr);
+        editor->getPeer()->handleKeyPress (juce::KeyPress (keyCode));
+        // The text box answers Return and Escape through a posted message.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+};
+
+TEST_F (AmountPanelFocus, TheValueBoxTakesTheKeysAndTheFocusGoesBackToWhereItWas)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    auto& opener = routeTarget (0);
+    opener.grabKeyboardFocus();
+    ASSERT_TRUE (opener.hasKeyboardFocus (false));
+
+    auto& panel = openForRouteThree();
+    ASSERT_TRUE (panel.getValueBox().hasKeyboardFocus (false));
+
+    // Escape closes without applying.
+    panel.getValueBox().setText ("40", juce::dontSendNotification);
+    press (juce::KeyPress::escapeKey);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FLOAT_EQ (routeValue (2, RouteField::depth), 0.15f);
+    EXPECT_TRUE (opener.hasKeyboardFocus (false));
+
+    // Return applies.
+    KestEditorTestAccess::showRouteAmountPanel (*editor, 2);
+    ASSERT_TRUE (panel.getValueBox().hasKeyboardFocus (false));
+    panel.getValueBox().setText ("40", juce::dontSendNotification);
+    press (juce::KeyPress::returnKey);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FLOAT_EQ (routeValue (2, RouteField::depth), 0.4f);
+    EXPECT_TRUE (opener.hasKeyboardFocus (false));
+}
+} // namespace
