@@ -1,5 +1,5 @@
 // Writes one picture of the editor per background theme, and one each of the modulation workshop,
-// the settings page, the morph panel and the wavetable editor, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
+// the settings page, the morph panel, the wavetable editor and the modulation wiring, for the README: a fresh processor, the editor at 100 %, accent set 0. scripts/screenshots.sh builds and runs it under a virtual
 // display with a throwaway home folder, so the user's own theme file plays no part. The tests'
 // quiet X error handler is linked in, since the virtual display has no window manager.
 
@@ -8,6 +8,9 @@
 #include "editor/panels/SettingsOverlay.h"
 #include "editor/theme/ThemeFile.h"
 #include "editor/theme/ThemeTables.h"
+#include "engine/ParameterIds.h"
+#include "engine/routing/ModulationSource.h"
+#include "engine/routing/RouteFields.h"
 #include "sounddesign/morph/MorphPanel.h"
 #include "sounddesign/wave/WaveView.h"
 #include "sounddesign/wavetable/DrawingOverlay.h"
@@ -31,6 +34,18 @@ bool writePng (const juce::Image& image, const juce::File& file)
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
     return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+juce::Component* findById (juce::Component& parent, const juce::String& id)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getComponentID() == id)
+            return child;
+        if (auto* found = findById (*child, id))
+            return found;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -151,6 +166,31 @@ int main (int argc, char** argv)
 
         const auto file = folder.getChildFile ("wavetable-editor-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
         if (writePng (picture, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            status = 1;
+    }
+
+    // The editor with its wiring shown, in the first theme: the sound's two routes given amounts
+    // (one negative, in its own colour) and two more routes from the macros.
+    {
+        processor.setRouteParameter (routeFieldParameter (0, RouteField::depth), 0.45f);
+        processor.setRouteParameter (routeFieldParameter (1, RouteField::depth), -0.3f);
+        processor.connectModulation (static_cast<int> (ModulationSource::macro1), param::fm);
+        processor.connectModulation (static_cast<int> (ModulationSource::macro2), param::bScan);
+
+        // A new editor shows the routes' targets from its construction, without a refresh tick.
+        KestEditor wired (processor, {}, {});
+        auto* wiring = dynamic_cast<juce::Button*> (findById (wired, "showWiring"));
+        if (wiring != nullptr)
+        {
+            wiring->setToggleState (true, juce::dontSendNotification);
+            juce::NullCheckedInvocation::invoke (wiring->onClick);
+        }
+        const auto picture = wired.createComponentSnapshot (wired.getLocalBounds(), true, 1.0f);
+
+        const auto file = folder.getChildFile ("wiring-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
+        if (wiring != nullptr && writePng (picture, file))
             std::cout << file.getFullPathName() << "\n";
         else
             status = 1;
