@@ -54,8 +54,6 @@ struct KestEditorTestAccess
         e.handleWavetableFileChosen (chosen, oscillator, frameSize);
     }
     static int importFrameSize (KestEditor& e) { return e.importFrameSize(); }
-    static void importWavetable (KestEditor& e, int oscillator) { e.importWavetable (oscillator); }
-    static juce::FileChooser* fileChooser (KestEditor& e) { return e.fileChooser.get(); }
     static void setReplaceQuestion (KestEditor& e, ReplaceQuestion ask) { e.askBeforeReplacing = std::move (ask); }
     static UserSavePanel* userSavePanel (KestEditor& e) { return e.userSavePanel.get(); }
     static void setCurrentName (KestEditor& e, const juce::String& name) { e.currentName = name; }
