@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <span>
@@ -231,9 +232,16 @@ void idleInstance (benchmark::State& state, bool silentPath)
     reportRuns (state, cpuSeconds);
 }
 
+// KORVANE_BENCH_RUNS sets the runs of each scenario (5 by default), for profiling a single one.
+int scenarioRuns()
+{
+    const char* runs = std::getenv ("KORVANE_BENCH_RUNS");
+    return runs != nullptr && std::atoi (runs) > 0 ? std::atoi (runs) : 5;
+}
+
 void addScenario (const char* name, int notes, float unisonVoices, Sound sound)
 {
-    constexpr int kRuns = 5;
+    const int kRuns = scenarioRuns();
 
     benchmark::RegisterBenchmark (name, renderScenario, notes, unisonVoices, sound)->Unit (benchmark::kMillisecond)->Iterations (kRuns);
 }
