@@ -66,19 +66,12 @@ inline WavetableReadPlan makeReadPlan (const kest::Bank& bank, float scan, float
     return plan;
 }
 
-// [audio thread] The phase-dependent part of a read: linear interpolation between the two
-// table samples around the phase in each table the plan names, then the plan's blend.
-inline float readWithPlan (const WavetableReadPlan& plan, double phase) noexcept
+// [audio thread] The phase-dependent part of a read at a phase in [0, 1): linear interpolation
+// between the two table samples around the phase in each table the plan names, then the
+// plan's blend.
+inline float readWithPlanInCycle (const WavetableReadPlan& plan, double phase) noexcept
 {
     constexpr int lastIndex = kest::Bank::kFrameSize - 1;
-
-    if (! (phase > 0.0 && phase < 1.0))
-        phase -= std::floor (phase);
-
-    // Covers a wrap that rounds up to exactly 1 (a tiny negative phase) and, for callers
-    // that break their contract, a non-finite phase.
-    if (! (phase >= 0.0 && phase < 1.0))
-        phase = 0.0;
 
     const double position = phase * kest::Bank::kFrameSize;
     const int i0 = static_cast<int> (position);
@@ -112,6 +105,20 @@ inline float readWithPlan (const WavetableReadPlan& plan, double phase) noexcept
     const float lower = (1.0f - u) * read (plan.lowerA) + u * read (plan.lowerB);
     const float upper = u * read (plan.upperB) + (1.0f - u) * read (plan.upperA);
     return lower * (1.0f - w) + upper * w + positiveZero;
+}
+
+// [audio thread] The same at any phase, wrapped into the cycle first.
+inline float readWithPlan (const WavetableReadPlan& plan, double phase) noexcept
+{
+    if (! (phase > 0.0 && phase < 1.0))
+        phase -= std::floor (phase);
+
+    // Covers a wrap that rounds up to exactly 1 (a tiny negative phase) and, for callers
+    // that break their contract, a non-finite phase.
+    if (! (phase >= 0.0 && phase < 1.0))
+        phase = 0.0;
+
+    return readWithPlanInCycle (plan, phase);
 }
 
 // [audio thread] and [message thread]: a pure read of a finished bank, allocation-free.

@@ -126,19 +126,22 @@ struct OscillatorRead
 // Reads one call renders at most: every oscillator of every voice of an engine.
 inline constexpr int kMaxOscillatorReads = 48;
 
-// The table read at a warped phase, then the fold.
+// The table read at a warped phase, then the fold; inCycle: the phase is known to lie in
+// [0, 1), so the read need not wrap it again.
+template <bool inCycle = false>
 forcedinline float readAndFold (const OscillatorRead& r, double phase, double rate) noexcept
 {
     const auto& shape = *r.shape;
     const float level = cachedBandLimitLevel (*r.levelCache, r.frequency, shape.sync, rate);
-    const float y = readWithPlan (cachedReadPlan (*r.readCache, *r.bank, shape.scan, level), phase);
+    const auto& plan = cachedReadPlan (*r.readCache, *r.bank, shape.scan, level);
+    const float y = inCycle ? readWithPlanInCycle (plan, phase) : readWithPlan (plan, phase);
     return kest::dsp::wavefold (y, shape.fold);
 }
 
 // [audio thread] An oscillator whose shape has no warp: the read at its wrapped phase.
 forcedinline float renderUnwarpedOscillator (const OscillatorRead& r, double rate) noexcept
 {
-    return readAndFold (r, kest::dsp::wrapOscillatorPhase (r.phase), rate);
+    return readAndFold<true> (r, kest::dsp::wrapOscillatorPhase (r.phase), rate);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

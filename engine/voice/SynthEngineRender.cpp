@@ -353,8 +353,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float filterOutputs[kVoiceCount];
         bool filtersRun = filtersSwitchedOn && count > 0;
 
+        // Without a route the switches were read above; only a mix still fading out is left.
         for (int k = 0; k < count && ! filtersRun; ++k)
-            filtersRun = filterBlockRuns (*sounding[k], voiceParameters[k]);
+            filtersRun = routed ? filterBlockRuns (*sounding[k], voiceParameters[k]) : filterMixesFading (*sounding[k]);
 
         if (filtersRun)
         {

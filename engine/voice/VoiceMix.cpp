@@ -289,9 +289,12 @@ OscillatorRead readB (Voice& voice, const MixState& s, const VoiceMixContext& co
 // the carriers, which take their modulator's output.
 void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
-    bool warped = false;
+    // While A and B play the render's shapes, one look at them answers for every voice.
+    constexpr std::uint32_t abShapes = (1u << kOscA) | (1u << kOscB);
+    const bool abShapesShared = context.shapes != nullptr && (context.routedShapes & abShapes) == 0;
+    bool warped = abShapesShared && (context.shapes[kOscA].warped || context.shapes[kOscB].warped);
 
-    for (int v = 0; v < count && ! warped; ++v)
+    for (int v = 0; v < count && ! warped && ! abShapesShared; ++v)
         warped = states[v].shapeA->warped || states[v].shapeB->warped;
 
     // Without a warp there is nothing to take in vector lanes: each oscillator is a plain read,
