@@ -276,12 +276,7 @@ void KestEditor::setUpPanels()
     reeseButton.setComponentID ("reeseButton");
 
     moveControlsIntoPanels();
-
-    for (auto* component : std::initializer_list<juce::Component*> { &oscillatorSelect, &addOscillator, &removeOscillator })
-        canvas.addAndMakeVisible (component);
-    setIdAndTooltip (oscillatorSelect, "oscillatorSelect", "Select oscillator B, C, D, E or F to edit. All enabled oscillators play together.");
-    setIdAndTooltip (addOscillator, "addOscillator", "Add an oscillator, up to six total. Removed slots keep their waveform and settings.");
-    setIdAndTooltip (removeOscillator, "removeOscillator", "Remove this extra oscillator from the sound. Its settings are retained for re-adding.");
+    setUpOscillatorSelector();
 }
 
 void KestEditor::setUpShapeMenus()

@@ -99,6 +99,14 @@ private:
     void showMidiLearnMenu (int parameterIndex, juce::Component* control);
     void handleMidiLearnMenuResult (int parameterIndex, int result);
 
+    // The right-hand oscillator panel's choice of B to F, "+" and "-" (KestEditorOscillators.cpp).
+    void setUpOscillatorSelector();
+    bool extraOscillatorEnabled (int oscillator) const;
+    void refreshOscillatorSelector();
+    void selectOscillator (int oscillator);
+    void addExtraOscillator();
+    void removeExtraOscillator();
+
     // Reactions of the editor's own selectors (KestEditorReactions.cpp).
     void selectMotionSource (int motionSource);
     void selectModEnvelope (int envelope);
@@ -254,6 +262,8 @@ private:
     std::array<juce::ComboBox, kShapeMenuCount> shapeChoices;
     juce::ComboBox oscillatorSelect;
     juce::TextButton addOscillator { "+" }, removeOscillator { "-" };
+    // Bit i: oscillator C + i was enabled when the selector was last rebuilt; -1 until the first.
+    int enabledOscillatorBits = -1;
     std::array<ui::MidiComboBox, kRouteCount> routeTargets;
     // Set while the route boxes are rewritten from the parameters, so those selections do not
     // act as the user's.

@@ -84,6 +84,8 @@ void KestEditor::selectCompareSlot (int slot)
 
     for (auto* view : { &waveA, &waveB, &lfoDraw })
         view->repaint();
+    // The restored slot may lack the extra oscillator on show.
+    refreshOscillatorSelector();
     syncRouteTargets();
     refreshRoutingButtons();
 }

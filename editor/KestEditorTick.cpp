@@ -23,6 +23,7 @@ constexpr std::array<int, 3> lfoClockParameters { param::lfo1Clock, param::lfo2C
 void KestEditor::timerCallback()
 {
     followRouting();
+    refreshOscillatorSelector();
     refreshVoiceModeText();
     followInterfaceScale();
     const int learnTarget = processor.midiLearnTarget.load();
