@@ -28,24 +28,22 @@ juce::String fileNameFor (int theme)
     return "editor-" + juce::String (theme) + "-" + name + ".png";
 }
 
+juce::Component* findById (juce::Component& root, const juce::String& id)
+{
+    if (root.getComponentID() == id)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findById (*child, id))
+            return found;
+    return nullptr;
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
     return stream.openedOk() && png.writeImageToStream (image, stream);
-}
-
-juce::Component* findById (juce::Component& parent, const juce::String& id)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -85,6 +83,26 @@ int main (int argc, char** argv)
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             status = 1;
         }
+    }
+
+    // The filter and effects page as its button shows it inside the editor, in the first theme.
+    saveUiTheme (0, 0, false);
+    if (auto* page = findById (editor, "filterFxPanel"))
+    {
+        page->setVisible (true);
+        const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        page->setVisible (false);
+
+        const auto file = folder.getChildFile ("filter-fx-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
+        if (writePng (picture, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            status = 1;
+    }
+    else
+    {
+        std::cerr << "no filter and effects page\n";
+        status = 1;
     }
 
     // The modulation workshop on LFO 1 over the editor it dims, in the first theme. It is
