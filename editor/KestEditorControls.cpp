@@ -38,7 +38,7 @@ void KestEditor::createChoiceBox (int index)
     auto box = std::make_unique<ui::MidiComboBox>();
     auto* shown = box.get();
 
-    box->onRightClick = [this, index, shown] (const juce::MouseEvent&) { showMidiLearnMenu (index, shown); };
+    box->onRightClick = [this, index, shown] { showMidiLearnMenu (index, shown); };
     box->setComponentID (spec.id);
     box->addItemList (getChoiceBoxItems (index, processor.maxPolyphony.load()), 1);
     box->setTooltip (getChoiceBoxTooltip (index));
@@ -88,7 +88,7 @@ void KestEditor::createRouteRows()
         target.setComponentID ("routeTarget" + juce::String (r + 1));
         target.setTooltip (kRouteTargetTooltip);
         target.setTitle ("Route " + juce::String (r + 1) + " target");
-        target.onRightClick = [this, r, &target] (const juce::MouseEvent&) { showMidiLearnMenu (routeTargetMenuParameter (r), &target); };
+        target.onRightClick = [this, r, &target] { showMidiLearnMenu (routeTargetMenuParameter (r), &target); };
     }
 
     for (int r = 0; r < kRouteCount; ++r)

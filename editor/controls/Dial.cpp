@@ -1,5 +1,6 @@
 #include "editor/controls/Dial.h"
 
+#include "editor/controls/ContextMenuKey.h"
 #include "editor/controls/MidiMark.h"
 
 namespace ui
@@ -70,6 +71,13 @@ void Dial::focusLost (FocusChangeType cause)
 
 bool Dial::keyPressed (const juce::KeyPress& key)
 {
+    if (isContextMenuKey (key) && onRightClick)
+    {
+        closeFocusTooltip();
+        onRightClick();
+        return true;
+    }
+
     const bool arrowStep = ! key.getModifiers().isAnyModifierKeyDown()
                            && (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey
                                || key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey);

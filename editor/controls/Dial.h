@@ -19,7 +19,8 @@ public:
     // Modulated minus base value of the parameter, in parameter units.
     float modulationOffset = 0.0f;
 
-    // Runs instead of the slider's own handling when the right button is pressed.
+    // Runs instead of the slider's own handling when the right button is pressed, and on the
+    // context-menu key while the dial has the focus.
     std::function<void()> onRightClick;
 
     bool midiAssigned = false;

@@ -1,5 +1,6 @@
 #include "editor/controls/MidiComboBox.h"
 
+#include "editor/controls/ContextMenuKey.h"
 #include "editor/controls/MidiMark.h"
 
 namespace ui
@@ -16,7 +17,7 @@ void MidiComboBox::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown() && onRightClick)
     {
-        onRightClick (e);
+        onRightClick();
         return;
     }
 
@@ -27,6 +28,17 @@ void MidiComboBox::mouseUp (const juce::MouseEvent& e)
 {
     if (! e.mods.isRightButtonDown())
         juce::ComboBox::mouseUp (e);
+}
+
+bool MidiComboBox::keyPressed (const juce::KeyPress& key)
+{
+    if (isContextMenuKey (key) && onRightClick)
+    {
+        onRightClick();
+        return true;
+    }
+
+    return juce::ComboBox::keyPressed (key);
 }
 
 void MidiComboBox::paint (juce::Graphics& g)

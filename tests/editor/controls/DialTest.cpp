@@ -102,7 +102,7 @@ TEST (MidiComboBox, TheRightButtonOpensTheMenuInsteadOfTheList)
     box.addItemList ({ "One", "Two" }, 1);
     box.setBounds (0, 0, 120, 24);
     int menus = 0;
-    box.onRightClick = [&] (const juce::MouseEvent&) { ++menus; };
+    box.onRightClick = [&] { ++menus; };
 
     box.mouseDown (mouseEvent (box, { 10, 10 }, juce::ModifierKeys::rightButtonModifier));
     box.mouseUp (mouseEvent (box, { 10, 10 }, juce::ModifierKeys::rightButtonModifier));
@@ -111,4 +111,32 @@ TEST (MidiComboBox, TheRightButtonOpensTheMenuInsteadOfTheList)
 
     box.midiAssigned = true;
     EXPECT_TRUE (ComponentSnapshot (box).pixelIs (120 - 25 + 2, 3 + 2, palette::accent4, 10));
+}
+
+TEST (MidiComboBox, ShiftF10OpensTheMenuOfTheDialOrBoxAndOtherKeysKeepTheirUse)
+{
+    DialUnderTest fixture;
+    ui::MidiComboBox box;
+    box.addItemList ({ "One", "Two" }, 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+    int menus = 0;
+    fixture.dial.onRightClick = [&] { ++menus; };
+    box.onRightClick = [&] { ++menus; };
+
+    const juce::KeyPress shiftF10 (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_TRUE (fixture.dial.keyPressed (shiftF10));
+    EXPECT_TRUE (box.keyPressed (shiftF10));
+    EXPECT_EQ (menus, 2);
+    EXPECT_DOUBLE_EQ (fixture.dial.getValue(), 0.5);
+
+    for (const auto& other : { juce::KeyPress (juce::KeyPress::F10Key), juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::ctrlModifier, 0) })
+    {
+        fixture.dial.keyPressed (other);
+        box.keyPressed (other);
+    }
+    EXPECT_EQ (menus, 2);
+
+    // Arrows still step the box.
+    EXPECT_TRUE (box.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (box.getSelectedId(), 2);
 }
