@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The record through which one LFO contour reaches the audio thread without a lock.
-// A writer (holding the processor's shape lock) makes the sequence odd, stores every field,
+// A writer (holding the shape publisher's lock) makes the sequence odd, stores every field,
 // then makes it even again; readers copy and compare the sequence before and after.
 struct ContourMailbox
 {

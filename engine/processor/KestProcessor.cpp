@@ -152,3 +152,11 @@ juce::String KestProcessor::getSystemInfoText() const
 {
     return ::getSystemInfoText ({ runningSampleRate.load(), lastBlockSize.load(), wrapperType });
 }
+
+juce::String KestProcessor::importWavetableFromAudioFile (int oscillator, const juce::File& file, int samplesPerFrame)
+{
+    auto result = ::importWavetableFromAudioFile (file, samplesPerFrame);
+    if (result.error.isEmpty())
+        setBank (oscillator, std::move (result.bank));
+    return result.error;
+}

@@ -6,10 +6,9 @@
 #include "engine/ShapeTable.h"
 #include "engine/processor/SystemInfo.h"
 #include "engine/WavetableImport.h"
-#include "engine/processor/ContourMailbox.h"
 #include "engine/fx/FxChain.h"
-#include "engine/processor/RetiredEntry.h"
 #include "engine/processor/RouteHistory.h"
+#include "engine/processor/ShapePublisher.h"
 #include "engine/routing/RouteEdit.h"
 #include "engine/routing/RouteSnapshot.h"
 #include "engine/voice/SynthEngine.h"
@@ -68,11 +67,14 @@ public:
     void restoreState (const void* data, int sizeInBytes, bool applySettings);
     void clearMidiMappings();
 
-    // Publication of shape data. [message thread, or a host thread restoring a state]
-    void setBank (int oscillator, std::shared_ptr<const kest::Bank> bank);
-    void setShapeTable (const float* values, int slot);
-    void setLfoBreakpoints (int lfo, const kest::Breakpoints& contour);
-    kest::Breakpoints readLfoBreakpoints (int lfo) const;
+    // Publication of shape data through the shape publisher below. [message thread, or a host
+    // thread restoring a state]
+    void setBank (int oscillator, std::shared_ptr<const kest::Bank> bank) { shapes.setBank (oscillator, std::move (bank)); }
+    void setShapeTable (const float* values, int slot) { shapes.setShapeTable (values, slot); }
+    void setLfoBreakpoints (int lfo, const kest::Breakpoints& contour) { shapes.setContour (lfo, contour); }
+    kest::Breakpoints readLfoBreakpoints (int lfo) const { return shapes.readContour (lfo); }
+    std::shared_ptr<const kest::Bank> loadBank (int oscillator) const { return shapes.loadBank (oscillator); }
+    std::shared_ptr<const ShapeTable> loadShapeTable (int slot) const { return shapes.loadShapeTable (slot); }
 
     // Route operations and the route undo history. [message thread]
     // A route remembered for a later action carries the shapeRevision read when it was picked
@@ -98,8 +100,6 @@ public:
     void applyRouteSnapshot (const RouteSnapshot& snapshot);
     void setParameterWithGesture (std::int32_t index, float value);
 
-    std::shared_ptr<const kest::Bank> loadBank (int oscillator) const;
-
     // [message thread] Replaces the whole sound with factory program 0 to 447: every parameter
     // (without gestures), the six banks, the four tables, the three contours and the sound's
     // identity. Any other index is ignored. Defined by the library layer, so that the engine
@@ -112,7 +112,6 @@ public:
 
     // [any thread] The report the settings page copies for bug reports.
     juce::String getSystemInfoText() const;
-    std::shared_ptr<const ShapeTable> loadShapeTable (int slot) const;
 
     juce::AudioProcessorValueTreeState parameterState;
     SynthEngine mainEngine;
@@ -133,12 +132,7 @@ public:
 
     std::array<std::atomic<float>*, kNumParameters> rawParameterValues {};
 
-    std::array<std::shared_ptr<const kest::Bank>, kNumOscillators> banks;
-    std::shared_ptr<const ShapeTable> lfo1ShapeTable;
-    std::array<std::shared_ptr<const ShapeTable>, numShapeTableSlots - 1> otherShapeTables;
-
     std::atomic<float> lfo2Value { 0.0f }, lfo3Value { 0.0f }, sequencerValue { 0.0f };
-    std::array<ContourMailbox, kNumContours> contourMailboxes;
     std::array<std::atomic<float>, 7> slotPositions {};
     std::atomic<std::int32_t> sequencerStep { 0 };
     std::atomic<float> lfo1Value { 0.0f };
@@ -172,17 +166,15 @@ public:
     std::array<juce::RangedAudioParameter*, kNumParameters> parameterObjects {};
     std::atomic<std::int32_t> midiLearnTarget { -1 };
 
-    juce::CriticalSection shapeLock;
-    std::atomic<std::int32_t> blocksInFlight { 0 };
-    std::atomic<std::uint64_t> blockEpoch { 0 };
-    std::array<std::atomic<const kest::Bank*>, kNumOscillators> liveBanks {};
-    std::array<std::atomic<const float*>, numShapeTableSlots> liveShapeTables {};
     std::int32_t seenShapeRevision = 0;
     std::int32_t seenPresetLoadCounter = 0;
-    std::vector<RetiredEntry> retiredBanks;
-    std::vector<RetiredEntry> retiredShapeTables;
 
 private:
+    friend struct KestProcessorProbe;
+
+    // The banks, tables and contours the audio thread reads; each publication moves shapeRevision.
+    ShapePublisher shapes { shapeRevision };
+
     // What the route history reads and writes. [message thread]
     float routeParameterValue (std::int32_t parameter) const override;
     void setRouteParameterWithGesture (std::int32_t parameter, float value) override;
@@ -200,9 +192,6 @@ private:
     // [audio thread] Moves engines and effects over the next samples of silence without
     // rendering them, when nothing sounds or fades; answers whether it did.
     bool skipSilence (int samples) noexcept;
-
-    std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) noexcept;
-    const std::shared_ptr<const ShapeTable>& shapeTableSlot (int slot) const noexcept;
 
     // The block's events without system-exclusive ones, in storage reserved by prepareToPlay.
     juce::MidiBuffer shortMessages;

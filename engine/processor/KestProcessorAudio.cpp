@@ -26,21 +26,6 @@ constexpr std::size_t kStoredEventHeaderBytes = sizeof (juce::int32) + sizeof (j
 
 bool isLongMessage (const juce::MidiMessageMetadata& m) noexcept { return m.numBytes > kChannelMessageBytes; }
 
-// Writers of shape data release a replaced object only once no block can still see it: the
-// count rises before the first read of a published pointer, and on every way out the epoch
-// moves before the count comes down.
-struct BlockBracket
-{
-    explicit BlockBracket (KestProcessor& p) noexcept : processor (p) { processor.blocksInFlight.fetch_add (1); }
-    ~BlockBracket()
-    {
-        processor.blockEpoch.fetch_add (1);
-        processor.blocksInFlight.fetch_sub (1);
-    }
-
-    KestProcessor& processor;
-};
-
 float blockPeak (const float* samples, int count) noexcept
 {
     float peak = 0.0f;
@@ -55,7 +40,7 @@ float blockPeak (const float* samples, int count) noexcept
 
 void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const BlockBracket bracket (*this);
+    const ShapePublisher::Block bracket (shapes);
     const auto startTicks = juce::Time::getHighResolutionTicks();
     const juce::ScopedNoDenormals noDenormals;
 
@@ -84,15 +69,15 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     }
 
     for (int lfo = 0; lfo < kNumContours; ++lfo)
-        contourMailboxes[static_cast<size_t> (lfo)].tryRead (mainEngine.contours[lfo]);
+        shapes.tryReadContour (lfo, mainEngine.contours[lfo]);
 
-    std::copy_n (liveShapeTables[sequencerTableSlot].load(), kShapeTableSize, mainEngine.seqSteps);
-    const auto* bankA = liveBanks[0].load();
-    const auto* bankB = liveBanks[1].load();
+    std::copy_n (shapes.liveShapeTable (sequencerTableSlot), kShapeTableSize, mainEngine.seqSteps);
+    const auto* bankA = shapes.liveBank (0);
+    const auto* bankB = shapes.liveBank (1);
     for (int extra = 0; extra < SynthEngine::kExtraOscillators; ++extra)
-        mainEngine.extraBanks[extra] = liveBanks[static_cast<size_t> (2 + extra)].load();
+        mainEngine.extraBanks[extra] = shapes.liveBank (2 + extra);
     for (int lfo = 0; lfo < SynthEngine::kLfoCount; ++lfo)
-        std::copy_n (liveShapeTables[static_cast<size_t> (lfo)].load(), kShapeTableSize, mainEngine.lfoTables[lfo]);
+        std::copy_n (shapes.liveShapeTable (lfo), kShapeTableSize, mainEngine.lfoTables[lfo]);
 
     readHostPosition();
 
@@ -199,7 +184,7 @@ bool KestProcessor::skipSilence (int samples) noexcept
 
 void KestProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const BlockBracket bracket (*this);
+    const ShapePublisher::Block bracket (shapes);
     buffer.clear();
     auto& events = withoutLongMessages (midi);
     mergeKeyboardEvents (events, buffer.getNumSamples());

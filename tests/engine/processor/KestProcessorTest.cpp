@@ -1,5 +1,6 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
+#include "support/KestProcessorProbe.h"
 #include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST (KestProcessor, FreshProcessorAnswersTheHost)
     {
         auto bank = processor.loadBank (oscillator);
         ASSERT_NE (bank, nullptr);
-        EXPECT_EQ (processor.liveBanks[static_cast<size_t> (oscillator)].load(), bank.get());
+        EXPECT_EQ (KestProcessorProbe::shapes (processor).liveBank (oscillator), bank.get());
         if (oscillator > 0)
         {
             EXPECT_NE (bank, processor.loadBank (oscillator - 1)) << "each oscillator owns its bank";

@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/KestProcessorProbe.h"
 #include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -294,7 +295,7 @@ TEST_F (ProcessBlock, AudioPathNeitherAllocatesNorWaitsForWriters)
         processor.scopeEnabled = round % 2 == 0;
 
         // A writer holding the shape lock must not stall the block.
-        const juce::ScopedLock writer (processor.shapeLock);
+        const juce::ScopedLock writer (KestProcessorProbe::shapes (processor).lock);
         auto block = std::async (std::launch::async, [&]
         {
             const kest::test::AllocationCounter counter;

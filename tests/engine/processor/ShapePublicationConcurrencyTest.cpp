@@ -1,5 +1,6 @@
 #include "engine/processor/KestProcessor.h"
 #include "support/ExpectedAssertions.h"
+#include "support/KestProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,6 @@ kest::Breakpoints rampContour()
     return contour;
 }
 
-// Stands in for the audio thread's bracket around a block.
-struct BlockInFlight
-{
-    explicit BlockInFlight (KestProcessor& p) : processor (p) { processor.blocksInFlight.fetch_add (1); }
-    ~BlockInFlight()
-    {
-        processor.blockEpoch.fetch_add (1);
-        processor.blocksInFlight.fetch_sub (1);
-    }
-    KestProcessor& processor;
-};
 } // namespace
 
 TEST (ShapePublication, EveryValidPublicationAddsOneRevision)
@@ -116,12 +106,13 @@ TEST (ShapePublication, AudioReadKeepsItsContourWhileAWriterIsInside)
 TEST (ShapePublication, ReplacedBankIsReleasedOnlyWhenNoBlockCanSeeIt)
 {
     KestProcessor processor;
+    auto& shapes = KestProcessorProbe::shapes (processor);
 
     // No block running: released within the same publication.
     std::weak_ptr<const kest::Bank> idle = processor.loadBank (0);
     processor.setBank (0, freshBank());
     EXPECT_TRUE (idle.expired());
-    EXPECT_TRUE (processor.retiredBanks.empty());
+    EXPECT_TRUE (shapes.retiredBankList().empty());
 
     // An editor's copy keeps it alive after the sweep.
     auto held = processor.loadBank (0);
@@ -134,11 +125,11 @@ TEST (ShapePublication, ReplacedBankIsReleasedOnlyWhenNoBlockCanSeeIt)
     std::weak_ptr<const kest::Bank> busy = processor.loadBank (1);
     std::uint64_t epochAtSwap = 0;
     {
-        BlockInFlight block (processor);
-        epochAtSwap = processor.blockEpoch.load();
+        const ShapePublisher::Block block (shapes);
+        epochAtSwap = shapes.finishedBlocks();
         processor.setBank (1, freshBank());
-        ASSERT_EQ (processor.retiredBanks.size(), 1u);
-        EXPECT_EQ (processor.retiredBanks[0].epoch, epochAtSwap);
+        ASSERT_EQ (shapes.retiredBankList().size(), 1u);
+        EXPECT_EQ (shapes.retiredBankList()[0].epoch, epochAtSwap);
         EXPECT_FALSE (busy.expired());
 
         // A table publication never sweeps the banks.
@@ -148,7 +139,7 @@ TEST (ShapePublication, ReplacedBankIsReleasedOnlyWhenNoBlockCanSeeIt)
     }
 
     // That block finished; the next bank publication releases it even with a new block running.
-    BlockInFlight next (processor);
+    const ShapePublisher::Block next (shapes);
     processor.setBank (2, freshBank());
     EXPECT_TRUE (busy.expired());
 }
@@ -156,6 +147,7 @@ TEST (ShapePublication, ReplacedBankIsReleasedOnlyWhenNoBlockCanSeeIt)
 TEST (ShapePublication, PublisherAgainstAudioThreadStress)
 {
     KestProcessor processor;
+    auto& shapes = KestProcessorProbe::shapes (processor);
     std::atomic<bool> stop { false };
     std::atomic<long> checksum { 0 };
 
@@ -164,17 +156,17 @@ TEST (ShapePublication, PublisherAgainstAudioThreadStress)
         kest::Breakpoints contour;
         while (! stop.load())
         {
-            BlockInFlight block (processor);
+            const ShapePublisher::Block block (shapes);
             double sum = 0.0;
             for (int i = 0; i < KestProcessor::kNumOscillators; ++i)
             {
-                const auto* bank = processor.liveBanks[static_cast<size_t> (i)].load();
+                const auto* bank = shapes.liveBank (i);
                 sum += bank->samples[0][256] + static_cast<double> (bank->frameCount);
             }
             for (int slot = 0; slot < numShapeTableSlots; ++slot)
-                sum += processor.liveShapeTables[static_cast<size_t> (slot)].load()[7];
-            for (auto& mailbox : processor.contourMailboxes)
-                if (mailbox.tryRead (contour))
+                sum += shapes.liveShapeTable (slot)[7];
+            for (int lfo = 0; lfo < KestProcessor::kNumContours; ++lfo)
+                if (shapes.tryReadContour (lfo, contour))
                     sum += contour.count;
             checksum.fetch_add (static_cast<long> (sum));
         }
