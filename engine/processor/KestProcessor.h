@@ -114,7 +114,6 @@ public:
     juce::String getSystemInfoText() const;
 
     juce::AudioProcessorValueTreeState parameterState;
-    SynthEngine mainEngine;
 
     std::atomic<bool> scopeEnabled { false };
     juce::AbstractFifo scopeFifo { kScopeCapacity };
@@ -152,22 +151,12 @@ public:
     RouteHistory routeHistory { *this };
 
     std::atomic<bool> resetRequested { false };
-    UnisonSet unisonEngines;
-    FxChain fxChain;
 
     std::array<std::atomic<bool>, 2> tailActive {};
 
-    // [audio thread] Output samples of silence passed over without rendering them; cleared,
-    // every sample is rendered: a reference for the silent path.
-    std::uint64_t silentSamplesSkipped = 0;
-    bool silentPathAllowed = true;
-    std::array<float, kNumParameters> parameterSnapshot {};
     std::array<std::atomic<std::int32_t>, kNumParameters> midiMapping {};
     std::array<juce::RangedAudioParameter*, kNumParameters> parameterObjects {};
     std::atomic<std::int32_t> midiLearnTarget { -1 };
-
-    std::int32_t seenShapeRevision = 0;
-    std::int32_t seenPresetLoadCounter = 0;
 
 private:
     friend struct KestProcessorProbe;
@@ -192,6 +181,19 @@ private:
     // [audio thread] Moves engines and effects over the next samples of silence without
     // rendering them, when nothing sounds or fades; answers whether it did.
     bool skipSilence (int samples) noexcept;
+
+    // [audio thread] only, from here on (prepareToPlay sets them up).
+    SynthEngine mainEngine;
+    UnisonSet unisonEngines;
+    FxChain fxChain;
+    // The parameter values the block plays: each inside its row's range.
+    std::array<float, kNumParameters> parameterSnapshot {};
+    std::int32_t seenShapeRevision = 0;
+    std::int32_t seenPresetLoadCounter = 0;
+    // Output samples of silence passed over without rendering them; cleared, every sample is
+    // rendered: a reference for the silent path.
+    std::uint64_t silentSamplesSkipped = 0;
+    bool silentPathAllowed = true;
 
     // The block's events without system-exclusive ones, in storage reserved by prepareToPlay.
     juce::MidiBuffer shortMessages;

@@ -3,6 +3,7 @@
 #include "engine/fx/FxChain.h"
 #include "engine/processor/KestProcessor.h"
 #include "engine/voice/UnisonMix.h"
+#include "support/KestProcessorProbe.h"
 #include "support/ParameterDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -200,7 +201,7 @@ void idleInstance (benchmark::State& state, bool silentPath)
     constexpr int kHostBlock = 512;
     auto processor = std::make_unique<KestProcessor>();
     processor->prepareToPlay (kSampleRate, kHostBlock);
-    processor->silentPathAllowed = silentPath;
+    KestProcessorProbe::allowSilentPath (*processor, silentPath);
     juce::AudioBuffer<float> buffer (2, kHostBlock);
 
     const auto play = [&] (int blocks, const juce::MidiMessage* message)

@@ -82,8 +82,8 @@ TEST (KestProcessor, PrepareSnapshotsClampedParameters)
     processor.rawParameterValues[param::filter1Cutoff]->store (1.0e9f);
     processor.prepareToPlay (48000.0, 256);
 
-    EXPECT_EQ (processor.parameterSnapshot[param::gain], parameterTable[param::gain].defaultValue);
-    EXPECT_EQ (processor.parameterSnapshot[param::filter1Cutoff], parameterTable[param::filter1Cutoff].maxValue);
+    EXPECT_EQ (KestProcessorProbe::snapshotValue (processor, param::gain), parameterTable[param::gain].defaultValue);
+    EXPECT_EQ (KestProcessorProbe::snapshotValue (processor, param::filter1Cutoff), parameterTable[param::filter1Cutoff].maxValue);
 }
 
 TEST (KestProcessor, TailLengthFollowsTheEffectSwitchesAndTails)
@@ -148,22 +148,22 @@ TEST (KestProcessor, PrepareSetsUpUnisonAndTheActiveEngines)
 {
     KestProcessor processor;
     processor.prepareToPlay (48000.0, 512);
-    EXPECT_EQ (processor.unisonEngines.fadeLength, 144);
-    EXPECT_NEAR (processor.unisonEngines.spreadSmoothing, 0.0041580f, 1.0e-7f);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (processor).fadeLength, 144);
+    EXPECT_NEAR (KestProcessorProbe::unisonEngines (processor).spreadSmoothing, 0.0041580f, 1.0e-7f);
     processor.prepareToPlay (44100.0, 512);
-    EXPECT_EQ (processor.unisonEngines.fadeLength, 132);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (processor).fadeLength, 132);
 
     setPlain (processor, param::unisonVoices, 1.0f);
     processor.prepareToPlay (96000.0, 512);
-    EXPECT_EQ (processor.unisonEngines.activeCount, 2);
-    EXPECT_EQ (processor.mainEngine.sampleRate, 96000.0);
-    EXPECT_EQ (processor.unisonEngines.copies[0].sampleRate, 96000.0);
-    EXPECT_EQ (processor.unisonEngines.copies[1].sampleRate, SynthEngine::kDefaultSampleRate) << "an inactive copy keeps its rate";
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (processor).activeCount, 2);
+    EXPECT_EQ (KestProcessorProbe::mainEngine (processor).sampleRate, 96000.0);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (processor).copies[0].sampleRate, 96000.0);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (processor).copies[1].sampleRate, SynthEngine::kDefaultSampleRate) << "an inactive copy keeps its rate";
 
     setPlain (processor, param::unisonVoices, 2.0f);
     processor.prepareToPlay (88200.0, 512);
-    EXPECT_EQ (processor.unisonEngines.activeCount, 7);
-    for (const auto& copy : processor.unisonEngines.copies)
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (processor).activeCount, 7);
+    for (const auto& copy : KestProcessorProbe::unisonEngines (processor).copies)
         EXPECT_EQ (copy.sampleRate, 88200.0);
 }
 

@@ -129,8 +129,8 @@ TEST_F (ProcessBlock, MidiLearnAssignsAndSetsAtOnce)
     next.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), 1);
     render (1, next);
     EXPECT_EQ (processor.rawParameterValues[param::seqSteps]->load(), 17.0f);
-    EXPECT_EQ (processor.parameterSnapshot[param::seqSteps], 17.0f) << "the engines play the step the host is told";
-    EXPECT_EQ (processor.mainEngine.targetValues[param::seqSteps], 17.0f);
+    EXPECT_EQ (KestProcessorProbe::snapshotValue (processor, param::seqSteps), 17.0f) << "the engines play the step the host is told";
+    EXPECT_EQ (KestProcessorProbe::mainEngine (processor).targetValues[param::seqSteps], 17.0f);
     EXPECT_EQ (processor.midiMapping[param::aScan].load(), kest::test::controllerKey (3, 7)) << "the first controller is learned";
 
     processor.midiLearnTarget = param::bScan;

@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/processor/KestProcessor.h"
 #include "engine/routing/RouteFields.h"
+#include "support/KestProcessorProbe.h"
 #include "support/ProcessorTestSupport.h"
 #include "support/SignalDifference.h"
 
@@ -71,7 +72,7 @@ Render render (const SilenceCase& c, bool silentPath)
     r.processor = std::make_unique<KestProcessor>();
     auto& p = *r.processor;
     p.prepareToPlay (kRate, kBlock);
-    p.silentPathAllowed = silentPath;
+    KestProcessorProbe::allowSilentPath (p, silentPath);
     c.setUp (p);
 
     juce::AudioBuffer<float> buffer (2, kBlock);
@@ -158,8 +159,8 @@ TEST (SilentPath, SilenceThenNoteRendersAsSampleBySample)
         const auto reference = render (c, false);
         const auto skipping = render (c, true);
 
-        EXPECT_EQ (reference.processor->silentSamplesSkipped, 0u);
-        EXPECT_GT (skipping.processor->silentSamplesSkipped, static_cast<std::uint64_t> (kSecond / 4));
+        EXPECT_EQ (KestProcessorProbe::silentSamplesSkipped (*reference.processor), 0u);
+        EXPECT_GT (KestProcessorProbe::silentSamplesSkipped (*skipping.processor), static_cast<std::uint64_t> (kSecond / 4));
 
         const auto place = [] (std::size_t i) { return "sample " + std::to_string (i / 2) + (i % 2 == 0 ? " (left)" : " (right)"); };
         const auto audio = kest::test::findDifference (reference.left, skipping.left, 0.0);
@@ -170,10 +171,10 @@ TEST (SilentPath, SilenceThenNoteRendersAsSampleBySample)
 
         const auto& a = *reference.processor;
         const auto& b = *skipping.processor;
-        EXPECT_EQ (engineState (a.mainEngine), engineState (b.mainEngine));
-        for (int k = 0; k + 1 < a.unisonEngines.activeCount; ++k)
-            EXPECT_EQ (engineState (a.unisonEngines.copies[k]), engineState (b.unisonEngines.copies[k])) << "copy " << k;
-        EXPECT_EQ (a.unisonEngines.smoothedSpread, b.unisonEngines.smoothedSpread);
+        EXPECT_EQ (engineState (KestProcessorProbe::mainEngine (a)), engineState (KestProcessorProbe::mainEngine (b)));
+        for (int k = 0; k + 1 < KestProcessorProbe::unisonEngines (a).activeCount; ++k)
+            EXPECT_EQ (engineState (KestProcessorProbe::unisonEngines (a).copies[k]), engineState (KestProcessorProbe::unisonEngines (b).copies[k])) << "copy " << k;
+        EXPECT_EQ (KestProcessorProbe::unisonEngines (a).smoothedSpread, KestProcessorProbe::unisonEngines (b).smoothedSpread);
     }
 }
 
@@ -185,5 +186,5 @@ TEST (SilentPath, EffectTailKeepsRendering)
                              { midiAt (0, on (60)), midiAt (1000, off (60)) },
                              kSecond };
     const auto skipping = render (echo, true);
-    EXPECT_EQ (skipping.processor->silentSamplesSkipped, 0u);
+    EXPECT_EQ (KestProcessorProbe::silentSamplesSkipped (*skipping.processor), 0u);
 }

@@ -1,6 +1,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/dsp/VectorMaths.h"
 #include "engine/processor/KestProcessor.h"
+#include "support/KestProcessorProbe.h"
 #include "support/ProcessorTestSupport.h"
 #include "support/SignalDifference.h"
 #include "engine/routing/RouteFields.h"
@@ -215,28 +216,28 @@ std::vector<TimedMidi> monoGlideMidi()
 // What makes each scenario worth its hash: the paths it is meant to run really ran.
 void expectDefaultChords (const KestProcessor& p)
 {
-    EXPECT_EQ (p.mainEngine.activeRouteCount, 0);
+    EXPECT_EQ (KestProcessorProbe::mainEngine (p).activeRouteCount, 0);
 }
 
 void expectHeavy (const KestProcessor& p)
 {
-    EXPECT_EQ (p.unisonEngines.activeCount, 7);
-    EXPECT_EQ (p.mainEngine.activeRouteCount, kRouteCount);
-    EXPECT_EQ (p.unisonEngines.copies[0].framesReusedCount, 0u);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (p).activeCount, 7);
+    EXPECT_EQ (KestProcessorProbe::mainEngine (p).activeRouteCount, kRouteCount);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (p).copies[0].framesReusedCount, 0u);
 }
 
 void expectSharedModulation (const KestProcessor& p)
 {
-    EXPECT_EQ (p.unisonEngines.activeCount, 2);
-    EXPECT_EQ (p.mainEngine.activeRouteCount, 6);
-    EXPECT_GT (p.unisonEngines.copies[0].framesReusedCount, 0u);
+    EXPECT_EQ (KestProcessorProbe::unisonEngines (p).activeCount, 2);
+    EXPECT_EQ (KestProcessorProbe::mainEngine (p).activeRouteCount, 6);
+    EXPECT_GT (KestProcessorProbe::unisonEngines (p).copies[0].framesReusedCount, 0u);
 }
 
 void expectMonoGlide (const KestProcessor& p)
 {
-    EXPECT_EQ (p.mainEngine.activeVoiceMode, 2);
-    EXPECT_EQ (p.mainEngine.activeRouteCount, 7);
-    EXPECT_TRUE (p.mainEngine.contours[0].enabled);
+    EXPECT_EQ (KestProcessorProbe::mainEngine (p).activeVoiceMode, 2);
+    EXPECT_EQ (KestProcessorProbe::mainEngine (p).activeRouteCount, 7);
+    EXPECT_TRUE (KestProcessorProbe::mainEngine (p).contours[0].enabled);
 }
 
 struct GoldenCase
