@@ -33,12 +33,6 @@ KestProcessor::KestProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "Korvane", createParameterLayout())
 {
-    for (auto& channel : scopeBuffer)
-    {
-        channel = std::make_unique<float[]> (static_cast<size_t> (kScopeCapacity));
-        std::fill_n (channel.get(), kScopeCapacity, 0.0f);
-    }
-
     for (size_t i = 0; i < parameterSnapshot.size(); ++i)
         parameterSnapshot[i] = parameterTable[i].defaultValue;
 
@@ -72,10 +66,7 @@ void KestProcessor::prepareToPlay (double sampleRate, int)
 {
     const auto rate = usableSampleRate (sampleRate);
 
-    runningSampleRate.exchange (rate);
-    cpuLoadPercent.exchange (0.0f);
-    activeVoiceCount.exchange (0);
-    lastBlockSize.exchange (0);
+    resetRunningFigures (rate);
 
     takeParameterSnapshot();
 
@@ -113,10 +104,7 @@ void KestProcessor::prepareToPlay (double sampleRate, int)
 
 void KestProcessor::releaseResources()
 {
-    runningSampleRate.exchange (0.0);
-    cpuLoadPercent.exchange (0.0f);
-    activeVoiceCount.exchange (0);
-    lastBlockSize.exchange (0);
+    resetRunningFigures (0.0);
 }
 
 double KestProcessor::getTailLengthSeconds() const

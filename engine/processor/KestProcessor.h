@@ -7,6 +7,7 @@
 #include "engine/processor/SystemInfo.h"
 #include "engine/WavetableImport.h"
 #include "engine/fx/FxChain.h"
+#include "engine/processor/DisplayFeed.h"
 #include "engine/processor/RouteHistory.h"
 #include "engine/processor/ShapePublisher.h"
 #include "engine/routing/RouteEdit.h"
@@ -22,15 +23,16 @@
 #include <memory>
 #include <vector>
 
-// The instrument's audio processor: owns the parameters, the engines, the effect chain and the
-// shape data handed to the audio thread, and publishes what the editor displays.
+// The instrument's audio processor: owns the parameters, the engines and the effect chain; hands
+// shape data to the audio thread through its shape publisher, keeps the route undo history in its
+// route history, and publishes what the editor displays through the display feed it is built on.
 class KestProcessor final : public juce::AudioProcessor,
+                             public DisplayFeed,
                              private RouteParameterAccess
 {
 public:
     static constexpr int kNumOscillators = kest::kOscillatorCount;
     static constexpr int kNumContours = kest::kLfoCount;
-    static constexpr int kScopeCapacity = 16384;
     static constexpr int kLatencySamples = 32;
     // Room for a block's channel messages once a system-exclusive one is taken out.
     static constexpr int kShortMessageBytes = 16384;
@@ -115,12 +117,6 @@ public:
 
     juce::AudioProcessorValueTreeState parameterState;
 
-    std::atomic<bool> scopeEnabled { false };
-    juce::AbstractFifo scopeFifo { kScopeCapacity };
-    std::array<std::atomic<float>, 2> peakLevel {};
-    std::atomic<std::int32_t> clipFlags { 0 };
-    std::array<std::unique_ptr<float[]>, 2> scopeBuffer;
-
     std::atomic<std::int32_t> presetLoadCounter { 0 };
     std::array<juce::MemoryBlock, 2> compareSlots;
     std::array<bool, 2> compareEdited { false, false };
@@ -131,21 +127,11 @@ public:
 
     std::array<std::atomic<float>*, kNumParameters> rawParameterValues {};
 
-    std::atomic<float> lfo2Value { 0.0f }, lfo3Value { 0.0f }, sequencerValue { 0.0f };
-    std::array<std::atomic<float>, 7> slotPositions {};
-    std::atomic<std::int32_t> sequencerStep { 0 };
-    std::atomic<float> lfo1Value { 0.0f };
-    std::atomic<float> modEnvelope1Level { 0.0f }, modEnvelope2Level { 0.0f };
-    std::array<std::atomic<float>, kNumParameters> modulationOffsets {};
     std::atomic<std::int32_t> shapeRevision { 0 };
     std::atomic<std::int32_t> lastLearnedParameter { -1 };
     std::atomic<std::int32_t> uiScale { 100 };
     std::atomic<std::int32_t> maxPolyphony { 8 };
     std::atomic<std::int32_t> pitchBendRange { 2 };
-    std::atomic<double> runningSampleRate { 0.0 };
-    std::atomic<float> cpuLoadPercent { 0.0f };
-    std::atomic<std::int32_t> activeVoiceCount { 0 };
-    std::atomic<std::int32_t> lastBlockSize { 0 };
 
     // The route undo history behind the route operations above. [message thread only]
     RouteHistory routeHistory { *this };
@@ -176,8 +162,6 @@ private:
     void mergeKeyboardEvents (juce::MidiBuffer& midi, int numSamples);
     void readHostPosition() noexcept;
     void applyControllerLearnAndMapping (const juce::MidiMessage& message) noexcept;
-    void publishMeterAndScope (const juce::AudioBuffer<float>& buffer) noexcept;
-    void publishDisplayValues() noexcept;
     // [audio thread] Moves engines and effects over the next samples of silence without
     // rendering them, when nothing sounds or fades; answers whether it did.
     bool skipSilence (int samples) noexcept;

@@ -16,7 +16,6 @@ constexpr int kControllerStatusLow = 0xB0;
 constexpr int kChannelModeControllers = 120;
 constexpr int kControllersPerChannel = 128;
 constexpr float kControllerMaximum = 127.0f;
-constexpr double kLoadSmoothingSeconds = 0.3;
 constexpr float kMonoMix = 0.5f;
 
 // Note, controller, pressure and pitch-bend messages take at most three bytes.
@@ -26,16 +25,6 @@ constexpr std::size_t kStoredEventHeaderBytes = sizeof (juce::int32) + sizeof (j
 
 bool isLongMessage (const juce::MidiMessageMetadata& m) noexcept { return m.numBytes > kChannelMessageBytes; }
 
-float blockPeak (const float* samples, int count) noexcept
-{
-    float peak = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        const auto magnitude = std::isfinite (samples[i]) ? std::abs (samples[i]) : 1.0f;
-        peak = std::max (peak, magnitude);
-    }
-    return peak;
-}
 } // namespace
 
 void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -146,28 +135,15 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (scopeEnabled.load() && numChannels > 0)
         publishMeterAndScope (buffer);
 
-    publishDisplayValues();
+    publishEngineValues (mainEngine);
 
     midi.clear();
     shortMessages.clear();
     int sounding = 0;
     for (const auto& voice : mainEngine.voices)
         sounding += voice.isIdle() ? 0 : 1;
-    activeVoiceCount.exchange (sounding);
-    lastBlockSize.exchange (numSamples);
-
-    const auto rate = mainEngine.sampleRate;
-    if (numSamples > 0 && rate > 0.0)
-    {
-        const auto elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
-        const auto load = static_cast<float> (elapsed * rate / numSamples * 100.0);
-        const auto weight = static_cast<float> (std::min (numSamples / (rate * kLoadSmoothingSeconds), 1.0));
-        if (std::isfinite (load))
-        {
-            const auto old = cpuLoadPercent.load();
-            cpuLoadPercent.exchange (old + (load - old) * weight);
-        }
-    }
+    const auto elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+    publishBlockFigures (numSamples, sounding, mainEngine.sampleRate, elapsed);
 }
 
 bool KestProcessor::skipSilence (int samples) noexcept
@@ -313,55 +289,4 @@ void KestProcessor::applyControllerLearnAndMapping (const juce::MidiMessage& mes
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
         parameterSnapshot[i] = value;
     }
-}
-
-void KestProcessor::publishMeterAndScope (const juce::AudioBuffer<float>& buffer) noexcept
-{
-    const int numSamples = buffer.getNumSamples();
-    const int lastChannel = buffer.getNumChannels() - 1;
-
-    int clipped = 0;
-    for (int side = 0; side < 2; ++side)
-    {
-        const auto peak = blockPeak (buffer.getReadPointer (std::min (side, lastChannel)), numSamples);
-        auto& stored = peakLevel[static_cast<size_t> (side)];
-        auto current = stored.load();
-        while (peak > current && ! stored.compare_exchange_weak (current, peak)) {}
-        if (peak >= 1.0f)
-            clipped |= 1 << side;
-    }
-    if (clipped != 0)
-        clipFlags.fetch_or (clipped);
-
-    const auto* left = buffer.getReadPointer (0);
-    const auto* right = buffer.getReadPointer (std::min (1, lastChannel));
-    const auto scope = scopeFifo.write (numSamples);
-    auto copyRegion = [&] (int start, int size, int offset)
-    {
-        std::copy_n (left + offset, size, scopeBuffer[0].get() + start);
-        std::copy_n (right + offset, size, scopeBuffer[1].get() + start);
-    };
-    copyRegion (scope.startIndex1, scope.blockSize1, 0);
-    copyRegion (scope.startIndex2, scope.blockSize2, scope.blockSize1);
-}
-
-void KestProcessor::publishDisplayValues() noexcept
-{
-    const auto& engine = mainEngine;
-    const float positions[] = { engine.lastLfoPhase[0], engine.lastLfoPhase[1], engine.lastLfoPhase[2],
-                                engine.lastSeqPosition, engine.lastModEnvelope1Position,
-                                engine.lastModEnvelope2Position, engine.lastAmpEnvelopePosition };
-    for (size_t slot = 0; slot < slotPositions.size(); ++slot)
-        slotPositions[slot].store (positions[slot]);
-
-    sequencerStep.exchange (engine.lastSeqStep);
-    lfo1Value.exchange (engine.lastLfo1Value);
-    modEnvelope1Level.exchange (engine.lastModEnvelope1Value);
-    modEnvelope2Level.exchange (engine.lastModEnvelope2Value);
-    sequencerValue.exchange (engine.lastSeqValue);
-    lfo2Value.exchange (engine.lastLfo2Value);
-    lfo3Value.exchange (engine.lastLfo3Value);
-
-    for (size_t i = 0; i < static_cast<size_t> (kNumParameters); ++i)
-        modulationOffsets[i].exchange (engine.modulatedValues[i] - engine.currentValues[i]);
 }
