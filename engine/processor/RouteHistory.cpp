@@ -107,25 +107,23 @@ bool RouteHistory::canRedo()
 
 bool RouteHistory::undo()
 {
-    if (! sync() || undoStack.empty())
-        return false;
-
-    const RouteEdit step = undoStack.back();
-    undoStack.pop_back();
-    apply (step.before);
-    redoStack.push_back (step);
-    return true;
+    return replay (undoStack, redoStack, &RouteEdit::before);
 }
 
 bool RouteHistory::redo()
 {
-    if (! sync() || redoStack.empty())
+    return replay (redoStack, undoStack, &RouteEdit::after);
+}
+
+bool RouteHistory::replay (std::vector<RouteEdit>& from, std::vector<RouteEdit>& to, RouteSnapshot RouteEdit::*side)
+{
+    if (! sync() || from.empty())
         return false;
 
-    const RouteEdit step = redoStack.back();
-    redoStack.pop_back();
-    apply (step.after);
-    undoStack.push_back (step);
+    const RouteEdit step = from.back();
+    from.pop_back();
+    apply (step.*side);
+    to.push_back (step);
     return true;
 }
 

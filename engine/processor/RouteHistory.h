@@ -53,6 +53,10 @@ public:
     const RouteSnapshot& baseline() const noexcept { return lastSeen; }
 
 private:
+    // Takes the newest step off one stack, writes the side of it named, and keeps the step on
+    // the other stack.
+    bool replay (std::vector<RouteEdit>& from, std::vector<RouteEdit>& to, RouteSnapshot RouteEdit::*side);
+
     RouteParameterAccess& access;
     std::vector<RouteEdit> undoStack;
     std::vector<RouteEdit> redoStack;
