@@ -233,10 +233,9 @@ private:
     void refreshVoiceModeText();
     void followInterfaceScale();
     void announceLearnedController();
-    void enableEffectRateDials();
     void repaintLiveViews();
     bool refreshParameterControls (int learnTarget);
-    void enableLfoRateDials();
+    void enableClockedRateDials();
 
     KestProcessor& processor;
     ui::Look look;

@@ -80,7 +80,7 @@ void KestEditor::selectCompareSlot (int slot)
     statusMessage.setText (slot == kSlotA ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.",
                            juce::dontSendNotification);
 
-    enableEffectRateDials();
+    enableClockedRateDials();
 
     for (auto* view : { &waveA, &waveB, &lfoDraw })
         view->repaint();

@@ -139,10 +139,7 @@ void KestEditor::placeParameterControls()
         }
     }
 
-    constexpr std::array<int, 3> lfoClocks { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
-    for (size_t lfo = 0; lfo < lfoClocks.size(); ++lfo)
-        if (auto* rate = controls[static_cast<size_t> (lfoRateParameters[lfo])])
-            rate->setEnabled (layout::lfoRateEnabled (processor.rawParameterValues[static_cast<size_t> (lfoClocks[lfo])]->load()));
+    enableClockedRateDials();
 }
 
 void KestEditor::placeJacks()

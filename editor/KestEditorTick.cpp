@@ -17,7 +17,22 @@ namespace
 constexpr int kControllersPerChannel = 128;
 // The voice-mode box's first item, polyphonic play, names the voice limit.
 constexpr int kPolyItemId = 1;
-constexpr std::array<int, 3> lfoClockParameters { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
+
+// Rates that a clock can take over: below 0.5 the clock lets the rate run free, else the tempo
+// sets it and the rate's dial has nothing to say.
+struct ClockedRate
+{
+    int rate;
+    int clock;
+};
+
+constexpr std::array<ClockedRate, 5> kClockedRates { {
+    { param::lfoRate, param::lfo1Clock },
+    { param::lfo2Rate, param::lfo2Clock },
+    { param::lfo3Rate, param::lfo3Clock },
+    { param::modFxRate, param::modFxClock },
+    { param::delayTime, param::delayClock },
+} };
 } // namespace
 
 void KestEditor::timerCallback()
@@ -29,12 +44,11 @@ void KestEditor::timerCallback()
     const int learnTarget = processor.midiLearnTarget.load();
     announceLearnedController();
     followStores();
-    enableEffectRateDials();
     repaintLiveViews();
     followNewSound();
     followIdentityChange();
     followEdits (refreshParameterControls (learnTarget));
-    enableLfoRateDials();
+    enableClockedRateDials();
     enableWaveUndoButtons();
 }
 
@@ -110,15 +124,21 @@ bool KestEditor::refreshParameterControls (int learnTarget)
 
         const bool assigned = processor.midiMapping[p].load() >= 0;
         const bool learning = static_cast<int> (p) == learnTarget;
+        // Only a control whose marks or modulation moved is drawn again; repainting all of them
+        // would redraw the whole canvas every tick.
         if (auto* control = parameterControls[p].get())
         {
             auto& dial = control->getDial();
-            dial.midiAssigned = assigned;
-            dial.midiLearning = learning;
-            dial.modulationOffset = processor.modulationOffsets[p].load();
-            dial.repaint();
+            const float offset = processor.modulationOffsets[p].load();
+            if (dial.midiAssigned != assigned || dial.midiLearning != learning || ! juce::exactlyEqual (dial.modulationOffset, offset))
+            {
+                dial.midiAssigned = assigned;
+                dial.midiLearning = learning;
+                dial.modulationOffset = offset;
+                dial.repaint();
+            }
         }
-        if (auto* box = choiceBoxes[p].get())
+        if (auto* box = choiceBoxes[p].get(); box != nullptr && (box->midiAssigned != assigned || box->midiLearning != learning))
         {
             box->midiAssigned = assigned;
             box->midiLearning = learning;
@@ -128,17 +148,9 @@ bool KestEditor::refreshParameterControls (int learnTarget)
     return changed;
 }
 
-void KestEditor::enableEffectRateDials()
+void KestEditor::enableClockedRateDials()
 {
-    // The effect clocks share the LFOs' rule: below 0.5 the rate runs free, else the tempo sets it.
-    for (const auto& [rate, clock] : { std::pair { param::modFxRate, param::modFxClock }, std::pair { param::delayTime, param::delayClock } })
+    for (const auto& [rate, clock] : kClockedRates)
         if (auto* control = parameterControls[static_cast<size_t> (rate)].get())
             control->setEnabled (layout::lfoRateEnabled (processor.rawParameterValues[static_cast<size_t> (clock)]->load()));
-}
-
-void KestEditor::enableLfoRateDials()
-{
-    for (size_t lfo = 0; lfo < lfoRateParameters.size(); ++lfo)
-        if (auto* control = parameterControls[static_cast<size_t> (lfoRateParameters[lfo])].get())
-            control->setEnabled (layout::lfoRateEnabled (processor.rawParameterValues[static_cast<size_t> (lfoClockParameters[lfo])]->load()));
 }
