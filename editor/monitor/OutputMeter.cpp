@@ -48,6 +48,13 @@ float scaleFraction (float db) noexcept
     return (db - meter::kFloorDb) / (meter::kCeilingDb - meter::kFloorDb);
 }
 
+// The hold time is not drawn: a marker waiting out its hold looks the same.
+bool sameShown (const std::array<meter::ChannelBallistics, 2>& a, const std::array<meter::ChannelBallistics, 2>& b) noexcept
+{
+    return std::equal (a.begin(), a.end(), b.begin(), [] (const auto& x, const auto& y)
+                       { return juce::exactlyEqual (x.levelDb, y.levelDb) && juce::exactlyEqual (x.peakDb, y.peakDb); });
+}
+
 double highResolutionMilliseconds()
 {
     return juce::Time::getMillisecondCounterHiRes();
@@ -121,11 +128,16 @@ void OutputMeter::timerCallback()
     const double now = clock();
     const double dt = meter::tickSeconds (lastTickMs, now);
 
+    const auto shownChannels = channels;
+    const auto shownClip = clipLatched;
+
     clipLatched |= processor.clipFlags.exchange (0);
     for (size_t c = 0; c < channels.size(); ++c)
         meter::advanceChannel (channels[c], processor.peakLevel[c].exchange (0.0f), dt);
 
-    repaint();
+    // A silent output leaves the bars resting on the floor: nothing to draw again.
+    if (clipLatched != shownClip || ! sameShown (channels, shownChannels))
+        repaint();
     lastTickMs = now;
 }
 

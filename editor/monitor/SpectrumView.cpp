@@ -27,6 +27,10 @@ float finiteOrSilence (float sample) noexcept
 {
     return std::isfinite (sample) ? sample : 0.0f;
 }
+bool restsOnFloor (const std::array<float, spectrum::kBinCount>& levels) noexcept
+{
+    return std::all_of (levels.begin(), levels.end(), [] (float level) { return level <= spectrum::kFloorDb; });
+}
 } // namespace
 
 SpectrumView::SpectrumView (KestProcessor& owner) : processor (owner)
@@ -115,6 +119,8 @@ void SpectrumView::resized()
 
 void SpectrumView::timerCallback()
 {
+    const bool wasResting = restsOnFloor (displayDb);
+    const double shownRate = analysedRate;
     analyseSpectrum (processor.runningSampleRate.load());
 
     // Assistive technology reads the peak from the description; refresh it only when it changed.
@@ -124,7 +130,10 @@ void SpectrumView::timerCallback()
         describedPeak = std::move (peak);
         setDescription (describedPeak);
     }
-    repaint();
+
+    // Silence keeps the curve on the floor: the same picture until something sounds.
+    if (! (wasResting && restsOnFloor (displayDb) && juce::exactlyEqual (shownRate, analysedRate)))
+        repaint();
 }
 
 void SpectrumView::discardQueuedSamples()
@@ -314,10 +323,12 @@ void SpectrumView::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot, d
     const int lastBin = spectrum::kBinCount - 1;
 
     juce::Path curve;
+    // Each column's span starts where the one before it ends.
+    double to = spectrum::kLowestFrequency;
     for (int i = 0; i < columns; ++i)
     {
-        const double from = spectrum::kLowestFrequency * std::pow (ratio, static_cast<double> (i) / columns);
-        const double to = spectrum::kLowestFrequency * std::pow (ratio, static_cast<double> (i + 1) / columns);
+        const double from = to;
+        to = spectrum::kLowestFrequency * std::pow (ratio, static_cast<double> (i + 1) / columns);
         const int lo = std::clamp (static_cast<int> (from * binsPerHz), 1, lastBin);
         const int hi = std::max (std::min (static_cast<int> (std::ceil (to * binsPerHz)), lastBin), lo);
         const float level = *std::max_element (displayDb.begin() + lo, displayDb.begin() + hi + 1);
