@@ -221,24 +221,29 @@ void SettingsOverlay::refreshSettings()
 
     const int learnTarget = processor.midiLearnTarget.load();
     removeButton.setEnabled (mappingsBox.getSelectedId() != 0);
-    clearButton.setEnabled (! mappingCache.isEmpty());
+    clearButton.setEnabled (! mappingCache.empty());
     cancelLearnButton.setEnabled (learnTarget >= 0);
     learnStatus.setText (settings::learnStatusText (learnTarget), juce::dontSendNotification);
     learnStatus.setColour (juce::Label::textColourId, palette::textDim);
 
-    // The painted lines, for assistive technology too.
-    setDescription (settings::assignmentCountText (mappingCache.size()) + ". "
-                    + settings::engineLineText (processor.runningSampleRate.load(), processor.getLatencySamples()) + ". "
-                    + settings::factoryLineText (factoryPresetCount()) + ".");
-    repaint();
+    // The painted lines, for assistive technology too; the page covers the whole canvas, so it
+    // is drawn again only when one of them changed.
+    const auto painted = settings::assignmentCountText (static_cast<int> (mappingCache.size())) + ". "
+                         + settings::engineLineText (processor.runningSampleRate.load(), processor.getLatencySamples()) + ". "
+                         + settings::factoryLineText (factoryPresetCount()) + ".";
+    if (painted != getDescription())
+    {
+        setDescription (painted);
+        repaint();
+    }
 }
 
 void SettingsOverlay::refreshMappingList()
 {
-    juce::StringArray entries;
+    std::vector<MappingEntry> entries;
     for (int p = 0; p < kNumParameters; ++p)
         if (const int mapping = processor.midiMapping[static_cast<size_t> (p)].load(); mapping >= 0)
-            entries.add (juce::String (p) + ":" + juce::String (mapping));
+            entries.push_back ({ p, mapping });
 
     if (entries == mappingCache)
         return;
@@ -246,11 +251,8 @@ void SettingsOverlay::refreshMappingList()
     const int selected = mappingsBox.getSelectedId();
     mappingsBox.clear (juce::dontSendNotification);
     for (const auto& entry : entries)
-    {
-        const int p = entry.upToFirstOccurrenceOf (":", false, false).getIntValue();
-        const int mapping = entry.fromFirstOccurrenceOf (":", false, false).getIntValue();
-        mappingsBox.addItem (settings::mappingItemText (parameterTable[static_cast<size_t> (p)].name, mapping), p + 1);
-    }
+        mappingsBox.addItem (settings::mappingItemText (parameterTable[static_cast<size_t> (entry.parameter)].name, entry.mapping),
+                             entry.parameter + 1);
 
     if (selected != 0 && mappingsBox.indexOfItemId (selected) >= 0)
         mappingsBox.setSelectedId (selected, juce::dontSendNotification);
@@ -267,7 +269,7 @@ void SettingsOverlay::paint (juce::Graphics& g)
     drawPanelCaptions (g, kCaptions);
 
     drawLine (g, kVersionText, kVersionLine, 12.0f, palette::textDim);
-    drawLine (g, settings::assignmentCountText (mappingCache.size()), kAssignmentLine, 12.0f, palette::textDim);
+    drawLine (g, settings::assignmentCountText (static_cast<int> (mappingCache.size())), kAssignmentLine, 12.0f, palette::textDim);
     drawLine (g, settings::engineLineText (processor.runningSampleRate.load(), processor.getLatencySamples()), kEngineLine, 13.0f,
               palette::text);
     drawLine (g, settings::factoryLineText (factoryPresetCount()), kFactoryLine, 13.0f, palette::text);

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 // The settings page over the whole canvas: interface size, theme and accent, maximum polyphony
 // and pitch-bend range, panic, the MIDI controller assignments with removal and the learn state,
@@ -62,9 +63,15 @@ private:
     juce::TextButton closeButton { "Close" }, removeButton { "Remove selected" };
     juce::TextButton clearButton { "Clear MIDI mappings" }, cancelLearnButton { "Cancel MIDI Learn" };
     juce::Label learnStatus;
-    // One entry per assigned parameter as last listed, "index:mapping": the list is rebuilt only
-    // when this changes, so a selection survives the refreshes.
-    juce::StringArray mappingCache;
+    // One entry per assigned parameter as last listed: the list is rebuilt only when this
+    // changes, so a selection survives the refreshes.
+    struct MappingEntry
+    {
+        int parameter;
+        int mapping; // channel times 128 plus the controller number
+        bool operator== (const MappingEntry&) const = default;
+    };
+    std::vector<MappingEntry> mappingCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsOverlay)
 };
