@@ -324,7 +324,14 @@ void MorphPanel::refreshState()
 
     checkAddedRoute();
     stopButton.setEnabled (addedRoute >= 0);
-    repaint();
+
+    // The page covers the canvas and paints nothing else that changes: the controls draw
+    // themselves.
+    if (auto warning = getWarning(); warning != paintedWarning)
+    {
+        paintedWarning = std::move (warning);
+        repaint();
+    }
 }
 
 void MorphPanel::startFrameChosen()

@@ -93,6 +93,8 @@ private:
     int addedRoute = -1;
     int addedRouteSource = 0;
     bool unbuiltChanges = false;
+    // The warning line as last painted.
+    juce::String paintedWarning;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorphPanel)
 };
