@@ -3,36 +3,20 @@
 #include "editor/library/FileRoutines.h"
 #include "engine/state/BinaryXml.h"
 #include "engine/state/StateFormat.h"
-#include "engine/state/StrictUtf8.h"
 #include "library/SoundIdentity.h"
-
-namespace
-{
-constexpr auto kHeaderBytes = static_cast<size_t> (kest::kXmlHeaderBytes);
-} // namespace
 
 // [message thread]
 std::unique_ptr<juce::XmlElement> parseSoundBytes (const juce::MemoryBlock& bytes)
 {
-    const auto size = bytes.getSize();
-
-    if (size <= kHeaderBytes || static_cast<juce::int64> (size) > kMaxSoundFileBytes)
+    if (static_cast<juce::int64> (bytes.getSize()) > kMaxSoundFileBytes)
         return {};
 
-    // The framework's XML parser can read past the end of malformed UTF-8, so the text is
-    // checked before the framework unwraps it.
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto declared = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (data + 4));
+    const auto text = kest::screenedWrappedText (bytes.getData(), static_cast<int> (bytes.getSize()));
 
-    if (declared <= 0)
+    if (! text.has_value())
         return {};
 
-    const auto textBytes = std::min (size - kHeaderBytes, static_cast<size_t> (declared));
-
-    if (! isStrictUtf8 (data + kHeaderBytes, textBytes))
-        return {};
-
-    auto xml = kest::getXmlFromBinary (bytes.getData(), static_cast<int> (size));
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text->data(), static_cast<int> (text->size())));
 
     if (xml == nullptr || ! xml->hasTagName (kest::stateformat::rootType))
         return {};

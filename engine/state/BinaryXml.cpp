@@ -1,5 +1,9 @@
 #include "engine/state/BinaryXml.h"
 
+#include "engine/state/StrictUtf8.h"
+
+#include <algorithm>
+
 namespace kest
 {
 namespace
@@ -34,5 +38,24 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeIn
     }
 
     return {};
+}
+
+std::optional<std::string_view> screenedWrappedText (const void* data, int sizeInBytes) noexcept
+{
+    if (data == nullptr || sizeInBytes <= kXmlHeaderBytes || juce::ByteOrder::littleEndianInt (data) != kXmlMagicNumber)
+        return std::nullopt;
+
+    const auto textLength = static_cast<std::int32_t> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+    if (textLength <= 0)
+        return std::nullopt;
+
+    const std::string_view text (static_cast<const char*> (data) + kXmlHeaderBytes,
+                                 static_cast<std::size_t> (std::min (sizeInBytes - kXmlHeaderBytes, static_cast<int> (textLength))));
+
+    if (! isStrictUtf8 (text.data(), text.size()))
+        return std::nullopt;
+
+    return text;
 }
 } // namespace kest

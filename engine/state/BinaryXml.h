@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace kest
 {
@@ -20,4 +22,10 @@ void copyXmlToBinary (const juce::XmlElement& xml, juce::MemoryBlock& destinatio
 
 // The XML inside wrapped bytes, or null when they are not wrapped XML.
 std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes);
+
+// The text inside bytes from outside (a host's state, a preset file), found as getXmlFromBinary
+// finds it, or nothing when the bytes are not wrapped or the text is not well-formed UTF-8: the
+// framework's XML parser can read past the end of malformed UTF-8, so such bytes are read only
+// through this, before anything copies or parses the text.
+std::optional<std::string_view> screenedWrappedText (const void* data, int sizeInBytes) noexcept;
 } // namespace kest

@@ -7,7 +7,6 @@
 #include "engine/state/StateNumberText.h"
 #include "engine/state/StateTextScreen.h"
 #include "engine/state/StateVersions.h"
-#include "engine/state/StrictUtf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,28 +61,15 @@ bool hasOnlyElements (const juce::XmlElement& element)
 // before its parser sees it.
 std::unique_ptr<juce::XmlElement> parseStateXml (const void* data, int size)
 {
-    if (data == nullptr || size < 1 || size > kMaxStateBytes || size <= kest::kXmlHeaderBytes)
+    if (size > kMaxStateBytes)
         return {};
 
-    const auto* bytes = static_cast<const char*> (data);
+    const auto text = kest::screenedWrappedText (data, size);
 
-    if (juce::ByteOrder::littleEndianInt (bytes) != kest::kXmlMagicNumber)
+    if (! text.has_value())
         return {};
 
-    const auto length = static_cast<std::int32_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
-
-    if (length <= 0)
-        return {};
-
-    const int textBytes = std::min (size - kest::kXmlHeaderBytes, static_cast<int> (length));
-    const char* text = bytes + kest::kXmlHeaderBytes;
-
-    // Checked in place, before anything copies or parses the text: the writer never produces
-    // malformed UTF-8, and the framework's parser can read past the end of it.
-    if (! isStrictUtf8 (text, static_cast<std::size_t> (textBytes)))
-        return {};
-
-    const auto xmlText = juce::String::fromUTF8 (text, textBytes);
+    const auto xmlText = juce::String::fromUTF8 (text->data(), static_cast<int> (text->size()));
 
     if (! StateTextScreen::accepts (xmlText))
         return {};
