@@ -133,6 +133,7 @@ private:
     juce::String patchIdentity() const;
     void markCleanState();
     void updatePatchTitle();
+    void takeSoundAsClean();
     void reportSoundEdit (const juce::String& text);
     void followNewSound();
     void followIdentityChange();

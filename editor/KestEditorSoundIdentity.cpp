@@ -173,6 +173,15 @@ void KestEditor::updatePatchTitle()
     patchCategoryLabel.setText (patchCategoryLine (currentCategory, edited, userSound), juce::dontSendNotification);
 }
 
+// The sound the processor holds, named from its identity, becomes the unedited clean point.
+void KestEditor::takeSoundAsClean()
+{
+    identifyPatch();
+    edited = false;
+    markCleanState();
+    updatePatchTitle();
+}
+
 // The wave views' status line: what they report is an edit of the sound.
 void KestEditor::reportSoundEdit (const juce::String& text)
 {
@@ -188,11 +197,8 @@ void KestEditor::followNewSound()
     if (processor.presetLoadCounter.load() == processor.comparePresetLoadCounter)
         return;
 
-    identifyPatch();
-    edited = false;
-    markCleanState();
+    takeSoundAsClean();
     resetCompareSlots();
-    updatePatchTitle();
     rebuildPresetList();
 }
 
@@ -202,10 +208,7 @@ void KestEditor::followIdentityChange()
     if (cleanIdentity == patchIdentity())
         return;
 
-    identifyPatch();
-    edited = false;
-    markCleanState();
-    updatePatchTitle();
+    takeSoundAsClean();
     rebuildPresetList();
 }
 

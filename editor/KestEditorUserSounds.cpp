@@ -51,10 +51,7 @@ void KestEditor::handlePatchFileChosen (const juce::File& chosen, bool save, con
         // The comparison is set up again by the next tick, since the restore counts as a load.
         if (result.succeeded)
         {
-            identifyPatch();
-            edited = false;
-            markCleanState();
-            updatePatchTitle();
+            takeSoundAsClean();
             rebuildPresetList();
         }
 
@@ -150,10 +147,7 @@ void KestEditor::storeUserVariation()
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 
     rebuildCategoryList();
-    identifyPatch();
-    edited = false;
-    markCleanState();
-    updatePatchTitle();
+    takeSoundAsClean();
 
     // The new preset shows among the user's own, selected unless the sound type or the
     // favourites toggle hides it.
