@@ -1,11 +1,11 @@
 #include "engine/voice/VoiceMix.h"
 
+#include "engine/dsp/ParameterValues.h"
 #include "engine/dsp/Pitch.h"
 #include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/voice/Glide.h"
 #include "engine/voice/Oscillator.h"
-#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +20,6 @@ constexpr int kFirstExtra = 2;
 
 // An extra oscillator runs while its enabled value reaches this; below it, it is off.
 constexpr float kEnabledThreshold = 1.0e-7f;
-
-// "route" below this: B modulates A; otherwise A modulates B.
 
 // The sub sine sounds one octave below the played pitch.
 constexpr double kSubOctave = 0.5;
@@ -253,6 +251,7 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
         s.extraSum = extra.sum;
     }
 
+    // "route" switched off: B modulates A; on, A modulates B.
     s.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
     s.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
     s.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
