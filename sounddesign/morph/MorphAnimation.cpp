@@ -2,18 +2,13 @@
 
 #include "engine/routing/ModulationDestinations.h"
 #include "engine/routing/RouteFields.h"
+#include "sounddesign/wave/WaveSource.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace
 {
-// Main destination positions of the two first oscillators' scan; C to F reach theirs through
-// the C-F destination field, 8 apart from 1.
-constexpr std::array<float, 2> kMainPositionDestination { 0.0f, 6.0f };
-constexpr int kCfDestinationStride = 8;
-constexpr int kCfDestinationOffset = 15;
-
 float field (const std::function<float (int)>& value, int route, RouteField which)
 {
     return value (routeFieldParameter (route, which));
@@ -84,17 +79,20 @@ ShapeTable morphLfoTable() noexcept
 std::vector<MorphRouteWrite> morphRouteWrites (int route, int oscillator, float depth, ModulationSource source)
 {
     const auto at = [route] (RouteField f) { return routeFieldParameter (route, f); };
-    const bool mainDestination = oscillator < 2;
+    // A's and B's positions are main destinations; C to F reach theirs through the C-F field,
+    // which counts from 1 at the first extra oscillator's position.
+    const int position = modulationDestinationPosition (wavesource::firstParameter (oscillator));
+    const bool mainDestination = position < kMainDestinationCount;
 
     std::vector<MorphRouteWrite> writes { { at (RouteField::depth), 0.0f },
                                           { at (RouteField::mute), 0.0f },
                                           { at (RouteField::interactionDestination), 0.0f },
                                           { at (RouteField::fxDestination), 0.0f },
                                           { at (RouteField::cfDestination),
-                                            mainDestination ? 0.0f : static_cast<float> (kCfDestinationStride * oscillator - kCfDestinationOffset) } };
+                                            mainDestination ? 0.0f : static_cast<float> (position - kFirstExtraOscillatorPosition + 1) } };
     // C to F leave the main destination as it is: the C-F field outranks it.
     if (mainDestination)
-        writes.push_back ({ at (RouteField::destination), kMainPositionDestination[static_cast<size_t> (oscillator)] });
+        writes.push_back ({ at (RouteField::destination), static_cast<float> (position) });
     writes.push_back ({ at (RouteField::depth), depth });
     writes.push_back ({ at (RouteField::source), static_cast<float> (source) });
     return writes;
