@@ -7,6 +7,7 @@
 #include "engine/modulation/ExactValues.h"
 #include "engine/routing/RouteFields.h"
 #include "sounddesign/workshop/ContourConversions.h"
+#include "sounddesign/workshop/GraphEditing.h"
 #include "sounddesign/workshop/ModulationWorkshopGraph.h"
 
 #include <algorithm>
@@ -149,6 +150,7 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
         slider.updateText();
         slider.onDragStart = [this] { beginEdit(); };
         slider.onDragEnd = [this] { commitEdit(); };
+        slider.onValueChange = [this, field] { applyNumericPointEdit (field); };
     }
 
     curveCombo.addItem ("Curve", 1);
@@ -205,7 +207,7 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
         connectionsContent.addAndMakeVisible (*row);
     }
 
-    transactions.onCommitted = [this] { graph->repaint(); };
+    transactions.onCommitted = [this] { repaintGraph(); };
     transactions.onApplied = [this] { refreshConnections(); };
 
     selectSource (clampWorkshopSlot (initialSource));
@@ -244,6 +246,8 @@ void ModulationWorkshop::refreshConnections()
     {
         commitEdit();
         dragTarget = -1;
+        paintLane = -1;
+        lastPaintIndex = -1;
     }
 
     if (! transactions.isOpen())
@@ -265,7 +269,7 @@ void ModulationWorkshop::refreshConnections()
     }
 
     refreshRows();
-    graph->repaint();
+    repaintGraph();
 }
 
 void ModulationWorkshop::refreshSequencerStep()
@@ -434,13 +438,8 @@ void ModulationWorkshop::deleteSelectedPoint()
     const int count = std::clamp (contour.count, kest::Breakpoints::kMinPoints, kest::Breakpoints::kMaxPoints);
 
     // The first and the last point hold the cycle's ends and are never removed.
-    if (selectedPoint > 0 && selectedPoint < count - 1)
-    {
-        std::copy (contour.points + selectedPoint + 1, contour.points + count, contour.points + selectedPoint);
-        contour.points[count - 1] = {};
-        contour.count = count - 1;
-    }
-
+    contour.count = count;
+    removeContourPoint (contour, selectedPoint);
     selectedPoint = std::clamp (selectedPoint, 0, contour.count - 1);
     setBreakpoints (contour);
     commitEdit();

@@ -78,6 +78,14 @@ public:
     static void askInAlertWindow (juce::Component& asker, std::function<void (int)> answer);
     ConvertQuestion askToConvert = [this] (std::function<void (int)> answer) { askInAlertWindow (*this, std::move (answer)); };
 
+    // The graph: what it shows of the edited source, and the mouse gestures that edit it, each
+    // gesture one transaction. kind is 0 for a press, 1 for a drag and 2 for a release.
+    void paintGraph (juce::Graphics& g);
+    void handleGraphMouse (const juce::MouseEvent& event, int kind);
+
+    // A change of the selected point's time (0), value (1) or curve (2) field.
+    void applyNumericPointEdit (int field);
+
 private:
     friend struct ModulationWorkshopTestAccess;
 
@@ -95,6 +103,22 @@ private:
     void deleteSelectedPoint();
     void curveChosen();
     bool inBreakpointMode() const;
+    void repaintGraph();
+    juce::String describeGraph() const;
+
+    void paintSequencerFace (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintContourFace (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintDrawingFace (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintEnvelopeFace (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintPlayhead (juce::Graphics& g, juce::Rectangle<float> plot);
+
+    void editContour (const juce::MouseEvent& event, int kind);
+    void paintDrawing (const juce::MouseEvent& event, int kind);
+    void paintSequencer (const juce::MouseEvent& event, int kind);
+    void dragEnvelope (const juce::MouseEvent& event, int kind);
+    void endStroke();
+    bool strokeStillValid();
+    int sequencerStepCount() const;
 
     std::unique_ptr<Graph> graph;
     KestProcessor& processor;
@@ -118,8 +142,16 @@ private:
     juce::Viewport connectionsViewport;
     WorkshopTransactions transactions { processor };
     bool updatingControls = false;
-    // The graph's drag in progress (what it moves), -1 for none.
+    // The graph's gesture in progress: the breakpoint or envelope node it moves (-1 none), the
+    // sequencer lane chosen at the press, the sample or step painted last and its value, the
+    // tie state a tie stroke writes, and the envelope's time span and times at the press.
     int dragTarget = -1;
+    int paintLane = -1;
+    int lastPaintIndex = -1;
+    float lastPaintValue = 0.0f;
+    float tiePaintValue = 0.0f;
+    double envelopeTimeScale = 1.0;
+    std::array<float, 4> pressEnvelope {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationWorkshop)
 };

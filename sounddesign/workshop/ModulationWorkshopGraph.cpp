@@ -1,23 +1,28 @@
 #include "sounddesign/workshop/ModulationWorkshopGraph.h"
 
-#include "editor/theme/ThemeState.h"
-
-namespace
-{
-constexpr float kCornerRadius = 6.0f;
-} // namespace
-
 ModulationWorkshop::Graph::Graph (ModulationWorkshop& owner)
     : workshop (owner)
 {
     setComponentID ("modulationGraph");
+    setTitle ("Modulation graph");
 }
 
 void ModulationWorkshop::Graph::paint (juce::Graphics& g)
 {
-    g.setColour (palette::backgroundAlt);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), kCornerRadius);
+    workshop.paintGraph (g);
+}
 
-    g.setColour (palette::outline);
-    g.drawRect (workshop.getPlotArea());
+void ModulationWorkshop::Graph::mouseDown (const juce::MouseEvent& event)
+{
+    workshop.handleGraphMouse (event, kPress);
+}
+
+void ModulationWorkshop::Graph::mouseDrag (const juce::MouseEvent& event)
+{
+    workshop.handleGraphMouse (event, kDrag);
+}
+
+void ModulationWorkshop::Graph::mouseUp (const juce::MouseEvent& event)
+{
+    workshop.handleGraphMouse (event, kRelease);
 }

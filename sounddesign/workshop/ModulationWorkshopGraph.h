@@ -10,6 +10,11 @@ public:
     explicit Graph (ModulationWorkshop& owner);
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    static constexpr int kPress = 0, kDrag = 1, kRelease = 2;
 
 private:
     ModulationWorkshop& workshop;

@@ -21,15 +21,8 @@ constexpr std::array<LfoParameters, kWorkshopLfoCount> lfoParameters { {
     { param::lfo3Rate, param::lfo3Clock, param::lfo3Mode, param::lfo3Phase },
 } };
 
-struct EnvelopeParameters
-{
-    int attack, decay, sustain, release;
-    int attackCurve, decayCurve, releaseCurve;
-    int loop, loopStart, loopEnd; // -1: the amplitude envelope does not loop
-};
-
 // Slots 4, 5 and 6.
-constexpr std::array<EnvelopeParameters, 3> envelopeParameters { {
+constexpr std::array<WorkshopEnvelopeParameters, 3> envelopeParameters { {
     { param::modAttack, param::modDecay, param::modSustain, param::modRelease,
       param::env1AttackCurve, param::env1DecayCurve, param::env1ReleaseCurve,
       param::env1Loop, param::env1LoopStart, param::env1LoopEnd },
@@ -43,10 +36,6 @@ constexpr std::array<EnvelopeParameters, 3> envelopeParameters { {
 
 constexpr int kFirstEnvelopeSlot = 4;
 
-const EnvelopeParameters& envelopeOf (int slot) noexcept
-{
-    return envelopeParameters[static_cast<size_t> (std::clamp (slot - kFirstEnvelopeSlot, 0, 2))];
-}
 
 const LfoParameters& lfoOf (int slot) noexcept
 {
@@ -88,6 +77,11 @@ WorkshopGroup workshopGroupOf (int slot) noexcept
         return WorkshopGroup::lfo;
 
     return slot == kWorkshopSequencerSlot ? WorkshopGroup::sequencer : WorkshopGroup::envelope;
+}
+
+const WorkshopEnvelopeParameters& envelopeOf (int slot) noexcept
+{
+    return envelopeParameters[static_cast<size_t> (std::clamp (slot - kFirstEnvelopeSlot, 0, 2))];
 }
 
 int lfoModeParameter (int slot) noexcept { return lfoOf (slot).mode; }

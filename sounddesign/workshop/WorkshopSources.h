@@ -54,6 +54,15 @@ std::vector<int> getEditSettingList (int slot);
 // LFOs (or all envelopes) share and which therefore belongs to no single source.
 std::vector<int> getPresetSettingList (int slot);
 
+// The parameters of an envelope slot (4, 5 or 6; others are clamped into that range).
+struct WorkshopEnvelopeParameters
+{
+    int attack, decay, sustain, release;
+    int attackCurve, decayCurve, releaseCurve;
+    int loop, loopStart, loopEnd; // -1: the amplitude envelope does not loop
+};
+const WorkshopEnvelopeParameters& envelopeOf (int slot) noexcept;
+
 // The LFO playback mode parameter of an LFO slot; its value 3 plays the cycle once.
 int lfoModeParameter (int slot) noexcept;
 int lfoClockParameter (int slot) noexcept;

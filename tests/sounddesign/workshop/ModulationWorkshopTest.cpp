@@ -627,6 +627,6 @@ TEST_F (WorkshopTest, PaintsTheDimmedPageOverTheEditor)
     const ComponentSnapshot picture (*editor);
     EXPECT_TRUE (picture.pixelIs (240, 600, palette::panel));
     EXPECT_TRUE (picture.pixelIs (1048, 500, palette::outline));
-    EXPECT_TRUE (picture.pixelIs (400, 350, palette::backgroundAlt)) << "the graph";
+    EXPECT_TRUE (picture.pixelIs (400, 350, palette::background)) << "the graph";
     EXPECT_LT (picture.pixelAt (100, 900).getBrightness(), 0.3f) << "the editor is dimmed around the page";
 }
