@@ -132,7 +132,9 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
     deletePointButton.setComponentID ("deleteBreakpoint");
     deletePointButton.onClick = [this] { deleteSelectedPoint(); };
     saveButton.setComponentID ("saveModulationPreset");
+    saveButton.onClick = [this] { openPresetDialog (true); };
     loadButton.setComponentID ("loadModulationPreset");
+    loadButton.onClick = [this] { openPresetDialog (false); };
 
     for (int field = 0; field < kPointFields; ++field)
     {

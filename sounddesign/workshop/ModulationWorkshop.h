@@ -86,6 +86,28 @@ public:
     // A change of the selected point's time (0), value (1) or curve (2) field.
     void applyNumericPointEdit (int field);
 
+    // Modulation preset files. What a dialog saves, and the sound it may act on, are fixed when
+    // it opens; the answer acts only while the workshop edits that same source and sound.
+    struct PresetDialogState
+    {
+        bool save = false;
+        int revision = 0;
+        int source = 0;
+        juce::ValueTree tree;
+        juce::String extension;
+    };
+    void openPresetDialog (bool save);
+    PresetDialogState preparePresetDialog (bool save);
+    void handlePresetChooserResult (const juce::File& chosen, const PresetDialogState& state);
+
+    // Validates the preset for the edited source and applies it as one undo step; false, with
+    // nothing changed, when it does not fit.
+    bool applyPresetTree (const juce::ValueTree& tree);
+
+    // Where the preset dialogs' failures are told; a warning box unless replaced.
+    std::function<void (const juce::String& message)> showPresetMessage = [] (const juce::String& message) { showPresetWarning (message); };
+    static void showPresetWarning (const juce::String& message);
+
 private:
     friend struct ModulationWorkshopTestAccess;
 

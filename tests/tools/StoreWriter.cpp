@@ -7,9 +7,9 @@
 //         prints each saved identifier and name, tab-separated, one a line
 //     korvane_store_writer star <file> <key> <start ms>
 //         at the start time, stars the key in the favourites file; prints "ok" or "failed"
-//     korvane_store_writer hold <folder> <milliseconds> <marker file>
-//         takes the user-preset lock of the folder, creates the marker file, holds the lock for
-//         the given time and releases it
+//     korvane_store_writer hold <folder> <milliseconds> <marker file> [lock prefix]
+//         takes the lock of the folder (the user presets' unless a prefix is given), creates the
+//         marker file, holds the lock for the given time and releases it
 
 #include "editor/library/FavoritesStore.h"
 #include "editor/library/SoundBytes.h"
@@ -63,7 +63,8 @@ int star (const juce::StringArray& args)
 
 int hold (const juce::StringArray& args)
 {
-    const StoreLock lock (UserPresetLibrary::kLockPrefix, juce::File (args[0]));
+    const auto prefix = args.size() > 3 ? args[3] : juce::String (UserPresetLibrary::kLockPrefix);
+    const StoreLock lock (prefix, juce::File (args[0]));
 
     if (! lock.isHeld() || ! juce::File (args[2]).create().wasOk())
         return 1;
@@ -88,7 +89,7 @@ int main (int argc, char** argv)
     if (command == "star" && args.size() == 3)
         return star (args);
 
-    if (command == "hold" && args.size() == 3)
+    if (command == "hold" && (args.size() == 3 || args.size() == 4))
         return hold (args);
 
     std::fprintf (stderr, "usage: korvane_store_writer save|star|hold ...\n");
