@@ -126,6 +126,15 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
 
     starterCombo.setComponentID ("modulationStarter");
     starterCombo.setTextWhenNothingSelected ("Starter library...");
+    starterCombo.onChange = [this]
+    {
+        if (const int id = starterCombo.getSelectedId(); id > 0)
+        {
+            // Back to no selection, so the same starter can be chosen twice in a row.
+            starterCombo.setSelectedId (0, juce::dontSendNotification);
+            applyStarter (id);
+        }
+    };
 
     convertButton.setComponentID ("convertModulationMode");
     convertButton.onClick = [this] { toggleContourMode(); };
@@ -173,7 +182,10 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
     redoButton.onClick = [this] { redo(); };
 
     for (int i = 0; i < kWorkshopToolCount; ++i)
+    {
         toolButtons[static_cast<size_t> (i)].setComponentID ("modulationTool" + juce::String (i));
+        toolButtons[static_cast<size_t> (i)].onClick = [this, i] { applyTool (i); };
+    }
 
     styleLabel (titleLabel, kTitleFontHeight, true, palette::text);
     styleLabel (descriptionLabel, kSmallFontHeight, false, palette::textDim);

@@ -86,6 +86,11 @@ public:
     // A change of the selected point's time (0), value (1) or curve (2) field.
     void applyNumericPointEdit (int field);
 
+    // One-click reshaping of the edited source (tool button 0 to 5), and the replacement of it by
+    // a ready-made setting (starter 1 to 3); each is one undo step.
+    void applyTool (int button);
+    void applyStarter (int id);
+
     // Modulation preset files. What a dialog saves, and the sound it may act on, are fixed when
     // it opens; the answer acts only while the workshop edits that same source and sound.
     struct PresetDialogState
