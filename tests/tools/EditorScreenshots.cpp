@@ -87,9 +87,11 @@ int main (int argc, char** argv)
 
     // The filter and effects page as its button shows it inside the editor, in the first theme.
     saveUiTheme (0, 0, false);
-    if (auto* page = findById (editor, "filterFxPanel"))
+    auto* pageButton = dynamic_cast<juce::Button*> (findById (editor, "filterFxButton"));
+    if (auto* page = findById (editor, "filterFxPanel"); page != nullptr && pageButton != nullptr)
     {
-        page->setVisible (true);
+        // Through the button, so the page is raised above the canvas as a click raises it.
+        pageButton->onClick();
         const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
         page->setVisible (false);
 
