@@ -45,6 +45,37 @@ bool writePng (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat png;
     return stream.openedOk() && png.writeImageToStream (image, stream);
 }
+// A scene's picture file in the first theme, e.g. "morph-0-original-dark.png".
+juce::String sceneFileName (const juce::String& scene)
+{
+    return scene + "-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false);
+}
+
+// A page painted onto the editor's picture in the editor's look, as the canvas shows it over the
+// editor it dims.
+juce::Image pictureWithPage (juce::Component& editor, juce::Component& page)
+{
+    ui::Look look;
+    page.setLookAndFeel (&look);
+    page.setBounds (editor.getLocalBounds());
+    auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    {
+        juce::Graphics g (picture);
+        page.paintEntireComponent (g, true);
+    }
+    page.setLookAndFeel (nullptr);
+    return picture;
+}
+
+// Writes the picture and names it on standard output; false when it could not be written.
+bool savePicture (const juce::Image& picture, const juce::File& folder, const juce::String& scene)
+{
+    const auto file = folder.getChildFile (sceneFileName (scene));
+    if (! writePng (picture, file))
+        return false;
+    std::cout << file.getFullPathName() << "\n";
+    return true;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -95,10 +126,7 @@ int main (int argc, char** argv)
         const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
         page->setVisible (false);
 
-        const auto file = folder.getChildFile ("filter-fx-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
-        if (writePng (picture, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
+        if (! savePicture (picture, folder, "filter-fx"))
             status = 1;
     }
     else
@@ -111,83 +139,31 @@ int main (int argc, char** argv)
     // painted onto the editor's picture in the editor's look, as the canvas would show it.
     saveUiTheme (0, 0, false);
     {
-        ui::Look look;
         ModulationWorkshop workshop (processor, 0);
-        workshop.setLookAndFeel (&look);
-        workshop.setBounds (editor.getLocalBounds());
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        {
-            juce::Graphics g (picture);
-            workshop.paintEntireComponent (g, true);
-        }
-        workshop.setLookAndFeel (nullptr);
-
-        const auto file = folder.getChildFile ("workshop-lfo1-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
-        if (writePng (picture, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
+        if (! savePicture (pictureWithPage (editor, workshop), folder, "workshop-lfo1"))
             status = 1;
     }
 
     // The settings page over the editor it dims, in the first theme, painted the same way.
     {
-        ui::Look look;
         SettingsOverlay settings (processor);
-        settings.setLookAndFeel (&look);
-        settings.setBounds (editor.getLocalBounds());
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        {
-            juce::Graphics g (picture);
-            settings.paintEntireComponent (g, true);
-        }
-        settings.setLookAndFeel (nullptr);
-
-        const auto file = folder.getChildFile ("settings-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
-        if (writePng (picture, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
+        if (! savePicture (pictureWithPage (editor, settings), folder, "settings"))
             status = 1;
     }
 
     // The morph panel on oscillator A as it opens, over the editor it dims, in the first theme.
     {
-        ui::Look look;
         WaveView view (processor, 0);
         MorphPanel morph (view);
-        morph.setLookAndFeel (&look);
-        morph.setBounds (editor.getLocalBounds());
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        {
-            juce::Graphics g (picture);
-            morph.paintEntireComponent (g, true);
-        }
-        morph.setLookAndFeel (nullptr);
-
-        const auto file = folder.getChildFile ("morph-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
-        if (writePng (picture, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
+        if (! savePicture (pictureWithPage (editor, morph), folder, "morph"))
             status = 1;
     }
 
     // The wavetable editor on oscillator A as "Expand" opens it, over the editor it dims.
     {
-        ui::Look look;
         WaveView view (processor, 0);
         DrawingOverlay wavetableEditor (view);
-        wavetableEditor.setLookAndFeel (&look);
-        wavetableEditor.setBounds (editor.getLocalBounds());
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        {
-            juce::Graphics g (picture);
-            wavetableEditor.paintEntireComponent (g, true);
-        }
-        wavetableEditor.setLookAndFeel (nullptr);
-
-        const auto file = folder.getChildFile ("wavetable-editor-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
-        if (writePng (picture, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
+        if (! savePicture (pictureWithPage (editor, wavetableEditor), folder, "wavetable-editor"))
             status = 1;
     }
 
@@ -209,10 +185,7 @@ int main (int argc, char** argv)
         }
         const auto picture = wired.createComponentSnapshot (wired.getLocalBounds(), true, 1.0f);
 
-        const auto file = folder.getChildFile ("wiring-0-" + fileNameFor (0).fromFirstOccurrenceOf ("editor-0-", false, false));
-        if (wiring != nullptr && writePng (picture, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
+        if (wiring == nullptr || ! savePicture (picture, folder, "wiring"))
             status = 1;
     }
     return status;
