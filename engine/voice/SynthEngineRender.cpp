@@ -155,6 +155,36 @@ void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
     copy.lastModEnvelope2Position = main.lastModEnvelope2Position;
     copy.lastAmpEnvelopePosition = main.lastAmpEnvelopePosition;
 }
+// What an output sample decides before its voices: the render settings are dropped when the
+// parameters or the rate moved, and whether this engine reuses its main engine's modulation
+// frames (the answer) or records its own, whose slots are then cleared. Frames carry the LFO
+// values of every voice only while a route reads them; otherwise only the displayed voice's.
+// A copy whose own routes would read them all reuses only complete frames (its own sources
+// stand where the main engine's do, so it renders the same).
+bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const SynthEngine* mainEngine) noexcept
+{
+    auto& settings = engine.renderSettings;
+
+    if (const double rate = engine.internalRate(); parametersMoved || ! juce::exactlyEqual (settings.rate, rate))
+    {
+        settings.rate = rate;
+        settings.shapesValid = false;
+        settings.sourcesValid = false;
+    }
+
+    const bool routed = engine.activeRouteCount > 0;
+    engine.modulationFramesValid = engine.unisonActive && routesSpareTheVoiceSources (engine.activeRoutes, engine.activeRouteCount);
+    const bool reuseFrames = engine.frameReuseAllowed && mainEngine != nullptr && engine.modulationFramesValid
+                          && mainEngine->modulationFramesValid && (! routed || mainEngine->modulationFramesComplete);
+    engine.modulationFramesComplete = routed;
+
+    if (! reuseFrames && engine.modulationFramesValid)
+        for (auto& row : engine.modulationFrames)
+            for (auto& frame : row)
+                frame.active = false;
+
+    return reuseFrames;
+}
 } // namespace
 
 float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine) noexcept
@@ -181,28 +211,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     }
 
     auto& settings = renderSettings;
-
-    if (const double rate = internalRate(); ! parametersStill || ! juce::exactlyEqual (settings.rate, rate))
-    {
-        settings.rate = rate;
-        settings.shapesValid = false;
-        settings.sourcesValid = false;
-    }
-
-    // Frames carry the LFO values of every voice only while a route reads them; otherwise only
-    // the displayed voice's. A copy whose own routes would read them all reuses only complete
-    // frames (its own sources stand where the main engine's do, so it renders the same).
-    const bool routed = activeRouteCount > 0;
-    modulationFramesValid = unisonActive && routesSpareTheVoiceSources (activeRoutes, activeRouteCount);
-    const bool reuseFrames = frameReuseAllowed && mainEngine != nullptr && modulationFramesValid && mainEngine->modulationFramesValid
-                          && (! routed || mainEngine->modulationFramesComplete);
+    const bool reuseFrames = prepareSettingsAndFrames (*this, ! parametersStill, mainEngine);
     const bool recordFrames = ! reuseFrames && modulationFramesValid;
-    modulationFramesComplete = routed;
-
-    if (recordFrames)
-        for (auto& row : modulationFrames)
-            for (auto& frame : row)
-                frame.active = false;
+    const bool routed = activeRouteCount > 0;
 
     // Tune ratios of C to F for the voices whose tune is not routed this sample.
     bool extraStageRuns = false;
@@ -457,23 +468,7 @@ void SynthEngine::skipSilence (std::int32_t outputSamples, SynthEngine* mainEngi
         return;
 
     // What renderSample decides before its voices, with the parameters at rest.
-    if (const double rate = internalRate(); ! juce::exactlyEqual (renderSettings.rate, rate))
-    {
-        renderSettings.rate = rate;
-        renderSettings.shapesValid = false;
-        renderSettings.sourcesValid = false;
-    }
-
-    const bool routed = activeRouteCount > 0;
-    modulationFramesValid = unisonActive && routesSpareTheVoiceSources (activeRoutes, activeRouteCount);
-    const bool reuseFrames = frameReuseAllowed && mainEngine != nullptr && modulationFramesValid && mainEngine->modulationFramesValid
-                          && (! routed || mainEngine->modulationFramesComplete);
-    modulationFramesComplete = routed;
-
-    if (! reuseFrames && modulationFramesValid)
-        for (auto& row : modulationFrames)
-            for (auto& frame : row)
-                frame.active = false;
+    const bool reuseFrames = prepareSettingsAndFrames (*this, false, mainEngine);
 
     const auto internalSamples = static_cast<std::int64_t> (outputSamples) * kOversampling;
 
