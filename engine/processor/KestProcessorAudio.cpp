@@ -25,6 +25,14 @@ constexpr std::size_t kStoredEventHeaderBytes = sizeof (juce::int32) + sizeof (j
 
 bool isLongMessage (const juce::MidiMessageMetadata& m) noexcept { return m.numBytes > kChannelMessageBytes; }
 
+// Appends stored events, each its header and then its bytes as the buffer's iterator steps over
+// them, to a buffer whose storage is reserved for them. The events come from a time-ordered
+// buffer and follow those already there, so the order holds without searching for a place.
+void appendStoredEvents (juce::MidiBuffer& to, const juce::uint8* from, const juce::uint8* end) noexcept
+{
+    to.data.addArray (from, static_cast<int> (end - from));
+}
+
 } // namespace
 
 void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -187,28 +195,42 @@ juce::MidiBuffer& KestProcessor::withoutLongMessages (juce::MidiBuffer& midi) no
     // When those other events would not fit, the block keeps the host's buffer and the
     // long messages are stepped over unread; the on-screen keys then wait for the next block,
     // since merging them reads every event of the buffer.
+    //
+    // One walk over the events: the channel messages between two long ones lie side by side in
+    // the host's buffer, already in time order, so each such run is copied whole when the long
+    // message that ends it is reached, and the last run after the walk.
     longMessagesKept = false;
+    shortMessages.clear();
 
-    if (std::none_of (midi.cbegin(), midi.cend(), isLongMessage))
+    constexpr auto kCopyLimit = static_cast<std::size_t> (kShortMessageBytes / 2);
+    const juce::uint8* runStart = midi.data.begin();
+    std::size_t shortBytes = 0;
+    bool sawLongMessage = false;
+
+    for (const auto m : midi)
+    {
+        if (! isLongMessage (m))
+        {
+            shortBytes += static_cast<std::size_t> (m.numBytes) + kStoredEventHeaderBytes;
+            continue;
+        }
+
+        sawLongMessage = true;
+        if (shortBytes <= kCopyLimit)
+            appendStoredEvents (shortMessages, runStart, m.data - kStoredEventHeaderBytes);
+        runStart = m.data + m.numBytes;
+    }
+
+    if (! sawLongMessage)
         return midi;
 
-    std::size_t shortBytes = 0;
-    for (const auto m : midi)
-        if (! isLongMessage (m))
-            shortBytes += static_cast<std::size_t> (m.numBytes) + kStoredEventHeaderBytes;
-
-    if (shortBytes > static_cast<std::size_t> (kShortMessageBytes / 2))
+    if (shortBytes > kCopyLimit)
     {
         longMessagesKept = true;
         return midi;
     }
 
-    shortMessages.clear();
-
-    for (const auto m : midi)
-        if (! isLongMessage (m))
-            shortMessages.addEvent (m.data, m.numBytes, m.samplePosition);
-
+    appendStoredEvents (shortMessages, runStart, midi.data.end());
     return shortMessages;
 }
 

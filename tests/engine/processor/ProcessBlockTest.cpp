@@ -92,13 +92,17 @@ TEST_F (ProcessBlock, NotesSoundFromTheirOwnSamplePosition)
     ASSERT_GE (firstNonZero (atZero), 0);
     EXPECT_EQ (firstNonZero (shifted), firstNonZero (atZero) + 10);
 
-    // A system-exclusive message before the note changes nothing of it.
-    processor.resetRequested = true;
-    render (4);
-    auto withSysex = noteAt (10);
-    const juce::uint8 sysex[] { 0xF0, 0x7D, 1, 2, 3, 0xF7 };
-    withSysex.addEvent (sysex, static_cast<int> (std::size (sysex)), 2);
-    EXPECT_EQ (firstNonZero (render (4, withSysex)), firstNonZero (shifted));
+    // A system-exclusive message before or after the note changes nothing of it.
+    for (const int sysexPosition : { 2, 12 })
+    {
+        SCOPED_TRACE (sysexPosition);
+        processor.resetRequested = true;
+        render (4);
+        auto withSysex = noteAt (10);
+        const juce::uint8 sysex[] { 0xF0, 0x7D, 1, 2, 3, 0xF7 };
+        withSysex.addEvent (sysex, static_cast<int> (std::size (sysex)), sysexPosition);
+        EXPECT_EQ (firstNonZero (render (4, withSysex)), firstNonZero (shifted));
+    }
 }
 
 TEST_F (ProcessBlock, EventsAtOrPastTheBlockEndAreDropped)
