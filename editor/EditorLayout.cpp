@@ -2,6 +2,7 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/ParameterTable.h"
+#include "engine/dsp/TempoClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +243,7 @@ std::vector<PanelPlacement> placeReeseControls()
 
 bool lfoRateEnabled (float clockValue) noexcept
 {
-    return clockValue < 0.5f;
+    return ! kest::dsp::isTempoClock (clockValue);
 }
 
 RouteRow routeRow (int route, int routePageIndex) noexcept

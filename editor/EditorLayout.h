@@ -63,7 +63,7 @@ struct PanelPlacement
 std::vector<PanelPlacement> placeFilterFxControls();
 std::vector<PanelPlacement> placeReeseControls();
 
-// An LFO's rate dial is live only while its clock is free-running (below 0.5, "Free Hz").
+// A rate dial is live only while its clock is free-running ("Free Hz").
 bool lfoRateEnabled (float clockValue) noexcept;
 
 // The routing row controls of route 0 to 11.

@@ -18,8 +18,8 @@ constexpr int kControllersPerChannel = 128;
 // The voice-mode box's first item, polyphonic play, names the voice limit.
 constexpr int kPolyItemId = 1;
 
-// Rates that a clock can take over: below 0.5 the clock lets the rate run free, else the tempo
-// sets it and the rate's dial has nothing to say.
+// Rates that a clock can take over: a tempo clock sets the rate, and the rate's dial has
+// nothing to say.
 struct ClockedRate
 {
     int rate;

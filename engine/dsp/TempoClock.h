@@ -31,6 +31,15 @@ inline int tempoClockFromValue (float rawValue) noexcept
     return steppedChoice (rawValue, kHighestClock);
 }
 
+// Whether a clock parameter's raw value has a tempo division chosen, so that the tempo sets the
+// cycle and the rate (or time) parameter beside it has no say; "Free" (below one half) leaves
+// the rate in charge. The stored values are whole numbers, and not a number counts as "Free".
+inline bool isTempoClock (float rawValue) noexcept
+{
+    constexpr float kFirstDivisionThreshold = 0.5f;
+    return rawValue >= kFirstDivisionThreshold;
+}
+
 // Cycle rate of a clocked division (clock 1 to 9) at a tempo in beats per minute.
 constexpr double clockedRateHz (int clock, double beatsPerMinute) noexcept
 {

@@ -8,6 +8,7 @@
 #include "engine/routing/ModulationDestinations.h"
 #include "engine/routing/ModulationSource.h"
 #include "engine/dsp/ParameterValues.h"
+#include "engine/dsp/TempoClock.h"
 
 #include <array>
 #include <cmath>
@@ -20,8 +21,8 @@ using kest::dsp::truncateToInteger;
 // destination, and easy to see on the route's controls.
 constexpr float kNewRouteDepth = 0.15f;
 
-// An LFO whose clock parameter is at least this runs on the host tempo, so its rate
-// parameter does nothing and is no useful destination.
+// An LFO whose clock is a tempo clock runs on the host tempo, so its rate parameter does
+// nothing and is no useful destination.
 constexpr std::array<int, 3> kLfoClockParameters { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
 
 std::size_t valueIndex (int route, RouteField field) noexcept
@@ -76,7 +77,7 @@ std::int32_t KestProcessor::connectModulation (std::int32_t source, std::int32_t
         return kRouteRefused;
 
     for (std::size_t lfo = 0; lfo < lfoRateParameters.size(); ++lfo)
-        if (destination == lfoRateParameters[lfo] && kest::dsp::isSwitchOn (rawParameterValues[static_cast<std::size_t> (kLfoClockParameters[lfo])]->load()))
+        if (destination == lfoRateParameters[lfo] && kest::dsp::isTempoClock (rawParameterValues[static_cast<std::size_t> (kLfoClockParameters[lfo])]->load()))
             return kRouteRefused;
 
     const auto snapshot = captureRouteSnapshot();

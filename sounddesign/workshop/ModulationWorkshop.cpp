@@ -3,6 +3,7 @@
 #include "editor/look/UiFont.h"
 #include "editor/theme/ThemeState.h"
 #include "engine/ParameterIds.h"
+#include "engine/dsp/TempoClock.h"
 #include "engine/generators/ShapeGenerators.h"
 #include "engine/modulation/ExactValues.h"
 #include "engine/routing/RouteFields.h"
@@ -16,9 +17,6 @@ namespace
 {
 constexpr int kMaxSequencerSteps = 32;
 constexpr int kStepCurveItem = 2;
-
-// The LFO clock's first tempo value: below it the rate in Hz applies.
-constexpr float kFirstTempoClock = 0.5f;
 
 constexpr int kRowWidth = 272, kRowHeight = 64, kRowPitch = 68, kContentWidth = 276;
 
@@ -279,7 +277,7 @@ void ModulationWorkshop::refreshConnections()
     if (isLfoSlot (editedSource) && ! controls.empty())
     {
         const auto clock = processor.rawParameterValues[static_cast<size_t> (lfoClockParameter (editedSource))]->load();
-        controls.front()->setEnabled (clock < kFirstTempoClock);
+        controls.front()->setEnabled (! kest::dsp::isTempoClock (clock));
     }
 
     refreshRows();
