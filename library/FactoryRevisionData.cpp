@@ -24,7 +24,7 @@ consteval float toExtra (int parameter)
     const auto position = modulationDestinationPosition (parameter);
     if (position < kFirstExtraOscillatorPosition || position >= kFirstInteractionPosition)
         throw "not an oscillator C to F destination";
-    return static_cast<float> (position - kFirstExtraOscillatorPosition + 1);
+    return static_cast<float> (routeTargetFieldsFor (position).cfDestination);
 }
 
 consteval float toInteraction (int parameter)

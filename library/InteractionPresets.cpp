@@ -29,7 +29,7 @@ constexpr float source (ModulationSource s) noexcept
 // A route's C-F destination counts from 1 through the modulatable parameters of C to F.
 constexpr int cfDestination (int parameter) noexcept
 {
-    return modulationDestinationPosition (parameter) - (kFirstExtraOscillatorPosition - 1);
+    return routeTargetFieldsFor (modulationDestinationPosition (parameter)).cfDestination;
 }
 
 static_assert (cfDestination (cScan) == 1 && cfDestination (dFold) == 13 && cfDestination (fLevel) == 32);

@@ -20,40 +20,30 @@ constexpr int kQuarterPulseHighPoints = FactoryPreset::kTableSize / 4;
 float float32 (double value) noexcept { return static_cast<float> (value); }
 } // namespace
 
-RouteTargetFields routeTargetFields (std::int32_t targetParameter) noexcept
-{
-    const auto position = modulationDestinationPosition (targetParameter);
-
-    if (position >= kFirstFilterFxPosition)
-        return { 0, 0, position - kFirstFilterFxPosition + 1 };
-
-    if (position >= kFirstInteractionPosition)
-        return { 0, position - kFirstInteractionPosition + 1, 0 };
-
-    jassert (position >= 0 && position < kMainDestinationCount);
-    return { position >= 0 && position < kMainDestinationCount ? position : 0, 0, 0 };
-}
-
 void appendRoute (std::vector<ParameterOverride>& overrides, int route, const PresetRoute& preset, RouteFieldSet fields)
 {
     jassert (route >= 0 && route < kRouteCount);
 
-    const auto target = routeTargetFields (preset.target);
+    // These presets reach main, interaction and Filter FX destinations, never oscillators C to
+    // F; a route reaching its parameter by an outranking field keeps main destination 0.
+    const int position = modulationDestinationPosition (preset.target);
+    jassert (position >= 0 && (position < kFirstExtraOscillatorPosition || position >= kFirstInteractionPosition));
+    const auto target = routeTargetFieldsFor (std::max (position, 0));
     const auto field = [route] (RouteField f) { return routeFieldParameter (route, f); };
 
     // Without the Filter FX field a route cannot reach a filter or effect parameter.
-    jassert (fields == RouteFieldSet::withFilterFx || target.filterFxDestination == 0);
+    jassert (fields == RouteFieldSet::withFilterFx || target.fxDestination == 0);
 
     overrides.insert (overrides.end(), {
         { field (RouteField::source), static_cast<float> (preset.source) },
         { field (RouteField::depth), preset.depth },
-        { field (RouteField::destination), static_cast<float> (target.destination) },
+        { field (RouteField::destination), static_cast<float> (target.destination.value_or (0)) },
         { field (RouteField::cfDestination), 0.0f },
         { field (RouteField::interactionDestination), static_cast<float> (target.interactionDestination) },
     });
 
     if (fields == RouteFieldSet::withFilterFx)
-        overrides.push_back ({ field (RouteField::fxDestination), static_cast<float> (target.filterFxDestination) });
+        overrides.push_back ({ field (RouteField::fxDestination), static_cast<float> (target.fxDestination) });
 }
 
 ShapeTable makePresetTable (PresetTable shape) noexcept

@@ -33,20 +33,6 @@ struct MacroRoute
     float depth;
 };
 
-// The route fields through which a route reaches a parameter: a main destination (0 to 23),
-// an interaction destination (1 to 4: the extra PM and FM of A and B) or a Filter FX
-// destination (1 to 20). A route reaching a parameter by one of the outranking fields keeps
-// main destination 0. The C-F destinations are not used by these presets.
-struct RouteTargetFields
-{
-    std::int32_t destination = 0;
-    std::int32_t interactionDestination = 0;
-    std::int32_t filterFxDestination = 0;
-};
-
-// The fields for a target parameter; a parameter these presets cannot reach gives all three 0.
-RouteTargetFields routeTargetFields (std::int32_t targetParameter) noexcept;
-
 enum class RouteFieldSet
 {
     withoutFilterFx,

@@ -101,18 +101,18 @@ std::int32_t KestProcessor::connectModulation (std::int32_t source, std::int32_t
         return kAllRoutesUsed;
 
     const auto write = [this, freeRoute] (RouteField field, float value) { setParameterWithGesture (routeFieldParameter (freeRoute, field), value); };
-    const auto fieldValueFor = [position] (int first, int last) { return position >= first && position <= last ? static_cast<float> (position - first + 1) : 0.0f; };
+    const auto fields = routeTargetFieldsFor (position);
 
     // The depth is 0 while the targets change and the source is written last, so the route
     // never acts on a half-written target.
     beginRouteEdit (-1);
     write (RouteField::depth, 0.0f);
     write (RouteField::mute, 0.0f);
-    write (RouteField::fxDestination, fieldValueFor (kFirstFilterFxPosition, kModulationDestinationCount - 1));
-    write (RouteField::interactionDestination, fieldValueFor (kFirstInteractionPosition, kFirstFilterFxPosition - 1));
-    write (RouteField::cfDestination, fieldValueFor (kFirstExtraOscillatorPosition, kFirstInteractionPosition - 1));
-    if (position < kMainDestinationCount)
-        write (RouteField::destination, static_cast<float> (position));
+    write (RouteField::fxDestination, static_cast<float> (fields.fxDestination));
+    write (RouteField::interactionDestination, static_cast<float> (fields.interactionDestination));
+    write (RouteField::cfDestination, static_cast<float> (fields.cfDestination));
+    if (fields.destination)
+        write (RouteField::destination, static_cast<float> (*fields.destination));
     write (RouteField::depth, kNewRouteDepth);
     write (RouteField::source, static_cast<float> (source));
     commitRouteEdit();

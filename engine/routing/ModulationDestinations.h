@@ -3,6 +3,7 @@
 #include "engine/ParameterIds.h"
 
 #include <array>
+#include <optional>
 
 // The 80 parameters a route can reach, by destination position. The position is what the
 // route's target fields store, so the order is part of every saved sound.
@@ -44,6 +45,33 @@ constexpr int modulationDestinationPosition (int parameter) noexcept
             return position;
 
     return -1;
+}
+
+// The values a route's target fields take to reach destination position 0 to 79: each
+// outranking field counts from 1 at its first position. The main destination is written only
+// for a main target, so a later main choice brings back the route's earlier A/B target.
+struct RouteTargetFields
+{
+    std::optional<int> destination;
+    int cfDestination = 0;
+    int interactionDestination = 0;
+    int fxDestination = 0;
+
+    bool operator== (const RouteTargetFields&) const = default;
+};
+
+constexpr RouteTargetFields routeTargetFieldsFor (int position) noexcept
+{
+    RouteTargetFields fields;
+    if (position < kFirstExtraOscillatorPosition)
+        fields.destination = position;
+    else if (position < kFirstInteractionPosition)
+        fields.cfDestination = position - (kFirstExtraOscillatorPosition - 1);
+    else if (position < kFirstFilterFxPosition)
+        fields.interactionDestination = position - (kFirstInteractionPosition - 1);
+    else
+        fields.fxDestination = position - (kFirstFilterFxPosition - 1);
+    return fields;
 }
 
 // Parameter index that a route with these target field values acts on. Each value is

@@ -79,20 +79,17 @@ ShapeTable morphLfoTable() noexcept
 std::vector<MorphRouteWrite> morphRouteWrites (int route, int oscillator, float depth, ModulationSource source)
 {
     const auto at = [route] (RouteField f) { return routeFieldParameter (route, f); };
-    // A's and B's positions are main destinations; C to F reach theirs through the C-F field,
-    // which counts from 1 at the first extra oscillator's position.
-    const int position = modulationDestinationPosition (wavesource::firstParameter (oscillator));
-    const bool mainDestination = position < kMainDestinationCount;
+    // A's and B's positions are main destinations; C to F reach theirs through the C-F field.
+    const auto fields = routeTargetFieldsFor (modulationDestinationPosition (wavesource::firstParameter (oscillator)));
 
     std::vector<MorphRouteWrite> writes { { at (RouteField::depth), 0.0f },
                                           { at (RouteField::mute), 0.0f },
-                                          { at (RouteField::interactionDestination), 0.0f },
-                                          { at (RouteField::fxDestination), 0.0f },
-                                          { at (RouteField::cfDestination),
-                                            mainDestination ? 0.0f : static_cast<float> (position - kFirstExtraOscillatorPosition + 1) } };
+                                          { at (RouteField::interactionDestination), static_cast<float> (fields.interactionDestination) },
+                                          { at (RouteField::fxDestination), static_cast<float> (fields.fxDestination) },
+                                          { at (RouteField::cfDestination), static_cast<float> (fields.cfDestination) } };
     // C to F leave the main destination as it is: the C-F field outranks it.
-    if (mainDestination)
-        writes.push_back ({ at (RouteField::destination), static_cast<float> (position) });
+    if (fields.destination)
+        writes.push_back ({ at (RouteField::destination), static_cast<float> (*fields.destination) });
     writes.push_back ({ at (RouteField::depth), depth });
     writes.push_back ({ at (RouteField::source), static_cast<float> (source) });
     return writes;

@@ -41,16 +41,7 @@ std::optional<RouteTargetFields> routeTargetFieldsForItem (int itemId) noexcept
     if (position < 0 || position >= kRouteTargetItemCount)
         return std::nullopt;
 
-    RouteTargetFields fields;
-    if (position < kFirstExtraOscillatorPosition)
-        fields.destination = position;
-    else if (position < kFirstInteractionPosition)
-        fields.cfDestination = position - (kFirstExtraOscillatorPosition - 1);
-    else if (position < kFirstFilterFxPosition)
-        fields.interactionDestination = position - (kFirstInteractionPosition - 1);
-    else
-        fields.fxDestination = position - (kFirstFilterFxPosition - 1);
-    return fields;
+    return routeTargetFieldsFor (position);
 }
 
 int routeTargetItemForFields (float destination, float cfDestination, float interactionDestination, float fxDestination) noexcept

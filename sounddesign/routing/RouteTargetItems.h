@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/routing/ModulationDestinations.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -9,19 +11,7 @@
 // fields; these functions translate between an item and those fields in both directions.
 inline constexpr int kRouteTargetItemCount = 80;
 
-// The field values a choice of an item writes. The main destination is written only for a main
-// target, so a later main choice brings back the route's earlier A/B target.
-struct RouteTargetFields
-{
-    std::optional<int> destination;
-    int cfDestination = 0;
-    int interactionDestination = 0;
-    int fxDestination = 0;
-
-    bool operator== (const RouteTargetFields&) const = default;
-};
-
-// The fields for item 1 to 80; nothing for any other ID (no selection).
+// The fields a choice of item 1 to 80 writes; nothing for any other ID (no selection).
 std::optional<RouteTargetFields> routeTargetFieldsForItem (int itemId) noexcept;
 
 // The item that shows a route with these stored field values. Out-of-range values are clamped
