@@ -234,7 +234,15 @@ ModulationWorkshop::~ModulationWorkshop()
 
 void ModulationWorkshop::timerCallback()
 {
-    refreshConnections();
+    // The graph is repainted when what it shows moved: the source's settings, drawing or
+    // contour, an open edit, the selection or the playing state.
+    const bool sourceMoved = followProcessor();
+    const auto live = readGraphLiveState();
+    if (sourceMoved || live != shownLiveState)
+    {
+        shownLiveState = live;
+        repaintGraph();
+    }
 }
 
 void ModulationWorkshop::selectSource (int slot)
@@ -254,6 +262,13 @@ void ModulationWorkshop::selectSource (int slot)
 
 void ModulationWorkshop::refreshConnections()
 {
+    followProcessor();
+    shownLiveState = readGraphLiveState();
+    repaintGraph();
+}
+
+bool ModulationWorkshop::followProcessor()
+{
     if (transactions.isOpen() && processor.shapeRevision.load() != transactions.getKnownRevision())
     {
         commitEdit();
@@ -262,9 +277,11 @@ void ModulationWorkshop::refreshConnections()
         lastPaintIndex = -1;
     }
 
+    // An open edit repaints as it goes; outside changes during it are shown as before.
+    bool moved = transactions.isOpen();
     if (! transactions.isOpen())
     {
-        syncHistory();
+        moved = syncHistory();
         updateBreakpointControls();
     }
 
@@ -281,7 +298,26 @@ void ModulationWorkshop::refreshConnections()
     }
 
     refreshRows();
-    repaintGraph();
+    return moved;
+}
+
+ModulationWorkshop::GraphLiveState ModulationWorkshop::readGraphLiveState() const
+{
+    const std::atomic<float>* outputs[] = { &processor.lfo1Value, &processor.lfo2Value, &processor.lfo3Value };
+    return { editedSource,
+             selectedPoint,
+             selectedStep,
+             processor.activeVoiceCount.load() > 0,
+             processor.sequencerStep.load(),
+             processor.slotPositions[static_cast<size_t> (editedSource)].load(),
+             outputs[std::clamp (editedSource, 0, kWorkshopLfoCount - 1)]->load() };
+}
+
+bool ModulationWorkshop::GraphLiveState::operator== (const GraphLiveState& other) const noexcept
+{
+    return source == other.source && selectedPoint == other.selectedPoint && selectedStep == other.selectedStep
+           && playing == other.playing && playingStep == other.playingStep
+           && kest::dsp::exactlyEquals (position, other.position) && kest::dsp::exactlyEquals (lfoOutput, other.lfoOutput);
 }
 
 void ModulationWorkshop::refreshSequencerStep()

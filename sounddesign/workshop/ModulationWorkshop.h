@@ -41,7 +41,8 @@ public:
     void selectSource (int slot);
     int getEditedSource() const noexcept { return editedSource; }
 
-    // The periodic follow-up of the processor; also after a source switch, undo and redo.
+    // The follow-up of the processor and a repaint of the graph, after a source switch, undo and
+    // redo; the timer's tick does the same and repaints only what moved.
     void refreshConnections();
 
     // The plotting rectangle inside the graph, in the graph's coordinates.
@@ -61,7 +62,7 @@ public:
     void setDrawing (const ShapeTable& drawing) { transactions.setDrawing (drawing); }
     void setBreakpoints (const kest::Breakpoints& contour) { transactions.setBreakpoints (contour); }
     bool transactionStillValid() { return transactions.transactionStillValid(); }
-    void syncHistory() { transactions.syncHistory(); }
+    bool syncHistory() { return transactions.syncHistory(); }
     void undo();
     void redo();
     void applySnapshot (const WorkshopSnapshot& snapshot) { transactions.applySnapshot (snapshot); }
@@ -124,6 +125,23 @@ private:
     void refreshSequencerStep();
     void refreshRows();
 
+    // What the graph shows that moves without an edit of the source: the selection, the
+    // playhead, the playing step and the LFO's output marker.
+    struct GraphLiveState
+    {
+        int source = -1, selectedPoint = 0, selectedStep = 0;
+        bool playing = false;
+        int playingStep = 0;
+        float position = 0.0f, lfoOutput = 0.0f;
+
+        bool operator== (const GraphLiveState& other) const noexcept;
+    };
+
+    // Follows the processor's state; true when the source moved outside this workshop or an
+    // edit is open.
+    bool followProcessor();
+    GraphLiveState readGraphLiveState() const;
+
     void shapeChosen();
     void stepChosen();
     void stepValueChanged();
@@ -151,6 +169,7 @@ private:
     KestProcessor& processor;
     int editedSource = 0;
     int selectedStep = 0;
+    GraphLiveState shownLiveState;
     juce::ComboBox sourceCombo, shapeCombo, stepCombo, snapCombo, starterCombo;
     juce::TextButton convertButton { "To breakpoints" }, deletePointButton { "Delete point" };
     juce::TextButton saveButton { "Save..." }, loadButton { "Load..." };

@@ -95,9 +95,10 @@ void WorkshopConnection::refresh()
                                                 field (RouteField::interactionDestination), field (RouteField::fxDestination));
     shownRevision = processor.shapeRevision.load();
 
-    const auto text = juce::String (routeIndex + 1) + " / " + parameterTable[static_cast<size_t> (shownDestination)].name;
-    if (text != label.getText())
+    if (shownDestination != labelledDestination)
     {
+        labelledDestination = shownDestination;
+        const auto text = juce::String (routeIndex + 1) + " / " + parameterTable[static_cast<size_t> (shownDestination)].name;
         label.setText (text, juce::dontSendNotification);
         amountSlider.setTitle (text + " amount");
         muteButton.setTitle (text + " mute");

@@ -36,6 +36,8 @@ private:
     KestProcessor& processor;
     const int routeIndex;
     int shownSource = 0, shownDestination = 0, shownRevision = 0;
+    // The destination the label and titles name; they are rewritten only when it changes.
+    int labelledDestination = -1;
     juce::Label label;
     // A dial laid flat: an arrow-key step is an edit like a drag, so a routing step as well.
     ui::Dial amountSlider;

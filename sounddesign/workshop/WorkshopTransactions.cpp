@@ -210,10 +210,16 @@ bool WorkshopTransactions::transactionStillValid()
     return false;
 }
 
-void WorkshopTransactions::syncHistory()
+bool WorkshopTransactions::syncHistory()
 {
     if (transactionOpen)
-        return;
+        return false;
+
+    // A drawing or contour changes only by a publication, which moves the revision; with the
+    // revision where it was, the settings are compared where they stand and an unchanged source
+    // costs no snapshot.
+    if (! revisionMoved() && settingsMatch (currentSnapshot))
+        return false;
 
     auto now = captureSnapshot();
     if (revisionMoved() || ! snapshotsEqual (now, currentSnapshot))
@@ -221,7 +227,20 @@ void WorkshopTransactions::syncHistory()
         clearHistory();
         currentSnapshot = std::move (now);
         knownRevision = processor.shapeRevision.load();
+        return true;
     }
+    return false;
+}
+
+bool WorkshopTransactions::settingsMatch (const WorkshopSnapshot& snapshot) const
+{
+    if (snapshot.values.size() != settingIndices.size())
+        return false;
+
+    for (size_t i = 0; i < settingIndices.size(); ++i)
+        if (! kest::dsp::exactlyEquals (snapshot.values[i], currentValue (settingIndices[i])))
+            return false;
+    return true;
 }
 
 bool WorkshopTransactions::undo()

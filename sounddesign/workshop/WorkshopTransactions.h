@@ -42,7 +42,9 @@ public:
     bool transactionStillValid();
 
     // Drops the history when the source changed elsewhere. Nothing while a transaction is open.
-    void syncHistory();
+    // Takes the processor's state as the history's base when the source moved outside this
+    // history (clearing the history), and says whether it did.
+    bool syncHistory();
 
     // Each commits the open transaction first; they answer whether a snapshot was applied.
     bool undo();
@@ -69,6 +71,7 @@ public:
 
 private:
     WorkshopSnapshot capture (const std::vector<int>& indices) const;
+    bool settingsMatch (const WorkshopSnapshot& snapshot) const;
     bool revisionMoved() const noexcept;
     bool isOneShotLfo() const noexcept;
     float currentValue (int parameter) const noexcept;
