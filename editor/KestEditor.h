@@ -8,6 +8,7 @@
 #include "editor/library/LibraryEntry.h"
 #include "editor/library/LibraryFilter.h"
 #include "editor/library/PatchFiles.h"
+#include "editor/library/PatchIdentity.h"
 #include "editor/library/UserPresetLibrary.h"
 #include "editor/look/Look.h"
 #include "editor/monitor/OutputMeter.h"
@@ -328,6 +329,7 @@ private:
     // The sound identity, shape revision and parameter values when the current sound last
     // counted as unchanged.
     juce::String cleanIdentity;
+    PatchIdentityProperties cleanIdentityProperties;
     // Ticks since the stores on disk were last re-read.
     int refreshTicks = 0;
     // Set while the list re-selects the current row, which must not load it again.

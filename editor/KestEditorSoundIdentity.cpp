@@ -149,6 +149,7 @@ juce::String KestEditor::patchIdentity() const
 void KestEditor::markCleanState()
 {
     cleanIdentity = patchIdentity();
+    cleanIdentityProperties = patchIdentityProperties (processor.parameterState.state);
 
     for (size_t p = 0; p < cleanValues.size(); ++p)
         cleanValues[p] = processor.rawParameterValues[p]->load();
@@ -205,7 +206,10 @@ void KestEditor::followNewSound()
 // [message thread] The identity changed without a load: the sound was saved under a name.
 void KestEditor::followIdentityChange()
 {
-    if (cleanIdentity == patchIdentity())
+    // Most ticks find the identity's properties as they were when the sound became clean; the
+    // text is built only when they moved.
+    if (sameIdentityProperties (patchIdentityProperties (processor.parameterState.state), cleanIdentityProperties)
+        || cleanIdentity == patchIdentity())
         return;
 
     takeSoundAsClean();

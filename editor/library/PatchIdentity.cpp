@@ -3,6 +3,8 @@
 #include "editor/library/LegacyPatchNames.h"
 #include "library/SoundIdentity.h"
 
+#include <algorithm>
+
 namespace
 {
 namespace id = kest::identity;
@@ -62,6 +64,17 @@ juce::String patchIdentityText (const juce::ValueTree& tree)
     return tree.getProperty (id::factoryIndex, 0).toString() + kSeparator
            + tree[id::userPresetId].toString() + kSeparator + tree[id::userPresetName].toString() + kSeparator
            + tree[id::userPresetCategory].toString() + kSeparator + tree[id::userPresetNotes].toString();
+}
+
+PatchIdentityProperties patchIdentityProperties (const juce::ValueTree& tree)
+{
+    return { tree[id::factoryIndex], tree[id::userPresetId], tree[id::userPresetName], tree[id::userPresetCategory],
+             tree[id::userPresetNotes] };
+}
+
+bool sameIdentityProperties (const PatchIdentityProperties& a, const PatchIdentityProperties& b) noexcept
+{
+    return std::equal (a.begin(), a.end(), b.begin(), [] (const juce::var& x, const juce::var& y) { return x.equalsWithSameType (y); });
 }
 
 bool isUserSound (const juce::ValueTree& tree)

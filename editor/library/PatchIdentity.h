@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
 #include <vector>
 
 // What the title shows for a sound, derived from the identity its state tree carries, so a
@@ -26,6 +27,12 @@ ShownSound identifySound (const juce::ValueTree& tree, const std::vector<Library
 
 // The identity as one text; two states with the same text are the same sound.
 juce::String patchIdentityText (const juce::ValueTree& tree);
+
+// The properties the identity text is made of, as the tree holds them. The same properties,
+// each of the same type, make the same text, so they can be compared without building it.
+using PatchIdentityProperties = std::array<juce::var, 5>;
+PatchIdentityProperties patchIdentityProperties (const juce::ValueTree& tree);
+bool sameIdentityProperties (const PatchIdentityProperties& a, const PatchIdentityProperties& b) noexcept;
 
 // A user name marks a user sound (a saved preset or an opened patch file).
 bool isUserSound (const juce::ValueTree& tree);
