@@ -124,10 +124,9 @@ void SpectrumView::timerCallback()
     analyseSpectrum (processor.runningSampleRate.load());
 
     // Assistive technology reads the peak from the description; refresh it only when it changed.
-    auto peak = getPeakReadoutText();
-    if (peak != describedPeak)
+    if (const auto& peak = getPeakReadoutText(); peak != describedPeak)
     {
-        describedPeak = std::move (peak);
+        describedPeak = peak;
         setDescription (describedPeak);
     }
 
@@ -175,6 +174,7 @@ void SpectrumView::decaySpectrum()
 {
     for (auto& level : displayDb)
         level = std::max (level - kDecayDbPerTick, spectrum::kFloorDb);
+    peakTextStale = true;
 }
 
 void SpectrumView::analyseSpectrum (double rate)
@@ -193,6 +193,7 @@ void SpectrumView::analyseSpectrum (double rate)
         ringCount = 0;
         analysedRate = rate;
         displayDb.fill (spectrum::kFloorDb);
+        peakTextStale = true;
 
         // What is queued was rendered at the old rate: it would draw the spectrum at the wrong
         // frequencies.
@@ -237,11 +238,18 @@ void SpectrumView::transformRings()
         const float magnitude = std::sqrt ((a * a + b * b) * 0.5f);
         displayDb[k] = std::max (displayDb[k] - kDecayDbPerTick, spectrum::magnitudeToDisplayDb (magnitude));
     }
+    peakTextStale = true;
 }
 
-juce::String SpectrumView::getPeakReadoutText() const
+const juce::String& SpectrumView::getPeakReadoutText() const
 {
-    return spectrum::peakReadoutText (displayDb, analysedRate);
+    // Built once after the levels change, not for every paint.
+    if (peakTextStale)
+    {
+        peakText = spectrum::peakReadoutText (displayDb, analysedRate);
+        peakTextStale = false;
+    }
+    return peakText;
 }
 
 void SpectrumView::paint (juce::Graphics& g)

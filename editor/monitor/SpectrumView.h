@@ -54,7 +54,7 @@ public:
     double getAnalysedRate() const noexcept { return analysedRate; }
 
     // The expanded view's readout line.
-    juce::String getPeakReadoutText() const;
+    const juce::String& getPeakReadoutText() const;
 
     // Told after the view expanded or collapsed, so the editor lays it out again.
     std::function<void()> onExpandedChange;
@@ -78,6 +78,8 @@ private:
     bool expanded = false;
     juce::TextButton closeButton { "Close" };
     juce::String describedPeak;
+    mutable juce::String peakText;
+    mutable bool peakTextStale = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumView)
 };
