@@ -38,18 +38,39 @@ void draw (juce::Graphics& g, const CanvasText& t)
     drawUiText (g, t.text, t.x, t.y, t.width, t.height, t.size, t.colour, t.bold);
 }
 
+// The mark's four chevrons as the outlines their strokes fill. A stroke's outline depends on
+// the scale it is drawn at (the detail the stroker adds), so the outlines are made again only
+// when that scale changes; filling them draws what stroking the chevrons draws.
+constexpr std::array<float, 4> kChevronOffsets { 0.0f, 5.0f, 10.0f, 15.0f };
+
+const std::array<juce::Path, kChevronOffsets.size()>& logoOutlines (float scale)
+{
+    static std::array<juce::Path, kChevronOffsets.size()> outlines;
+    static float madeForScale = 0.0f;
+
+    if (! juce::exactlyEqual (scale, madeForScale))
+    {
+        constexpr float kLogoStroke = 1.5f;
+        for (size_t i = 0; i < outlines.size(); ++i)
+        {
+            const float o = kChevronOffsets[i];
+            juce::Path chevron;
+            chevron.startNewSubPath (19.0f + o, 21.0f);
+            chevron.lineTo (29.0f + o, 39.0f);
+            chevron.lineTo (19.0f + o, 49.0f);
+            outlines[i].clear();
+            juce::PathStrokeType (kLogoStroke).createStrokedPath (outlines[i], chevron, {}, scale);
+        }
+        madeForScale = scale;
+    }
+    return outlines;
+}
+
 void paintLogo (juce::Graphics& g)
 {
-    constexpr float kLogoStroke = 1.5f;
     g.setColour (palette::accent1);
-    for (const float o : { 0.0f, 5.0f, 10.0f, 15.0f })
-    {
-        juce::Path chevron;
-        chevron.startNewSubPath (19.0f + o, 21.0f);
-        chevron.lineTo (29.0f + o, 39.0f);
-        chevron.lineTo (19.0f + o, 49.0f);
-        g.strokePath (chevron, juce::PathStrokeType (kLogoStroke));
-    }
+    for (const auto& outline : logoOutlines (g.getInternalContext().getPhysicalPixelScaleFactor()))
+        g.fillPath (outline);
 }
 } // namespace
 
