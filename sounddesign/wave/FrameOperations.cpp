@@ -25,8 +25,9 @@ bool isDrawableWave (ConstMorphFrame wave) noexcept
 
 void writeBlends (kest::Bank& bank, int firstSlot, ConstMorphFrame from, ConstMorphFrame to, int count, int style, bool matchRms)
 {
+    MorphFrameGenerator generator (from, to);
     for (int i = 1; i <= count; ++i)
-        generateMorphFrame (bank.samples[firstSlot + i - 1], from, to, static_cast<float> (i) / static_cast<float> (count + 1), style, matchRms);
+        generator.generate (bank.samples[firstSlot + i - 1], static_cast<float> (i) / static_cast<float> (count + 1), style, matchRms);
 }
 } // namespace
 

@@ -64,14 +64,9 @@ float switchWeight (int harmonic, float position) noexcept
     return g * g * (3.0f - 2.0f * g);
 }
 
-void blendSpectra (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style)
+void blendSpectra (MorphFrame result, const juce::dsp::FFT& fft, const Spectrum& a, const Spectrum& b, float position, int style)
 {
     constexpr float kTwoPi = 6.2831855f;
-
-    const juce::dsp::FFT fft (kFftOrder);
-    Spectrum a {}, b {};
-    forwardTransform (fft, from, a);
-    forwardTransform (fft, to, b);
 
     const float stretch = style == harmonicSweep ? std::sin (std::numbers::pi_v<float> * position) * kSweepLift + 1.0f : 1.0f;
     Spectrum y {};
@@ -121,7 +116,7 @@ void blendSpectra (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, 
 
 // DC removed, level matched when asked, peak limited: every finished frame is centred, within
 // +-1 and at most 8 times louder than the blend.
-void finishFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, bool matchRms) noexcept
+void finishFrame (MorphFrame result, double rmsFrom, double rmsTo, float position, bool matchRms) noexcept
 {
     double sum = 0.0;
     for (const float sample : result)
@@ -136,7 +131,7 @@ void finishFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, f
 
     if (matchRms && rms > kSilentRms)
     {
-        const double target = (1.0 - position) * rmsOf (from) + position * rmsOf (to);
+        const double target = (1.0 - position) * rmsFrom + position * rmsTo;
         gain = std::min (target / rms, kMaxMatchGain);
     }
 
@@ -153,7 +148,27 @@ void finishFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, f
 }
 } // namespace
 
-void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style, bool matchRms)
+// The transform and the endpoints' spectra, made at the first spectral frame.
+struct MorphFrameGenerator::Spectra
+{
+    explicit Spectra (ConstMorphFrame from, ConstMorphFrame to)
+    {
+        forwardTransform (fft, from, a);
+        forwardTransform (fft, to, b);
+    }
+
+    const juce::dsp::FFT fft { kFftOrder };
+    Spectrum a {}, b {};
+};
+
+MorphFrameGenerator::MorphFrameGenerator (ConstMorphFrame fromFrame, ConstMorphFrame toFrame)
+    : from (fromFrame), to (toFrame), rmsFrom (rmsOf (fromFrame)), rmsTo (rmsOf (toFrame))
+{
+}
+
+MorphFrameGenerator::~MorphFrameGenerator() = default;
+
+void MorphFrameGenerator::generate (MorphFrame result, float position, int style, bool matchRms)
 {
     if (! (position > 0.0f))
     {
@@ -169,8 +184,11 @@ void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFram
 
     if (style == spectralBlend || style == harmonicSweep || style == spectralSwitch)
     {
-        blendSpectra (result, from, to, position, style);
-        finishFrame (result, from, to, position, matchRms);
+        if (spectra == nullptr)
+            spectra = std::make_unique<Spectra> (from, to);
+
+        blendSpectra (result, spectra->fft, spectra->a, spectra->b, position, style);
+        finishFrame (result, rmsFrom, rmsTo, position, matchRms);
         return;
     }
 
@@ -178,5 +196,10 @@ void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFram
         result[k] = (1.0f - position) * from[k] + position * to[k];
 
     if (matchRms)
-        finishFrame (result, from, to, position, matchRms);
+        finishFrame (result, rmsFrom, rmsTo, position, matchRms);
+}
+
+void generateMorphFrame (MorphFrame result, ConstMorphFrame from, ConstMorphFrame to, float position, int style, bool matchRms)
+{
+    MorphFrameGenerator (from, to).generate (result, position, style, matchRms);
 }

@@ -3,10 +3,11 @@
 #include "engine/Bank.h"
 
 #include <array>
+#include <memory>
 #include <span>
 
 // Blends between two single-cycle frames, for inserted morph frames and built morphs.
-// Pure: it reads the endpoints, writes the result and keeps no state. [message thread]
+// [message thread]
 
 enum MorphStyle : int
 {
@@ -22,6 +23,26 @@ extern const std::array<const char*, numMorphStyles> morphStyleNames;
 
 using MorphFrame = std::span<float, kest::Bank::kFrameSize>;
 using ConstMorphFrame = std::span<const float, kest::Bank::kFrameSize>;
+
+// Writes the frames between two endpoints. The endpoints' transforms and levels are taken once,
+// for all the frames of one build; the endpoints are read, not copied, so they must stay as
+// they are while the generator is used.
+class MorphFrameGenerator
+{
+public:
+    MorphFrameGenerator (ConstMorphFrame from, ConstMorphFrame to);
+    ~MorphFrameGenerator();
+
+    // As generateMorphFrame below, between this generator's endpoints.
+    void generate (MorphFrame result, float position, int style, bool matchRms);
+
+private:
+    struct Spectra;
+
+    ConstMorphFrame from, to;
+    double rmsFrom, rmsTo;
+    std::unique_ptr<Spectra> spectra;
+};
 
 // Writes the frame at position 0..1 between from (0) and to (1). At or beyond the ends the
 // endpoint is copied untouched. Otherwise a spectral style always, and the linear blend only
