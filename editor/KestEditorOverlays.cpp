@@ -14,6 +14,25 @@ const juce::Rectangle<int> kWholeCanvas { 0, 0, layout::kCanvasWidth, layout::kC
 
 constexpr int kFirstModEnvelopeSlot = 4;
 constexpr int kAmpEnvelopeSlot = 6;
+
+// Answers an overlay's close request with a posted call, which closes it only while the editor
+// and the overlay still exist and the editor's slot still holds that overlay: one opened since
+// in its place stays.
+template <typename Overlay, typename Close>
+void postCloseRequests (KestEditor& editor, std::unique_ptr<Overlay> KestEditor::*slot, Overlay& overlay, Close close)
+{
+    const juce::Component::SafePointer<KestEditor> safe (&editor);
+    const juce::Component::SafePointer<Overlay> asking (&overlay);
+    overlay.onClose = [safe, asking, slot, close]
+    {
+        juce::MessageManager::callAsync ([safe, asking, slot, close]
+        {
+            if (safe == nullptr || asking == nullptr || ((*safe).*slot).get() != asking.getComponent())
+                return;
+            close (*safe, *asking);
+        });
+    };
+}
 } // namespace
 
 void KestEditor::setUpOverlayOpeners()
@@ -67,20 +86,12 @@ void KestEditor::openModulationWorkshop (int slot)
 
     modulationWorkshop = std::make_unique<ModulationWorkshop> (processor, slot);
     auto* workshop = modulationWorkshop.get();
-    const SafePointer<KestEditor> safe (this);
-    const SafePointer<ModulationWorkshop> asking (workshop);
-    workshop->onClose = [safe, asking]
+    postCloseRequests (*this, &KestEditor::modulationWorkshop, *workshop, [] (KestEditor& editor, ModulationWorkshop& asking)
     {
-        juce::MessageManager::callAsync ([safe, asking]
-        {
-            // Only the workshop that asked: one opened since in its place stays.
-            if (safe == nullptr || asking == nullptr || safe->modulationWorkshop.get() != asking.getComponent())
-                return;
-            const auto slotClosed = asking->getEditedSource();
-            safe->closeOverlays();
-            safe->returnFocusTo (safe->workshopOpener (slotClosed));
-        });
-    };
+        const auto slotClosed = asking.getEditedSource();
+        editor.closeOverlays();
+        editor.returnFocusTo (editor.workshopOpener (slotClosed));
+    });
 
     canvas.addAndMakeVisible (*workshop);
     workshop->setBounds (canvas.getLocalBounds());
@@ -106,19 +117,12 @@ void KestEditor::openDrawingOverlay (WaveView& view)
     drawingViewOrder = canvas.getIndexOfChildComponent (&view);
     drawingOverlay = std::make_unique<DrawingOverlay> (view);
     auto* overlay = drawingOverlay.get();
-    const SafePointer<KestEditor> safe (this);
-    const SafePointer<DrawingOverlay> asking (overlay);
-    overlay->onClose = [safe, asking]
+    postCloseRequests (*this, &KestEditor::drawingOverlay, *overlay, [] (KestEditor& editor, DrawingOverlay& asking)
     {
-        juce::MessageManager::callAsync ([safe, asking]
-        {
-            if (safe == nullptr || asking == nullptr || safe->drawingOverlay.get() != asking.getComponent())
-                return;
-            auto& opener = &asking->getView() == &safe->waveA ? safe->expandA : safe->expandB;
-            safe->closeOverlays();
-            safe->returnFocusTo (opener);
-        });
-    };
+        auto& opener = &asking.getView() == &editor.waveA ? editor.expandA : editor.expandB;
+        editor.closeOverlays();
+        editor.returnFocusTo (opener);
+    });
 
     canvas.addAndMakeVisible (*overlay);
     overlay->setBounds (kWholeCanvas);
@@ -132,19 +136,12 @@ void KestEditor::openMorphPanel (WaveView& view)
 
     morphPanel = std::make_unique<MorphPanel> (view);
     auto* panel = morphPanel.get();
-    const SafePointer<KestEditor> safe (this);
-    const SafePointer<MorphPanel> asking (panel);
-    panel->onClose = [safe, asking]
+    postCloseRequests (*this, &KestEditor::morphPanel, *panel, [] (KestEditor& editor, MorphPanel& asking)
     {
-        juce::MessageManager::callAsync ([safe, asking]
-        {
-            if (safe == nullptr || asking == nullptr || safe->morphPanel.get() != asking.getComponent())
-                return;
-            auto& opener = &asking->getView() == &safe->waveA ? safe->morphA : safe->morphB;
-            safe->deleteMorphPanel();
-            safe->returnFocusTo (opener);
-        });
-    };
+        auto& opener = &asking.getView() == &editor.waveA ? editor.morphA : editor.morphB;
+        editor.deleteMorphPanel();
+        editor.returnFocusTo (opener);
+    });
 
     canvas.addAndMakeVisible (*panel);
     panel->setBounds (kWholeCanvas);
