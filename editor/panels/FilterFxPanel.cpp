@@ -97,18 +97,7 @@ void FilterFxPanel::paint (juce::Graphics& g)
 
 bool FilterFxPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-
-    // Consumed even when no one listens, so Escape never reaches the canvas beneath the page.
-    close();
-    return true;
-}
-
-void FilterFxPanel::close()
-{
-    if (onClose != nullptr)
-        onClose();
+    return closeOnEscape (key);
 }
 
 void FilterFxPanel::connect()

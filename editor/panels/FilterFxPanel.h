@@ -2,6 +2,8 @@
 
 #include "engine/processor/KestProcessor.h"
 
+#include "editor/look/OverlayPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -11,7 +13,8 @@
 // places on it, and one row that connects a modulation source to a filter or effect target.
 // "Oscillators" or Escape closes it. The editor shows and hides it; it lives as long as the
 // editor. [message thread]
-class FilterFxPanel : public juce::Component
+class FilterFxPanel : public juce::Component,
+                      public OverlayPage
 {
 public:
     explicit FilterFxPanel (KestProcessor& processor);
@@ -20,11 +23,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // Set by the editor: hides the panel.
-    std::function<void()> onClose;
-
 private:
-    void close();
     void connect();
 
     KestProcessor& processor;

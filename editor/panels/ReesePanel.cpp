@@ -36,23 +36,12 @@ ReesePanel::~ReesePanel() = default;
 
 void ReesePanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black.withAlpha (kDimmingAlpha));
-    paintPanelFrame (g, kFrame.getX(), kFrame.getY(), kFrame.getWidth(), kFrame.getHeight());
+    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
     drawPanelCaptions (g, kCaptions);
 }
 
 bool ReesePanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-
-    // Consumed even when no one listens, so Escape never reaches the canvas beneath the page.
-    close();
-    return true;
+    return closeOnEscape (key);
 }
 
-void ReesePanel::close()
-{
-    if (onClose != nullptr)
-        onClose();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/look/OverlayPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -8,7 +10,8 @@
 // detune and spread dials (the editor's control factory places them), with three lines of help.
 // "Done" or Escape closes it. The editor shows and hides it; it lives as long as the editor.
 // [message thread]
-class ReesePanel : public juce::Component
+class ReesePanel : public juce::Component,
+                   public OverlayPage
 {
 public:
     ReesePanel();
@@ -17,11 +20,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // Set by the editor: hides the panel.
-    std::function<void()> onClose;
-
 private:
-    void close();
 
     juce::TextButton doneButton { "Done" };
 

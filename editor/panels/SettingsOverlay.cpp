@@ -264,8 +264,7 @@ void SettingsOverlay::refreshMappingList()
 
 void SettingsOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black.withAlpha (kDimmingAlpha));
-    paintPanelFrame (g, kFrame.getX(), kFrame.getY(), kFrame.getWidth(), kFrame.getHeight());
+    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
     drawPanelCaptions (g, kCaptions);
 
     drawLine (g, kVersionText, kVersionLine, 12.0f, palette::textDim);
@@ -281,11 +280,7 @@ void SettingsOverlay::paint (juce::Graphics& g)
 
 bool SettingsOverlay::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-
-    close();
-    return true;
+    return closeOnEscape (key);
 }
 
 void SettingsOverlay::notifyHostOfSettingsChange()
@@ -371,8 +366,3 @@ void SettingsOverlay::cancelLearning()
     refreshSettings();
 }
 
-void SettingsOverlay::close()
-{
-    if (onClose != nullptr)
-        onClose();
-}

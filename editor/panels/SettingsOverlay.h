@@ -2,6 +2,8 @@
 
 #include "engine/processor/KestProcessor.h"
 
+#include "editor/look/OverlayPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -14,6 +16,7 @@
 // lives as long as the editor. While visible it follows the processor four times a second.
 // [message thread]
 class SettingsOverlay : public juce::Component,
+                        public OverlayPage,
                         public juce::Timer
 {
 public:
@@ -31,9 +34,6 @@ public:
 
     // Refreshes while the page is visible; hidden, it does nothing.
     void timerCallback() override;
-
-    // Set by the editor: hides the page ("Close", Escape).
-    std::function<void()> onClose;
     // Set by the editor: resizes it to an interface size in percent.
     std::function<void (int percent)> onScaleChosen;
 
@@ -53,7 +53,6 @@ private:
     void removeSelectedMapping();
     void clearMappings();
     void cancelLearning();
-    void close();
     void notifyHostOfSettingsChange();
 
     KestProcessor& processor;

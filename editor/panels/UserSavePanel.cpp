@@ -98,8 +98,7 @@ void UserSavePanel::showError (const juce::String& message)
 
 void UserSavePanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black.withAlpha (kDimmingAlpha));
-    paintPanelFrame (g, kFrame.getX(), kFrame.getY(), kFrame.getWidth(), kFrame.getHeight());
+    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
 
     drawPanelCaptions (g, kCaptions);
 }
@@ -117,11 +116,7 @@ void UserSavePanel::resized()
 
 bool UserSavePanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-
-    close();
-    return true;
+    return closeOnEscape (key);
 }
 
 // The page orders its own children, whatever order the editor's canvas uses.
@@ -130,8 +125,3 @@ std::unique_ptr<juce::ComponentTraverser> UserSavePanel::createKeyboardFocusTrav
     return std::make_unique<juce::KeyboardFocusTraverser>();
 }
 
-void UserSavePanel::close()
-{
-    if (onClose != nullptr)
-        onClose();
-}

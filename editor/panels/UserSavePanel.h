@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/look/OverlayPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -8,7 +10,8 @@
 // category with notes, and saves it as a new user preset or exports it as a patch file. The
 // editor makes a new one at every opening, fills it and gives its buttons their actions.
 // [message thread]
-class UserSavePanel final : public juce::Component
+class UserSavePanel final : public juce::Component,
+                            public OverlayPage
 {
 public:
     UserSavePanel();
@@ -25,15 +28,11 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
-    // Called by "Cancel" and by Escape on the panel or in any of its fields.
-    std::function<void()> onClose;
-
     juce::TextEditor nameField, categoryField, notesField;
     juce::Label errorLabel;
     juce::TextButton saveVariation { "Save variation" }, exportPatch { "Export .kest..." }, cancel { "Cancel" };
 
 private:
-    void close();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserSavePanel)
 };

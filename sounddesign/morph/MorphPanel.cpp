@@ -182,12 +182,6 @@ void MorphPanel::timerCallback()
     refreshState();
 }
 
-void MorphPanel::close()
-{
-    if (onClose != nullptr)
-        onClose();
-}
-
 void MorphPanel::showMessage (const juce::String& text)
 {
     if (text == message.getText())
@@ -395,11 +389,8 @@ void MorphPanel::positionMoved()
 
 bool MorphPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        close();
+    if (closeOnEscape (key))
         return true;
-    }
 
     if (! key.getModifiers().isCommandDown())
         return false;

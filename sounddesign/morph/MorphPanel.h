@@ -4,6 +4,8 @@
 #include "sounddesign/morph/MorphEndpoint.h"
 #include "sounddesign/wave/WaveView.h"
 
+#include "editor/look/OverlayPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -19,6 +21,7 @@
 // old table is never built into a new one. MorphPanel.cpp builds, lays out and paints the panel;
 // MorphPanelAnimation.cpp adds and stops the animation route. [message thread]
 class MorphPanel : public juce::Component,
+                   public OverlayPage,
                    private juce::Timer
 {
 public:
@@ -33,9 +36,6 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
-
-    // Set by the editor; "Done" and Escape call it.
-    std::function<void()> onClose;
 
     void refreshFrames();
     void loadEndpointsFromFrames();
@@ -59,7 +59,6 @@ public:
 private:
     void timerCallback() override;
 
-    void close();
     void showMessage (const juce::String& text);
     int frameCount() const;
     int scanParameter() const;

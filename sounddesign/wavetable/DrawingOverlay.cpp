@@ -167,12 +167,6 @@ void DrawingOverlay::frameChosen()
     refreshWorkshopControls();
 }
 
-void DrawingOverlay::close()
-{
-    if (onClose != nullptr)
-        onClose();
-}
-
 bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
 {
     if (key.getKeyCode() == juce::KeyPress::escapeKey)
@@ -199,8 +193,7 @@ bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
 
 void DrawingOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black.withAlpha (kDimmingAlpha));
-    paintPanelFrame (g, kFrame.getX(), kFrame.getY(), kFrame.getWidth(), kFrame.getHeight());
+    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
     drawUiText (g, getTitle(), kTitleArea.getX(), kTitleArea.getY(), kTitleArea.getWidth(), kTitleArea.getHeight(),
                 kTitleFontHeight, palette::text, true);
 

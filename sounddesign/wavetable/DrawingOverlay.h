@@ -2,6 +2,8 @@
 
 #include "sounddesign/wave/WaveView.h"
 
+#include "editor/look/OverlayPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -12,6 +14,7 @@
 // to close; the overlay never deletes itself and never deletes the view, whose histories outlive
 // it. A 12 Hz refresh keeps the controls in step with changes made elsewhere. [message thread]
 class DrawingOverlay : public juce::Component,
+                       public OverlayPage,
                        private juce::Timer
 {
 public:
@@ -31,13 +34,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
-    // Set by the editor; "Done" and Escape call it.
-    std::function<void()> onClose;
-
 private:
     void timerCallback() override;
 
-    void close();
     void shapeChosen();
     void frameChosen();
     // Runs an edit of the view, then refreshes.

@@ -171,8 +171,7 @@ ModulationWorkshop::ModulationWorkshop (KestProcessor& p, int initialSource)
     doneButton.onClick = [this]
     {
         commitEdit();
-        if (onClose)
-            onClose();
+        close();
     };
     undoButton.setComponentID ("modulationUndo");
     undoButton.onClick = [this] { undo(); };
@@ -529,8 +528,7 @@ bool ModulationWorkshop::keyPressed (const juce::KeyPress& key)
     if (key.getKeyCode() == juce::KeyPress::escapeKey && plain)
     {
         commitEdit();
-        if (onClose)
-            onClose();
+        close();
         return true;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/Dial.h"
+#include "editor/look/OverlayPage.h"
 #include "engine/processor/KestProcessor.h"
 #include "sounddesign/workshop/WorkshopConnection.h"
 #include "sounddesign/workshop/WorkshopControl.h"
@@ -16,11 +17,12 @@
 
 // The full-canvas overlay that edits one modulation source at a time (an LFO, the sequencer or
 // an envelope): its graph, its settings, the routes it feeds, and an undo history of its own.
-// The editor opens it over everything, gives it the keyboard focus and deletes it after onClose;
-// it never deletes itself. It changes the sound only through parameter gestures and the
+// The editor opens it over everything, gives it the keyboard focus and deletes it after onClose,
+// which Done and Escape ask for once the open edit is committed; it never deletes itself. It changes the sound only through parameter gestures and the
 // processor's publication functions, and follows changes made elsewhere 24 times a second.
 // [message thread]
 class ModulationWorkshop final : public juce::Component,
+                                 public OverlayPage,
                                  private juce::Timer
 {
 public:
@@ -35,8 +37,6 @@ public:
     ModulationWorkshop (KestProcessor& processor, int initialSource);
     ~ModulationWorkshop() override;
 
-    // Asked to be closed by Done or Escape, after the open edit was committed.
-    std::function<void()> onClose;
 
     void selectSource (int slot);
     int getEditedSource() const noexcept { return editedSource; }
