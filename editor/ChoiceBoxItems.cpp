@@ -28,10 +28,13 @@ std::optional<RouteField> routeFieldOf (int index)
 
 juce::StringArray list (std::initializer_list<const char*> items)
 {
-    juce::StringArray result;
-    for (const auto* item : items)
-        result.add (item);
-    return result;
+    return juce::StringArray (items.begin(), static_cast<int> (items.size()));
+}
+
+template <std::size_t count>
+juce::StringArray list (const std::array<const char*, count>& items)
+{
+    return juce::StringArray (items.data(), static_cast<int> (count));
 }
 
 // The lists of the route fields below the filter page (the effect target is listed with it;
@@ -40,20 +43,8 @@ juce::StringArray routeFieldItems (RouteField field)
 {
     switch (field)
     {
-        case RouteField::source:
-        {
-            juce::StringArray items;
-            for (const auto* name : modulationSourceNames)
-                items.add (name);
-            return items;
-        }
-        case RouteField::destination:
-        {
-            juce::StringArray items;
-            for (const auto* name : mainDestinationItems)
-                items.add (name);
-            return items;
-        }
+        case RouteField::source: return list (modulationSourceNames);
+        case RouteField::destination: return list (mainDestinationItems);
         case RouteField::cfDestination:
         {
             auto items = extraOscillatorTargetItems();
