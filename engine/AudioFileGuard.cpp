@@ -1,5 +1,7 @@
 #include "engine/AudioFileGuard.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -53,25 +55,11 @@ bool is (Bytes bytes, std::size_t at, const char* type) noexcept
     return std::memcmp (bytes.data() + at, type, 4) == 0;
 }
 
-std::uint32_t little16 (Bytes b, std::size_t at) noexcept
-{
-    return static_cast<std::uint32_t> (b[at] | (b[at + 1] << 8));
-}
-
-std::uint32_t little32 (Bytes b, std::size_t at) noexcept
-{
-    return little16 (b, at) | (little16 (b, at + 2) << 16);
-}
-
-std::uint32_t big16 (Bytes b, std::size_t at) noexcept
-{
-    return static_cast<std::uint32_t> ((b[at] << 8) | b[at + 1]);
-}
-
-std::uint32_t big32 (Bytes b, std::size_t at) noexcept
-{
-    return (big16 (b, at) << 16) | big16 (b, at + 2);
-}
+// Unsigned fields in the container's byte order, read with the framework's byte readers.
+std::uint32_t little16 (Bytes b, std::size_t at) noexcept { return juce::ByteOrder::littleEndianShort (b.data() + at); }
+std::uint32_t little32 (Bytes b, std::size_t at) noexcept { return juce::ByteOrder::littleEndianInt (b.data() + at); }
+std::uint32_t big16 (Bytes b, std::size_t at) noexcept { return juce::ByteOrder::bigEndianShort (b.data() + at); }
+std::uint32_t big32 (Bytes b, std::size_t at) noexcept { return juce::ByteOrder::bigEndianInt (b.data() + at); }
 
 bool isDecodedSampleSize (std::uint32_t bits) noexcept
 {
