@@ -50,13 +50,12 @@ bool isFinite (const float* values, std::size_t count)
     return std::all_of (values, values + count, [] (float v) { return std::isfinite (v); });
 }
 
-// Finishing keeps finite frames finite; this only stops a bank that still is not from being
-// published.
-bool isFiniteBank (const kest::Bank& bank)
+// Finishing zeroes non-finite samples, so only the levels made from the frames are checked; this
+// only stops a bank whose levels still are not finite from being published.
+bool hasFiniteLevels (const kest::Bank& bank)
 {
     for (int f = 0; f < bank.frameCount; ++f)
-        if (! isFinite (bank.samples[f], kest::Bank::kFrameSize)
-            || ! isFinite (bank.levels[f][0], static_cast<std::size_t> (kest::Bank::kLevelCount * kest::Bank::kFrameSize)))
+        if (! isFinite (bank.levels[f][0], static_cast<std::size_t> (kest::Bank::kLevelCount * kest::Bank::kFrameSize)))
             return false;
 
     return true;
@@ -142,7 +141,7 @@ WavetableImportResult importWavetableFromReader (juce::AudioFormatReader& reader
 
     buildMipLevels (*bank, true);
 
-    if (! isFiniteBank (*bank))
+    if (! hasFiniteLevels (*bank))
         return failure (kReadFailedText);
 
     return { std::move (bank), {} };
