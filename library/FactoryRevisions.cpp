@@ -8,11 +8,7 @@
 
 kest::Breakpoints makeRevisionContour (const RevisionContour& points) noexcept
 {
-    kest::Breakpoints contour;
-    contour.enabled = true;
-    contour.count = static_cast<std::int32_t> (points.size());
-    std::copy (points.begin(), points.end(), contour.points);
-    return contour;
+    return enabledContour ({ points.begin(), points.size() });
 }
 
 FactoryPreset makeRevisedPreset (const FactoryRevision& revision)

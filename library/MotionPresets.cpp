@@ -162,11 +162,7 @@ kest::Breakpoints makeMotionContour (int shape) noexcept
     jassert (shape >= 0 && shape < kNumMotionContourShapes);
     const auto& source = motionContourShapes[static_cast<std::size_t> (std::clamp (shape, 0, kNumMotionContourShapes - 1))];
 
-    kest::Breakpoints contour;
-    contour.enabled = true;
-    contour.count = source.count;
-    std::copy_n (source.points.begin(), source.count, contour.points);
-    return contour;
+    return enabledContour ({ source.points.data(), static_cast<std::size_t> (source.count) });
 }
 
 void addMotionPresets (FactoryPresetList& presets)
