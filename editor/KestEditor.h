@@ -178,6 +178,7 @@ private:
     void placeJacks();
     void placeRouteRows();
     juce::String jackSourceName (int jack) const;
+    void refreshJackTitles();
 
     // Panels and overlays: which opener closes, hides or deletes which (KestEditorOverlays.cpp).
     void setUpOverlayOpeners();
@@ -275,6 +276,8 @@ private:
     int routePageIndex = 0;
     int selectedModEnvelope = 0;
     std::array<CableJack, kJackCount> cableJacks;
+    // The sources the jacks' titles name; -1 before the first naming.
+    std::array<int, kJackCount> titledJackSources = [] { std::array<int, kJackCount> none; none.fill (-1); return none; }();
     CableLayer wireOverlay;
     juce::TextButton showWiring { "Show wiring" };
     juce::ComboBox wireSourceFilter;

@@ -158,7 +158,23 @@ void KestEditor::placeJacks()
             component.setBounds (row.jack);
             component.setVisible (row.visible);
         }
-        component.setTitle (jackSourceName (jack));
+    }
+    refreshJackTitles();
+}
+
+// [message thread] A jack is named after the source it stands for, which a selector or a route
+// changed elsewhere can change at any tick; a title is rewritten only for a new source, so a
+// tick builds no name.
+void KestEditor::refreshJackTitles()
+{
+    for (int jack = 0; jack < kJackCount; ++jack)
+    {
+        const int source = jackSource (jack);
+        if (auto& titled = titledJackSources[static_cast<size_t> (jack)]; titled != source)
+        {
+            titled = source;
+            cableJacks[static_cast<size_t> (jack)].setTitle (jackSourceName (jack));
+        }
     }
 }
 

@@ -183,12 +183,7 @@ void KestEditor::followRouting()
         selectedRoute = -1;
     }
 
-    for (int jack = 0; jack < kJackCount; ++jack)
-    {
-        const auto name = juce::String (modulationSourceNames[static_cast<size_t> (jackSource (jack))]);
-        if (cableJacks[static_cast<size_t> (jack)].getTitle() != name)
-            cableJacks[static_cast<size_t> (jack)].setTitle (name);
-    }
+    refreshJackTitles();
 
     if (! showWiring.getToggleState())
         return;

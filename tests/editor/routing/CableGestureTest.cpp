@@ -106,5 +106,10 @@ TEST_F (Cables, TheJacksStandForTheSourcesOnShow)
 
     dragCable (1, centreOf ("waveA"));
     EXPECT_EQ (routeValue (0, RouteField::source), static_cast<float> (ModulationSource::modEnvelope2));
+
+    // A route's jack takes the name of the source the route was given elsewhere.
+    ASSERT_EQ (processor.connectModulation (static_cast<int> (ModulationSource::macro2), param::aScan), 1);
+    tick();
+    EXPECT_EQ (component ("cableSource5").getTitle(), modulationSourceNames[static_cast<size_t> (ModulationSource::macro2)]);
 }
 } // namespace
