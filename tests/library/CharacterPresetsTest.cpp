@@ -145,13 +145,7 @@ TEST (CharacterPresets, TwentyRecordsInCallOrderWithTheirBanksShapesAndMacros)
         const auto& p = presets[k];
         SCOPED_TRACE (c.name);
 
-        EXPECT_STREQ (p.name, c.name);
-        EXPECT_STREQ (p.category, c.category);
-        EXPECT_EQ (p.bankTypeA, c.bankA);
-        EXPECT_EQ (p.bankTypeB, c.bankB);
-        EXPECT_EQ (p.tableType1, c.shape1);
-        EXPECT_EQ (p.tableType2, c.shape2);
-        EXPECT_EQ (p.tableType3, 0);
+        kest::test::expectListedRecord (p, c);
         expectMacroRoutes (p, c.macro1, c.macro2);
         EXPECT_TRUE (p.hasStepTable);
         EXPECT_FALSE (p.hasCustomTables);

@@ -55,13 +55,7 @@ TEST (InteractionPresets, NamesFamiliesBanksAndTableShapes)
         const auto& p = presets[k];
         SCOPED_TRACE (c.name);
 
-        EXPECT_STREQ (p.name, c.name);
-        EXPECT_STREQ (p.category, c.category);
-        EXPECT_EQ (p.bankTypeA, c.bankA);
-        EXPECT_EQ (p.bankTypeB, c.bankB);
-        EXPECT_EQ (p.tableType1, c.shape1);
-        EXPECT_EQ (p.tableType2, c.shape2);
-        EXPECT_EQ (p.tableType3, 0);
+        kest::test::expectListedRecord (p, c);
         EXPECT_EQ (p.extraBankTypes, c.extraBanks);
         EXPECT_STREQ (p.description, "C-F reshape A/B before mixing. Open C-F > A/B for sources and depths; inspect C-F matrix targets for moving waves. Removed sources resume when re-added.");
         EXPECT_FALSE (p.hasStepTable);

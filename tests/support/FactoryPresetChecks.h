@@ -3,6 +3,8 @@
 #include "library/FactoryPresets.h"
 #include "library/PresetParameters.h"
 
+#include <gtest/gtest.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +42,20 @@ void expectValuesInRange (const FactoryPreset& preset);
 
 // The same pairs in the same order, compared exactly.
 void expectSameOverrides (std::span<const ParameterOverride> actual, std::span<const ParameterOverride> expected);
+
+// The name, category, banks and first two tables a table case lists for a record, which has no
+// third table.
+template <typename Case>
+void expectListedRecord (const FactoryPreset& p, const Case& c)
+{
+    EXPECT_STREQ (p.name, c.name);
+    EXPECT_STREQ (p.category, c.category);
+    EXPECT_EQ (p.bankTypeA, c.bankA);
+    EXPECT_EQ (p.bankTypeB, c.bankB);
+    EXPECT_EQ (p.tableType1, c.shape1);
+    EXPECT_EQ (p.tableType2, c.shape2);
+    EXPECT_EQ (p.tableType3, 0);
+}
 
 // The words of a catalogue tag text, in order, as they stand between its "; " separators.
 std::vector<std::string> splitTags (const std::string& tags);
