@@ -35,3 +35,9 @@ inline constexpr std::array<const char*, kModulationSourceCount> modulationSourc
     "Off", "LFO 1", "Mod envelope", "Velocity", "Key tracking", "LFO 2", "LFO 3", "Random / hold",
     "Random / smooth", "Mod wheel", "Pressure", "Macro 1", "Macro 2", "Sequencer", "Mod envelope 2"
 };
+
+// The short names that label a route where space is tight (wire pills, route menus).
+inline constexpr std::array<const char*, kModulationSourceCount> modulationSourceShortNames {
+    "Off", "LFO 1", "Env 1", "Velocity", "Key", "LFO 2", "LFO 3", "Random hold", "Random smooth",
+    "Mod wheel", "Pressure", "Macro 1", "Macro 2", "Sequence", "Env 2"
+};

@@ -15,11 +15,6 @@
 
 namespace
 {
-constexpr std::array<const char*, kModulationSourceCount> pillSourceLabels {
-    "Off", "LFO 1", "Env 1", "Velocity", "Key", "LFO 2", "LFO 3", "Random hold", "Random smooth",
-    "Mod wheel", "Pressure", "Macro 1", "Macro 2", "Sequence", "Env 2"
-};
-
 constexpr float kFanStep = 9.0f;
 constexpr float kPillPosition = 0.42f, kPillPositionStep = 0.045f;
 constexpr float kPathTolerance = 0.6f;
@@ -328,7 +323,7 @@ void KestEditor::endRouteAmountGesture()
 juce::String KestEditor::wireLabel (int route) const
 {
     const int source = std::clamp (static_cast<int> (routeValue (route, RouteField::source)), 0, kLastRoutableSource);
-    auto label = juce::String (route + 1) + ": " + pillSourceLabels[static_cast<size_t> (source)];
+    auto label = juce::String (route + 1) + ": " + modulationSourceShortNames[static_cast<size_t> (source)];
     if (route == selectedRoute && draggedRouteStillValid())
         label << " / " << juce::String (routeValue (route, RouteField::depth) * 100.0f, 1) << "%";
     if (routeValue (route, RouteField::mute) > 0.5f)
