@@ -98,7 +98,7 @@ private:
 
     // The MIDI-learn menu of a parameter's control (KestEditorMidiLearn.cpp).
     void showMidiLearnMenu (int parameterIndex, juce::Component* control);
-    void handleMidiLearnMenuResult (int parameterIndex, int result);
+    void handleMidiLearnMenuResult (int parameterIndex, const std::vector<PickedRoute>& routes, int result);
 
     // The right-hand oscillator panel's choice of B to F, "+" and "-" (KestEditorOscillators.cpp).
     void setUpOscillatorSelector();

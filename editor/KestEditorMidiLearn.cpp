@@ -1,76 +1,59 @@
+// The right-click menu of every parameter control: routes that drive the parameter and the
+// MIDI-learn commands. [message thread]
+
 #include "editor/KestEditor.h"
 
-#include <algorithm>
-
-namespace
-{
-enum MenuItem
-{
-    kLearn = 1,
-    kCancelLearn = 2,
-    kRemoveAssignment = 3,
-    kRemoveAll = 4,
-    kAssignmentLine = 10,
-};
-
-constexpr int kControllersPerChannel = 128;
-} // namespace
+#include "editor/MidiLearnMenu.h"
 
 void KestEditor::showMidiLearnMenu (int parameterIndex, juce::Component* control)
 {
-    if (parameterIndex < 0 || parameterIndex >= kNumParameters)
+    auto built = buildMidiLearnMenu (processor, parameterIndex);
+    if (built.parameterIndex < 0)
         return;
 
-    juce::PopupMenu menu;
-    menu.addSectionHeader (parameterTable[static_cast<size_t> (parameterIndex)].name);
-
-    const int mapping = processor.midiMapping[static_cast<size_t> (parameterIndex)].load();
-    const bool assigned = mapping >= 0;
-    if (assigned)
-        menu.addItem (kAssignmentLine,
-                      "Assigned: CC " + juce::String (mapping % kControllersPerChannel) + " / channel " + juce::String (mapping / kControllersPerChannel),
-                      false);
-
-    menu.addItem (kLearn, assigned ? "MIDI Learn (replace assignment)" : "MIDI Learn");
-    menu.addItem (kCancelLearn, "Cancel MIDI Learn", processor.midiLearnTarget.load() >= 0);
-    menu.addItem (kRemoveAssignment, "Remove MIDI assignment", assigned);
-    menu.addSeparator();
-    const bool anyAssigned = std::any_of (processor.midiMapping.begin(), processor.midiMapping.end(),
-                                          [] (const auto& entry) { return entry.load() >= 0; });
-    menu.addItem (kRemoveAll, "Remove all MIDI assignments", anyAssigned);
-
+    auto menu = std::move (built.menu);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (control),
-                        [editor = juce::Component::SafePointer<KestEditor> (this), parameterIndex] (int result)
+                        [editor = juce::Component::SafePointer<KestEditor> (this), parameterIndex, routes = std::move (built.routes)] (int result)
                         {
                             if (editor != nullptr)
-                                editor->handleMidiLearnMenuResult (parameterIndex, result);
+                                editor->handleMidiLearnMenuResult (parameterIndex, routes, result);
                         });
 }
 
-void KestEditor::handleMidiLearnMenuResult (int parameterIndex, int result)
+void KestEditor::handleMidiLearnMenuResult (int parameterIndex, const std::vector<PickedRoute>& routes, int result)
 {
-    switch (result)
+    if (const auto status = applyMidiLearnCommand (processor, parameterIndex, result); status.isNotEmpty())
     {
-        case kLearn:
-            processor.midiLearnTarget.exchange (parameterIndex);
-            statusMessage.setText ("MIDI Learn: move a controller knob or fader.", juce::dontSendNotification);
-            break;
-        case kCancelLearn:
-            processor.midiLearnTarget.exchange (-1);
-            statusMessage.setText ("MIDI Learn cancelled.", juce::dontSendNotification);
-            break;
-        case kRemoveAssignment:
-        {
-            processor.midiMapping[static_cast<size_t> (parameterIndex)].exchange (-1);
-            int expected = parameterIndex;
-            processor.midiLearnTarget.compare_exchange_strong (expected, -1);
-            statusMessage.setText ("MIDI assignment removed.", juce::dontSendNotification);
-            break;
-        }
-        case kRemoveAll:
-            processor.clearMidiMappings();
-            statusMessage.setText ("All MIDI assignments removed.", juce::dontSendNotification);
-            break;
-        default: break;
+        showStatus (status);
+        return;
     }
+
+    const auto choice = findRouteMenuChoice (routes, result);
+    if (! choice.has_value())
+        return;
+
+    // The menu stayed open while the editor ran on: a route that was re-targeted, removed or
+    // reloaded with a sound since is no longer the one the user chose.
+    const auto& picked = choice->route;
+    if (! processor.routeStillMatches (picked.route, picked.source, picked.destination, picked.revision))
+        return;
+
+    switch (choice->action)
+    {
+        case MidiLearnMenu::RouteAction::setAmount:
+            showRouteAmountPanel (picked.route);
+            break;
+        case MidiLearnMenu::RouteAction::toggleMute:
+            processor.setRouteMuteChecked (picked.route, ! picked.muted, picked.source, picked.destination, picked.revision);
+            break;
+        case MidiLearnMenu::RouteAction::remove:
+            processor.removeRouteIfUnchanged (picked.route, picked.source, picked.destination, picked.revision);
+            break;
+        case MidiLearnMenu::RouteAction::showOnlySource:
+            setWireSourceFilter (picked.source);
+            break;
+    }
+
+    refreshRoutingButtons();
+    repaint();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/KestEditor.h"
+#include "editor/MidiLearnMenu.h"
 #include "support/gui/ComponentLookup.h"
 #include "support/ScopedHomeRedirect.h"
 #include "support/gui/ScopedThemeReset.h"
@@ -31,7 +32,11 @@ struct KestEditorTestAccess
     static void setSyncingRouteTargets (KestEditor& e, bool syncing) { e.syncingRouteTargets = syncing; }
 
     // A choice from a parameter's MIDI-learn menu, without showing the menu.
-    static void chooseMidiLearnMenuItem (KestEditor& e, int parameterIndex, int item) { e.handleMidiLearnMenuResult (parameterIndex, item); }
+    static void chooseMidiLearnMenuItem (KestEditor& e, int parameterIndex, int item) { e.handleMidiLearnMenuResult (parameterIndex, {}, item); }
+    static void chooseMidiLearnMenuItem (KestEditor& e, const MidiLearnMenu& menu, int item)
+    {
+        e.handleMidiLearnMenuResult (menu.parameterIndex, menu.routes, item);
+    }
 
     // The parameter whose MIDI-learn menu a right click on route r's target box opens.
     static int routeTargetMenuParameter (KestEditor& e, int route) { return e.routeTargetMenuParameter (route); }
