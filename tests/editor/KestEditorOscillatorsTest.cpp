@@ -158,6 +158,23 @@ TEST_F (OscillatorSelector, AnOscillatorSwitchedOffElsewhereFallsBackToBAndClose
     EXPECT_EQ (component<WaveView> ("waveB").getParentComponent(), &KestEditorTestAccess::canvas (e));
 }
 
+TEST_F (OscillatorSelector, ChoosingAnotherOscillatorClosesTheMorphPanelButChoosingTheSameKeepsIt)
+{
+    auto& e = openEditor();
+    enableOnly ("C");
+    tick();
+
+    component<juce::Button> ("morphB").onClick();
+    ASSERT_NE (KestEditorTestAccess::morphPanel (e), nullptr);
+    selector().setSelectedId (3, juce::dontSendNotification);
+    selector().setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_NE (KestEditorTestAccess::morphPanel (e), nullptr);
+
+    selector().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (shown(), 2);
+    EXPECT_EQ (KestEditorTestAccess::morphPanel (e), nullptr);
+}
+
 TEST_F (OscillatorSelector, TheRightPanelShowsTheChosenOscillatorsControls)
 {
     openEditor();
