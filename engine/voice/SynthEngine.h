@@ -271,6 +271,11 @@ public:
     // What the render last derived from currentValues for all voices.
     RenderSettings renderSettings {};
 
+    // Set once no sounding voice's filter mix is fading out, cleared whenever the filter blocks
+    // run: only they move the mixes, and a voice starts sounding from a fresh record, whose
+    // mixes are at rest.
+    bool filterMixesAtRest {};
+
 private:
     void resetVoicesAndHeldNotes() noexcept;
     void clearChannelControllers() noexcept;

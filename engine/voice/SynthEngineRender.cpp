@@ -364,12 +364,19 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float filterOutputs[kVoiceCount];
         bool filtersRun = filtersSwitchedOn && count > 0;
 
-        // Without a route the switches were read above; only a mix still fading out is left.
-        for (int k = 0; k < count && ! filtersRun; ++k)
-            filtersRun = routed ? filterBlockRuns (*sounding[k], voiceParameters[k]) : filterMixesFading (*sounding[k]);
+        // Without a route the switches were read above; only a mix still fading out is left,
+        // and none is while the mixes rest.
+        if (! filtersRun && (routed || ! filterMixesAtRest))
+        {
+            for (int k = 0; k < count && ! filtersRun; ++k)
+                filtersRun = routed ? filterBlockRuns (*sounding[k], voiceParameters[k]) : filterMixesFading (*sounding[k]);
+
+            filterMixesAtRest = ! filtersRun;
+        }
 
         if (filtersRun)
         {
+            filterMixesAtRest = false;
             FilterContext filterContexts[kVoiceCount];
 
             for (int k = 0; k < count; ++k)

@@ -36,14 +36,17 @@ struct Voice
     float filterRouting {};                     // smoothed, 0 serial .. 1 parallel
     BandLevelCache levelCaches[kOscillatorCount] {};
     OscillatorCache shapeCaches[kOscillatorCount] {};
-    IncrementCache oscillatorIncrements[kOscillatorCount] {}; // unmodulated phase increments
-    IncrementCache subIncrement {};
+    IncrementCache oscillatorIncrements[kOscillatorCount] {}; // unmodulated phase increments of C to F
     double cachedPitch { kest::kCacheEmpty };   // pitch + bend behind baseFrequency
     double cachedTuneA { kest::kCacheEmpty };
     double cachedTuneB { kest::kCacheEmpty };
+    double cachedRate { kest::kCacheEmpty };    // the rate behind the increments below
     double baseFrequency {};                    // Hz
     double frequencyA {};
     double frequencyB {};
+    double incrementA {};                       // frequencyA / rate: A's phase step without FM
+    double incrementB {};
+    double subIncrement {};                     // the sub's phase step
     std::int32_t note { -1 };                   // -1: none
     std::int32_t channel { 1 };                 // MIDI channel 1..16
     bool keyDown {};

@@ -49,12 +49,12 @@ union ShapeSlot
     OscillatorShape shape;
 };
 
-forcedinline void updateFrequencies (Voice& voice, const float* values, float pitchBend) noexcept
+// The frequencies and the plain phase increments (frequency / rate) after the pitch, the
+// tunes or the rate moved; each is recomputed only when what it comes from moved.
+void refreshFrequencies (Voice& voice, double pitchWithBend, double tuneA, double tuneB, double rate) noexcept
 {
-    const double pitchWithBend = voice.pitch + static_cast<double> (pitchBend);
-    const auto tuneA = static_cast<double> (values[param::aTune]);
-    const auto tuneB = static_cast<double> (values[param::bTune]);
     const bool pitchMoved = ! juce::exactlyEqual (voice.cachedPitch, pitchWithBend);
+    const bool rateMoved = ! juce::exactlyEqual (voice.cachedRate, rate);
 
     if (pitchMoved)
     {
@@ -62,17 +62,47 @@ forcedinline void updateFrequencies (Voice& voice, const float* values, float pi
         voice.baseFrequency = dsp::noteFrequency (pitchWithBend);
     }
 
+    voice.cachedRate = rate;
+
+    if (pitchMoved || rateMoved)
+        voice.subIncrement = kSubOctave * voice.baseFrequency / rate;
+
     if (pitchMoved || ! juce::exactlyEqual (voice.cachedTuneA, tuneA))
     {
         voice.cachedTuneA = tuneA;
         voice.frequencyA = voice.baseFrequency * dsp::semitoneRatio (tuneA);
+        voice.incrementA = voice.frequencyA / rate;
+    }
+    else if (rateMoved)
+    {
+        voice.incrementA = voice.frequencyA / rate;
     }
 
     if (pitchMoved || ! juce::exactlyEqual (voice.cachedTuneB, tuneB))
     {
         voice.cachedTuneB = tuneB;
         voice.frequencyB = voice.baseFrequency * dsp::semitoneRatio (tuneB);
+        voice.incrementB = voice.frequencyB / rate;
     }
+    else if (rateMoved)
+    {
+        voice.incrementB = voice.frequencyB / rate;
+    }
+}
+
+// A voice's pitch, tunes and rate mostly stand still from sample to sample: one look at all
+// four, and the rest only when one moved.
+forcedinline void updateFrequencies (Voice& voice, const float* values, float pitchBend, double rate) noexcept
+{
+    const double pitchWithBend = voice.pitch + static_cast<double> (pitchBend);
+    const auto tuneA = static_cast<double> (values[param::aTune]);
+    const auto tuneB = static_cast<double> (values[param::bTune]);
+
+    if (juce::exactlyEqual (voice.cachedPitch, pitchWithBend) && juce::exactlyEqual (voice.cachedTuneA, tuneA)
+        && juce::exactlyEqual (voice.cachedTuneB, tuneB) && juce::exactlyEqual (voice.cachedRate, rate))
+        return;
+
+    refreshFrequencies (voice, pitchWithBend, tuneA, tuneB, rate);
 }
 
 // Adds one sample of a modulator to its running cycle sum; when the phase completes a cycle,
@@ -113,19 +143,10 @@ int extraSource (float value) noexcept
     return static_cast<int> (std::min (value, static_cast<float> (kMaxExtraSource)));
 }
 
-// One voice's internal sample of the mix between its stages: what the first stage reads and
-// derives, then the two oscillator outputs. startMix, chooseExtraSources and prepareAB set
-// every field read later, but the extra outputs, which only the extra stage writes and reads.
-struct MixState
+// What prepareAB derives for A and B: the extra oscillators feeding them, what those hand
+// them, the direction of their interaction and their shapes.
+struct PreparedAB
 {
-    const float* values;
-    float pitchBend;
-    const OscillatorShape* shapeA;
-    const OscillatorShape* shapeB;
-    ShapeSlot ownShapeA;
-    ShapeSlot ownShapeB;
-    ShapeSlot ownExtraShapes[Voice::kExtraOscillators];
-    ExtraOutputs extra;
     int sourceA;
     int sourceB;
     float extraPmA;
@@ -134,22 +155,39 @@ struct MixState
     float extraFmB;
     float extraSum;
     bool bModulatesA;
+    const OscillatorShape* shapeA;
+    const OscillatorShape* shapeB;
+};
+
+// One voice's internal sample of the mix between its stages: what the first stage reads and
+// derives, then the two oscillator outputs. startMix, chooseExtraSources and prepareAB set
+// every field read later, but the extra outputs, which only the extra stage writes and reads.
+struct MixState
+{
+    const float* values;
+    float pitchBend;
+    ShapeSlot ownShapeA;
+    ShapeSlot ownShapeB;
+    ShapeSlot ownExtraShapes[Voice::kExtraOscillators];
+    ExtraOutputs extra;
+    PreparedAB prepared;
+    const PreparedAB* ab; // this voice's prepared, or another voice's that holds the same
     float a;
     float b;
 };
 
 // Glide and frequencies.
-forcedinline void startMix (Voice& voice, MixState& s) noexcept
+forcedinline void startMix (Voice& voice, MixState& s, double rate) noexcept
 {
     stepGlide (voice);
-    updateFrequencies (voice, s.values, s.pitchBend);
+    updateFrequencies (voice, s.values, s.pitchBend, rate);
 }
 
 // Which extra oscillators feed A and B.
 forcedinline void chooseExtraSources (MixState& s) noexcept
 {
-    s.sourceA = extraSource (s.values[param::aModSource]);
-    s.sourceB = extraSource (s.values[param::bModSource]);
+    s.prepared.sourceA = extraSource (s.values[param::aModSource]);
+    s.prepared.sourceB = extraSource (s.values[param::bModSource]);
 }
 
 // The extra oscillators C to F of every voice, side by side; each leaves its outputs in its
@@ -222,39 +260,41 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
 forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
 {
     const float* values = s.values;
+    PreparedAB& p = s.prepared;
 
-    s.extraPmA = 0.0f;
-    s.extraFmA = 0.0f;
-    s.extraPmB = 0.0f;
-    s.extraFmB = 0.0f;
-    s.extraSum = 0.0f;
+    p.extraPmA = 0.0f;
+    p.extraFmA = 0.0f;
+    p.extraPmB = 0.0f;
+    p.extraFmB = 0.0f;
+    p.extraSum = 0.0f;
 
-    if (context.extraStageRuns || s.sourceA > 0 || s.sourceB > 0)
+    if (context.extraStageRuns || p.sourceA > 0 || p.sourceB > 0)
     {
         // The outputs are written only while the extra stage runs; without it they are all 0.
         const ExtraOutputs& extra = context.extraStageRuns ? s.extra : kNoExtraOutputs;
 
         // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
         // its cycle mean, so a constant offset of the modulator does not detune the carrier.
-        if (s.sourceA > 0)
+        if (p.sourceA > 0)
         {
-            s.extraPmA = extra.raw[s.sourceA - 1] * values[param::aExtraPM];
-            s.extraFmA = extra.dcFree[s.sourceA - 1] * values[param::aExtraFM];
+            p.extraPmA = extra.raw[p.sourceA - 1] * values[param::aExtraPM];
+            p.extraFmA = extra.dcFree[p.sourceA - 1] * values[param::aExtraFM];
         }
 
-        if (s.sourceB > 0)
+        if (p.sourceB > 0)
         {
-            s.extraPmB = extra.raw[s.sourceB - 1] * values[param::bExtraPM];
-            s.extraFmB = extra.dcFree[s.sourceB - 1] * values[param::bExtraFM];
+            p.extraPmB = extra.raw[p.sourceB - 1] * values[param::bExtraPM];
+            p.extraFmB = extra.dcFree[p.sourceB - 1] * values[param::bExtraFM];
         }
 
-        s.extraSum = extra.sum;
+        p.extraSum = extra.sum;
     }
 
     // "route" switched off: B modulates A; on, A modulates B.
-    s.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
-    s.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
-    s.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
+    p.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
+    p.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
+    p.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
+    s.ab = &s.prepared;
 }
 
 // Without the extra stage, what prepareAB derives depends on the values and the render's
@@ -262,26 +302,17 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
 // shapes, takes it from that voice.
 forcedinline void takePreparedAB (MixState& s, const MixState& from) noexcept
 {
-    s.sourceA = from.sourceA;
-    s.sourceB = from.sourceB;
-    s.extraPmA = from.extraPmA;
-    s.extraFmA = from.extraFmA;
-    s.extraPmB = from.extraPmB;
-    s.extraFmB = from.extraFmB;
-    s.extraSum = from.extraSum;
-    s.bModulatesA = from.bModulatesA;
-    s.shapeA = from.shapeA;
-    s.shapeB = from.shapeB;
+    s.ab = from.ab;
 }
 
 OscillatorRead readA (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
-    return { context.bankA, voice.phaseA + offset, s.shapeA, voice.frequencyA, &voice.levelCaches[kOscA], &voice.shapeCaches[kOscA] };
+    return { context.bankA, voice.phaseA + offset, s.ab->shapeA, voice.frequencyA, &voice.levelCaches[kOscA], &voice.shapeCaches[kOscA] };
 }
 
 OscillatorRead readB (Voice& voice, const MixState& s, const VoiceMixContext& context, double offset) noexcept
 {
-    return { context.bankB, voice.phaseB + offset, s.shapeB, voice.frequencyB, &voice.levelCaches[kOscB], &voice.shapeCaches[kOscB] };
+    return { context.bankB, voice.phaseB + offset, s.ab->shapeB, voice.frequencyB, &voice.levelCaches[kOscB], &voice.shapeCaches[kOscB] };
 }
 
 // The modulators of every voice side by side, each modulated only by its extra source; then
@@ -294,7 +325,7 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
     bool warped = abShapesShared && (context.shapes[kOscA].warped || context.shapes[kOscB].warped);
 
     for (int v = 0; v < count && ! warped && ! abShapesShared; ++v)
-        warped = states[v].shapeA->warped || states[v].shapeB->warped;
+        warped = states[v].ab->shapeA->warped || states[v].ab->shapeB->warped;
 
     // Without a warp there is nothing to take in vector lanes: each oscillator is a plain read,
     // taken at once rather than gathered for the grouped render.
@@ -304,10 +335,10 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
         {
             MixState& s = states[v];
 
-            if (s.bModulatesA)
-                s.b = renderUnwarpedOscillator (readB (*voices[v], s, context, static_cast<double> (s.extraPmB)), context.rate);
+            if (s.ab->bModulatesA)
+                s.b = renderUnwarpedOscillator (readB (*voices[v], s, context, static_cast<double> (s.ab->extraPmB)), context.rate);
             else
-                s.a = renderUnwarpedOscillator (readA (*voices[v], s, context, static_cast<double> (s.extraPmA)), context.rate);
+                s.a = renderUnwarpedOscillator (readA (*voices[v], s, context, static_cast<double> (s.ab->extraPmA)), context.rate);
         }
 
         for (int v = 0; v < count; ++v)
@@ -315,10 +346,10 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
             MixState& s = states[v];
             const float pm = s.values[param::pm];
 
-            if (s.bModulatesA)
-                s.a = renderUnwarpedOscillator (readA (*voices[v], s, context, static_cast<double> (s.b * pm + s.extraPmA)), context.rate);
+            if (s.ab->bModulatesA)
+                s.a = renderUnwarpedOscillator (readA (*voices[v], s, context, static_cast<double> (s.b * pm + s.ab->extraPmA)), context.rate);
             else
-                s.b = renderUnwarpedOscillator (readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.extraPmB)), context.rate);
+                s.b = renderUnwarpedOscillator (readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.ab->extraPmB)), context.rate);
         }
 
         return;
@@ -330,8 +361,8 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
     for (int v = 0; v < count; ++v)
     {
         const MixState& s = states[v];
-        reads[v] = s.bModulatesA ? readB (*voices[v], s, context, static_cast<double> (s.extraPmB))
-                                 : readA (*voices[v], s, context, static_cast<double> (s.extraPmA));
+        reads[v] = s.ab->bModulatesA ? readB (*voices[v], s, context, static_cast<double> (s.ab->extraPmB))
+                                     : readA (*voices[v], s, context, static_cast<double> (s.ab->extraPmA));
     }
 
     renderOscillators (reads, count, context.rate, outputs);
@@ -339,11 +370,11 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
     for (int v = 0; v < count; ++v)
     {
         MixState& s = states[v];
-        (s.bModulatesA ? s.b : s.a) = outputs[v];
+        (s.ab->bModulatesA ? s.b : s.a) = outputs[v];
 
         const float pm = s.values[param::pm];
-        reads[v] = s.bModulatesA ? readA (*voices[v], s, context, static_cast<double> (s.b * pm + s.extraPmA))
-                                 : readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.extraPmB));
+        reads[v] = s.ab->bModulatesA ? readA (*voices[v], s, context, static_cast<double> (s.b * pm + s.ab->extraPmA))
+                                     : readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.ab->extraPmB));
     }
 
     renderOscillators (reads, count, context.rate, outputs);
@@ -351,7 +382,7 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
     for (int v = 0; v < count; ++v)
     {
         MixState& s = states[v];
-        (s.bModulatesA ? s.a : s.b) = outputs[v];
+        (s.ab->bModulatesA ? s.a : s.b) = outputs[v];
     }
 }
 
@@ -370,46 +401,49 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
     // keeps: 1 x f / rate is f / rate to the bit.
     const auto incrementA = [&] (float factor) noexcept
     {
-        return juce::exactlyEqual (factor, 1.0f) ? cachedIncrement (voice.oscillatorIncrements[kOscA], voice.frequencyA, rate)
-                                                  : factor * voice.frequencyA / rate;
+        return juce::exactlyEqual (factor, 1.0f) ? voice.incrementA : factor * voice.frequencyA / rate;
     };
     const auto incrementB = [&] (float factor) noexcept
     {
-        return juce::exactlyEqual (factor, 1.0f) ? cachedIncrement (voice.oscillatorIncrements[kOscB], voice.frequencyB, rate)
-                                                  : factor * voice.frequencyB / rate;
+        return juce::exactlyEqual (factor, 1.0f) ? voice.incrementB : factor * voice.frequencyB / rate;
     };
 
-    if (s.bModulatesA)
+    if (s.ab->bModulatesA)
     {
-        voice.phaseA = dsp::wrapOscillatorPhase (voice.phaseA + incrementA ((b - voice.fmDcMean) * fm + 1.0f + s.extraFmA));
-        voice.phaseB = advanceWithCycleMean (voice.phaseB, incrementB (1.0f + s.extraFmB), b,
+        voice.phaseA = dsp::wrapOscillatorPhase (voice.phaseA + incrementA ((b - voice.fmDcMean) * fm + 1.0f + s.ab->extraFmA));
+        voice.phaseB = advanceWithCycleMean (voice.phaseB, incrementB (1.0f + s.ab->extraFmB), b,
                                              voice.fmDcSum, voice.fmDcCount, voice.fmDcMean);
     }
     else
     {
         const float previousMean = voice.fmDcMean;
-        voice.phaseA = advanceWithCycleMean (voice.phaseA, incrementA (1.0f + s.extraFmA), a,
+        voice.phaseA = advanceWithCycleMean (voice.phaseA, incrementA (1.0f + s.ab->extraFmA), a,
                                              voice.fmDcSum, voice.fmDcCount, voice.fmDcMean);
-        voice.phaseB = dsp::wrapOscillatorPhase (voice.phaseB + incrementB ((a - previousMean) * fm + 1.0f + s.extraFmB));
+        voice.phaseB = dsp::wrapOscillatorPhase (voice.phaseB + incrementB ((a - previousMean) * fm + 1.0f + s.ab->extraFmB));
     }
 
-    const float noise = dsp::nextBipolarRandom (noiseState) * values[param::noise];
+    // The generator steps for every voice. With the noise off its value is not taken: the
+    // zero it would give, of either sign, changes no bit of the sum below, whose last term is
+    // never -0.
+    noiseState = dsp::xorshift32 (noiseState);
+    const float noiseLevel = values[param::noise];
+    const float noise = juce::exactlyEqual (noiseLevel, 0.0f) ? 0.0f : dsp::bipolarFromState (noiseState) * noiseLevel;
 
     float sub = 0.0f;
 
     if (const float subLevel = values[param::sub]; ! juce::exactlyEqual (subLevel, 0.0f))
         sub = static_cast<float> (subSine) * subLevel;
 
-    voice.subPhase = dsp::wrapOscillatorPhase (voice.subPhase + cachedIncrement (voice.subIncrement, kSubOctave * voice.baseFrequency, rate));
+    voice.subPhase = dsp::wrapOscillatorPhase (voice.subPhase + voice.subIncrement);
 
     const float levelA = values[oscillatorParameters[kOscA].level];
     const float levelB = values[oscillatorParameters[kOscB].level];
     const float ring = values[param::ring];
     const float levelMix = levelA * a + levelB * b;
-    const float ringProduct = a * b * (s.bModulatesA ? levelA : levelB);
+    const float ringProduct = a * b * (s.ab->bModulatesA ? levelA : levelB);
     const float ab = ring * ringProduct + (1.0f - ring) * levelMix;
 
-    return ab + sub + noise + s.extraSum;
+    return ab + sub + noise + s.ab->extraSum;
 }
 } // namespace
 
@@ -440,7 +474,7 @@ void renderVoiceMixes (Voice* const* voices,
         {
             states[v].values = values[v];
             states[v].pitchBend = pitchBends[v];
-            startMix (*voices[v], states[v]);
+            startMix (*voices[v], states[v], context.rate);
             chooseExtraSources (states[v]);
         }
 
@@ -461,7 +495,7 @@ void renderVoiceMixes (Voice* const* voices,
             MixState& s = states[v];
             s.values = values[v];
             s.pitchBend = pitchBends[v];
-            startMix (*voices[v], s);
+            startMix (*voices[v], s, context.rate);
 
             if (v > 0 && abShapesShared && values[v] == values[0])
             {
