@@ -59,7 +59,9 @@ target_compile_options(korvane_warnings INTERFACE -Werror)
 # so that those come from the compiler cache.
 set(KORVANE_SANITIZE "" CACHE STRING "Sanitizers for a test-only build, as -fsanitize takes them (thread, address,undefined)")
 if(KORVANE_SANITIZE)
-    set(sanitize_options -fsanitize=${KORVANE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
+    # Instrumented code is optimised lightly: it builds in far less time, and the sanitizers report
+    # as well.
+    set(sanitize_options -fsanitize=${KORVANE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g1 -O1)
     target_compile_options(korvane_warnings INTERFACE ${sanitize_options})
     if(KORVANE_SANITIZE MATCHES "thread")
         target_compile_options(korvane_framework PRIVATE ${sanitize_options})

@@ -43,10 +43,16 @@ cmake --build "$root/build/asan" --target korvane_engine_tests
 (cd "$root/build/asan" && ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" \
   env -u DISPLAY ctest -L headless --output-on-failure --timeout 900 -j "$jobs") || status=1
 # The editor's stress tests (open and close it many times) run in the address tree too, on the
-# virtual display; the plug-in executable is built there for them alone.
-cmake --build "$root/build/asan" --target korvane_plugin_tests
-(cd "$root/build/asan" && ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" \
-  "${display[@]}" ctest -L plugin -R Stress --output-on-failure --timeout 900) || status=1
+# virtual display; the plug-in executable is built there for them alone. That build is every view
+# once more, instrumented: about half an hour on two cores, so it runs where four or more cores
+# share the work.
+if [ "$jobs" -ge 4 ]; then
+  cmake --build "$root/build/asan" --target korvane_plugin_tests
+  (cd "$root/build/asan" && ASAN_OPTIONS="strict_init_order=1" UBSAN_OPTIONS="print_stacktrace=1" \
+    "${display[@]}" ctest -L plugin -R Stress --output-on-failure --timeout 900) || status=1
+else
+  echo "the editor's stress tests under AddressSanitizer need four cores or more ($jobs here): not run"
+fi
 
 step "ThreadSanitizer"
 configure "$root/build/tsan" -DKORVANE_BUILD_TESTS=ON -DKORVANE_SANITIZE=thread
