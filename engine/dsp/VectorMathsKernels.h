@@ -8,6 +8,8 @@
 #include <xsimd/xsimd.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace kest::dsp::vector_kernels
@@ -55,11 +57,78 @@ inline void forEachBatch (const T* a, const T* b, T* out, int count, T padA, T p
     }
 }
 
+// The polynomial with these coefficients, highest power first, at x.
+template <typename Batch, typename... Rest>
+inline Batch horner (const Batch& x, double highest, Rest... rest) noexcept
+{
+    Batch sum (highest);
+    ((sum = xsimd::fma (sum, x, Batch (rest))), ...);
+    return sum;
+}
+
+// x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within about two ulps of the library's pow.
+// The general power pays for negative, infinite and large bases and for results that
+// overflow; a base in the unit interval needs none of that, and this costs well under half.
+// log x = e ln 2 + 2 atanh(s), with x = 2^e m, m in [sqrt(1/2), sqrt 2) and s = (m - 1) / (m + 1),
+// |s| < 0.172, by its series to s^19; 2^r for |r| <= 1/2 by the exponential's series to r^13.
+// Both truncations stay below 1e-17. Results below the smallest normal double are 0.
+template <typename Arch>
+inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>& base, const xsimd::batch<double, Arch>& exponent) noexcept
+{
+    using Batch = xsimd::batch<double, Arch>;
+    using Bits = xsimd::batch<std::uint64_t, Arch>;
+
+    constexpr double kTwo52 = 4503599627370496.0;   // 2^52: integers up to it sit in the mantissa
+    constexpr double kRounder = 6755399441055744.0; // 1.5 x 2^52: adding and removing it rounds to an integer
+    constexpr double kSubnormalScale = 18014398509481984.0; // 2^54 lifts a subnormal base into the normal range
+    constexpr int kExponentShift = 52;
+    constexpr double kExponentBias = 1023.0;
+    constexpr double kLowestExponent = -1022.0;
+
+    // A subnormal base is scaled up first; its exponent is taken back below.
+    const auto subnormal = base < Batch (std::numeric_limits<double>::min());
+    const Batch x = xsimd::select (subnormal, base * Batch (kSubnormalScale), base);
+    const Batch lift = xsimd::select (subnormal, Batch (54.0), Batch (0.0));
+
+    const Bits bits = xsimd::bitwise_cast<Bits> (x);
+    Batch m = xsimd::bitwise_cast<Batch> ((bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (0x3FF0000000000000ull));
+    Batch e = xsimd::bitwise_cast<Batch> ((bits >> kExponentShift) | Bits (0x4330000000000000ull)) - Batch (kTwo52 + kExponentBias) - lift;
+
+    const auto high = m > Batch (std::numbers::sqrt2);
+    m = xsimd::select (high, m * Batch (0.5), m);
+    e = xsimd::select (high, e + Batch (1.0), e);
+
+    const Batch f = m - Batch (1.0);
+    const Batch s = f / (f + Batch (2.0));
+    const Batch s2 = s * s;
+    const Batch series = horner (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
+
+    const Batch twoS = Batch (2.0) * s;
+    const Batch logM = xsimd::fma (twoS, s2 * series, twoS);
+
+    // y log2 x = y e + y log2 m, split at the nearest integer n: y e is exact, so the
+    // fraction keeps the full precision of y log2 m.
+    const Batch ye = exponent * e;
+    const Batch yLog2M = exponent * logM * Batch (std::numbers::log2e);
+    const Batch t = ye + yLog2M;
+    const Batch n = (t + Batch (kRounder)) - Batch (kRounder);
+    const Batch g = ((ye - n) + yLog2M) * Batch (std::numbers::ln2);
+
+    const Batch power = horner (g, 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
+                                1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0);
+
+    // 2^n built in the exponent field.
+    const Batch scale = xsimd::bitwise_cast<Batch> (
+        xsimd::bitwise_cast<Bits> (xsimd::max (n, Batch (kLowestExponent)) + Batch (kTwo52 + kExponentBias)) << kExponentShift);
+
+    return xsimd::select (base <= Batch (0.0) || t < Batch (kLowestExponent), Batch (0.0), power * scale);
+}
+
 template <typename Arch>
 inline void powKernel (const double* base, const double* exponent, double* out, int count) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
-    forEachBatch<double, Arch> (base, exponent, out, count, 0.5, 1.0, [] (const Batch& x, const Batch& y) { return xsimd::pow (x, y); });
+    forEachBatch<double, Arch> (base, exponent, out, count, 0.5, 1.0, [] (const Batch& x, const Batch& y) { return unitBasePow<Arch> (x, y); });
 }
 
 template <typename Arch>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -82,6 +83,18 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
         kest::dsp::powLanes (zeros, exponents, out, 3);
         for (const double y : out)
             EXPECT_EQ (y, 0.0);
+
+        // Bases at the ends of the double range and of the cycle, to a relative 1e-15: the
+        // smallest subnormal, a tiny normal, powers of two, the last phase before 1, and 1.
+        const double bases[] { 4.9e-324, 1.0e-300, 1.0e-300, 0.5, 0.25, std::nextafter (1.0, 0.0), 1.0, 3.0e-3 };
+        const double edgeExponents[] { 0.25, 0.25, 4.0, 3.0, 0.5, 4.0, 0.25, 1.0 };
+        double edges[std::size (bases)];
+        kest::dsp::powLanes (bases, edgeExponents, edges, static_cast<int> (std::size (bases)));
+        for (size_t i = 0; i < std::size (bases); ++i)
+        {
+            const double expected = std::pow (bases[i], edgeExponents[i]);
+            EXPECT_NEAR (edges[i], expected, 1.0e-15 * expected) << bases[i] << " ^ " << edgeExponents[i];
+        }
     }
 }
 
