@@ -10,5 +10,7 @@ struct ActiveRoute
     float depth {};            // -1 to 1
     float range {};            // maximum - minimum of the destination parameter
     float gain {};             // 1 - the route's mute
+    float minValue {};         // the destination parameter's range, which the routed value keeps to
+    float maxValue {};
     bool quantise {};          // a sequencer route to a tune parameter with "seqQuant" on
 };

@@ -57,6 +57,8 @@ std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
             depth,
             spec.maxValue - spec.minValue,
             1.0f - mute,
+            spec.minValue,
+            spec.maxValue,
             clampedSource == static_cast<std::int32_t> (ModulationSource::sequencer) && isTuneParameter (parameter) && quantiseOn
         };
     }
@@ -89,8 +91,7 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
         if (route.quantise)
             amount = kest::dsp::quantiseSemitones (amount, seqQuant);
 
-        const auto& spec = parameterTable[static_cast<std::size_t> (route.parameter)];
         auto& value = voiceValues[static_cast<std::size_t> (route.parameter)];
-        value = std::clamp (value + amount, spec.minValue, spec.maxValue);
+        value = std::clamp (value + amount, route.minValue, route.maxValue);
     }
 }
