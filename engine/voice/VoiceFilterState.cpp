@@ -4,6 +4,7 @@
 #include "engine/voice/VoiceFilterType.h"
 
 #include <algorithm>
+#include <iterator>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,37 @@ void clearStages (VoiceFilterState& f) noexcept
     for (auto& stage : f.svfStates)
         stage[0] = stage[1] = 0.0;
 }
+
+bool sameInputs (const VoiceFilterState::SettledInputs& x, const VoiceFilterState::SettledInputs& y) noexcept
+{
+    return x.type == y.type && x.onBits == y.onBits && x.cutoffBits == y.cutoffBits && x.resonanceBits == y.resonanceBits
+        && x.driveBits == y.driveBits && x.mixBits == y.mixBits && x.smoothingBits == y.smoothingBits && x.rateBits == y.rateBits;
+}
+
+// Every control the smoothing moves, as bits.
+struct SmoothedControls
+{
+    std::uint32_t bits[4 + VoiceFilterState::kTypeCount];
+};
+
+SmoothedControls smoothedControls (const VoiceFilterState& f) noexcept
+{
+    SmoothedControls c;
+    c.bits[0] = std::bit_cast<std::uint32_t> (f.mixSmoothed);
+    c.bits[1] = std::bit_cast<std::uint32_t> (f.cutoffSmoothed);
+    c.bits[2] = std::bit_cast<std::uint32_t> (f.resonanceSmoothed);
+    c.bits[3] = std::bit_cast<std::uint32_t> (f.driveSmoothed);
+
+    for (int i = 0; i < VoiceFilterState::kTypeCount; ++i)
+        c.bits[4 + i] = std::bit_cast<std::uint32_t> (f.typeWeights[i]);
+
+    return c;
+}
+
+bool sameControls (const SmoothedControls& x, const SmoothedControls& y) noexcept
+{
+    return std::equal (std::begin (x.bits), std::end (x.bits), std::begin (y.bits));
+}
 } // namespace
 
 float VoiceFilterState::process (float input, float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept
@@ -40,6 +72,39 @@ float VoiceFilterState::process (float input, float on, int type, float cutoff, 
 }
 
 bool VoiceFilterState::begin (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept
+{
+    const VoiceFilterState::SettledInputs inputs { true,
+                                                   type,
+                                                   std::bit_cast<std::uint32_t> (on),
+                                                   std::bit_cast<std::uint32_t> (cutoff),
+                                                   std::bit_cast<std::uint32_t> (resonance),
+                                                   std::bit_cast<std::uint32_t> (drive),
+                                                   std::bit_cast<std::uint32_t> (mix),
+                                                   std::bit_cast<std::uint32_t> (a),
+                                                   std::bit_cast<std::uint64_t> (rate) };
+
+    if (settled.valid && sameInputs (settled, inputs))
+        return true;
+
+    const SmoothedControls before = smoothedControls (*this);
+    const bool wasPrimed = primed;
+
+    if (! beginSmoothing (on, type, cutoff, resonance, drive, mix, rate, a))
+    {
+        settled.valid = false;
+        return false;
+    }
+
+    // A step that moved nothing finds the same fixed point on every repeat of its inputs.
+    if (wasPrimed && sameControls (before, smoothedControls (*this)))
+        settled = inputs;
+    else
+        settled.valid = false;
+
+    return true;
+}
+
+bool VoiceFilterState::beginSmoothing (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept
 {
     const float targetMix = on * mix;
 
@@ -109,11 +174,6 @@ bool VoiceFilterState::begin (float on, int type, float cutoff, float resonance,
     }
 
     return true;
-}
-
-bool VoiceFilterState::driven() const noexcept
-{
-    return ! (driveSmoothed < dsp::kMinDriveDb);
 }
 
 float VoiceFilterState::finish (float input, float u) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/VoiceFilterMaths.h"
+
 #include <cstdint>
 
 // The state of one filter path of a voice: three state-variable stages and the smoothed
@@ -21,7 +23,9 @@ struct VoiceFilterState
     // stages on the shaped input u, which is the input itself unless driven, else
     // tanh(derived.driveGain x input) / derived.driveGainRoot.
     bool begin (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
-    bool driven() const noexcept;
+    // begin's smoothing step and derivations, taken unless the inputs repeat at a fixed point.
+    bool beginSmoothing (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
+    bool driven() const noexcept { return ! (driveSmoothed < kest::dsp::kMinDriveDb); }
     float finish (float input, float u) noexcept;
 
     // What the smoothed controls (and the pitch and key tracking) give, kept until they move
@@ -48,6 +52,22 @@ struct VoiceFilterState
         float keyTrackingFactor {};
     };
 
+    // The inputs of the last begin that left every smoothed control as it found it. The
+    // controls then stand at the smoothing's fixed point for those inputs: while the inputs
+    // repeat bit for bit, begin has nothing to move and returns at once.
+    struct SettledInputs
+    {
+        bool valid {};
+        std::int32_t type {};
+        std::uint32_t onBits {};
+        std::uint32_t cutoffBits {};
+        std::uint32_t resonanceBits {};
+        std::uint32_t driveBits {};
+        std::uint32_t mixBits {};
+        std::uint32_t smoothingBits {};
+        std::uint64_t rateBits {};
+    };
+
     double svfStates[kStageCount][2] {};                   // two integrators per stage
     float typeWeights[kTypeCount] { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }; // crossfade weights by type
     float mixSmoothed {};
@@ -56,4 +76,5 @@ struct VoiceFilterState
     float driveSmoothed {};                                // dB
     bool primed {};
     Derived derived {};
+    SettledInputs settled {};
 };

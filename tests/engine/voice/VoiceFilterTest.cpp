@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -230,6 +232,54 @@ TEST (VoiceFilter, TypeChangeCrossfadesAndStartsTheNewStageFromRest)
     EXPECT_FLOAT_EQ (filter.typeWeights[toIndex (VoiceFilterType::highPass24)], kSmoothing);
     EXPECT_NE (filter.svfStates[2][0], 0.0);
     EXPECT_EQ (filter.svfStates[1][0], 0.0) << "the low-pass 24 stage never ran";
+}
+
+// A filter whose controls have settled skips its smoothing while the inputs repeat; every
+// control that moves afterwards must still reach it. The same run with the settled record
+// forgotten before each sample is the reference, bit for bit.
+TEST (VoiceFilter, SettledControlsFollowEveryLaterChangeAsIfSmoothedEachSample)
+{
+    struct Controls
+    {
+        float on;
+        int type;
+        float cutoff;
+        float resonance;
+        float drive;
+        float mix;
+        double rate;
+    };
+
+    // Each row holds for 30,000 samples, long enough for the smoothing to come to rest.
+    const Controls rows[] {
+        { 1.0f, toIndex (VoiceFilterType::lowPass24), 800.0f, 0.3f, 9.0f, 1.0f, kRate },
+        { 1.0f, toIndex (VoiceFilterType::lowPass24), 2500.0f, 0.3f, 9.0f, 1.0f, kRate },
+        { 1.0f, toIndex (VoiceFilterType::lowPass24), 2500.0f, 0.7f, 3.0f, 1.0f, kRate },
+        { 1.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kRate },
+        { 1.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kRate / 2.0 },
+        { 0.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kRate / 2.0 },
+        { 1.0f, toIndex (VoiceFilterType::notch), 1200.0f, 0.1f, 0.0f, 1.0f, kRate },
+    };
+
+    constexpr int kRowSamples = 30000;
+    const auto sine = kest::test::makeSine (kRowSamples, 330.0, kRate);
+    VoiceFilterState settling;
+    VoiceFilterState reference;
+    int settledSamples = 0;
+
+    for (const auto& c : rows)
+    {
+        for (const float x : sine)
+        {
+            reference.settled.valid = false;
+            const float expected = reference.process (x, c.on, c.type, c.cutoff, c.resonance, c.drive, c.mix, c.rate, kSmoothing);
+            const float y = settling.process (x, c.on, c.type, c.cutoff, c.resonance, c.drive, c.mix, c.rate, kSmoothing);
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (y), std::bit_cast<std::uint32_t> (expected)) << c.cutoff << " Hz, type " << c.type;
+            settledSamples += settling.settled.valid ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT (settledSamples, kRowSamples) << "the smoothing came to rest and was skipped";
 }
 
 class VoiceFilterBlockTest : public ::testing::Test
