@@ -131,12 +131,44 @@ inline void powKernel (const double* base, const double* exponent, double* out, 
     forEachBatch<double, Arch> (base, exponent, out, count, 0.5, 1.0, [] (const Batch& x, const Batch& y) { return unitBasePow<Arch> (x, y); });
 }
 
+// sin(2 pi p) for phases within a few cycles of 0, as the library's sine of the same rounded
+// product 2 pi p. The angle a is reduced by the nearest multiple n pi, with pi in three parts
+// (the reduction loses at most half an ulp of r); sin a = (-1)^n sin r, with
+// |r| <= pi / 2 taken by the sine's series to r^21 (truncation below 2e-18). The general
+// sine must also reduce huge angles; the render's phases never are.
+template <typename Arch>
+inline xsimd::batch<double, Arch> sinTwoPiOfPhase (const xsimd::batch<double, Arch>& phase) noexcept
+{
+    using Batch = xsimd::batch<double, Arch>;
+    using Bits = xsimd::batch<std::uint64_t, Arch>;
+
+    constexpr double kRounder = 6755399441055744.0; // 1.5 x 2^52: adding and removing it rounds to an integer
+    constexpr double kPiHigh = 3.14159250259399414062;    // pi in three parts, the first two short
+    constexpr double kPiMiddle = 1.50995788317231927067e-7; // enough that their products with a small
+    constexpr double kPiLow = 1.07806057163162381058e-14;   // integer are exact without a fused step
+    constexpr int kSignShift = 63;
+
+    const Batch a = Batch (2.0 * std::numbers::pi) * phase;
+    const Batch shifted = a * Batch (std::numbers::inv_pi) + Batch (kRounder);
+    const Batch n = shifted - Batch (kRounder);
+    const Batch r = xsimd::fnma (n, Batch (kPiLow), xsimd::fnma (n, Batch (kPiMiddle), xsimd::fnma (n, Batch (kPiHigh), a)));
+    const Batch r2 = r * r;
+
+    const Batch series = horner (r2, 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
+                                 -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
+                                 1.0 / 120.0, -1.0 / 6.0);
+    const Batch sine = xsimd::fma (r * r2, series, r);
+
+    // An odd n flips the sign: its lowest bit, from the rounder's mantissa, moved to the sign.
+    const Bits sign = xsimd::bitwise_cast<Bits> (shifted) << kSignShift;
+    return xsimd::bitwise_cast<Batch> (xsimd::bitwise_cast<Bits> (sine) ^ sign);
+}
+
 template <typename Arch>
 inline void sinTwoPiKernel (const double* phase, double* out, int count) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
-    forEachBatch<double, Arch> (phase, nullptr, out, count, 0.0, 0.0,
-                                [] (const Batch& x, const Batch&) { return xsimd::sin (Batch (2.0 * std::numbers::pi) * x); });
+    forEachBatch<double, Arch> (phase, nullptr, out, count, 0.0, 0.0, [] (const Batch& x, const Batch&) { return sinTwoPiOfPhase<Arch> (x); });
 }
 
 template <typename Arch>

@@ -84,6 +84,15 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
         for (const double y : out)
             EXPECT_EQ (y, 0.0);
 
+        // Phases a few cycles either side of the first, as a modulated read can reach.
+        std::vector<double> far (57);
+        for (size_t i = 0; i < far.size(); ++i)
+            far[i] = -3.1 + 0.1234567 * static_cast<double> (i);
+        auto farSines = far;
+        kest::dsp::sinTwoPiLanes (farSines.data(), farSines.data(), static_cast<int> (far.size()));
+        for (size_t i = 0; i < far.size(); ++i)
+            EXPECT_NEAR (farSines[i], std::sin (2.0 * std::numbers::pi * far[i]), 4.0e-16) << far[i];
+
         // Bases at the ends of the double range and of the cycle, to a relative 1e-15: the
         // smallest subnormal, a tiny normal, powers of two, the last phase before 1, and 1.
         const double bases[] { 4.9e-324, 1.0e-300, 1.0e-300, 0.5, 0.25, std::nextafter (1.0, 0.0), 1.0, 3.0e-3 };
