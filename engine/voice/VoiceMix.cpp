@@ -440,8 +440,11 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
     const float levelB = values[oscillatorParameters[kOscB].level];
     const float ring = values[param::ring];
     const float levelMix = levelA * a + levelB * b;
-    const float ringProduct = a * b * (s.ab->bModulatesA ? levelA : levelB);
-    const float ab = ring * ringProduct + (1.0f - ring) * levelMix;
+
+    // Without ring the product would only add a zero, whose sign the sum below settles.
+    const float ab = juce::exactlyEqual (ring, 0.0f)
+                       ? levelMix
+                       : ring * (a * b * (s.ab->bModulatesA ? levelA : levelB)) + (1.0f - ring) * levelMix;
 
     return ab + sub + noise + s.ab->extraSum;
 }
