@@ -1,5 +1,6 @@
 #include "editor/EditorLayout.h"
 
+#include "engine/ExtraOscillators.h"
 #include "engine/ParameterIds.h"
 #include "engine/ParameterTable.h"
 #include "engine/dsp/TempoClock.h"
@@ -20,7 +21,6 @@ constexpr int kRightPanelX = 803;
 constexpr int kSequencerSource = 3;
 constexpr int kFirstWorkshopOnlyParameter = 175;
 constexpr int kLastWorkshopOnlyParameter = 287;
-constexpr std::array<int, 4> extraOscillatorEnables { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled };
 
 struct Fixed
 {
@@ -132,7 +132,7 @@ void placeOscillatorPanels (std::vector<ParameterPlacement>& placements, int sec
             placements.push_back ({ base + 1 + k, Box (x0 + 14 + 76 * k, 273, 76, 77), visible });
     }
 
-    for (const int enable : extraOscillatorEnables)
+    for (const int enable : kest::extraOscillatorEnables)
         placements.push_back ({ enable, std::nullopt, false });
 }
 

@@ -1,4 +1,5 @@
 #include "editor/KestEditor.h"
+#include "engine/ExtraOscillators.h"
 
 #include <array>
 
@@ -10,16 +11,15 @@
 
 namespace
 {
+using kest::kFirstExtraOscillator;
+using kest::kLastExtraOscillator;
+using kest::extraOscillatorEnables;
+
 constexpr int kOscillatorB = 1;
-constexpr int kFirstExtraOscillator = 2;
-constexpr int kLastExtraOscillator = 5;
 constexpr int kAllExtrasEnabled = 0b1111;
 
 // The selector's item ID of an oscillator is its number plus one.
 constexpr int kItemIdOffset = 1;
-
-// The enable switch of oscillators C to F, by oscillator number minus 2.
-constexpr std::array<int, 4> extraOscillatorEnables { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled };
 
 juce::String oscillatorLetter (int oscillator)
 {

@@ -1,5 +1,6 @@
 #include "library/FactoryLoader.h"
 
+#include "engine/ExtraOscillators.h"
 #include "engine/generators/BankGenerators.h"
 #include "engine/generators/ShapeGenerators.h"
 #include "engine/processor/KestProcessor.h"
@@ -19,7 +20,7 @@ constexpr std::int32_t kVaryingLfo3TableType = 3;
 constexpr std::int32_t kFirstIndexWithStepPattern = 78;
 constexpr std::array<float, 8> kStepPattern { 0.0f, 0.25f, 0.0f, 0.5f, -0.25f, 0.75f, 0.25f, 1.0f };
 
-constexpr int kFirstExtraOscillator = 2;
+using kest::kFirstExtraOscillator;
 
 // [message thread] Values in each parameter's own unit, set in index order through the path
 // that tells the host, without gestures: a whole-sound change is no edit of one control.

@@ -4,6 +4,7 @@
 
 #include "editor/KestEditor.h"
 
+#include "engine/ExtraOscillators.h"
 #include "engine/ParameterTable.h"
 #include "engine/routing/ModulationDestinations.h"
 #include "engine/routing/ModulationSource.h"
@@ -17,9 +18,9 @@ namespace
 constexpr auto kTargetTooltip = "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.";
 constexpr auto kRemovedTargetTooltip = "Target oscillator is removed. Route retained; re-add the oscillator to resume.";
 
-constexpr int kExtraOscillatorCount = 4;
+using kest::kExtraOscillatorCount;
+using kest::extraOscillatorEnables;
 constexpr int kParametersPerExtraOscillator = 9;
-constexpr std::array<int, kExtraOscillatorCount> extraOscillatorEnables { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled };
 constexpr std::array<const char*, kExtraOscillatorCount> extraOscillatorLetters { "C", "D", "E", "F" };
 
 // The extra oscillator (0 to 3 for C to F) a parameter belongs to, or -1.
