@@ -44,13 +44,29 @@ inline constexpr float kDecibelsPerDoubling = 6.0206f;
 // Key tracking pivots on middle C: a note there leaves the cutoff as set.
 inline constexpr float kKeyTrackingPivotNote = 60.0f;
 
+// What one SVF step derives from g and k alone, taken once while they hold: the step is the
+// same arithmetic either way, so a prepared step gives the very bits of an unprepared one.
+struct SvfStepCoefficients
+{
+    double g;
+    double k;
+    double gPlusK;
+    double divisor; // 1 + g (g + k)
+};
+
+inline SvfStepCoefficients svfStepCoefficients (double g, double k) noexcept
+{
+    return { g, k, g + k, 1.0 + g * (g + k) };
+}
+
 // The SVF step with states s1, s2 (state[0], state[1]); the input is widened to double.
 // A non-finite input or state shows up as a non-finite new state and is caught by the guard.
-inline SvfOutputs svfStep (double (&state)[2], float input, double g, double k) noexcept
+inline SvfOutputs svfStep (double (&state)[2], float input, const SvfStepCoefficients& c) noexcept
 {
+    const double g = c.g;
     const double s1 = state[0];
     const double s2 = state[1];
-    const double hp = (static_cast<double> (input) - (g + k) * s1 - s2) / (1.0 + g * (g + k));
+    const double hp = (static_cast<double> (input) - c.gPlusK * s1 - s2) / c.divisor;
     const double bp = g * hp + s1;
     const double lp = g * bp + s2;
     const double next1 = bp + g * hp;
@@ -66,7 +82,12 @@ inline SvfOutputs svfStep (double (&state)[2], float input, double g, double k) 
 
     state[0] = next1;
     state[1] = next2;
-    return { static_cast<float> (lp), static_cast<float> (hp), static_cast<float> (k * bp), static_cast<float> (lp + hp) };
+    return { static_cast<float> (lp), static_cast<float> (hp), static_cast<float> (c.k * bp), static_cast<float> (lp + hp) };
+}
+
+inline SvfOutputs svfStep (double (&state)[2], float input, double g, double k) noexcept
+{
+    return svfStep (state, input, svfStepCoefficients (g, k));
 }
 
 // tan(w) by its Maclaurin series to the ninth power: over the clamped range (w up to

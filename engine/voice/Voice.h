@@ -2,6 +2,7 @@
 
 #include "engine/voice/BandLevelCache.h"
 #include "engine/voice/EnvelopeState.h"
+#include "engine/voice/FilterBlockInputs.h"
 #include "engine/voice/IncrementCache.h"
 #include "engine/voice/OscillatorCache.h"
 #include "engine/voice/VoiceFilterState.h"
@@ -34,6 +35,7 @@ struct Voice
 
     VoiceFilterState filters[kFilterPaths] {};
     float filterRouting {};                     // smoothed, 0 serial .. 1 parallel
+    FilterBlockInputs filterInputs {};          // what the filter paths last began with
     BandLevelCache levelCaches[kOscillatorCount] {};
     OscillatorCache shapeCaches[kOscillatorCount] {};
     IncrementCache oscillatorIncrements[kOscillatorCount] {}; // unmodulated phase increments of C to F

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace
@@ -63,6 +64,119 @@ bool beginStage (const FilterStageInput& stage) noexcept
                         context.rate,
                         context.smoothing);
 }
+constexpr int kFilter1 = 0;
+constexpr int kPathCount = Voice::kFilterPaths;
+static_assert (kPathCount == FilterBlockInputs::kPathCount);
+
+// The inputs the paths of a voice begin with, as bits.
+FilterBlockInputs blockInputs (const FilterContext& context) noexcept
+{
+    FilterBlockInputs inputs;
+    const float* p = context.values + param::filter1On;
+
+    for (int i = 0; i < FilterBlockInputs::kParameterCount; ++i)
+        inputs.words[i] = std::bit_cast<std::uint32_t> (p[i]);
+
+    inputs.words[FilterBlockInputs::kParameterCount] = std::bit_cast<std::uint32_t> (context.pitch);
+    inputs.words[FilterBlockInputs::kParameterCount + 1] = std::bit_cast<std::uint32_t> (context.smoothing);
+    inputs.rateBits = std::bit_cast<std::uint64_t> (context.rate);
+    return inputs;
+}
+
+// Compared word by word without an early exit, so the loop becomes a few vector compares.
+bool sameInputs (const FilterBlockInputs& x, const FilterBlockInputs& y) noexcept
+{
+    std::uint32_t differ = 0;
+
+    for (int i = 0; i < FilterBlockInputs::kWordCount; ++i)
+        differ |= x.words[i] ^ y.words[i];
+
+    return differ == 0 && x.rateBits == y.rateBits;
+}
+
+// Begins the three paths of a voice, running[p] telling which filter. While the inputs repeat
+// those of a sample after which every path stood still, each path is as it was.
+void beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
+{
+    FilterBlockInputs inputs = blockInputs (context);
+    FilterBlockInputs& last = voice.filterInputs;
+
+    if (last.valid && sameInputs (last, inputs))
+    {
+        for (int p = 0; p < kPathCount; ++p)
+            running[p] = last.running[p];
+
+        return;
+    }
+
+    bool repeatable = true;
+
+    for (int p = 0; p < kPathCount; ++p)
+    {
+        VoiceFilterState& state = voice.filters[p];
+        running[p] = beginStage ({ &state, 0.0f, p == kFilter1 ? kFilter1FirstParameter : kFilter2FirstParameter, &context });
+        inputs.running[p] = running[p];
+        repeatable = repeatable && (! running[p] || state.settled.valid);
+    }
+
+    inputs.valid = repeatable;
+    last = inputs;
+}
+
+// Finishes the given paths of every voice: the driven inputs shaped side by side in vector
+// lanes, tanh(gain x) / sqrt(gain) as one path shapes its input alone.
+template <std::size_t pathCount>
+void runPaths (Voice* const* voices,
+               const int* blocks,
+               int n,
+               const bool (*running)[kPathCount],
+               const int (&paths)[pathCount],
+               const float (*inputs)[kPathCount],
+               float (*outputs)[kPathCount]) noexcept
+{
+    constexpr int kMaxLanes = kMaxVoices * kPathCount;
+    float lanes[kMaxLanes];
+    float shaped[kMaxVoices][kPathCount];
+    int m = 0;
+
+    for (int k = 0; k < n; ++k)
+    {
+        for (const int p : paths)
+        {
+            shaped[k][p] = inputs[k][p];
+            const VoiceFilterState& state = voices[blocks[k]]->filters[p];
+
+            if (running[k][p] && state.driven())
+                lanes[m++] = state.derived.driveGain * inputs[k][p];
+        }
+    }
+
+    if (m > 0)
+    {
+        kest::dsp::tanhLanes (lanes, lanes, m);
+        m = 0;
+
+        for (int k = 0; k < n; ++k)
+        {
+            for (const int p : paths)
+            {
+                const VoiceFilterState& state = voices[blocks[k]]->filters[p];
+
+                if (running[k][p] && state.driven())
+                    shaped[k][p] = lanes[m++] / state.derived.driveGainRoot;
+            }
+        }
+    }
+
+    for (int k = 0; k < n; ++k)
+    {
+        for (const int p : paths)
+        {
+            VoiceFilterState& state = voices[blocks[k]]->filters[p];
+            outputs[k][p] = running[k][p] ? state.finish (inputs[k][p], shaped[k][p]) : inputs[k][p];
+        }
+    }
+}
 } // namespace
 
 void processFilterStages (const FilterStageInput* stages, int count, float* out) noexcept
@@ -102,8 +216,6 @@ void processFilterStages (const FilterStageInput* stages, int count, float* out)
 
 void processFilterBlocks (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out) noexcept
 {
-    FilterStageInput stages[kMaxFilterStages];
-    float results[kMaxFilterStages];
     int blocks[kMaxVoices];
     int n = 0;
 
@@ -118,36 +230,43 @@ void processFilterBlocks (Voice* const* voices, const float* x, const FilterCont
     if (n == 0)
         return;
 
-    // Filter 1 of every voice, then filter 2 after it and filter 2 on the voice signal.
-    for (int k = 0; k < n; ++k)
-    {
-        const int v = blocks[k];
-        stages[k] = { &voices[v]->filters[0], x[v], kFilter1FirstParameter, &contexts[v] };
-    }
-
-    float f1[kMaxVoices];
-    processFilterStages (stages, n, f1);
+    bool running[kMaxVoices][kPathCount];
 
     for (int k = 0; k < n; ++k)
+        beginPaths (*voices[blocks[k]], contexts[blocks[k]], running[k]);
+
+    // Filter 1 and the parallel filter 2 take the voice signal; the serial filter 2 takes
+    // filter 1's output, so its drive is shaped in a second pass.
+    float inputs[kMaxVoices][kPathCount];
+    float outputs[kMaxVoices][kPathCount];
+
+    for (int k = 0; k < n; ++k)
     {
-        const int v = blocks[k];
-        stages[2 * k] = { &voices[v]->filters[kSerialFilter2], f1[k], kFilter2FirstParameter, &contexts[v] };
-        stages[2 * k + 1] = { &voices[v]->filters[kParallelFilter2], x[v], kFilter2FirstParameter, &contexts[v] };
+        inputs[k][kFilter1] = x[blocks[k]];
+        inputs[k][kParallelFilter2] = x[blocks[k]];
     }
 
-    processFilterStages (stages, 2 * n, results);
+    constexpr int kSignalPaths[] { kFilter1, kParallelFilter2 };
+    constexpr int kSerialPaths[] { kSerialFilter2 };
+    runPaths (voices, blocks, n, running, kSignalPaths, inputs, outputs);
+
+    for (int k = 0; k < n; ++k)
+        inputs[k][kSerialFilter2] = outputs[k][kFilter1];
+
+    runPaths (voices, blocks, n, running, kSerialPaths, inputs, outputs);
 
     for (int k = 0; k < n; ++k)
     {
         const int v = blocks[k];
         Voice& voice = *voices[v];
         const FilterContext& context = contexts[v];
-        const float f2Serial = results[2 * k];
-        const float f2Parallel = results[2 * k + 1];
+        const float f1 = outputs[k][kFilter1];
+        const float f2Serial = outputs[k][kSerialFilter2];
+        const float f2Parallel = outputs[k][kParallelFilter2];
 
         voice.filterRouting += (context.values[param::filterRouting] - voice.filterRouting) * context.smoothing;
 
         // Pure series at 0, the average of the two filters at 1, a linear blend between.
-        out[v] = f2Serial + ((f1[k] + f2Parallel) * kParallelAverage - f2Serial) * voice.filterRouting;
+        out[v] = f2Serial + ((f1 + f2Parallel) * kParallelAverage - f2Serial) * voice.filterRouting;
     }
 }

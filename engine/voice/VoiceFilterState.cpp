@@ -20,10 +20,6 @@ static_assert (VoiceFilterState::kTypeCount == kVoiceFilterTypeCount && kVoiceFi
 constexpr float kOffTargetMix = 1.0e-8f;
 constexpr float kOffSmoothedMix = 1.0e-7f;
 
-constexpr float kAudibleTypeWeight = 1.0e-7f;
-
-constexpr float kOutputLimit = 16.0f;
-
 void clearStages (VoiceFilterState& f) noexcept
 {
     for (auto& stage : f.svfStates)
@@ -156,8 +152,8 @@ bool VoiceFilterState::beginSmoothing (float on, int type, float cutoff, float r
         derived.cutoffBits = cutoffBits;
         derived.resonanceBits = resonanceBits;
         derived.rateBits = rateBits;
-        derived.g = coefficients.g;
-        derived.k = coefficients.k;
+        derived.firstStage = dsp::svfStepCoefficients (coefficients.g, coefficients.k);
+        derived.extraStages = dsp::svfStepCoefficients (coefficients.g, dsp::kButterworthDamping);
         derived.compensation = dsp::resonanceCompensation (coefficients.q);
     }
 
@@ -174,24 +170,4 @@ bool VoiceFilterState::beginSmoothing (float on, int type, float cutoff, float r
     }
 
     return true;
-}
-
-float VoiceFilterState::finish (float input, float u) noexcept
-{
-    const double g = derived.g;
-    const auto first = dsp::svfStep (svfStates[0], u, g, derived.k);
-
-    // The extra stages of the 24 dB types run only while their type is heard at all.
-    dsp::FilterResponses responses { first.lowPass, 0.0f, first.highPass, 0.0f, first.bandPass, first.notch };
-
-    if (typeWeights[toIndex (VoiceFilterType::lowPass24)] > kAudibleTypeWeight)
-        responses.lowPass24 = dsp::svfStep (svfStates[1], first.lowPass, g, dsp::kButterworthDamping).lowPass;
-
-    if (typeWeights[toIndex (VoiceFilterType::highPass24)] > kAudibleTypeWeight)
-        responses.highPass24 = dsp::svfStep (svfStates[2], first.highPass, g, dsp::kButterworthDamping).highPass;
-
-    float y = dsp::blendResponses (typeWeights, responses);
-    y = std::clamp (y * derived.compensation, -kOutputLimit, kOutputLimit);
-
-    return input + (y - input) * mixSmoothed;
 }

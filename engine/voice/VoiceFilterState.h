@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/dsp/VoiceFilterMaths.h"
+#include "engine/voice/VoiceFilterType.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The state of one filter path of a voice: three state-variable stages and the smoothed
@@ -9,6 +11,8 @@
 struct VoiceFilterState
 {
     static constexpr int kStageCount = 3;
+    static constexpr float kAudibleTypeWeight = 1.0e-7f; // a 24 dB type's extra stage runs above it
+    static constexpr float kOutputLimit = 16.0f;         // the output never leaves +-this
     static constexpr int kTypeCount = 6;
     static constexpr float kDefaultCutoffHz = 1000.0f;
 
@@ -26,7 +30,7 @@ struct VoiceFilterState
     // begin's smoothing step and derivations, taken unless the inputs repeat at a fixed point.
     bool beginSmoothing (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
     bool driven() const noexcept { return ! (driveSmoothed < kest::dsp::kMinDriveDb); }
-    float finish (float input, float u) noexcept;
+    inline float finish (float input, float u) noexcept;
 
     // What the smoothed controls (and the pitch and key tracking) give, kept until they move
     // bit for bit: once the smoothing settles, a steady filter derives its coefficients, drive
@@ -37,8 +41,8 @@ struct VoiceFilterState
         std::uint32_t cutoffBits {};
         std::uint32_t resonanceBits {};
         std::uint64_t rateBits {};
-        double g {};
-        double k {};
+        kest::dsp::SvfStepCoefficients firstStage {};  // the resonant stage
+        kest::dsp::SvfStepCoefficients extraStages {}; // the 24 dB types' stages, Butterworth
         float compensation {};
 
         bool driveValid {};
@@ -78,3 +82,24 @@ struct VoiceFilterState
     Derived derived {};
     SettledInputs settled {};
 };
+
+// Inlined into the filter block, which runs it for every path of every voice.
+inline float VoiceFilterState::finish (float input, float u) noexcept
+{
+    namespace dsp = kest::dsp;
+    const auto first = dsp::svfStep (svfStates[0], u, derived.firstStage);
+
+    // The extra stages of the 24 dB types run only while their type is heard at all.
+    dsp::FilterResponses responses { first.lowPass, 0.0f, first.highPass, 0.0f, first.bandPass, first.notch };
+
+    if (typeWeights[toIndex (VoiceFilterType::lowPass24)] > kAudibleTypeWeight)
+        responses.lowPass24 = dsp::svfStep (svfStates[1], first.lowPass, derived.extraStages).lowPass;
+
+    if (typeWeights[toIndex (VoiceFilterType::highPass24)] > kAudibleTypeWeight)
+        responses.highPass24 = dsp::svfStep (svfStates[2], first.highPass, derived.extraStages).highPass;
+
+    float y = dsp::blendResponses (typeWeights, responses);
+    y = std::clamp (y * derived.compensation, -kOutputLimit, kOutputLimit);
+
+    return input + (y - input) * mixSmoothed;
+}

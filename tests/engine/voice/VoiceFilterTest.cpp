@@ -330,6 +330,62 @@ TEST_F (VoiceFilterBlockTest, FilterOneAloneIsTheOutputInSeriesAndAveragedWithTh
     }
 }
 
+// Once every path stands still, a voice whose filter inputs repeat skips beginning its paths;
+// any input that moves afterwards must still reach them. The same run beginning every path
+// each sample is the reference, bit for bit.
+TEST_F (VoiceFilterBlockTest, RepeatedInputsFollowEveryLaterChangeAsIfEachPathBegan)
+{
+    struct Row
+    {
+        int parameter;
+        float value;
+        float pitch;
+        double rate;
+    };
+
+    values.v[param::filter1On] = 1.0f;
+    values.v[param::filter1Type] = static_cast<float> (toIndex (VoiceFilterType::lowPass24));
+    values.v[param::filter1Drive] = 6.0f;
+    values.v[param::filterRouting] = 0.5f;
+
+    // Each row changes one input from the previous one and holds it for 30,000 samples, long
+    // enough for the paths to come to rest but after the type change, whose fading weight
+    // takes longer.
+    const Row rows[] {
+        { param::filter1Cutoff, 1000.0f, 60.0f, kRate },
+        { param::filter2On, 1.0f, 60.0f, kRate },
+        { param::filter2Key, 0.5f, 60.0f, kRate },
+        { param::filter2Key, 0.5f, 67.0f, kRate },
+        { param::filter1Mix, 0.4f, 67.0f, kRate },
+        { param::filter2Drive, 12.0f, 67.0f, kRate },
+        { param::filter2Drive, 12.0f, 67.0f, kRate / 2.0 },
+        { param::filter1On, 0.0f, 67.0f, kRate / 2.0 },
+        { param::filter2Type, static_cast<float> (toIndex (VoiceFilterType::highPass24)), 67.0f, kRate / 2.0 },
+    };
+
+    constexpr int kRowSamples = 30000;
+    const auto sine = kest::test::makeSine (kRowSamples, 330.0, kRate);
+    Voice reference;
+    int repeatedSamples = 0;
+
+    for (const auto& row : rows)
+    {
+        values.v[row.parameter] = row.value;
+        const FilterContext context { values.v, row.pitch, row.rate, kSmoothing };
+
+        for (const float x : sine)
+        {
+            reference.filterInputs.valid = false;
+            repeatedSamples += voice.filterInputs.valid ? 1 : 0;
+            const float expected = processFilterBlock (reference, x, context);
+            const float y = processFilterBlock (voice, x, context);
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (y), std::bit_cast<std::uint32_t> (expected)) << "parameter " << row.parameter;
+        }
+    }
+
+    EXPECT_GT (repeatedSamples, kRowSamples) << "the paths came to rest and their beginning was skipped";
+}
+
 TEST_F (VoiceFilterBlockTest, RoutingGlidesBetweenSeriesAndParallel)
 {
     values.v[param::filter1On] = 1.0f;
