@@ -13,12 +13,12 @@ namespace
 // A mute this close to 1 silences the route completely, so it leaves the list.
 constexpr float kFullMute = 0.999999f;
 
-constexpr std::array<int, 6> kTuneParameters { param::aTune, param::bTune, param::cTune,
-                                               param::dTune, param::eTune, param::fTune };
+constexpr std::array<int, 6> kOscillatorTunes { param::aTune, param::bTune, param::cTune,
+                                                param::dTune, param::eTune, param::fTune };
 
 constexpr bool isTuneParameter (int parameter) noexcept
 {
-    return std::find (kTuneParameters.begin(), kTuneParameters.end(), parameter) != kTuneParameters.end();
+    return std::find (kOscillatorTunes.begin(), kOscillatorTunes.end(), parameter) != kOscillatorTunes.end();
 }
 
 float valueOf (std::span<const float, kNumParameters> values, int route, RouteField field) noexcept

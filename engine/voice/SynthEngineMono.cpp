@@ -16,7 +16,7 @@ namespace
 constexpr std::int32_t kLegatoMode = 2;
 
 // Copied from a constant rather than a temporary: GCC 12 fails on the temporary here.
-constexpr Voice kIdleVoice {};
+constexpr Voice kIdleMonoVoice {};
 
 // A retrigger switch counts as on above one half.
 
@@ -78,7 +78,7 @@ void SynthEngine::startMonoNote (std::int32_t note, float velocity, std::int32_t
     if (wasIdle)
     {
         // A fresh voice starts at its pitch, without glide; its age is not used in mono.
-        voice = kIdleVoice;
+        voice = kIdleMonoVoice;
         voice.pitch = note;
         ++voiceCounter;
         voice.randomState = kest::dsp::noteStartRandomState (voice.randomState, voiceCounter, channel, note);
