@@ -51,6 +51,12 @@ target_compile_definitions(korvane_shared_config INTERFACE $<TARGET_PROPERTY:Kor
 add_library(korvane_warnings INTERFACE)
 target_link_libraries(korvane_warnings INTERFACE juce::juce_recommended_warning_flags)
 target_compile_options(korvane_warnings INTERFACE -Werror)
+# In a unity batch GCC counts every file after the first as a header, and so warns when a class
+# of the file's own (a test derived from its fixture) has a base in the file's anonymous
+# namespace: within one file that is no fault.
+if(KORVANE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(korvane_warnings INTERFACE -Wno-subobject-linkage)
+endif()
 
 # A sanitizer build makes test executables alone, without the plug-in bundle. The sanitizers
 # instrument our own code. ThreadSanitizer must also see the synchronisation inside the core

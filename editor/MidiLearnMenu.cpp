@@ -12,7 +12,7 @@
 namespace
 {
 // A mapping is channel times 128 plus the controller number.
-constexpr int kControllersPerChannel = 128;
+constexpr int kControllerNumbers = 128;
 constexpr float kPercent = 100.0f;
 constexpr int kDepthDecimals = 1;
 // Half the last shown digit: depths that round to zero read "0.0%", never "-0.0%".
@@ -36,7 +36,7 @@ juce::String depthText (float depth)
 
 juce::String assignmentText (int mapping)
 {
-    return "Assigned: CC " + juce::String (mapping % kControllersPerChannel) + " / channel " + juce::String (mapping / kControllersPerChannel);
+    return "Assigned: CC " + juce::String (mapping % kControllerNumbers) + " / channel " + juce::String (mapping / kControllerNumbers);
 }
 } // namespace
 

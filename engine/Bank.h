@@ -17,6 +17,7 @@ struct Bank
     static constexpr int kFrameSize = 1024;
     static constexpr int kMaxFrames = 16;
     static constexpr int kLevelCount = 10;
+    static constexpr int kSampleCount = kMaxFrames * kFrameSize;
 
     std::int32_t frameCount {};
     float samples[kMaxFrames][kFrameSize] {};

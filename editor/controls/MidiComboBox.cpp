@@ -7,10 +7,10 @@ namespace ui
 {
 namespace
 {
-constexpr float kMarkDiameter = 4.0f;
+constexpr float kComboMarkDiameter = 4.0f;
 // Just left of the box's arrow.
-constexpr float kMarkInsetFromRight = 25.0f;
-constexpr float kMarkTop = 3.0f;
+constexpr float kComboMarkInsetFromRight = 25.0f;
+constexpr float kComboMarkTop = 3.0f;
 } // namespace
 
 void MidiComboBox::mouseDown (const juce::MouseEvent& e)
@@ -44,6 +44,6 @@ bool MidiComboBox::keyPressed (const juce::KeyPress& key)
 void MidiComboBox::paint (juce::Graphics& g)
 {
     juce::ComboBox::paint (g);
-    paintMidiMark (g, midiLearning, midiAssigned, { (float) getWidth() - kMarkInsetFromRight, kMarkTop }, kMarkDiameter);
+    paintMidiMark (g, midiLearning, midiAssigned, { (float) getWidth() - kComboMarkInsetFromRight, kComboMarkTop }, kComboMarkDiameter);
 }
 } // namespace ui

@@ -8,11 +8,11 @@
 namespace
 {
 // Lets the editor show through at 30 % around the page.
-constexpr float kDimmingAlpha = 0.7f;
+constexpr float kReeseDimmingAlpha = 0.7f;
 
-const juce::Rectangle<int> kFrame { 400, 275, 580, 395 };
+const juce::Rectangle<int> kReeseFrame { 400, 275, 580, 395 };
 
-const std::array<PanelCaption, 4> kCaptions { {
+const std::array<PanelCaption, 4> kReeseCaptions { {
     { "REESE / UNISON", { 435, 295, 380, 35 }, 21.0f, true, &ThemePalette::text },
     { "Choose 2 or 7 voices. Hold a note and raise Detune.", { 435, 335, 510, 25 }, 13.0f, false, &ThemePalette::textDim },
     { "Spread 0% keeps it centred. Both oscillators detune together.", { 435, 584, 510, 23 }, 12.0f, false, &ThemePalette::textDim },
@@ -36,8 +36,8 @@ ReesePanel::~ReesePanel() = default;
 
 void ReesePanel::paint (juce::Graphics& g)
 {
-    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
-    drawPanelCaptions (g, kCaptions);
+    paintOverlayBackdrop (g, kReeseFrame, kReeseDimmingAlpha);
+    drawPanelCaptions (g, kReeseCaptions);
 }
 
 bool ReesePanel::keyPressed (const juce::KeyPress& key)

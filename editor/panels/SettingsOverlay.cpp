@@ -17,16 +17,16 @@
 namespace
 {
 // Dims the editor behind the page without hiding it.
-constexpr float kDimmingAlpha = 0.72f;
+constexpr float kSettingsDimmingAlpha = 0.72f;
 constexpr float kLabelFontHeight = 12.0f;
 
-const juce::Rectangle<int> kFrame { 300, 90, 780, 760 };
+const juce::Rectangle<int> kSettingsFrame { 300, 90, 780, 760 };
 
 constexpr int kRuleLeft = 326;
 constexpr int kRuleRight = 1056;
 constexpr std::array<int, 4> kRuleY { 186, 276, 440, 628 };
 
-const std::array<PanelCaption, 15> kCaptions { {
+const std::array<PanelCaption, 15> kSettingsCaptions { {
     { "SETTINGS", { 326, 109, 580, 32 }, 22.0f, true, &ThemePalette::text },
     { "INTERFACE", { 326, 198, 340, 22 }, 12.0f, true, &ThemePalette::accent1 },
     { "Interface size", { 326, 229, 110, 26 }, 14.0f, false, &ThemePalette::text },
@@ -264,8 +264,8 @@ void SettingsOverlay::refreshMappingList()
 
 void SettingsOverlay::paint (juce::Graphics& g)
 {
-    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
-    drawPanelCaptions (g, kCaptions);
+    paintOverlayBackdrop (g, kSettingsFrame, kSettingsDimmingAlpha);
+    drawPanelCaptions (g, kSettingsCaptions);
 
     drawLine (g, kVersionText, kVersionLine, 12.0f, palette::textDim);
     drawLine (g, settings::assignmentCountText (static_cast<int> (mappingCache.size())), kAssignmentLine, 12.0f, palette::textDim);

@@ -9,13 +9,13 @@
 namespace
 {
 // Dims the editor behind the page without hiding it.
-constexpr float kDimmingAlpha = 0.72f;
+constexpr float kSaveDimmingAlpha = 0.72f;
 constexpr float kFieldFontHeight = 14.0f;
 constexpr float kErrorFontHeight = 12.0f;
 
-const juce::Rectangle<int> kFrame { 370, 185, 640, 570 };
+const juce::Rectangle<int> kSaveFrame { 370, 185, 640, 570 };
 
-const PanelCaption kCaptions[] {
+const PanelCaption kSaveCaptions[] {
     { "SAVE TO USER PRESETS", { 394, 207, 590, 32 }, 21.0f, true, &ThemePalette::text },
     { "Each save creates a new variation. Your original stays unchanged.", { 394, 248, 590, 25 }, 12.0f, false, &ThemePalette::textDim },
     { "NAME", { 394, 290, 590, 20 }, 11.0f, true, &ThemePalette::accent1 },
@@ -98,9 +98,9 @@ void UserSavePanel::showError (const juce::String& message)
 
 void UserSavePanel::paint (juce::Graphics& g)
 {
-    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
+    paintOverlayBackdrop (g, kSaveFrame, kSaveDimmingAlpha);
 
-    drawPanelCaptions (g, kCaptions);
+    drawPanelCaptions (g, kSaveCaptions);
 }
 
 void UserSavePanel::resized()

@@ -18,9 +18,6 @@ constexpr std::array<const char*, 7> kFilterTexts {
     "Zero fixes cutoff; 100% follows note pitch relative to middle C (MIDI 60).",
 };
 
-constexpr int kFirstFilterParameter = param::filter1On;
-constexpr int kLastFilterParameter = param::filter2Key;
-constexpr int kParametersPerFilter = 7;
 constexpr int kFirstEffectParameter = param::distOn;
 constexpr int kLastEffectParameter = param::verbMix;
 

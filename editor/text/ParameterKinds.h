@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterIds.h"
+
 #include <array>
 
 // What kind of control and value a parameter index stands for. Pure functions of the index,
@@ -20,6 +22,11 @@ enum OscillatorParameterKind
     kOscillatorEnable,
     kNotAnOscillatorParameter = -1
 };
+
+// The two filters' parameters, seven each in the same order, filter 1's first.
+inline constexpr int kFirstFilterParameter = param::filter1On;
+inline constexpr int kLastFilterParameter = param::filter2Key;
+inline constexpr int kParametersPerFilter = 7;
 
 // The parameters that a route's effect destination can move, in the order of its choice values
 // 1 to 20 (0 keeps the route's other target).

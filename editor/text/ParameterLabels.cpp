@@ -7,10 +7,7 @@
 
 namespace
 {
-constexpr int kFirstFilterParameter = param::filter1On;
-constexpr int kLastFilterParameter = param::filter2Key;
-constexpr int kParametersPerFilter = 7;
-constexpr int kFirstEffectParameter = param::filterRouting;
+constexpr int kFirstEffectLabelParameter = param::filterRouting;
 
 constexpr std::array<const char*, 7> kFilterLabels { "POWER", "TYPE", "CUTOFF", "RESONANCE", "DRIVE", "MIX", "KEY TRACK" };
 
@@ -72,7 +69,7 @@ juce::String getShortParameterLabel (int index)
     if (index >= kFirstFilterParameter && index <= kLastFilterParameter)
         return kFilterLabels[(size_t) ((index - kFirstFilterParameter) % kParametersPerFilter)];
 
-    if (index < kFirstEffectParameter || index >= kNumParameters)
+    if (index < kFirstEffectLabelParameter || index >= kNumParameters)
         return {};
 
     juce::String label (parameterTable[(size_t) index].name);

@@ -36,7 +36,7 @@ constexpr std::array<int, 3> kDriveParameters { param::filter1Drive, param::filt
 constexpr std::array<int, 2> kSecondsParameters { param::delayTime, param::verbDecay };
 
 template <size_t size>
-bool contains (const std::array<int, size>& list, int index) noexcept
+bool containsIndex (const std::array<int, size>& list, int index) noexcept
 {
     return std::find (list.begin(), list.end(), index) != list.end();
 }
@@ -56,13 +56,13 @@ juce::String formatTime (double seconds)
 
 juce::String formatFilterOrEffectValue (int index, double value)
 {
-    if (contains (kHertzParameters, index))
+    if (containsIndex (kHertzParameters, index))
         return number (value, value < kWholeHertzFrom ? 2 : 0) + " Hz";
 
-    if (contains (kDriveParameters, index))
+    if (containsIndex (kDriveParameters, index))
         return number (value, 1) + " dB";
 
-    if (contains (kSecondsParameters, index))
+    if (containsIndex (kSecondsParameters, index))
         return number (value, 3) + " s";
 
     if (index == param::verbPre)
@@ -74,7 +74,7 @@ juce::String formatFilterOrEffectValue (int index, double value)
 
 bool usesPercentDisplay (int index) noexcept
 {
-    return contains (kPercentParameters, index);
+    return containsIndex (kPercentParameters, index);
 }
 
 juce::String formatParameterValue (int index, double value)
@@ -96,7 +96,7 @@ juce::String formatParameterValue (int index, double value)
     if (kind == kOscillatorSemitones)
         return number (value, 1) + " st";
 
-    if (contains (lfoRateParameters, index))
+    if (containsIndex (lfoRateParameters, index))
         return number (value, 2) + " Hz";
 
     if (kind == kOscillatorHardSync)

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int kFrameSize = kest::Bank::kFrameSize;
+constexpr int kFrameLength = kest::Bank::kFrameSize;
 constexpr std::int32_t kAdditiveFrames = 8;
 constexpr std::int32_t kSpectralFrames = 8;
 constexpr std::int32_t kProceduralFrames = 7;
@@ -31,7 +31,7 @@ float framePeak (const float* frame)
 {
     float peak = 0.0f;
 
-    for (int n = 0; n < kFrameSize; ++n)
+    for (int n = 0; n < kFrameLength; ++n)
         peak = std::max (peak, std::abs (frame[n]));
 
     return peak;
@@ -41,9 +41,9 @@ float framePeak (const float* frame)
 // in double precision, and stores each sample as float.
 void writeHarmonicSum (float* frame, const std::vector<double>& amplitudes, const std::vector<double>& phases)
 {
-    for (int n = 0; n < kFrameSize; ++n)
+    for (int n = 0; n < kFrameLength; ++n)
     {
-        const double x = static_cast<double> (n) / kFrameSize;
+        const double x = static_cast<double> (n) / kFrameLength;
         double sum = 0.0;
 
         for (std::size_t h = 0; h < amplitudes.size(); ++h)
@@ -85,7 +85,7 @@ std::shared_ptr<kest::Bank> makeAdditiveBank (std::int32_t id)
             writeHarmonicSum (frame, amplitudes, phases);
 
             if (const float peak = framePeak (frame); peak > 0.0f)
-                for (int n = 0; n < kFrameSize; ++n)
+                for (int n = 0; n < kFrameLength; ++n)
                     frame[n] /= peak;
         }
     }
@@ -142,7 +142,7 @@ std::shared_ptr<kest::Bank> makeSpectralBank (std::int32_t id)
 
         const float divisor = std::max (framePeak (frame), kSpectralPeakFloor);
 
-        for (int n = 0; n < kFrameSize; ++n)
+        for (int n = 0; n < kFrameLength; ++n)
             frame[n] /= divisor;
     }
 
@@ -167,8 +167,8 @@ std::shared_ptr<kest::Bank> makeProceduralBank (std::int32_t a)
         const int shape = odd ? (row % kProceduralStepPatternCount + 1 + shapes[3 - j]) % kBasicShapeCount
                               : shapes[j];
 
-        for (int n = 0; n < kFrameSize; ++n)
-            bank->samples[2 * j][n] = basicShape (shape, static_cast<double> (n) / kFrameSize, false);
+        for (int n = 0; n < kFrameLength; ++n)
+            bank->samples[2 * j][n] = basicShape (shape, static_cast<double> (n) / kFrameLength, false);
     }
 
     // Finishing first removes the key frames' means and limits their peaks, so the blends
@@ -183,9 +183,9 @@ std::shared_ptr<kest::Bank> makeProceduralBank (std::int32_t a)
         const float* after = bank->samples[2 * j + 2];
         float* between = bank->samples[2 * j + 1];
 
-        for (int n = 0; n < kFrameSize; ++n)
+        for (int n = 0; n < kFrameLength; ++n)
         {
-            double y = static_cast<double> (n) / kFrameSize + offset;
+            double y = static_cast<double> (n) / kFrameLength + offset;
             y -= std::floor (y);
 
             const auto s = static_cast<float> (kPatternSteps * y);

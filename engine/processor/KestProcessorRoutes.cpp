@@ -25,11 +25,6 @@ constexpr float kNewRouteDepth = 0.15f;
 // nothing and is no useful destination.
 constexpr std::array<int, 3> kLfoClockParameters { param::lfo1Clock, param::lfo2Clock, param::lfo3Clock };
 
-std::size_t valueIndex (int route, RouteField field) noexcept
-{
-    return static_cast<std::size_t> (route * kRouteFieldCount + static_cast<int> (field));
-}
-
 bool isRoute (std::int32_t route) noexcept
 {
     return route >= 0 && route < kRouteCount;
@@ -85,7 +80,7 @@ std::int32_t KestProcessor::connectModulation (std::int32_t source, std::int32_t
 
     for (int route = 0; route < kRouteCount; ++route)
     {
-        const auto field = [&] (RouteField f) { return snapshot.values[valueIndex (route, f)]; };
+        const auto field = [&] (RouteField f) { return snapshot.values[routeSnapshotIndex (route, f)]; };
         const int routeSource = truncateToInteger (field (RouteField::source));
 
         if (routeSource == source

@@ -12,11 +12,6 @@ namespace
 constexpr std::array<RouteField, 6> kTargetFieldsInWriteOrder { RouteField::destination, RouteField::depth,
                                                                  RouteField::cfDestination, RouteField::interactionDestination,
                                                                  RouteField::mute, RouteField::fxDestination };
-
-std::size_t valueIndex (int route, RouteField field) noexcept
-{
-    return static_cast<std::size_t> (route * kRouteFieldCount + static_cast<int> (field));
-}
 } // namespace
 
 RouteSnapshot RouteHistory::capture() const
@@ -143,12 +138,12 @@ void RouteHistory::apply (const RouteSnapshot& snapshot)
 
         for (const auto field : kTargetFieldsInWriteOrder)
         {
-            const auto i = valueIndex (route, field);
+            const auto i = routeSnapshotIndex (route, field);
             if (! kest::dsp::exactlyEquals (snapshot.values[i], current.values[i]))
                 access.setRouteParameterWithGesture (routeFieldParameter (route, field), snapshot.values[i]);
         }
 
-        access.setRouteParameterWithGesture (sourceParameter, snapshot.values[valueIndex (route, RouteField::source)]);
+        access.setRouteParameterWithGesture (sourceParameter, snapshot.values[routeSnapshotIndex (route, RouteField::source)]);
     }
 
     lastSeen = capture();

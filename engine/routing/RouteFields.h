@@ -43,6 +43,12 @@ constexpr int routeFieldParameter (int route, RouteField field) noexcept
     return routeFieldParameters[static_cast<std::size_t> (route)][static_cast<std::size_t> (field)];
 }
 
+// Position of a route's field in a route snapshot.
+constexpr std::size_t routeSnapshotIndex (int route, RouteField field) noexcept
+{
+    return static_cast<std::size_t> (route * kRouteFieldCount + static_cast<int> (field));
+}
+
 // Position of a parameter in a route snapshot (route x 7 + field), or -1 when the parameter
 // belongs to no route.
 constexpr int routeValueIndex (int parameter) noexcept

@@ -18,7 +18,6 @@ namespace fmt = kest::stateformat;
 
 namespace
 {
-constexpr int kBankValues = kest::Bank::kMaxFrames * kest::Bank::kFrameSize;
 
 // Stored samples may overshoot full scale a little; the float nearest to 1.01 is the bound.
 constexpr float kMaxBankSample = 1.01f;
@@ -146,11 +145,11 @@ std::shared_ptr<const kest::Bank> readBank (const juce::ValueTree& child, std::i
     bank->frameCount = static_cast<std::int32_t> (frames);
     float* samples = &bank->samples[0][0];
 
-    if (! memoryBlockTextToFloats (child.getProperty (fmt::samplesAttribute).toString(), samples, kBankValues))
+    if (! memoryBlockTextToFloats (child.getProperty (fmt::samplesAttribute).toString(), samples, kest::Bank::kSampleCount))
         return {};
 
     // All sixteen frames are tested, used or not: the writer stores them all.
-    if (! std::all_of (samples, samples + kBankValues,
+    if (! std::all_of (samples, samples + kest::Bank::kSampleCount,
                        [] (float s) { return std::isfinite (s) && std::abs (s) <= kMaxBankSample; }))
         return {};
 

@@ -13,8 +13,6 @@ namespace fmt = kest::stateformat;
 
 namespace
 {
-constexpr int kBankValues = kest::Bank::kMaxFrames * kest::Bank::kFrameSize;
-
 void setOrRemoveSetting (juce::ValueTree& tree, const char* name, std::int32_t value, std::int32_t defaultValue)
 {
     tree.removeProperty (name, nullptr);
@@ -86,7 +84,7 @@ juce::ValueTree makeBankElement (const kest::Bank& bank, int index)
     juce::ValueTree element (fmt::bankType);
     element.setProperty (fmt::indexAttribute, index, nullptr);
     element.setProperty (fmt::framesAttribute, bank.frameCount, nullptr);
-    element.setProperty (fmt::samplesAttribute, floatsToMemoryBlockText (&bank.samples[0][0], kBankValues), nullptr);
+    element.setProperty (fmt::samplesAttribute, floatsToMemoryBlockText (&bank.samples[0][0], kest::Bank::kSampleCount), nullptr);
     return element;
 }
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr float kFrameCorner = 5.0f;
+constexpr float kEnvelopeFrameCorner = 5.0f;
 constexpr float kFillAlpha = 0.08f;
 constexpr float kStrokeThickness = 1.6f;
 constexpr float kDotSize = 4.0f;
@@ -80,7 +80,7 @@ void EnvelopeView::paint (juce::Graphics& g)
 
     const auto frame = envelopeplot::frameFor (getLocalBounds());
     g.setColour (palette::background);
-    g.fillRoundedRectangle (frame, kFrameCorner);
+    g.fillRoundedRectangle (frame, kEnvelopeFrameCorner);
 
     const auto plot = currentPlot();
     juce::Path curve;

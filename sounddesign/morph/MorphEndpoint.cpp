@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr float kCornerSize = 6.0f;
+constexpr float kEndpointCornerSize = 6.0f;
 constexpr float kStrokeWidth = 1.6f;
 // The wave fills a little less than the plot's half height, so a full-scale peak stays visible.
 constexpr float kWaveHeightShare = 0.48f;
@@ -111,7 +111,7 @@ void MorphEndpoint::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
     g.setColour (palette::background);
-    g.fillRoundedRectangle (bounds, kCornerSize);
+    g.fillRoundedRectangle (bounds, kEndpointCornerSize);
 
     const float plotWidth = std::max (bounds.getWidth() - 2.0f * kPlotInset, 0.0f);
     const float plotHeight = std::max (bounds.getHeight() - 2.0f * kPlotInset, 0.0f);

@@ -26,7 +26,7 @@ constexpr float kTargetThickness = 2.5f, kOtherTargetThickness = 1.0f;
 constexpr float kWaveViewAlpha = 0.45f, kWaveViewThickness = 1.5f;
 constexpr float kGuideAlpha = 0.35f, kGuideWidth = 1.5f;
 constexpr float kCableWidth = 2.5f, kCableEndDiameter = 8.0f;
-constexpr float kOutlineCorner = 5.0f;
+constexpr float kCableOutlineCorner = 5.0f;
 
 juce::Rectangle<float> insetByOne (juce::Rectangle<float> area)
 {
@@ -166,13 +166,13 @@ void KestEditor::paintCableDrag (juce::Graphics& g) const
         {
             const bool highlighted = parameter == highlightedTarget;
             g.setColour (palette::accent4.withAlpha (highlighted ? kTargetAlpha : kOtherTargetAlpha));
-            g.drawRoundedRectangle (insetByOne (canvasBoundsOf (*control)), kOutlineCorner, highlighted ? kTargetThickness : kOtherTargetThickness);
+            g.drawRoundedRectangle (insetByOne (canvasBoundsOf (*control)), kCableOutlineCorner, highlighted ? kTargetThickness : kOtherTargetThickness);
         }
     }
 
     g.setColour (palette::accent4.withAlpha (kWaveViewAlpha));
     for (const auto* view : { &waveA, &waveB })
-        g.drawRoundedRectangle (insetByOne (canvasBoundsOf (*view)), kOutlineCorner, kWaveViewThickness);
+        g.drawRoundedRectangle (insetByOne (canvasBoundsOf (*view)), kCableOutlineCorner, kWaveViewThickness);
 
     for (int r = 0; r < kRouteCount; ++r)
     {

@@ -7,7 +7,7 @@
 namespace
 {
 constexpr int kMaxTextLength = 24;
-constexpr float kCornerSize = 9.0f;
+constexpr float kAmountCornerSize = 9.0f;
 constexpr float kOutlineThickness = 1.5f;
 constexpr double kLargestPercent = 100.0;
 constexpr auto kNumberCharacters = "+-0123456789.eE";
@@ -63,12 +63,12 @@ void RouteAmountPanel::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
     g.setColour (palette::panel);
-    g.fillRoundedRectangle (area, kCornerSize);
+    g.fillRoundedRectangle (area, kAmountCornerSize);
 
     const auto outline = juce::Rectangle<float> (area.getX() + 1.0f, area.getY() + 1.0f,
                                                  std::max (0.0f, area.getWidth() - 2.0f), std::max (0.0f, area.getHeight() - 2.0f));
     g.setColour (palette::accent1);
-    g.drawRoundedRectangle (outline, kCornerSize, kOutlineThickness);
+    g.drawRoundedRectangle (outline, kAmountCornerSize, kOutlineThickness);
 }
 
 void RouteAmountPanel::resized()

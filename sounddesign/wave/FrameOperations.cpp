@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int kMaxFrames = kest::Bank::kMaxFrames;
+constexpr int kOperationMaxFrames = kest::Bank::kMaxFrames;
 constexpr auto kFrameSize = static_cast<size_t> (kest::Bank::kFrameSize);
 
 using Frame = float[kest::Bank::kFrameSize];
@@ -59,7 +59,7 @@ void removeFrame (kest::Bank& bank, int selected) noexcept
 
 bool canInsertMorphFrames (int frameCount, int selected, int count, int style) noexcept
 {
-    return style >= 0 && style < numMorphStyles && count >= 1 && frameCount + count <= kMaxFrames && selected >= 0
+    return style >= 0 && style < numMorphStyles && count >= 1 && frameCount + count <= kOperationMaxFrames && selected >= 0
            && selected < frameCount - 1;
 }
 
@@ -82,7 +82,7 @@ bool canBuildMorph (int frameCount, int start, int end, ConstMorphFrame startWav
         return false;
     if (blends < kMinMorphBlends || blends > kMaxMorphBlends || style < 0 || style >= numMorphStyles)
         return false;
-    if (start + (blends + 2) + (frameCount - 1 - end) > kMaxFrames)
+    if (start + (blends + 2) + (frameCount - 1 - end) > kOperationMaxFrames)
         return false;
     return isDrawableWave (startWave) && isDrawableWave (endWave);
 }

@@ -8,16 +8,16 @@
 
 namespace
 {
-constexpr float kDimmingAlpha = 0.7f;
-constexpr int kMaxFrames = kest::Bank::kMaxFrames;
+constexpr float kOverlayDimmingAlpha = 0.7f;
+constexpr int kOverlayMaxFrames = kest::Bank::kMaxFrames;
 constexpr int kInitialBlendCount = 3;
-constexpr int kInitialStyleId = 2; // "Spectral blend"
+constexpr int kOverlayInitialStyleId = 2; // "Spectral blend"
 
-const juce::Rectangle<int> kFrame { 230, 166, 920, 608 };
+const juce::Rectangle<int> kOverlayFrame { 230, 166, 920, 608 };
 const juce::Rectangle<int> kTitleArea { 254, 182, 540, 30 };
-constexpr float kTitleFontHeight = 18.0f;
+constexpr float kOverlayTitleFontHeight = 18.0f;
 
-const juce::StringArray kStyleNames { "Linear blend", "Spectral blend", "Harmonic sweep", "Spectral switch" };
+const juce::StringArray kOverlayStyleNames { "Linear blend", "Spectral blend", "Harmonic sweep", "Spectral switch" };
 
 struct Hint
 {
@@ -75,8 +75,8 @@ DrawingOverlay::DrawingOverlay (WaveView& viewToEdit) : view (viewToEdit)
 
     styleMenu.setComponentID ("morphStyle");
     styleMenu.setTitle ("Morph style");
-    styleMenu.addItemList (kStyleNames, 1);
-    styleMenu.setSelectedId (kInitialStyleId, juce::dontSendNotification);
+    styleMenu.addItemList (kOverlayStyleNames, 1);
+    styleMenu.setSelectedId (kOverlayInitialStyleId, juce::dontSendNotification);
     styleMenu.setTooltip (kStyleTooltip);
 
     matchToggle.setComponentID ("morphMatchLevel");
@@ -137,10 +137,10 @@ void DrawingOverlay::refreshWorkshopControls()
     const int selected = view.selectedFrameIndex();
     frameMenu.setSelectedId (selected + 1, juce::dontSendNotification);
 
-    addButton.setEnabled (frames < kMaxFrames);
-    duplicateButton.setEnabled (frames < kMaxFrames);
+    addButton.setEnabled (frames < kOverlayMaxFrames);
+    duplicateButton.setEnabled (frames < kOverlayMaxFrames);
     deleteButton.setEnabled (frames > 1);
-    insertButton.setEnabled (selected < frames - 1 && frames + blendCountMenu.getSelectedId() <= kMaxFrames);
+    insertButton.setEnabled (selected < frames - 1 && frames + blendCountMenu.getSelectedId() <= kOverlayMaxFrames);
 }
 
 void DrawingOverlay::act (const std::function<void()>& edit)
@@ -193,9 +193,9 @@ bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
 
 void DrawingOverlay::paint (juce::Graphics& g)
 {
-    paintOverlayBackdrop (g, kFrame, kDimmingAlpha);
+    paintOverlayBackdrop (g, kOverlayFrame, kOverlayDimmingAlpha);
     drawUiText (g, getTitle(), kTitleArea.getX(), kTitleArea.getY(), kTitleArea.getWidth(), kTitleArea.getHeight(),
-                kTitleFontHeight, palette::text, true);
+                kOverlayTitleFontHeight, palette::text, true);
 
     for (const auto& hint : kHints)
         drawUiText (g, hint.text, hint.area.getX(), hint.area.getY(), hint.area.getWidth(), hint.area.getHeight(), hint.fontHeight,

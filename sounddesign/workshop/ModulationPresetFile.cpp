@@ -18,9 +18,6 @@ constexpr int kFormatVersion = 1;
 constexpr int kLockWaitMilliseconds = 1000;
 const char* const kLockPrefix = "KorvaneModulation-";
 
-// A loop end saved at or below its start (set by the host or a loaded sound; the engine keeps
-// the end this far beyond the start) is saved this far beyond it, the same loop to the ear.
-constexpr float kLoopGap = 0.001f;
 // The loop start and end's places in a modulation envelope's preset setting list.
 constexpr size_t kLoopStartSetting = 8, kLoopEndSetting = 9;
 
@@ -131,8 +128,8 @@ juce::ValueTree createModulationPreset (const WorkshopSnapshot& snapshot, int so
     if (loops (source) && values[kLoopStartSetting] >= values[kLoopEndSetting])
     {
         const float endMaximum = parameterTable[static_cast<size_t> (list[kLoopEndSetting])].maxValue;
-        values[kLoopEndSetting] = std::min (values[kLoopStartSetting] + kLoopGap, endMaximum);
-        values[kLoopStartSetting] = std::min (values[kLoopStartSetting], values[kLoopEndSetting] - kLoopGap);
+        values[kLoopEndSetting] = std::min (values[kLoopStartSetting] + kWorkshopLoopGap, endMaximum);
+        values[kLoopStartSetting] = std::min (values[kLoopStartSetting], values[kLoopEndSetting] - kWorkshopLoopGap);
     }
 
     for (const float value : values)

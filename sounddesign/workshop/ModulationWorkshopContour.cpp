@@ -10,10 +10,8 @@
 
 namespace
 {
-constexpr int kCurveItem = 1, kStepCurveItem = 2;
+constexpr int kContourCurveItem = 1, kContourStepCurveItem = 2;
 constexpr int kConvertAnswer = 1;
-// Above this the playback mode parameter is 3, "One shot".
-constexpr float kOneShotThreshold = 2.5f;
 } // namespace
 
 void ModulationWorkshop::askInAlertWindow (juce::Component& asker, std::function<void (int)> answer)
@@ -39,7 +37,7 @@ void ModulationWorkshop::toggleContourMode()
         // Nothing is lost this way: the new contour passes through every sample.
         beginEdit();
         const auto table = processor.loadShapeTable (editedSource);
-        const bool oneShot = processor.rawParameterValues[static_cast<size_t> (lfoModeParameter (editedSource))]->load() > kOneShotThreshold;
+        const bool oneShot = processor.rawParameterValues[static_cast<size_t> (lfoModeParameter (editedSource))]->load() > kWorkshopOneShotThreshold;
         if (table != nullptr)
             setBreakpoints (breakpointsFromDrawing (*table, oneShot));
         commitEdit();
@@ -112,7 +110,7 @@ void ModulationWorkshop::updateBreakpointControls()
         pointSliders[0].setValue (point.x, juce::dontSendNotification);
         pointSliders[1].setValue (point.y, juce::dontSendNotification);
         pointSliders[2].setValue (held ? 0.0f : point.curve, juce::dontSendNotification);
-        curveCombo.setSelectedId (held ? kStepCurveItem : kCurveItem, juce::dontSendNotification);
+        curveCombo.setSelectedId (held ? kContourStepCurveItem : kContourCurveItem, juce::dontSendNotification);
     }
 
     pointSliders[0].setEnabled (interior);

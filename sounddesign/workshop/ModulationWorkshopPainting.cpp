@@ -34,9 +34,6 @@ constexpr float kSelectedCellAlpha = 0.18f, kLoopAlpha = 0.15f;
 constexpr float kPlayingOutline = 2.0f;
 constexpr int kLoopLabelTop = 24, kLoopLabelMinWidth = 45, kLoopLabelHeight = 20, kPreviewHeight = 20;
 
-// Above this the playback mode parameter is 3, "One shot".
-constexpr float kOneShotThreshold = 2.5f;
-
 // Playhead positions of an envelope: 0 to 1 through attack and decay, 1 to 3 sustaining,
 // 3 to 4 through release.
 constexpr float kSustainStart = 1.0f, kReleaseStart = 3.0f;
@@ -167,7 +164,7 @@ void ModulationWorkshop::paintDrawingFace (juce::Graphics& g, juce::Rectangle<fl
 {
     const auto table = processor.loadShapeTable (editedSource);
     const ShapeTable samples = table != nullptr ? *table : ShapeTable {};
-    const bool oneShot = processor.rawParameterValues[static_cast<size_t> (lfoModeParameter (editedSource))]->load() > kOneShotThreshold;
+    const bool oneShot = processor.rawParameterValues[static_cast<size_t> (lfoModeParameter (editedSource))]->load() > kWorkshopOneShotThreshold;
     const float midY = plot.getCentreY();
 
     juce::Path path;

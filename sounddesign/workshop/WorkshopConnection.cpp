@@ -9,12 +9,12 @@
 
 namespace
 {
-constexpr float kLabelFontHeight = 11.0f;
-constexpr int kLabelHeight = 23;
+constexpr float kConnectionLabelFontHeight = 11.0f;
+constexpr int kConnectionLabelHeight = 23;
 constexpr int kButtonSize = 25;
 constexpr int kMuteFromRight = 58, kRemoveFromRight = 28, kLabelSpareRight = 62;
-constexpr int kSliderTop = 26, kSliderHeight = 29, kSliderSpareRight = 3;
-constexpr int kTextBoxWidth = 58, kTextBoxHeight = 22;
+constexpr int kConnectionSliderTop = 26, kConnectionSliderHeight = 29, kSliderSpareRight = 3;
+constexpr int kConnectionTextBoxWidth = 58, kConnectionTextBoxHeight = 22;
 constexpr double kPercent = 100.0;
 constexpr float kMutedAbove = 0.5f;
 } // namespace
@@ -22,12 +22,12 @@ constexpr float kMutedAbove = 0.5f;
 WorkshopConnection::WorkshopConnection (KestProcessor& p, int route)
     : processor (p), routeIndex (route)
 {
-    label.setFont (makeUiFont (kLabelFontHeight, false));
+    label.setFont (makeUiFont (kConnectionLabelFontHeight, false));
     label.setColour (juce::Label::textColourId, palette::text);
     label.setInterceptsMouseClicks (false, false);
 
     amountSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    amountSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, kTextBoxWidth, kTextBoxHeight);
+    amountSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, kConnectionTextBoxWidth, kConnectionTextBoxHeight);
     amountSlider.setRange (-1.0, 1.0);
     amountSlider.setWantsKeyboardFocus (true);
     amountSlider.textFromValueFunction = [] (double value) { return juce::String (value * kPercent, 1) + "%"; };
@@ -60,10 +60,10 @@ WorkshopConnection::~WorkshopConnection()
 void WorkshopConnection::resized()
 {
     const int width = getWidth();
-    label.setBounds (0, 0, width - kLabelSpareRight, kLabelHeight);
-    muteButton.setBounds (width - kMuteFromRight, 0, kButtonSize, kLabelHeight);
-    removeButton.setBounds (width - kRemoveFromRight, 0, kButtonSize, kLabelHeight);
-    amountSlider.setBounds (0, kSliderTop, width - kSliderSpareRight, kSliderHeight);
+    label.setBounds (0, 0, width - kLabelSpareRight, kConnectionLabelHeight);
+    muteButton.setBounds (width - kMuteFromRight, 0, kButtonSize, kConnectionLabelHeight);
+    removeButton.setBounds (width - kRemoveFromRight, 0, kButtonSize, kConnectionLabelHeight);
+    amountSlider.setBounds (0, kConnectionSliderTop, width - kSliderSpareRight, kConnectionSliderHeight);
 }
 
 float WorkshopConnection::routeValue (int parameter) const noexcept

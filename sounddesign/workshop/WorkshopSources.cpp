@@ -22,7 +22,7 @@ constexpr std::array<LfoParameters, kWorkshopLfoCount> lfoParameters { {
 } };
 
 // Slots 4, 5 and 6.
-constexpr std::array<WorkshopEnvelopeParameters, 3> envelopeParameters { {
+constexpr std::array<WorkshopEnvelopeParameters, 3> workshopEnvelopeParameters { {
     { param::modAttack, param::modDecay, param::modSustain, param::modRelease,
       param::env1AttackCurve, param::env1DecayCurve, param::env1ReleaseCurve,
       param::env1Loop, param::env1LoopStart, param::env1LoopEnd },
@@ -81,7 +81,7 @@ WorkshopGroup workshopGroupOf (int slot) noexcept
 
 const WorkshopEnvelopeParameters& envelopeOf (int slot) noexcept
 {
-    return envelopeParameters[static_cast<size_t> (std::clamp (slot - kFirstEnvelopeSlot, 0, 2))];
+    return workshopEnvelopeParameters[static_cast<size_t> (std::clamp (slot - kFirstEnvelopeSlot, 0, 2))];
 }
 
 int lfoModeParameter (int slot) noexcept { return lfoOf (slot).mode; }

@@ -14,6 +14,12 @@ inline constexpr int kWorkshopSequencerSlot = 3;
 inline constexpr int kWorkshopAmpEnvelopeSlot = 6;
 inline constexpr int kWorkshopToolCount = 6;
 inline constexpr int kWorkshopStarterCount = 3;
+// A modulation envelope's loop start and end keep this much apart, so a loop never has zero
+// length; a loop end saved at or below its start is saved this far beyond it, the same loop to
+// the ear.
+inline constexpr float kWorkshopLoopGap = 0.001f;
+// Above this an LFO's playback mode parameter is 3, "One shot".
+inline constexpr float kWorkshopOneShotThreshold = 2.5f;
 
 enum class WorkshopGroup
 {

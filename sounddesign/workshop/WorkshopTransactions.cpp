@@ -10,13 +10,6 @@
 
 namespace
 {
-// Loop start and end of a modulation envelope keep this much apart, so a loop never has
-// zero length.
-constexpr float kLoopGap = 0.001f;
-
-// Above this the playback mode parameter is 3, "One shot".
-constexpr float kOneShotThreshold = 2.5f;
-
 bool contains (const std::vector<int>& list, int value)
 {
     return std::find (list.begin(), list.end(), value) != list.end();
@@ -148,9 +141,9 @@ void WorkshopTransactions::setSetting (int parameter, float value)
     value = std::clamp (value, row.minValue, row.maxValue);
 
     if (const int end = loopEndOfStart (parameter); end >= 0)
-        value = std::min (value, currentValue (end) - kLoopGap);
+        value = std::min (value, currentValue (end) - kWorkshopLoopGap);
     if (const int start = loopStartOfEnd (parameter); start >= 0)
-        value = std::max (value, currentValue (start) + kLoopGap);
+        value = std::max (value, currentValue (start) + kWorkshopLoopGap);
 
     touchParameter (parameter);
     auto* object = processor.parameterObjects[static_cast<size_t> (parameter)];
@@ -329,7 +322,7 @@ bool WorkshopTransactions::revisionMoved() const noexcept
 
 bool WorkshopTransactions::isOneShotLfo() const noexcept
 {
-    return currentValue (lfoModeParameter (slot)) > kOneShotThreshold;
+    return currentValue (lfoModeParameter (slot)) > kWorkshopOneShotThreshold;
 }
 
 float WorkshopTransactions::currentValue (int parameter) const noexcept

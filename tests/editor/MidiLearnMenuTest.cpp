@@ -12,7 +12,7 @@ namespace
 using Lines = std::vector<std::string>;
 using Action = MidiLearnMenu::RouteAction;
 
-constexpr int kLfo2 = 5, kVelocity = 3, kEnv2 = 14, kModWheel = 9;
+constexpr int kLfo2Source = 5, kVelocity = 3, kEnv2 = 14, kModWheel = 9;
 
 // One line per item: "ID text", "(off)" when disabled; a sub-menu as "> text" with its items
 // indented beneath it.
@@ -145,9 +145,9 @@ TEST_F (MidiLearnMenuTest, EveryRouteDrivingTheParameterGetsASubMenuInRouteOrder
         Lines routes;
     };
     const Case cases[] {
-        { "route 3 from LFO 2 at a quarter", [&] { setRoute (2, kLfo2, kMainScan, 0.25f); }, param::aScan,
+        { "route 3 from LFO 2 at a quarter", [&] { setRoute (2, kLfo2Source, kMainScan, 0.25f); }, param::aScan,
           Lines { "> 3: LFO 2 / 25.0%" } + routeItems (2, false) },
-        { "muted, at minus a half", [&] { setRoute (2, kLfo2, kMainScan, -0.5f, true); }, param::aScan,
+        { "muted, at minus a half", [&] { setRoute (2, kLfo2Source, kMainScan, -0.5f, true); }, param::aScan,
           Lines { "> 3: LFO 2 / -50.0% [muted]" } + routeItems (2, true) },
         { "two routes, then a route elsewhere",
           [&]
@@ -158,10 +158,10 @@ TEST_F (MidiLearnMenuTest, EveryRouteDrivingTheParameterGetsASubMenuInRouteOrder
           },
           param::aScan, Lines { "> 2: Velocity / -12.5%" } + routeItems (1, false) + Lines { "> 7: Env 2 / 100.0%" } + routeItems (6, false) },
         { "an effect destination outranks the main one: listed under the effect",
-          [&] { setRoute (4, kLfo2, kMainScan, 0.5f, false, filterFx); }, param::filter1Cutoff,
+          [&] { setRoute (4, kLfo2Source, kMainScan, 0.5f, false, filterFx); }, param::filter1Cutoff,
           Lines { "> 5: LFO 2 / 50.0%" } + routeItems (4, false) },
-        { "... and not under its main destination", [&] { setRoute (4, kLfo2, kMainScan, 0.5f, false, filterFx); }, param::aScan, {} },
-        { "a depth that rounds to nothing has no sign", [&] { setRoute (0, kLfo2, kMainScan, -0.0002f); }, param::aScan,
+        { "... and not under its main destination", [&] { setRoute (4, kLfo2Source, kMainScan, 0.5f, false, filterFx); }, param::aScan, {} },
+        { "a depth that rounds to nothing has no sign", [&] { setRoute (0, kLfo2Source, kMainScan, -0.0002f); }, param::aScan,
           Lines { "> 1: LFO 2 / 0.0%" } + routeItems (0, false) },
     };
 
@@ -182,13 +182,13 @@ TEST_F (MidiLearnMenuTest, EveryRouteDrivingTheParameterGetsASubMenuInRouteOrder
 
 TEST_F (MidiLearnMenuTest, ARouteIsRecordedAsItWasWhenTheMenuWasBuilt)
 {
-    setRoute (2, kLfo2, kMainScan, -0.5f, true);
+    setRoute (2, kLfo2Source, kMainScan, -0.5f, true);
     const auto built = buildMidiLearnMenu (processor, param::aScan);
 
     ASSERT_EQ (built.routes.size(), 1u);
     const auto& record = built.routes[0];
     EXPECT_EQ (record.route, 2);
-    EXPECT_EQ (record.source, kLfo2);
+    EXPECT_EQ (record.source, kLfo2Source);
     EXPECT_EQ (record.destination, param::aScan);
     EXPECT_EQ (record.revision, processor.shapeRevision.load());
     EXPECT_TRUE (record.muted);
@@ -216,7 +216,7 @@ TEST_F (MidiLearnMenuTest, RouteItemsActOnlyWhileTheRouteIsAsListed)
         SCOPED_TRACE (c.name);
         if (auto* open = KestEditorTestAccess::routeAmountPanel (*editor))
             open->setVisible (false);
-        setRoute (2, kLfo2, kMainScan, 0.25f);
+        setRoute (2, kLfo2Source, kMainScan, 0.25f);
         component<juce::ComboBox> ("wireSourceFilter").setSelectedId (1, juce::sendNotificationSync);
         const auto built = buildMidiLearnMenu (processor, param::aScan);
         c.change();
@@ -241,7 +241,7 @@ TEST_F (MidiLearnMenuTest, RouteItemsActOnlyWhileTheRouteIsAsListed)
             EXPECT_TRUE (mutedByMenu);
             EXPECT_TRUE (muteButtonOn) << "the route's mute button follows at once";
             EXPECT_EQ (routeValue (2, RouteField::source), 0.0f);
-            EXPECT_EQ (component<juce::ComboBox> ("wireSourceFilter").getSelectedId(), kLfo2 + 1);
+            EXPECT_EQ (component<juce::ComboBox> ("wireSourceFilter").getSelectedId(), kLfo2Source + 1);
             EXPECT_TRUE (component<juce::TextButton> ("showWiring").getToggleState());
             auto* panel = KestEditorTestAccess::routeAmountPanel (*editor);
             EXPECT_TRUE (panel != nullptr && panel->isVisible());
@@ -251,7 +251,7 @@ TEST_F (MidiLearnMenuTest, RouteItemsActOnlyWhileTheRouteIsAsListed)
 
 TEST_F (MidiLearnMenuTest, AnItemOfARouteTheMenuDidNotListDoesNothing)
 {
-    setRoute (2, kLfo2, kMainScan, 0.25f);
+    setRoute (2, kLfo2Source, kMainScan, 0.25f);
     setRoute (4, kVelocity, kMainScan + 1, 0.25f);
     const auto built = buildMidiLearnMenu (processor, param::aScan);
     const auto before = fields (4);
@@ -261,12 +261,12 @@ TEST_F (MidiLearnMenuTest, AnItemOfARouteTheMenuDidNotListDoesNothing)
         KestEditorTestAccess::chooseMidiLearnMenuItem (*editor, built, result);
 
     EXPECT_EQ (fields (4), before);
-    EXPECT_EQ (routeValue (2, RouteField::source), static_cast<float> (kLfo2));
+    EXPECT_EQ (routeValue (2, RouteField::source), static_cast<float> (kLfo2Source));
 }
 
 TEST_F (MidiLearnMenuTest, ShiftF10OnAFocusedDialOpensItsMenu)
 {
-    setRoute (2, kLfo2, kMainScan, 0.25f);
+    setRoute (2, kLfo2Source, kMainScan, 0.25f);
     processor.midiMapping[param::aScan].store (330);
     editor->addToDesktop (0);
     editor->setVisible (true);

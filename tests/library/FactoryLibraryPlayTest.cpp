@@ -24,8 +24,8 @@
 // authors who set the presets' output levels.
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 480;
+constexpr double kPlayRate = 48000.0;
+constexpr int kPlayBlock = 480;
 constexpr int kBlocks = 200; // two seconds
 constexpr int kBassNote = 40;
 constexpr int kOtherNote = 60;
@@ -53,11 +53,11 @@ Played play (std::int32_t factoryIndex, int note)
 {
     auto processor = std::make_unique<KestProcessor>();
     processor->loadFactoryPreset (factoryIndex);
-    processor->prepareToPlay (kRate, kBlock);
+    processor->prepareToPlay (kPlayRate, kPlayBlock);
 
     std::vector<float> both;
-    both.reserve (static_cast<size_t> (2 * kBlock * kBlocks));
-    juce::AudioBuffer<float> buffer (2, kBlock);
+    both.reserve (static_cast<size_t> (2 * kPlayBlock * kBlocks));
+    juce::AudioBuffer<float> buffer (2, kPlayBlock);
 
     for (int b = 0; b < kBlocks; ++b)
     {
@@ -67,7 +67,7 @@ Played play (std::int32_t factoryIndex, int note)
 
         processor->processBlock (buffer, midi);
         for (int channel = 0; channel < 2; ++channel)
-            both.insert (both.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + kBlock);
+            both.insert (both.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + kPlayBlock);
     }
 
     processor->releaseResources();
@@ -75,7 +75,7 @@ Played play (std::int32_t factoryIndex, int note)
     const bool finite = std::all_of (both.begin(), both.end(), [] (float s) { return std::isfinite (s); });
 
     // The samples hold both channels block by block, so a window of whole blocks holds both.
-    constexpr size_t window = 2 * kBlock * kWindowBlocks;
+    constexpr size_t window = 2 * kPlayBlock * kWindowBlocks;
     double loudest = 0.0;
     for (size_t start = 0; start + window <= both.size(); start += window)
         loudest = std::max (loudest, kest::test::rms (std::span<const float> (both).subspan (start, window)));

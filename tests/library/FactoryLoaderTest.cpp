@@ -88,7 +88,7 @@ private:
 };
 
 // A processor whose sound has been moved away from every default a load restores.
-void disturb (KestProcessor& processor)
+void disturbProcessor (KestProcessor& processor)
 {
     for (int i = 0; i < kNumParameters; ++i)
     {
@@ -161,7 +161,7 @@ TEST (FactoryLoader, IndicesOutsideTheLibraryChangeNothing)
 TEST (FactoryLoader, InitSineRestoresTheWholeDefaultSound)
 {
     KestProcessor processor;
-    disturb (processor);
+    disturbProcessor (processor);
 
     processor.loadFactoryPreset (0);
 
@@ -219,7 +219,7 @@ TEST (FactoryLoader, BuiltInProgramsChangeOnlyTheirOwnParameters)
         for (const auto& change : c.changes)
             expected[static_cast<size_t> (findParameterRow (change.id))] = change.value;
 
-        disturb (processor);
+        disturbProcessor (processor);
         processor.loadFactoryPreset (c.program);
         expectParameters (processor, expected, c.program);
         expectFactoryIdentity (processor, c.program);
@@ -342,7 +342,7 @@ TEST (FactoryLoader, CataloguePathPublishesWhatTheRecordNames)
 
     constexpr std::int32_t index = 353;
     KestProcessor processor;
-    disturb (processor);
+    disturbProcessor (processor);
     const auto before = countersOf (processor);
 
     loadCataloguePreset (processor, index, record);

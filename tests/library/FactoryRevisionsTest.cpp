@@ -99,7 +99,7 @@ const GroupRange groupRanges[] {
 
 // One revision entry as the catalogue describes it: the groups and routes (1 to 12) it may
 // change, and its description.
-struct Case
+struct RevisionCase
 {
     std::int32_t factoryIndex;
     std::uint32_t groups;
@@ -107,7 +107,7 @@ struct Case
     const char* description;
 };
 
-const Case cases[] {
+const RevisionCase cases[] {
     { 24, oscA | oscB | subGroup | ampEnvelope | lfoRates, { 1, 2, 5, 6 },
       "Slow hollow bass breathing against a stable sine octave. Macro 1 adds edge; Macro 2 brings up the lower voice." },
     { 25, oscA | oscB | phaseModulation | ampEnvelope | modEnvelope, { 1, 2, 5, 6 },
@@ -178,7 +178,7 @@ const Case cases[] {
 
 // The parameters an entry may change: its groups, the source, destination and depth of its
 // routes, and "gain".
-std::set<int> allowedParameters (const Case& c)
+std::set<int> allowedParameters (const RevisionCase& c)
 {
     std::set<int> allowed { param::gain };
 
@@ -204,7 +204,7 @@ const FactoryRevision& revisionOf (std::int32_t factoryIndex)
     return factoryRevisions.front();
 }
 
-std::size_t positionOf (std::int32_t factoryIndex)
+std::size_t positionOfIndex (std::int32_t factoryIndex)
 {
     return static_cast<std::size_t> (listPositionOfFactoryIndex (factoryIndex));
 }
@@ -354,7 +354,7 @@ protected:
         return list;
     }
 
-    static const FactoryPreset& revised (std::int32_t factoryIndex) { return after().at (positionOf (factoryIndex)); }
+    static const FactoryPreset& revised (std::int32_t factoryIndex) { return after().at (positionOfIndex (factoryIndex)); }
 };
 } // namespace
 
@@ -652,7 +652,7 @@ TEST_F (FactoryRevisionsTest, OnlyFourEntriesCarryAContourAndEachItsOwn)
         ASSERT_NE (contour, nullptr);
         EXPECT_TRUE (kest::test::sameContour (*contour, expected));
         EXPECT_TRUE (validateBreakpoints (*contour));
-        EXPECT_NE (contour, before()[positionOf (c.factoryIndex)].contours[0]);
+        EXPECT_NE (contour, before()[positionOfIndex (c.factoryIndex)].contours[0]);
     }
 
     for (const auto& c : cases)
@@ -696,14 +696,14 @@ TEST_F (FactoryRevisionsTest, LevelPassCalibratesEveryRecordOfTheList)
     EXPECT_EQ (revised (9).values[param::gain], markerGain (3));
 
     for (std::int32_t index = 386; index <= 391; ++index)
-        EXPECT_EQ (revised (index).values[param::gain], markerGain (positionOf (index))) << index;
+        EXPECT_EQ (revised (index).values[param::gain], markerGain (positionOfIndex (index))) << index;
 }
 
 TEST_F (FactoryRevisionsTest, OtherRecordsKeepEverythingButTheirLevel)
 {
     std::set<std::size_t> replaced;
     for (const auto& c : cases)
-        replaced.insert (positionOf (c.factoryIndex));
+        replaced.insert (positionOfIndex (c.factoryIndex));
 
     for (std::size_t position = 0; position < after().size(); ++position)
     {
@@ -730,8 +730,8 @@ TEST_F (FactoryRevisionsTest, OtherRecordsKeepEverythingButTheirLevel)
 TEST (FactoryRevisions, ReplacingARecordReleasesItsContours)
 {
     auto presets = markedList (kPresetsAfterMotion);
-    const std::weak_ptr<const kest::Breakpoints> replaced = presets[positionOf (366)].contours[0];
-    const std::weak_ptr<const kest::Breakpoints> kept = presets[positionOf (364)].contours[0];
+    const std::weak_ptr<const kest::Breakpoints> replaced = presets[positionOfIndex (366)].contours[0];
+    const std::weak_ptr<const kest::Breakpoints> kept = presets[positionOfIndex (364)].contours[0];
 
     reviseFactoryPresets (presets);
 

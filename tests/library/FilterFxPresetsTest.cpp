@@ -16,14 +16,14 @@ using kest::test::storedRoute;
 
 namespace
 {
-constexpr int kFirstFactoryIndex = 418;
+constexpr int kFirstFilterFxIndex = 418;
 
 const FactoryPresetList& filterFxPresets()
 {
     return kest::test::builtFamily<addFilterFxPresets>();
 }
 
-const FactoryPreset& preset (const char* name)
+const FactoryPreset& filterFxPreset (const char* name)
 {
     const auto* found = findPreset (filterFxPresets(), name);
     return found != nullptr ? *found : filterFxPresets().front();
@@ -58,8 +58,8 @@ int enableOfFilterFxDestination (int destination)
     return param::verbOn;
 }
 
-float sine (int i) { return static_cast<float> (std::sin (2.0 * std::numbers::pi * i / 32.0)); }
-float fallingRamp (int i) { return static_cast<float> (1.0 - 2.0 * i / 32.0); }
+float sineStep (int i) { return static_cast<float> (std::sin (2.0 * std::numbers::pi * i / 32.0)); }
+float fallingRampStep (int i) { return static_cast<float> (1.0 - 2.0 * i / 32.0); }
 } // namespace
 
 TEST (FilterFxPresets, AppendThirtyAfterWhatTheListHoldsInCatalogueOrder)
@@ -70,7 +70,7 @@ TEST (FilterFxPresets, AppendThirtyAfterWhatTheListHoldsInCatalogueOrder)
     ASSERT_EQ (list.size(), 2u + static_cast<size_t> (kNumFilterFxPresets));
 
     for (int k = 0; k < kNumFilterFxPresets; ++k)
-        EXPECT_STREQ (list[static_cast<size_t> (2 + k)].name, factoryCatalogue[static_cast<size_t> (kFirstFactoryIndex + k)].name) << k;
+        EXPECT_STREQ (list[static_cast<size_t> (2 + k)].name, factoryCatalogue[static_cast<size_t> (kFirstFilterFxIndex + k)].name) << k;
 }
 
 // The override list the library gives in full: 33 pairs, then six routes of six fields
@@ -123,9 +123,9 @@ TEST (FilterFxPresets, PressureVesselHoldsExactlyItsOverridesAndRoutes)
     for (int i = 0; i < 32; ++i)
     {
         const auto p = static_cast<size_t> (i);
-        EXPECT_EQ (vessel.customTables[0][p], sine (i)) << i;
-        EXPECT_EQ (vessel.customTables[1][p], sine (i)) << i;
-        EXPECT_EQ (vessel.customTables[2][p], fallingRamp (i)) << i;
+        EXPECT_EQ (vessel.customTables[0][p], sineStep (i)) << i;
+        EXPECT_EQ (vessel.customTables[1][p], sineStep (i)) << i;
+        EXPECT_EQ (vessel.customTables[2][p], fallingRampStep (i)) << i;
     }
 
     EXPECT_EQ (vessel.stepTable, FactoryPreset::Table {});
@@ -295,7 +295,7 @@ TEST (FilterFxPresets, PresetsSetTheFilterTypesRoutingAndEffectsTheirSoundRestsO
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (preset (c.name).values[static_cast<size_t> (c.parameter)], c.value) << c.name << " " << parameterTable[static_cast<size_t> (c.parameter)].id;
+        EXPECT_EQ (filterFxPreset (c.name).values[static_cast<size_t> (c.parameter)], c.value) << c.name << " " << parameterTable[static_cast<size_t> (c.parameter)].id;
 }
 
 TEST (FilterFxPresets, DrawnTablesAndStepPatterns)
@@ -322,11 +322,11 @@ TEST (FilterFxPresets, DrawnTablesAndStepPatterns)
         for (int i = 0; i < 32; ++i)
         {
             const auto point = static_cast<size_t> (i);
-            const float lfo1 = name == "Camshaft" ? fallingRamp (i) : name == "Skipping Stone" ? (i < 12 ? 1.0f : -1.0f) : sine (i);
+            const float lfo1 = name == "Camshaft" ? fallingRampStep (i) : name == "Skipping Stone" ? (i < 12 ? 1.0f : -1.0f) : sineStep (i);
 
             EXPECT_EQ (p.customTables[0][point], lfo1) << "LFO 1 point " << i;
-            EXPECT_EQ (p.customTables[1][point], sine (i)) << "LFO 2 point " << i;
-            EXPECT_EQ (p.customTables[2][point], fallingRamp (i)) << "LFO 3 point " << i;
+            EXPECT_EQ (p.customTables[1][point], sineStep (i)) << "LFO 2 point " << i;
+            EXPECT_EQ (p.customTables[2][point], fallingRampStep (i)) << "LFO 3 point " << i;
         }
 
         const auto found = patterns.find (name);

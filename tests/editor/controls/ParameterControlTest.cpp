@@ -13,7 +13,7 @@
 
 namespace
 {
-juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button, int clicks = 1)
+juce::MouseEvent controlMouseEvent (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (button),
@@ -138,10 +138,10 @@ TEST_F (ParameterControlTest, DragIsOneHostGestureAndAutomationMovesTheDial)
     auto& dial = control.getDial();
     HostEventRecorder host (processor);
 
-    dial.mouseDown (mouseEvent (dial, { 39, 30 }, juce::ModifierKeys::leftButtonModifier));
-    dial.mouseDrag (mouseEvent (dial, { 39, 10 }, juce::ModifierKeys::leftButtonModifier));
-    dial.mouseDrag (mouseEvent (dial, { 39, 0 }, juce::ModifierKeys::leftButtonModifier));
-    dial.mouseUp (mouseEvent (dial, { 39, 0 }, juce::ModifierKeys::leftButtonModifier));
+    dial.mouseDown (controlMouseEvent (dial, { 39, 30 }, juce::ModifierKeys::leftButtonModifier));
+    dial.mouseDrag (controlMouseEvent (dial, { 39, 10 }, juce::ModifierKeys::leftButtonModifier));
+    dial.mouseDrag (controlMouseEvent (dial, { 39, 0 }, juce::ModifierKeys::leftButtonModifier));
+    dial.mouseUp (controlMouseEvent (dial, { 39, 0 }, juce::ModifierKeys::leftButtonModifier));
 
     ASSERT_GE (host.events.size(), 3u);
     EXPECT_EQ (host.events.front(), (HostEventRecorder::Event { HostEventRecorder::begin, param::attack, 0.0f }));
@@ -166,7 +166,7 @@ TEST_F (ParameterControlTest, DoubleClickRestoresTheDefault)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (-3.0f));
     ASSERT_NEAR (dial.getValue(), -3.0, 1.0e-4);
 
-    dial.mouseDoubleClick (mouseEvent (dial, { 45, 30 }, juce::ModifierKeys::leftButtonModifier, 2));
+    dial.mouseDoubleClick (controlMouseEvent (dial, { 45, 30 }, juce::ModifierKeys::leftButtonModifier, 2));
     EXPECT_NEAR (value (param::gain), parameterTable[param::gain].defaultValue, 1.0e-4f);
 }
 
@@ -176,13 +176,13 @@ TEST_F (ParameterControlTest, RightPressOnTheCaptionOpensTheDialsMenu)
     control.setBounds (0, 0, 78, 80);
     int menus = 0;
 
-    control.mouseDown (mouseEvent (control, { 39, 8 }, juce::ModifierKeys::rightButtonModifier));
+    control.mouseDown (controlMouseEvent (control, { 39, 8 }, juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ (menus, 0); // nothing installed yet: nothing happens
 
     control.getDial().onRightClick = [&] { ++menus; };
-    control.mouseDown (mouseEvent (control, { 39, 8 }, juce::ModifierKeys::leftButtonModifier));
+    control.mouseDown (controlMouseEvent (control, { 39, 8 }, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ (menus, 0);
-    control.mouseDown (mouseEvent (control, { 39, 8 }, juce::ModifierKeys::rightButtonModifier));
+    control.mouseDown (controlMouseEvent (control, { 39, 8 }, juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ (menus, 1);
 }
 

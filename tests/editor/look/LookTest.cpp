@@ -26,7 +26,7 @@ juce::Colour edgePixel (juce::Colour fill, juce::Colour line)
     return fill.withMultipliedAlpha (0.5f).overlaidWith (line);
 }
 
-juce::Label* textBoxOf (juce::Slider& slider)
+juce::Label* findTextBox (juce::Slider& slider)
 {
     for (auto* child : slider.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
@@ -278,7 +278,7 @@ TEST_F (LookTest, SliderTextBoxesUseTheUiFontWithoutFrame)
     slider.setLookAndFeel (&look);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 70, 18);
 
-    auto* box = textBoxOf (slider);
+    auto* box = findTextBox (slider);
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getFont().getTypefaceName(), kUiFontFamily);
     EXPECT_FLOAT_EQ (box->getFont().getHeight(), 12.0f);
@@ -304,8 +304,8 @@ TEST_F (LookTest, AThemeSliderTakesTheLookOfTheTreeItIsPutInto)
         tree.addAndMakeVisible (*slider);
     }
 
-    EXPECT_EQ (textBoxOf (themed)->getFont().getTypefaceName(), kUiFontFamily);
-    EXPECT_NE (textBoxOf (plain)->getFont().getTypefaceName(), kUiFontFamily) << "the framework alone does not refresh it";
+    EXPECT_EQ (findTextBox (themed)->getFont().getTypefaceName(), kUiFontFamily);
+    EXPECT_NE (findTextBox (plain)->getFont().getTypefaceName(), kUiFontFamily) << "the framework alone does not refresh it";
 
     tree.removeAllChildren();
     tree.setLookAndFeel (nullptr);

@@ -13,15 +13,15 @@
 namespace
 {
 namespace dsp = kest::dsp;
-constexpr int N = dsp::kDecimatorTapCount;
+constexpr int kTaps = dsp::kDecimatorTapCount;
 
 // The filter as it is defined: tap 0 on the newest sample, walking backwards.
 double directSum (const float* taps, const float* history, int writeIndex)
 {
     double y = 0.0;
 
-    for (int k = 0; k < N; ++k)
-        y += static_cast<double> (taps[k]) * history[((writeIndex - 1 - k) % N + N) % N];
+    for (int k = 0; k < kTaps; ++k)
+        y += static_cast<double> (taps[k]) * history[((writeIndex - 1 - k) % kTaps + kTaps) % kTaps];
 
     return y;
 }
@@ -30,14 +30,14 @@ double directSum (const float* taps, const float* history, int writeIndex)
 std::vector<float> decimateSignal (const std::vector<float>& input)
 {
     const float* taps = dsp::decimatorTaps().data();
-    std::array<float, N> history {};
+    std::array<float, kTaps> history {};
     int index = 0;
     std::vector<float> output;
 
     for (size_t i = 0; i < input.size(); ++i)
     {
         history[static_cast<size_t> (index)] = input[i];
-        index = (index + 1) % N;
+        index = (index + 1) % kTaps;
 
         if (i % 4 == 3)
             output.push_back (dsp::decimate (taps, history.data(), index));
@@ -51,21 +51,21 @@ std::vector<float> decimateSignal (const std::vector<float>& input)
 TEST (DecimatorRender, MatchesTheDefinitionAtEveryWritePosition)
 {
     const float* taps = dsp::decimatorTaps().data();
-    std::array<float, N> history {};
+    std::array<float, kTaps> history {};
     std::uint32_t state = 12345u;
 
     for (auto& x : history)
         x = dsp::nextBipolarRandom (state);
 
     const auto widest = dsp::widestInstructionSet();
-    std::array<float, N> baseline {};
+    std::array<float, kTaps> baseline {};
 
     for (const auto set : { dsp::InstructionSet::sse2, dsp::InstructionSet::avx2 })
     {
         dsp::useInstructionSet (set);
         SCOPED_TRACE (set == dsp::InstructionSet::avx2 ? "AVX2" : "SSE2");
 
-        for (int writeIndex = 0; writeIndex < N; ++writeIndex)
+        for (int writeIndex = 0; writeIndex < kTaps; ++writeIndex)
         {
             const float y = dsp::decimate (taps, history.data(), writeIndex);
             EXPECT_NEAR (y, directSum (taps, history.data(), writeIndex), 1e-6) << writeIndex;
@@ -82,10 +82,10 @@ TEST (DecimatorRender, MatchesTheDefinitionAtEveryWritePosition)
 
 TEST (DecimatorRender, ConstantPassesAndSilenceStaysExactlyZero)
 {
-    const auto ones = decimateSignal (std::vector<float> (4 * N, 1.0f));
+    const auto ones = decimateSignal (std::vector<float> (4 * kTaps, 1.0f));
     EXPECT_NEAR (ones.back(), 1.0f, 1e-6f);
 
-    for (const float y : decimateSignal (std::vector<float> (4 * N, 0.0f)))
+    for (const float y : decimateSignal (std::vector<float> (4 * kTaps, 0.0f)))
         ASSERT_EQ (y, 0.0f);
 }
 
@@ -94,7 +94,7 @@ TEST (DecimatorRender, ConstantPassesAndSilenceStaysExactlyZero)
 TEST (DecimatorRender, PassesTheAudibleBandAndStopsWhatWouldAlias)
 {
     constexpr double internalRate = 192000.0;
-    constexpr int settle = N; // output samples, well past the filter's length
+    constexpr int settle = kTaps; // output samples, well past the filter's length
     constexpr int measured = 4800;
 
     struct Case

@@ -11,7 +11,7 @@ using kest::dsp::decimatorTaps;
 using kest::dsp::kDecimatorCentreTap;
 using kest::dsp::kDecimatorTapCount;
 
-constexpr double pi = std::numbers::pi;
+constexpr double kPi = std::numbers::pi;
 
 // A symmetric filter's response is e^(-i w 131) times this real amplitude.
 double amplitudeAt (double cyclesPerSample)
@@ -20,7 +20,7 @@ double amplitudeAt (double cyclesPerSample)
     double amplitude = taps[kDecimatorCentreTap];
 
     for (int k = 1; k <= kDecimatorCentreTap; ++k)
-        amplitude += 2.0 * taps[static_cast<size_t> (kDecimatorCentreTap + k)] * std::cos (2.0 * pi * cyclesPerSample * k);
+        amplitude += 2.0 * taps[static_cast<size_t> (kDecimatorCentreTap + k)] * std::cos (2.0 * kPi * cyclesPerSample * k);
 
     return amplitude;
 }
@@ -50,8 +50,8 @@ TEST (DecimatorTaps, MatchesWindowedSincAndItsWorkedValues)
     for (int j = 0; j < kDecimatorTapCount; ++j)
     {
         const double d = j - 131;
-        const double sinc = j == 131 ? 0.21 : std::sin (0.21 * pi * d) / (pi * d);
-        const double window = 0.42 - 0.5 * std::cos (2.0 * pi * j / 262.0) + 0.08 * std::cos (4.0 * pi * j / 262.0);
+        const double sinc = j == 131 ? 0.21 : std::sin (0.21 * kPi * d) / (kPi * d);
+        const double window = 0.42 - 0.5 * std::cos (2.0 * kPi * j / 262.0) + 0.08 * std::cos (4.0 * kPi * j / 262.0);
         EXPECT_NEAR (taps[static_cast<size_t> (j)], sinc * window, 2.0e-8) << j;
     }
 

@@ -14,14 +14,14 @@ using kest::fx::EchoDelay;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kDelayRate = 48000.0;
 // 2^-7 s is exactly 375 samples at 48000 Hz.
 constexpr float kShortTime = 0.0078125f;
 constexpr int kShortDelay = 375;
 
 struct EchoFixture : testing::Test
 {
-    void start (float initialTime, double rate = kRate)
+    void start (float initialTime, double rate = kDelayRate)
     {
         echo.prepare (rate, kest::dsp::onePoleCoefficient (rate, 0.01), initialTime);
         echo.reset();

@@ -17,7 +17,7 @@ using kest::test::FxChainHarness;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A float glide toward 1 stops moving once (1 - level) c is below half an ulp of 1, that is
 // within 2^-25 / c (about 1.4e-5) of its target: a settled section level is that close to 1.
@@ -39,7 +39,7 @@ TEST (FxChain, ShortcutPassesTheInputUntouched)
     // No check either: the shortcut hands back even what the output check would zero.
     const auto bits = [] (float x) { return std::bit_cast<std::uint32_t> (x); };
 
-    for (const float x : { 0.25f, -3.0f, 1.0e6f, kNaN })
+    for (const float x : { 0.25f, -3.0f, 1.0e6f, kQuietNaN })
     {
         const auto out = fx.process (x, -x);
         EXPECT_EQ (bits (out.left), bits (x)) << x;
@@ -109,7 +109,7 @@ TEST (FxChain, SmoothedValuesAreClampedOrDefaulted)
     const Case cases[] = {
         { param::verbDecay, 50.0f, 12.0f },
         { param::distTone, 10.0f, 200.0f },
-        { param::verbMix, kNaN, 0.25f },
+        { param::verbMix, kQuietNaN, 0.25f },
         { param::delayTime, -kInfinity, 0.375f },
         { param::modFxMode, 2.0f, 2.0f },  // stepped values glide too
     };
@@ -180,7 +180,7 @@ TEST (FxChain, SwitchedOffTailsClearAfterTheirQuietSpan)
         EXPECT_FALSE ((fx.chain.*c.tail)());
 
         // Everything off and quiet again: back on the shortcut.
-        EXPECT_EQ (fx.process (kNaN, 0.5f).right, 0.5f);
+        EXPECT_EQ (fx.process (kQuietNaN, 0.5f).right, 0.5f);
     }
 }
 
@@ -233,7 +233,7 @@ TEST (FxChain, NonFiniteValuesNeverReachTheOutputNorSilenceItForGood)
         double tempo;  // the tempo at the fault
     };
 
-    const Case cases[] = { { kNaN, 120.0 }, { kInfinity, 120.0 }, { -kInfinity, 120.0 }, { 0.0f, std::nan ("") } };
+    const Case cases[] = { { kQuietNaN, 120.0 }, { kInfinity, 120.0 }, { -kInfinity, 120.0 }, { 0.0f, std::nan ("") } };
     constexpr std::size_t faultAt = 12000;
     const auto input = kest::test::makeSine (36000, 440.0, FxChainHarness::kSampleRate, 0.5);
 

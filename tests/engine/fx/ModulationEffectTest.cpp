@@ -14,14 +14,14 @@ using kest::fx::ModulationEffect;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kEffectRate = 48000.0;
 
 struct ModulationFixture : testing::Test
 {
     void start (int type)
     {
         settings.type = type;
-        effect.prepare (kRate, kest::dsp::onePoleCoefficient (kRate, 0.01));
+        effect.prepare (kEffectRate, kest::dsp::onePoleCoefficient (kEffectRate, 0.01));
         effect.reset (type);
     }
 
@@ -35,14 +35,14 @@ struct ModulationFixture : testing::Test
     // Steady-state amplitude of a sine through the effect (left channel).
     double sineGain (double frequency)
     {
-        const auto input = kest::test::makeSine (9600, frequency, kRate);
+        const auto input = kest::test::makeSine (9600, frequency, kEffectRate);
         std::vector<float> output;
 
         for (const float x : input)
             output.push_back (process (x, x).left);
 
         const std::span<const float> tail (output.data() + 4800, 4800);
-        return kest::test::magnitudeAtFrequency (tail, frequency, kRate);
+        return kest::test::magnitudeAtFrequency (tail, frequency, kEffectRate);
     }
 
     ModulationEffect effect;
@@ -97,11 +97,11 @@ TEST_F (ChorusFlanger, DelayFollowsTheOscillator)
             if (n < 1500)
                 continue;
 
-            const double phase = std::fmod (c.expectedRateHz * (n + 1) / kRate, 1.0);
+            const double phase = std::fmod (c.expectedRateHz * (n + 1) / kEffectRate, 1.0);
             const auto sweepLeft = static_cast<float> (std::sin (2.0 * std::numbers::pi * phase));
             const auto sweepRight = static_cast<float> (std::sin (2.0 * std::numbers::pi * (phase + 0.5 * c.stereo)));
-            const double delayLeft = (c.depth * c.sweepSeconds * sweepLeft + c.centreSeconds) * kRate;
-            const double delayRight = (c.depth * c.sweepSeconds * sweepRight + c.centreSeconds) * kRate;
+            const double delayLeft = (c.depth * c.sweepSeconds * sweepLeft + c.centreSeconds) * kEffectRate;
+            const double delayRight = (c.depth * c.sweepSeconds * sweepRight + c.centreSeconds) * kEffectRate;
 
             ASSERT_NEAR (n - out.left / slope, delayLeft, 0.05) << "n = " << n;
             ASSERT_NEAR (n - out.right / slope, delayRight, 0.05) << "n = " << n;
@@ -151,7 +151,7 @@ TEST_F (Phaser, MixZeroPassesTheInputWhileTheEffectsRun)
         ASSERT_EQ (out.right, -x);
     }
 
-    EXPECT_NEAR (effect.phase(), 1000 * 0.5 / kRate, 1.0e-12);
+    EXPECT_NEAR (effect.phase(), 1000 * 0.5 / kEffectRate, 1.0e-12);
 }
 
 TEST_F (Chorus, ChangeToPhaserCrossfadesOverTenMilliseconds)

@@ -13,14 +13,14 @@ using kest::fx::Reverb;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kReverbRate = 48000.0;
 
 struct ReverbFixture : testing::Test
 {
     // Full level and mix: the output is the reverberation alone (the dry share is exactly 0).
     std::vector<StereoFrame> impulse (int length, float left, float right)
     {
-        reverb.prepare (kRate);
+        reverb.prepare (kReverbRate);
         reverb.reset();
         std::vector<StereoFrame> out;
 
@@ -114,7 +114,7 @@ TEST_F (ReverbFixture, TailFallsSixtyDecibelsPerDecayTime)
     {
         SCOPED_TRACE (c.decaySeconds);
         settings.decaySeconds = c.decaySeconds;
-        const auto out = impulse (static_cast<int> (kRate * c.decaySeconds), 1.0f, 1.0f);
+        const auto out = impulse (static_cast<int> (kReverbRate * c.decaySeconds), 1.0f, 1.0f);
 
         std::vector<float> smoothed;
         float sum = 0.0f;
@@ -126,9 +126,9 @@ TEST_F (ReverbFixture, TailFallsSixtyDecibelsPerDecayTime)
             smoothed.push_back (sum / 32.0f);
         }
 
-        const auto window = static_cast<std::size_t> (c.windowSeconds * kRate);
-        const auto early = std::span<const float> (smoothed).subspan (static_cast<std::size_t> (0.3 * c.decaySeconds * kRate), window);
-        const auto late = std::span<const float> (smoothed).subspan (static_cast<std::size_t> (0.8 * c.decaySeconds * kRate), window);
+        const auto window = static_cast<std::size_t> (c.windowSeconds * kReverbRate);
+        const auto early = std::span<const float> (smoothed).subspan (static_cast<std::size_t> (0.3 * c.decaySeconds * kReverbRate), window);
+        const auto late = std::span<const float> (smoothed).subspan (static_cast<std::size_t> (0.8 * c.decaySeconds * kReverbRate), window);
 
         // Half a decay time apart: 30 dB.
         const double drop = kest::test::toDecibels (kest::test::rms (early)) - kest::test::toDecibels (kest::test::rms (late));

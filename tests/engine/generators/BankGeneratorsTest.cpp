@@ -14,12 +14,12 @@
 
 namespace
 {
-constexpr int N = kest::Bank::kFrameSize;
-constexpr double twoPi = 2.0 * std::numbers::pi;
+constexpr int kGeneratedFrameSize = kest::Bank::kFrameSize;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-std::span<const float> frameOf (const kest::Bank& bank, int frame)
+std::span<const float> generatedFrame (const kest::Bank& bank, int frame)
 {
-    return { bank.samples[frame], static_cast<std::size_t> (N) };
+    return { bank.samples[frame], static_cast<std::size_t> (kGeneratedFrameSize) };
 }
 
 double meanOf (std::span<const float> frame)
@@ -56,14 +56,14 @@ struct Projection
 Projection project (std::span<const float> frame, int k, double phase)
 {
     Projection p {};
-    for (int n = 0; n < N; ++n)
+    for (int n = 0; n < kGeneratedFrameSize; ++n)
     {
-        const double angle = twoPi * k * n / N + phase;
+        const double angle = kTwoPi * k * n / kGeneratedFrameSize + phase;
         p.inPhase += frame[static_cast<std::size_t> (n)] * std::sin (angle);
         p.quadrature += frame[static_cast<std::size_t> (n)] * std::cos (angle);
     }
-    p.inPhase *= 2.0 / N;
-    p.quadrature *= 2.0 / N;
+    p.inPhase *= 2.0 / kGeneratedFrameSize;
+    p.quadrature *= 2.0 / kGeneratedFrameSize;
     return p;
 }
 
@@ -72,7 +72,7 @@ std::vector<double> finished (std::vector<double> frame)
 {
     double mean = 0.0;
     for (const double s : frame)
-        mean += s / N;
+        mean += s / kGeneratedFrameSize;
 
     double peak = 0.0;
     for (double& s : frame)
@@ -152,7 +152,7 @@ TEST (BankGeneratorTypes, FinishedFramesPeakAtMostOneWithoutMean)
         for (int f = 0; f < bank->frameCount; ++f)
         {
             SCOPED_TRACE (f);
-            const auto frame = frameOf (*bank, f);
+            const auto frame = generatedFrame (*bank, f);
             EXPECT_LE (peakOf (frame), 1.0f);
             EXPECT_NEAR (meanOf (frame), 0.0, 1.0e-6);
 
@@ -227,7 +227,7 @@ TEST (BankGeneratorRecipes, HarmonicsFollowTheirFormulas)
     {
         SCOPED_TRACE (testing::Message() << "id " << c.id << " frame " << c.frame << " harmonic " << c.k);
         const auto bank = makeBankOfType (c.id);
-        const auto frame = frameOf (*bank, c.frame);
+        const auto frame = generatedFrame (*bank, c.frame);
 
         const auto reference = project (frame, c.kRef, c.phaseRef);
         const auto harmonic = project (frame, c.k, c.phase);
@@ -263,12 +263,12 @@ TEST (BankGeneratorProcedural, KeyFramesAreFinishedBasicShapes)
         {
             SCOPED_TRACE (testing::Message() << "id " << c.id << " key frame " << j);
 
-            std::vector<double> shape (N);
-            for (int n = 0; n < N; ++n)
-                shape[static_cast<std::size_t> (n)] = basicShape (c.shapes[j], static_cast<double> (n) / N, false);
+            std::vector<double> shape (kGeneratedFrameSize);
+            for (int n = 0; n < kGeneratedFrameSize; ++n)
+                shape[static_cast<std::size_t> (n)] = basicShape (c.shapes[j], static_cast<double> (n) / kGeneratedFrameSize, false);
 
             const auto expected = finished (shape);
-            const auto frame = frameOf (*bank, 2 * j);
+            const auto frame = generatedFrame (*bank, 2 * j);
 
             double worst = 0.0;
             for (std::size_t n = 0; n < expected.size(); ++n)
@@ -316,12 +316,12 @@ TEST (BankGeneratorProcedural, InBetweenFramesBlendKeysOverTheirStepPattern)
         for (int j = 0; j < 3; ++j)
         {
             SCOPED_TRACE (testing::Message() << "id " << c.id << " frame " << 2 * j + 1);
-            const auto before = frameOf (*bank, 2 * j);
-            const auto after = frameOf (*bank, 2 * j + 2);
-            const auto between = frameOf (*bank, 2 * j + 1);
+            const auto before = generatedFrame (*bank, 2 * j);
+            const auto after = generatedFrame (*bank, 2 * j + 2);
+            const auto between = generatedFrame (*bank, 2 * j + 1);
 
             double worst = 0.0;
-            for (int n = 0; n < N; ++n)
+            for (int n = 0; n < kGeneratedFrameSize; ++n)
             {
                 const int segment = n / 128;
                 const double t = (n % 128) / 128.0;
@@ -380,7 +380,7 @@ TEST (BankGeneratorGolden, FrameEnergiesStayPut)
         for (int f = 0; f < bank->frameCount; ++f)
         {
             double energy = 0.0;
-            for (const float s : frameOf (*bank, f))
+            for (const float s : generatedFrame (*bank, f))
                 energy += static_cast<double> (s) * s;
             checksum += (f + 1) * energy;
         }

@@ -56,14 +56,14 @@ enum class Outcome
     importedFinite // published, every sample and level finite
 };
 
-struct Case
+struct ImportCase
 {
     const char* name;
     std::function<ByteVector (int frameSize)> file;
     Outcome outcome;
 };
 
-const Case cases[] {
+const ImportCase cases[] {
     // The sample size gives 0 bytes per frame; the sound data comes first, so the framework
     // would divide by that 0 while reading.
     { "AIFF of 4-bit samples, sound before format",

@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr int N = kest::Bank::kFrameSize;
-constexpr double twoPi = 2.0 * std::numbers::pi;
+constexpr int kImportFrameSize = kest::Bank::kFrameSize;
+constexpr double kImportTwoPi = 2.0 * std::numbers::pi;
 
 const juce::String cannotRead = "Cannot read audio file.";
 const juce::String wrongFrames = "Use 1-16 complete frames of the selected size (no partial frames).";
@@ -30,7 +30,7 @@ Channel makeFrames (int frameSize, int frames)
         {
             const double x = static_cast<double> (n) / frameSize;
             signal[static_cast<std::size_t> (f * frameSize + n)]
-                = static_cast<float> (0.5 * std::sin (twoPi * x + f) + 0.3 * std::sin (twoPi * (f + 2) * x));
+                = static_cast<float> (0.5 * std::sin (kImportTwoPi * x + f) + 0.3 * std::sin (kImportTwoPi * (f + 2) * x));
         }
 
     return signal;
@@ -40,17 +40,17 @@ Channel makeFrames (int frameSize, int frames)
 // mean removed; the signals here peak below 1, so none is scaled).
 std::vector<double> expectedFrame (const Channel& source, int frameSize, int frame)
 {
-    std::vector<double> points (N);
+    std::vector<double> points (kImportFrameSize);
     double mean = 0.0;
 
-    for (int j = 0; j < N; ++j)
+    for (int j = 0; j < kImportFrameSize; ++j)
     {
-        const double position = static_cast<double> (j) * frameSize / N;
+        const double position = static_cast<double> (j) * frameSize / kImportFrameSize;
         const int i = static_cast<int> (position);
         const double t = position - i;
         const auto at = [&] (int n) { return static_cast<double> (source[static_cast<std::size_t> (frame * frameSize + n)]); };
         points[static_cast<std::size_t> (j)] = (1.0 - t) * at (i) + t * at ((i + 1) % frameSize);
-        mean += points[static_cast<std::size_t> (j)] / N;
+        mean += points[static_cast<std::size_t> (j)] / kImportFrameSize;
     }
 
     for (double& p : points)
@@ -129,19 +129,19 @@ protected:
 //==============================================================================
 TEST_F (WavetableImportTest, WholeFramesOfTheFrameSizeAreCopiedPointForPoint)
 {
-    const auto source = makeFrames (N, 2);
-    const auto result = importWavetableFromAudioFile (writeWav ("two.wav", source), N);
+    const auto source = makeFrames (kImportFrameSize, 2);
+    const auto result = importWavetableFromAudioFile (writeWav ("two.wav", source), kImportFrameSize);
 
     ASSERT_TRUE (result.error.isEmpty()) << result.error;
     ASSERT_NE (result.bank, nullptr);
     EXPECT_EQ (result.bank->frameCount, 2);
 
     for (int f = 0; f < 2; ++f)
-        for (int n = 0; n < N; ++n)
-            EXPECT_NEAR (result.bank->samples[f][n], source[static_cast<std::size_t> (f * N + n)], 1.0e-6) << f << " " << n;
+        for (int n = 0; n < kImportFrameSize; ++n)
+            EXPECT_NEAR (result.bank->samples[f][n], source[static_cast<std::size_t> (f * kImportFrameSize + n)], 1.0e-6) << f << " " << n;
 
     // Levels are built for the frames in use: level 9 of each is its pure fundamental.
-    EXPECT_GT (std::abs (result.bank->levels[1][9][N / 4]), 0.1f);
+    EXPECT_GT (std::abs (result.bank->levels[1][9][kImportFrameSize / 4]), 0.1f);
 }
 
 TEST_F (WavetableImportTest, AcceptsOnlyOneToSixteenWholeFramesOfAValidSize)
@@ -263,35 +263,35 @@ TEST_F (WavetableImportTest, AiffFrameOf512PointsInterpolatesHalfway)
 
 TEST_F (WavetableImportTest, StereoFilesImportTheirLeftChannel)
 {
-    const auto left = makeFrames (N, 1);
+    const auto left = makeFrames (kImportFrameSize, 1);
     Channel right (left.size());
     for (std::size_t n = 0; n < right.size(); ++n)
         right[n] = -0.9f * left[n] + 0.05f;
 
     juce::WavAudioFormat wav;
-    const auto result = importWavetableFromAudioFile (write ("stereo.wav", wav, { left, right }, 32), N);
+    const auto result = importWavetableFromAudioFile (write ("stereo.wav", wav, { left, right }, 32), kImportFrameSize);
 
     ASSERT_TRUE (result.error.isEmpty()) << result.error;
     ASSERT_EQ (result.bank->frameCount, 1);
-    EXPECT_LT (worstDifference (result.bank->samples[0], expectedFrame (left, N, 0)), 1.0e-6);
+    EXPECT_LT (worstDifference (result.bank->samples[0], expectedFrame (left, kImportFrameSize, 0)), 1.0e-6);
 }
 
 TEST_F (WavetableImportTest, ANonFiniteSampleClearsOnlyItsOwnPoint)
 {
-    auto withInfinity = makeFrames (N, 1);
+    auto withInfinity = makeFrames (kImportFrameSize, 1);
     auto withZero = withInfinity;
     constexpr std::size_t bad = 100;
     withInfinity[bad] = std::numeric_limits<float>::infinity();
     withZero[bad] = 0.0f;
 
-    const auto a = importWavetableFromAudioFile (writeWav ("inf.wav", withInfinity), N);
-    const auto b = importWavetableFromAudioFile (writeWav ("zero.wav", withZero), N);
+    const auto a = importWavetableFromAudioFile (writeWav ("inf.wav", withInfinity), kImportFrameSize);
+    const auto b = importWavetableFromAudioFile (writeWav ("zero.wav", withZero), kImportFrameSize);
     ASSERT_TRUE (a.error.isEmpty()) << a.error;
     ASSERT_TRUE (b.error.isEmpty()) << b.error;
 
     EXPECT_EQ (a.bank->samples[0][bad], 0.0f);
 
-    for (int n = 0; n < N; ++n)
+    for (int n = 0; n < kImportFrameSize; ++n)
     {
         if (n != static_cast<int> (bad))
         {
@@ -320,15 +320,15 @@ TEST_F (WavetableImportTest, FramesLoseTheirOffsetAndOnlyLoudOnesAreScaled)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Channel source (N);
-        for (int n = 0; n < N; ++n)
-            source[static_cast<std::size_t> (n)] = c.offset + c.gain * static_cast<float> (std::sin (twoPi * n / N));
+        Channel source (kImportFrameSize);
+        for (int n = 0; n < kImportFrameSize; ++n)
+            source[static_cast<std::size_t> (n)] = c.offset + c.gain * static_cast<float> (std::sin (kImportTwoPi * n / kImportFrameSize));
 
-        const auto result = importWavetableFromAudioFile (writeWav ("level.wav", source), N);
+        const auto result = importWavetableFromAudioFile (writeWav ("level.wav", source), kImportFrameSize);
         ASSERT_TRUE (result.error.isEmpty()) << result.error;
 
-        for (int n = 0; n < N; n += 64)
-            EXPECT_NEAR (result.bank->samples[0][n], c.expectedGain * std::sin (twoPi * n / N), 1.0e-6) << n;
+        for (int n = 0; n < kImportFrameSize; n += 64)
+            EXPECT_NEAR (result.bank->samples[0][n], c.expectedGain * std::sin (kImportTwoPi * n / kImportFrameSize), 1.0e-6) << n;
     }
 }
 } // namespace

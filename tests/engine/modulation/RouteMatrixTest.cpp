@@ -41,7 +41,7 @@ ModulationSourceValues sourcesWith (ModulationSource source, float value)
 }
 
 // One route's result on one voice, from the given values.
-Values routed (const Values& values, const ModulationSourceValues& sources)
+Values routedValues (const Values& values, const ModulationSourceValues& sources)
 {
     std::array<ActiveRoute, kRouteCount> routes {};
     const auto count = collectActiveRoutes (values, routes);
@@ -97,10 +97,10 @@ TEST (RouteMatrix, MuteScalesTheRouteAndEachRouteClampsItsDestination)
 {
     auto values = defaults();
     setRoute (values, 2, { 3, 0, 0.5f });                // velocity -> "aScan"
-    EXPECT_FLOAT_EQ (routed (values, sourcesWith (ModulationSource::velocity, 0.8f))[param::aScan], 0.4f);
+    EXPECT_FLOAT_EQ (routedValues (values, sourcesWith (ModulationSource::velocity, 0.8f))[param::aScan], 0.4f);
 
     setRoute (values, 2, { 3, 0, 0.5f, 0.5f });
-    EXPECT_FLOAT_EQ (routed (values, sourcesWith (ModulationSource::velocity, 0.8f))[param::aScan], 0.2f) << "a mute of 0.5 halves";
+    EXPECT_FLOAT_EQ (routedValues (values, sourcesWith (ModulationSource::velocity, 0.8f))[param::aScan], 0.2f) << "a mute of 0.5 halves";
 
     // Two depth-1 routes on "aBend" (-1..1, at 0.5): +2 clamps to 1, then -2 gives -1. Clamping
     // only the sum would have left 0.5.
@@ -110,7 +110,7 @@ TEST (RouteMatrix, MuteScalesTheRouteAndEachRouteClampsItsDestination)
     setRoute (values, 4, { 5, 1, 1.0f });
     auto sources = sourcesWith (ModulationSource::lfo1, 1.0f);
     sources[static_cast<size_t> (ModulationSource::lfo2)] = -1.0f;
-    const auto voice = routed (values, sources);
+    const auto voice = routedValues (values, sources);
     EXPECT_EQ (voice[param::aBend], -1.0f);
     EXPECT_EQ (voice[param::bBend], values[param::bBend]) << "other parameters are copied";
 }
@@ -135,6 +135,6 @@ TEST (RouteMatrix, SequencerRouteToATuneIsQuantisedWhenAsked)
         setRoute (values, 0, { c.source, c.destination, 0.5f, 0.0f, c.cf });
         auto sources = sourcesWith (ModulationSource::sequencer, 0.3125f);
         sources[static_cast<size_t> (ModulationSource::lfo1)] = 0.3125f;
-        EXPECT_EQ (routed (values, sources)[static_cast<size_t> (c.parameter)], c.value);
+        EXPECT_EQ (routedValues (values, sources)[static_cast<size_t> (c.parameter)], c.value);
     }
 }

@@ -10,11 +10,11 @@ namespace
 {
 using namespace kest::dsp;
 
-using Row = std::array<float, kMaxSequencerSteps>;
+using StepRow = std::array<float, kMaxSequencerSteps>;
 
-Row filled (float value)
+StepRow filled (float value)
 {
-    Row row;
+    StepRow row;
     row.fill (value);
     return row;
 }
@@ -121,12 +121,12 @@ TEST (SequencerSteps, ChanceDrawDependsOnlyOnTheChainStart)
 
 TEST (SequencerSteps, TieChainHoldsItsFirstStepAndStopsAtTheCycleStart)
 {
-    Row values {};
+    StepRow values {};
     for (int i = 0; i < kMaxSequencerSteps; ++i)
         values[static_cast<size_t> (i)] = 0.1f * static_cast<float> (i + 1);
-    const Row gates = filled (0.5f);
-    const Row allTied = filled (1.0f);
-    const Row sure = filled (1.0f);
+    const StepRow gates = filled (0.5f);
+    const StepRow allTied = filled (1.0f);
+    const StepRow sure = filled (1.0f);
 
     for (std::int64_t count = 4; count < 8; ++count)
     {
@@ -141,18 +141,18 @@ TEST (SequencerSteps, TieChainHoldsItsFirstStepAndStopsAtTheCycleStart)
     }
 
     // The first step's chance decides the whole chain.
-    Row firstShut = sure;
+    StepRow firstShut = sure;
     firstShut[0] = 0.0f;
     for (std::int64_t count = 0; count < 4; ++count)
         EXPECT_FALSE (decideSequencerStep (count, 4, 0, allTied, firstShut).gateOpen) << count;
 
-    Row othersShut = filled (0.0f);
+    StepRow othersShut = filled (0.0f);
     othersShut[0] = 1.0f;
     for (std::int64_t count = 0; count < 4; ++count)
         EXPECT_TRUE (decideSequencerStep (count, 4, 0, allTied, othersShut).gateOpen) << count;
 
     // A tie on step 1 alone carries it into step 2 only; ping-pong cycles are 2 x steps - 2 long.
-    Row oneTie = filled (0.0f);
+    StepRow oneTie = filled (0.0f);
     oneTie[1] = 1.0f;
     EXPECT_EQ (decideSequencerStep (2, 4, 0, oneTie, sure).tieStartStep, 1);
     EXPECT_FALSE (decideSequencerStep (3, 4, 0, oneTie, sure).tied);
@@ -162,11 +162,11 @@ TEST (SequencerSteps, TieChainHoldsItsFirstStepAndStopsAtTheCycleStart)
 
 TEST (SequencerSteps, GateSoundsForItsFractionOfTheStep)
 {
-    Row values {};
+    StepRow values {};
     values[2] = 0.7f;
-    Row gates = filled (1.0f);
+    StepRow gates = filled (1.0f);
     gates[2] = 0.5f;
-    const Row noTies = filled (0.0f);
+    const StepRow noTies = filled (0.0f);
     const SequencerStepDecision open { false, 2, true };
     const SequencerStepDecision shut { false, 2, false };
 
@@ -175,7 +175,7 @@ TEST (SequencerSteps, GateSoundsForItsFractionOfTheStep)
     EXPECT_FLOAT_EQ (sequencerStepValue (open, 2, 0.75f, noTies, gates, values), 0.0f);
     EXPECT_FLOAT_EQ (sequencerStepValue (shut, 2, 0.25f, noTies, gates, values), 0.0f);
 
-    Row tieHere = noTies;
+    StepRow tieHere = noTies;
     tieHere[2] = 1.0f;
     EXPECT_FLOAT_EQ (sequencerStepValue (open, 2, 0.75f, tieHere, gates, values), 0.7f) << "a tying step sounds throughout";
 }

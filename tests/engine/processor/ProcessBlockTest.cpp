@@ -11,12 +11,12 @@
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kProcessRate = 48000.0;
 
 class ProcessBlock : public ::testing::Test
 {
 protected:
-    void SetUp() override { processor.prepareToPlay (kRate, kBlock); }
+    void SetUp() override { processor.prepareToPlay (kProcessRate, kBlock); }
 
     void setPlain (int index, float value) { kest::test::setPlain (processor, index, value); }
 
@@ -168,7 +168,7 @@ TEST_F (ProcessBlock, BlocksWithLongSystemExclusiveStillPlayTheirNotesAndKeys)
     {
         SCOPED_TRACE (overfull ? "more channel messages than the reserved copy" : "a few notes");
         processor.releaseResources();
-        processor.prepareToPlay (kRate, kBlock);
+        processor.prepareToPlay (kProcessRate, kBlock);
 
         auto midi = noteAt (3);
         addLongSystemExclusive (midi, 1);
@@ -204,14 +204,14 @@ TEST_F (ProcessBlock, OnScreenKeysWaitOutAnEmptyBlock)
 
     processor.keyboardState.noteOff (1, 60, 0.0f);
     emptyBlock();
-    render (static_cast<int> (kRate * 2.0) / kBlock);
+    render (static_cast<int> (kProcessRate * 2.0) / kBlock);
     EXPECT_EQ (processor.activeVoiceCount.load(), 0) << "a key released before an empty block still ends its note";
 }
 
 TEST_F (ProcessBlock, MonoBusCarriesTheAverageAndEvenChannelsTheLeft)
 {
     KestProcessor stereo;
-    stereo.prepareToPlay (kRate, kBlock);
+    stereo.prepareToPlay (kProcessRate, kBlock);
     setPlain (param::unisonVoices, 2.0f);
     stereo.parameterObjects[param::unisonVoices]->setValueNotifyingHost (1.0f);
 
@@ -324,6 +324,6 @@ TEST_F (ProcessBlock, BypassIsSilentButKeepsFollowingNotes)
     EXPECT_EQ (buffer.getMagnitude (0, kBlock), 0.0f);
 
     // The note-off arrived while bypassed: after bypass the note releases instead of hanging.
-    render (static_cast<int> (kRate * 2) / kBlock);
+    render (static_cast<int> (kProcessRate * 2) / kBlock);
     EXPECT_EQ (processor.activeVoiceCount.load(), 0);
 }

@@ -17,7 +17,7 @@
 // same output, display values and clocks, bit for bit.
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kSilentPathRate = 48000.0;
 constexpr int kBlock = 256;
 
 using kest::test::setPlain;
@@ -56,8 +56,8 @@ struct SilenceCase
     int samples;
 };
 
-juce::MidiMessage on (int note) { return juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)); }
-juce::MidiMessage off (int note) { return juce::MidiMessage::noteOff (1, note); }
+juce::MidiMessage keyOn (int note) { return juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)); }
+juce::MidiMessage keyOff (int note) { return juce::MidiMessage::noteOff (1, note); }
 
 struct Render
 {
@@ -71,7 +71,7 @@ Render render (const SilenceCase& c, bool silentPath)
     Render r;
     r.processor = std::make_unique<KestProcessor>();
     auto& p = *r.processor;
-    p.prepareToPlay (kRate, kBlock);
+    p.prepareToPlay (kSilentPathRate, kBlock);
     KestProcessorProbe::allowSilentPath (p, silentPath);
     c.setUp (p);
 
@@ -110,12 +110,12 @@ std::vector<double> engineState (const SynthEngine& e)
              static_cast<double> (e.currentValues[param::gain]), static_cast<double> (e.framesReusedCount) };
 }
 
-const int kSecond = static_cast<int> (kRate);
+const int kSecond = static_cast<int> (kSilentPathRate);
 
 const SilenceCase silenceCases[] {
     { "a note after the release has died away",
       [] (KestProcessor&) {},
-      { midiAt (100, on (60)), midiAt (4900, off (60)), midiAt (2 * kSecond + 333, on (64)) },
+      { midiAt (100, keyOn (60)), midiAt (4900, keyOff (60)), midiAt (2 * kSecond + 333, keyOn (64)) },
       2 * kSecond + 9000 },
 
     { "free-running LFO and sequencer reach the next note on seven engines",
@@ -127,8 +127,8 @@ const SilenceCase silenceCases[] {
           route (p, 0, 1.0f, 15.0f, 0.3f);   // LFO 1 to A tune
           route (p, 1, 13.0f, 18.0f, 0.5f);  // sequencer to B level
       },
-      { midiAt (10, on (48)), midiAt (3000, off (48)), midiAt (kSecond + 77, on (55)), midiAt (kSecond + 4000, off (55)),
-        midiAt (2 * kSecond + 5, on (67)) },
+      { midiAt (10, keyOn (48)), midiAt (3000, keyOff (48)), midiAt (kSecond + 77, keyOn (55)), midiAt (kSecond + 4000, keyOff (55)),
+        midiAt (2 * kSecond + 5, keyOn (67)) },
       2 * kSecond + 6000 },
 
     { "two engines sharing modulation frames through the silence",
@@ -139,14 +139,14 @@ const SilenceCase silenceCases[] {
           setPlain (p, param::filter1On, 1.0f);
           route (p, 0, 1.0f, 0.0f, 0.4f, 1.0f); // LFO 1 to filter 1 cutoff
       },
-      { midiAt (0, on (50)), midiAt (2000, off (50)), midiAt (kSecond + 1500, on (53)) },
+      { midiAt (0, keyOn (50)), midiAt (2000, keyOff (50)), midiAt (kSecond + 1500, keyOn (53)) },
       kSecond + 6000 },
 
     { "parameters gliding and a voice-mode change during the silence",
       [] (KestProcessor& p) { setPlain (p, param::release, 0.01f); },
-      { midiAt (0, on (57)), midiAt (1000, off (57)), parameterAt (kSecond, param::gain, -3.0f),
+      { midiAt (0, keyOn (57)), midiAt (1000, keyOff (57)), parameterAt (kSecond, param::gain, -3.0f),
         parameterAt (kSecond, param::unisonSpread, 0.9f), parameterAt (kSecond + 3000, param::voiceMode, 1.0f),
-        midiAt (kSecond + 9000, on (62)) },
+        midiAt (kSecond + 9000, keyOn (62)) },
       kSecond + 12000 },
 };
 } // namespace
@@ -183,7 +183,7 @@ TEST (SilentPath, EffectTailKeepsRendering)
 {
     const SilenceCase echo { "delay on",
                              [] (KestProcessor& p) { setPlain (p, param::delayOn, 1.0f); },
-                             { midiAt (0, on (60)), midiAt (1000, off (60)) },
+                             { midiAt (0, keyOn (60)), midiAt (1000, keyOff (60)) },
                              kSecond };
     const auto skipping = render (echo, true);
     EXPECT_EQ (KestProcessorProbe::silentSamplesSkipped (*skipping.processor), 0u);

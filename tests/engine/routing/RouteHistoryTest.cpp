@@ -81,7 +81,7 @@ private:
     std::map<int, int> tableIndexOf;
 };
 
-constexpr float kTolerance = 1.0e-6f;
+constexpr float kValueTolerance = 1.0e-6f;
 
 class RouteHistoryOnProcessor : public ::testing::Test
 {
@@ -95,7 +95,7 @@ protected:
     {
         const auto now = processor->captureRouteSnapshot();
         for (int i = 0; i < kRouteValueCount; ++i)
-            EXPECT_NEAR (now.values[static_cast<size_t> (i)], expected.values[static_cast<size_t> (i)], kTolerance) << "route value " << i;
+            EXPECT_NEAR (now.values[static_cast<size_t> (i)], expected.values[static_cast<size_t> (i)], kValueTolerance) << "route value " << i;
     }
 
     static int field (int route, RouteField f) { return routeFieldParameter (route, f); }
@@ -133,7 +133,7 @@ TEST_F (RouteConnect, FreeRouteGetsEveryFieldAsItsOwnHostGestureInOrder)
     for (size_t i = 0; i < writes.size(); ++i)
     {
         EXPECT_EQ (writes[i].first, expected[i].first) << "write " << i;
-        EXPECT_NEAR (writes[i].second, expected[i].second, kTolerance) << "write " << i;
+        EXPECT_NEAR (writes[i].second, expected[i].second, kValueTolerance) << "write " << i;
     }
 
     EXPECT_EQ (resolveRouteDestination (value (param::dst3), value (param::extDst3), value (param::depthDst3), value (param::fxDst3)), param::filter1Cutoff);
@@ -258,7 +258,7 @@ TEST_F (RouteHistoryOnProcessor, ChangeMadeElsewhereDiscardsTheHistory)
         EXPECT_FALSE (processor->canUndoRouteEdit());
         EXPECT_FALSE (processor->canRedoRouteEdit());
         EXPECT_FALSE (processor->undoRouteEdit());
-        EXPECT_NEAR (value (param::depth4), 0.5f, kTolerance) << "nothing is replayed";
+        EXPECT_NEAR (value (param::depth4), 0.5f, kValueTolerance) << "nothing is replayed";
     }
 }
 
@@ -392,10 +392,10 @@ TEST_F (RouteGuard, GuardedWritesActOnlyWhileTheRouteIsAsPicked)
     EXPECT_FALSE (processor->routeStillMatches (3, 0, param::aScan, generation)) << "a free route matches nothing";
 
     EXPECT_TRUE (processor->setRouteDepthChecked (2, -0.4f, 3, param::cLevel, generation));
-    EXPECT_NEAR (value (param::depth3), -0.4f, kTolerance);
+    EXPECT_NEAR (value (param::depth3), -0.4f, kValueTolerance);
     EXPECT_FALSE (processor->setRouteDepthChecked (2, 1.5f, 3, param::cLevel, generation));
     EXPECT_FALSE (processor->setRouteDepthChecked (2, std::numeric_limits<float>::quiet_NaN(), 3, param::cLevel, generation));
-    EXPECT_NEAR (value (param::depth3), -0.4f, kTolerance);
+    EXPECT_NEAR (value (param::depth3), -0.4f, kValueTolerance);
 
     EXPECT_TRUE (processor->setRouteMuteChecked (2, true, 3, param::cLevel, generation));
     EXPECT_EQ (value (param::mute3), 1.0f);

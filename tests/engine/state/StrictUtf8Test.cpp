@@ -6,7 +6,7 @@
 
 namespace
 {
-struct Case
+struct Utf8Case
 {
     const char* name;
     std::string bytes;
@@ -15,7 +15,7 @@ struct Case
 
 TEST (StrictUtf8, AcceptsEveryWellFormedSequenceAndNothingElse)
 {
-    const Case cases[] {
+    const Utf8Case cases[] {
         { "empty", "", true },
         { "ASCII", "<Korvane version=\"11\"/>", true },
         { "NUL", std::string ("a\0b", 3), true },

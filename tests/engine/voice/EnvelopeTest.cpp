@@ -12,7 +12,7 @@ namespace
 {
 using kest::dsp::envelopeCurve;
 
-constexpr double kRate = 48000.0 * 4.0; // internal rate at 48 kHz
+constexpr double kEnvelopeRate = 48000.0 * 4.0; // internal rate at 48 kHz
 constexpr int kStepLimit = 1'000'000;
 
 struct Shape
@@ -30,7 +30,7 @@ struct Shape
 
 float step (EnvelopeState& e, const Shape& s)
 {
-    return kest::test::stepEnvelope (e, s.attack, s.decay, s.sustain, kRate, s.attackCurve, s.decayCurve, s.releaseCurve, s.loop, s.loopStart, s.loopEnd);
+    return kest::test::stepEnvelope (e, s.attack, s.decay, s.sustain, kEnvelopeRate, s.attackCurve, s.decayCurve, s.releaseCurve, s.loop, s.loopStart, s.loopEnd);
 }
 
 // Steps until the envelope leaves stage and returns how many steps that took, the step
@@ -201,7 +201,7 @@ TEST (Envelope, DisplayPositionRunsThroughTheStages)
     step (e, shape);
     EXPECT_EQ (e.position, 2.0f);
 
-    releaseEnvelope (e, 0.1f, kRate);
+    releaseEnvelope (e, 0.1f, kEnvelopeRate);
 
     for (int i = 0; i < 9600; ++i) // half the release
         step (e, shape);
@@ -228,7 +228,7 @@ TEST (Envelope, ReleaseFromMidAttackLastsTheFullReleaseTimeFromTheCurrentOutput)
     ASSERT_NEAR (out, std::pow (0.5f, 0.25f), 1.0e-3f);
 
     const float releaseSeconds = 0.05f;
-    releaseEnvelope (e, releaseSeconds, kRate);
+    releaseEnvelope (e, releaseSeconds, kEnvelopeRate);
     EXPECT_EQ (e.releaseStartOutput, out);
 
     float previous = out;
@@ -242,14 +242,14 @@ TEST (Envelope, ReleaseFromMidAttackLastsTheFullReleaseTimeFromTheCurrentOutput)
         ++steps;
     }
 
-    EXPECT_NEAR (steps, releaseSeconds * kRate, 1.0);
+    EXPECT_NEAR (steps, releaseSeconds * kEnvelopeRate, 1.0);
     EXPECT_EQ (previous, 0.0f);
 }
 
 TEST (Envelope, ReleaseOfAnIdleEnvelopeEndsAtTheNextStep)
 {
     EnvelopeState e;
-    releaseEnvelope (e, 0.2f, kRate);
+    releaseEnvelope (e, 0.2f, kEnvelopeRate);
     EXPECT_EQ (e.stage, EnvelopeStage::release);
 
     EXPECT_EQ (step (e, Shape {}), 0.0f);
@@ -263,7 +263,7 @@ TEST (Envelope, RestartClimbsFromTheCurrentLevel)
     const Shape shape { .attack = 0.01f, .decay = 0.1f, .sustain = 0.6f };
 
     stepsIn (e, shape, EnvelopeStage::attack);
-    releaseEnvelope (e, 0.1f, kRate);
+    releaseEnvelope (e, 0.1f, kEnvelopeRate);
 
     while (e.level > 0.3f)
         step (e, shape);
@@ -273,7 +273,7 @@ TEST (Envelope, RestartClimbsFromTheCurrentLevel)
     step (e, shape);
 
     EXPECT_EQ (e.stage, EnvelopeStage::attack);
-    EXPECT_FLOAT_EQ (e.level, from + 1.0f / static_cast<float> (0.01 * kRate));
+    EXPECT_FLOAT_EQ (e.level, from + 1.0f / static_cast<float> (0.01 * kEnvelopeRate));
 }
 
 // A = D = 0.1 s, loop 0.5 .. 1: the timeline runs 0 .. 0.2 s once, then jumps back to 0.1 s
@@ -295,7 +295,7 @@ TEST (Envelope, LoopJumpsBackToItsStartEveryLoopLength)
         if (e.loopTime < previousTime)
         {
             jumps.push_back (i);
-            EXPECT_NEAR (e.loopTime, 0.1, 2.0 / kRate);
+            EXPECT_NEAR (e.loopTime, 0.1, 2.0 / kEnvelopeRate);
             EXPECT_NEAR (out, 1.0f, 1.0e-3f) << "the top of the attack";
             EXPECT_NEAR (beforeJump, 0.25f, 1.0e-3f) << "the end of the decay";
             EXPECT_EQ (e.stage, EnvelopeStage::decay);
@@ -341,7 +341,7 @@ TEST (Envelope, ReleaseAfterALoopFallsFromTheLoopsOutput)
         step (e, shape);
 
     const float held = e.output;
-    releaseEnvelope (e, 0.01f, kRate);
+    releaseEnvelope (e, 0.01f, kEnvelopeRate);
 
     EXPECT_EQ (e.releaseStartLevel, held);
     EXPECT_EQ (e.releaseStartOutput, held);
@@ -351,7 +351,7 @@ TEST (Envelope, ReleaseAfterALoopFallsFromTheLoopsOutput)
     EXPECT_NEAR (first, held, 0.01f);
 
     const int steps = 1 + stepsIn (e, shape, EnvelopeStage::release);
-    EXPECT_NEAR (steps, 0.01 * kRate, 1.0);
+    EXPECT_NEAR (steps, 0.01 * kEnvelopeRate, 1.0);
     EXPECT_EQ (e.output, 0.0f);
     EXPECT_EQ (e.position, 4.0f);
 }
@@ -373,8 +373,8 @@ TEST (Envelope, ParameterRowsReadTheirEnvelopesValues)
 
     for (int i = 0; i < 30000; ++i)
     {
-        const float a = kest::test::stepEnvelope (viaRow, envelopeParameters[1], values, kRate);
-        const float b = kest::test::stepEnvelope (direct, 0.01f, 0.1f, 0.5f, kRate, 0.0f, 0.0f, 0.0f, true, 0.0f, 1.0f);
+        const float a = kest::test::stepEnvelope (viaRow, envelopeParameters[1], values, kEnvelopeRate);
+        const float b = kest::test::stepEnvelope (direct, 0.01f, 0.1f, 0.5f, kEnvelopeRate, 0.0f, 0.0f, 0.0f, true, 0.0f, 1.0f);
         ASSERT_EQ (a, b);
     }
 

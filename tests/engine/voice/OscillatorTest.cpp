@@ -12,7 +12,7 @@ namespace
 namespace dsp = kest::dsp;
 using kest::test::sineAt;
 
-constexpr double kRate = 192000.0;
+constexpr double kOscillatorRate = 192000.0;
 constexpr float kSineTolerance = 1.0e-5f;
 
 class OscillatorTest : public ::testing::Test
@@ -20,7 +20,7 @@ class OscillatorTest : public ::testing::Test
 protected:
     float render (double phase, double offset, double frequency = 440.0)
     {
-        return kest::test::renderOscillator (*bank, phase, offset, values.data(), oscillatorParameters[0], frequency, kRate, cache);
+        return kest::test::renderOscillator (*bank, phase, offset, values.data(), oscillatorParameters[0], frequency, kOscillatorRate, cache);
     }
 
     void set (int index, float value) { values[static_cast<size_t> (index)] = value; }
@@ -39,9 +39,9 @@ TEST_F (OscillatorTest, NeutralSettingsReadTheTableAtThePlainPhase)
 
     for (double phase = 0.0; phase < 1.0; phase += 0.0371)
     {
-        const float level = dsp::bandLimitLevel (440.0 * kest::Bank::kFrameSize / kRate);
+        const float level = dsp::bandLimitLevel (440.0 * kest::Bank::kFrameSize / kOscillatorRate);
         const float expected = kest::test::fullBlendRead (*defaultBank, phase, 0.2f, level);
-        const float actual = kest::test::renderOscillator (*defaultBank, phase, 0.0, values.data(), oscillatorParameters[0], 440.0, kRate, cache);
+        const float actual = kest::test::renderOscillator (*defaultBank, phase, 0.0, values.data(), oscillatorParameters[0], 440.0, kOscillatorRate, cache);
         EXPECT_NEAR (actual, expected, 1.2e-7f) << phase;
     }
 }
@@ -106,16 +106,16 @@ TEST_F (OscillatorTest, ChainAppliesEveryStageInOrder)
 TEST_F (OscillatorTest, SyncRaisesTheBandLimitLevelByOneOctavePerDoubling)
 {
     // 3000 Hz passes 16 table samples per internal sample at 192 kHz: level 4.
-    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 1.0f, kRate), 4.0f);
-    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 2.0f, kRate), 5.0f);
-    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 8.0f, kRate), 7.0f);
+    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 1.0f, kOscillatorRate), 4.0f);
+    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 2.0f, kOscillatorRate), 5.0f);
+    EXPECT_FLOAT_EQ (cachedBandLimitLevel (cache, 3000.0, 8.0f, kOscillatorRate), 7.0f);
     // Below one table sample per internal sample the full table plays.
-    EXPECT_EQ (cachedBandLimitLevel (cache, 100.0, 1.0f, kRate), 0.0f);
+    EXPECT_EQ (cachedBandLimitLevel (cache, 100.0, 1.0f, kOscillatorRate), 0.0f);
     EXPECT_EQ (cache.frequency, 100.0);
 
     // The cache answers exactly what the formula gives, whatever it held before.
     BandLevelCache fresh;
-    cachedBandLimitLevel (cache, 5000.0, 3.0f, kRate);
-    EXPECT_EQ (cachedBandLimitLevel (cache, 1234.5, 1.5f, kRate), cachedBandLimitLevel (fresh, 1234.5, 1.5f, kRate));
+    cachedBandLimitLevel (cache, 5000.0, 3.0f, kOscillatorRate);
+    EXPECT_EQ (cachedBandLimitLevel (cache, 1234.5, 1.5f, kOscillatorRate), cachedBandLimitLevel (fresh, 1234.5, 1.5f, kOscillatorRate));
 }
 } // namespace

@@ -30,8 +30,8 @@
 // afresh from the render on the widest instruction set.
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 100;
+constexpr double kGoldenRate = 48000.0;
+constexpr int kGoldenBlock = 100;
 
 struct Setting
 {
@@ -281,17 +281,17 @@ template <typename Visit>
 void renderScenario (const GoldenCase& c, Visit&& visit)
 {
     auto processor = std::make_unique<KestProcessor>();
-    processor->prepareToPlay (kRate, kBlock);
+    processor->prepareToPlay (kGoldenRate, kGoldenBlock);
     c.setUp (*processor);
 
     const auto script = c.midi();
     auto next = script.begin();
-    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::AudioBuffer<float> buffer (2, kGoldenBlock);
 
-    for (int start = 0; start < c.samples; start += kBlock)
+    for (int start = 0; start < c.samples; start += kGoldenBlock)
     {
         juce::MidiBuffer midi;
-        for (; next != script.end() && next->sample < start + kBlock; ++next)
+        for (; next != script.end() && next->sample < start + kGoldenBlock; ++next)
             midi.addEvent (next->message, next->sample - start);
 
         processor->processBlock (buffer, midi);
@@ -317,12 +317,12 @@ RenderRecord recordScenario (const GoldenCase& c)
 {
     RenderRecord record;
     record.samples = c.samples;
-    record.blockSize = kBlock;
+    record.blockSize = kGoldenBlock;
 
     renderScenario (c, [&] (const KestProcessor& processor, const juce::AudioBuffer<float>& buffer)
     {
-        record.left.insert (record.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock);
-        record.right.insert (record.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kBlock);
+        record.left.insert (record.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + kGoldenBlock);
+        record.right.insert (record.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + kGoldenBlock);
         const auto display = displayValues (processor);
         record.displayCount = static_cast<std::int32_t> (display.size());
         record.display.insert (record.display.end(), display.begin(), display.end());
@@ -391,14 +391,14 @@ constexpr double kSampleTolerance = 1.0e-6;
 // Where a difference sits, for the failure text.
 std::string samplePlace (const char* channel, std::size_t index)
 {
-    return "sample " + std::to_string (index) + " (" + channel + ", " + std::to_string (static_cast<double> (index) / kRate) + " s)";
+    return "sample " + std::to_string (index) + " (" + channel + ", " + std::to_string (static_cast<double> (index) / kGoldenRate) + " s)";
 }
 
 std::string displayPlace (const RenderRecord& record, std::size_t index)
 {
     const auto count = static_cast<std::size_t> (record.displayCount);
     return "display value " + std::to_string (index % count) + " after block " + std::to_string (index / count) + " ("
-         + std::to_string (static_cast<double> ((index / count + 1) * static_cast<std::size_t> (record.blockSize)) / kRate) + " s)";
+         + std::to_string (static_cast<double> ((index / count + 1) * static_cast<std::size_t> (record.blockSize)) / kGoldenRate) + " s)";
 }
 
 // Every difference of the render from the fixture, as failures of the running test.

@@ -14,7 +14,7 @@ namespace
 constexpr float kOneEngine = 0.0f;
 constexpr float kTwoEngines = 1.0f;
 constexpr float kSevenEngines = 2.0f;
-constexpr int kFadeLength = 144; // output samples in 3 ms at 48 kHz
+constexpr int kOutputFadeLength = 144; // output samples in 3 ms at 48 kHz
 
 // The set and its main engine, copied whole so that a scenario can be run twice.
 struct Engines
@@ -28,7 +28,7 @@ class UnisonMixTest : public ::testing::Test
 protected:
     UnisonMixTest()
     {
-        engines->set.fadeLength = kFadeLength;
+        engines->set.fadeLength = kOutputFadeLength;
     }
 
     // A change of the engine count starts the count-change crossfade; settled, it is skipped.
@@ -129,7 +129,7 @@ TEST_F (UnisonMixTest, OuterEnginesOfSevenReachOneSideOnly)
     {
         SCOPED_TRACE (c.engine);
         engines = std::make_unique<Engines>();
-        engines->set.fadeLength = kFadeLength;
+        engines->set.fadeLength = kOutputFadeLength;
         run (kSevenEngines);
         engines->set.smoothedSpread = 1.0f;
 
@@ -166,16 +166,16 @@ TEST_F (UnisonMixTest, CountChangeCrossfadesFromTheLastSample)
 
     run (kSevenEngines, false);
     EXPECT_EQ (engines->set.activeCount, 7);
-    EXPECT_EQ (engines->set.fadeRemaining, kFadeLength);
+    EXPECT_EQ (engines->set.fadeRemaining, kOutputFadeLength);
 
     auto live = clone();
     live->set.fadeRemaining = 0;
 
-    for (int n = 0; n <= kFadeLength; ++n)
+    for (int n = 0; n <= kOutputFadeLength; ++n)
     {
         const auto out = mix (0.5f);
         const auto target = mix (0.5f, live.get());
-        const float f = static_cast<float> (kFadeLength - n) / kFadeLength;
+        const float f = static_cast<float> (kOutputFadeLength - n) / kOutputFadeLength;
         ASSERT_NEAR (out.left, f * last[0] + (1.0f - f) * target.left, 1e-6f) << n;
         ASSERT_NEAR (out.right, f * last[1] + (1.0f - f) * target.right, 1e-6f) << n;
     }
@@ -211,7 +211,7 @@ TEST_F (UnisonMixTest, CopiesShareFramesWhileRoutesSpareTheVoiceSources)
         values[param::aScan] = 0.5f;
 
         engines = std::make_unique<Engines>();
-        engines->set.fadeLength = kFadeLength;
+        engines->set.fadeLength = kOutputFadeLength;
         run (kSevenEngines);
         noteOnEverywhere (57);
         noteOnEverywhere (64);

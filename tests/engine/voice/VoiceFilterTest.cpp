@@ -18,7 +18,7 @@
 namespace
 {
 constexpr double kOutputRate = 48000.0;
-constexpr double kRate = kOutputRate * 4.0;
+constexpr double kFilterRate = kOutputRate * 4.0;
 
 // The render's coefficient: a quarter of the 5 ms one-pole at the output rate.
 const float kSmoothing = static_cast<float> (1.0 - std::exp (-1.0 / (kOutputRate * 0.005))) * 0.25f;
@@ -32,7 +32,7 @@ constexpr int kMeasureSamples = 19200;
 // frequency ratio, and |H| = numerator / sqrt((1 - r^2)^2 + (r / Q)^2).
 double warpedRatio (double frequency, double cutoff)
 {
-    return std::tan (std::numbers::pi * frequency / kRate) / std::tan (std::numbers::pi * cutoff / kRate);
+    return std::tan (std::numbers::pi * frequency / kFilterRate) / std::tan (std::numbers::pi * cutoff / kFilterRate);
 }
 
 double analyticGainDb (VoiceFilterType type, double frequency, double cutoff, double q)
@@ -60,15 +60,15 @@ double analyticGainDb (VoiceFilterType type, double frequency, double cutoff, do
 double measuredGainDb (VoiceFilterType type, double frequency, float cutoff, float resonance)
 {
     VoiceFilterState filter;
-    const auto input = kest::test::makeSine (kSettleSamples + kMeasureSamples, frequency, kRate);
+    const auto input = kest::test::makeSine (kSettleSamples + kMeasureSamples, frequency, kFilterRate);
     std::vector<float> output;
     output.reserve (input.size());
 
     for (const float x : input)
-        output.push_back (filter.process (x, 1.0f, toIndex (type), cutoff, resonance, 0.0f, 1.0f, kRate, kSmoothing));
+        output.push_back (filter.process (x, 1.0f, toIndex (type), cutoff, resonance, 0.0f, 1.0f, kFilterRate, kSmoothing));
 
     const auto measured = std::span<const float> (output).subspan (kSettleSamples);
-    return kest::test::toDecibels (kest::test::magnitudeAtFrequency (measured, frequency, kRate));
+    return kest::test::toDecibels (kest::test::magnitudeAtFrequency (measured, frequency, kFilterRate));
 }
 
 TEST (VoiceFilter, SineSweepsMatchTheWarpedPrototypes)
@@ -111,9 +111,9 @@ TEST (VoiceFilter, NotchIsDeepAtItsCentre)
     EXPECT_NEAR (measuredGainDb (VoiceFilterType::notch, 4000.0, 1000.0f, 0.0f), analyticGainDb (VoiceFilterType::notch, 4000.0, 1000.0, 0.70710678), 0.05);
 }
 
-struct Values
+struct FilterValues
 {
-    Values()
+    FilterValues()
     {
         for (int i = 0; i < kNumParameters; ++i)
             v[i] = parameterTable[static_cast<std::size_t> (i)].defaultValue;
@@ -124,7 +124,7 @@ struct Values
 
 TEST (VoiceFilter, KeyTrackingScalesTheCutoffByPitchAroundMiddleC)
 {
-    Values values;
+    FilterValues values;
     values.v[param::filter1On] = 1.0f;
     values.v[param::filter1Key] = 1.0f;
 
@@ -138,7 +138,7 @@ TEST (VoiceFilter, KeyTrackingScalesTheCutoffByPitchAroundMiddleC)
     {
         SCOPED_TRACE (c.pitch);
         VoiceFilterState state;
-        processFilterStage (state, 0.0f, kFilter1FirstParameter, { values.v, c.pitch, kRate, kSmoothing });
+        processFilterStage (state, 0.0f, kFilter1FirstParameter, { values.v, c.pitch, kFilterRate, kSmoothing });
         EXPECT_FLOAT_EQ (state.cutoffSmoothed, c.cutoff);
     }
 }
@@ -150,21 +150,21 @@ TEST (VoiceFilter, CutoffIsLimitedToFortyFivePercentOfTheOutputRate)
     EXPECT_EQ (state.cutoffSmoothed, 19845.0f);
 
     VoiceFilterState low;
-    low.process (0.0f, 1.0f, 0, 1.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+    low.process (0.0f, 1.0f, 0, 1.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing);
     EXPECT_EQ (low.cutoffSmoothed, 20.0f);
 }
 
 TEST (VoiceFilter, NaNInputResetsTheStageAndTheFilterRunsOnCleanly)
 {
     VoiceFilterState filter;
-    const auto sine = kest::test::makeSine (2000, 440.0, kRate);
+    const auto sine = kest::test::makeSine (2000, 440.0, kFilterRate);
 
     for (const float x : sine)
-        filter.process (x, 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kRate, kSmoothing);
+        filter.process (x, 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kFilterRate, kSmoothing);
 
     ASSERT_NE (filter.svfStates[0][0], 0.0);
 
-    filter.process (std::numeric_limits<float>::quiet_NaN(), 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kRate, kSmoothing);
+    filter.process (std::numeric_limits<float>::quiet_NaN(), 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kFilterRate, kSmoothing);
 
     EXPECT_EQ (filter.svfStates[0][0], 0.0);
     EXPECT_EQ (filter.svfStates[0][1], 0.0);
@@ -172,21 +172,21 @@ TEST (VoiceFilter, NaNInputResetsTheStageAndTheFilterRunsOnCleanly)
     // The smoothed controls are not poisoned, so the next sample filters normally.
     EXPECT_TRUE (std::isfinite (filter.mixSmoothed));
     EXPECT_TRUE (std::isfinite (filter.cutoffSmoothed));
-    EXPECT_TRUE (std::isfinite (filter.process (0.5f, 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kRate, kSmoothing)));
+    EXPECT_TRUE (std::isfinite (filter.process (0.5f, 1.0f, 0, 1000.0f, 0.5f, 0.0f, 1.0f, kFilterRate, kSmoothing)));
     EXPECT_NE (filter.svfStates[0][0], 0.0);
 }
 
 TEST (VoiceFilter, SwitchingOnFadesInAndSwitchingOffFadesOutThenClears)
 {
     VoiceFilterState filter;
-    const auto sine = kest::test::makeSine (40000, 3000.0, kRate);
+    const auto sine = kest::test::makeSine (40000, 3000.0, kFilterRate);
 
-    filter.process (sine[0], 1.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+    filter.process (sine[0], 1.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing);
     EXPECT_FLOAT_EQ (filter.mixSmoothed, kSmoothing) << "the mix starts from 0";
     EXPECT_TRUE (filter.primed);
 
     for (int i = 1; i < 20000; ++i)
-        filter.process (sine[static_cast<std::size_t> (i)], 1.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+        filter.process (sine[static_cast<std::size_t> (i)], 1.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing);
 
     // Off: (1 - a)^n falls below 1e-7 after ln(1e-7) / ln(1 - a), about 15,500 samples.
     int fadeSamples = 0;
@@ -194,7 +194,7 @@ TEST (VoiceFilter, SwitchingOnFadesInAndSwitchingOffFadesOutThenClears)
     for (int i = 20000; i < 40000 && filter.primed; ++i, ++fadeSamples)
     {
         const float x = sine[static_cast<std::size_t> (i)];
-        const float y = filter.process (x, 0.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+        const float y = filter.process (x, 0.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing);
 
         if (fadeSamples == 0)
         {
@@ -213,20 +213,20 @@ TEST (VoiceFilter, SwitchingOnFadesInAndSwitchingOffFadesOutThenClears)
         EXPECT_EQ (stage[1], 0.0);
     }
 
-    EXPECT_EQ (filter.process (0.3f, 0.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing), 0.3f);
+    EXPECT_EQ (filter.process (0.3f, 0.0f, 0, 500.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing), 0.3f);
 }
 
 TEST (VoiceFilter, TypeChangeCrossfadesAndStartsTheNewStageFromRest)
 {
     VoiceFilterState filter;
-    const auto sine = kest::test::makeSine (4000, 700.0, kRate);
+    const auto sine = kest::test::makeSine (4000, 700.0, kFilterRate);
 
     for (int i = 0; i < 2000; ++i)
-        filter.process (sine[static_cast<std::size_t> (i)], 1.0f, toIndex (VoiceFilterType::lowPass12), 1000.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+        filter.process (sine[static_cast<std::size_t> (i)], 1.0f, toIndex (VoiceFilterType::lowPass12), 1000.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing);
 
     ASSERT_EQ (filter.svfStates[2][0], 0.0) << "the high-pass 24 stage has not run";
 
-    filter.process (sine[2000], 1.0f, toIndex (VoiceFilterType::highPass24), 1000.0f, 0.0f, 0.0f, 1.0f, kRate, kSmoothing);
+    filter.process (sine[2000], 1.0f, toIndex (VoiceFilterType::highPass24), 1000.0f, 0.0f, 0.0f, 1.0f, kFilterRate, kSmoothing);
 
     EXPECT_FLOAT_EQ (filter.typeWeights[toIndex (VoiceFilterType::lowPass12)], 1.0f - kSmoothing);
     EXPECT_FLOAT_EQ (filter.typeWeights[toIndex (VoiceFilterType::highPass24)], kSmoothing);
@@ -252,17 +252,17 @@ TEST (VoiceFilter, SettledControlsFollowEveryLaterChangeAsIfSmoothedEachSample)
 
     // Each row holds for 30,000 samples, long enough for the smoothing to come to rest.
     const Controls rows[] {
-        { 1.0f, toIndex (VoiceFilterType::lowPass24), 800.0f, 0.3f, 9.0f, 1.0f, kRate },
-        { 1.0f, toIndex (VoiceFilterType::lowPass24), 2500.0f, 0.3f, 9.0f, 1.0f, kRate },
-        { 1.0f, toIndex (VoiceFilterType::lowPass24), 2500.0f, 0.7f, 3.0f, 1.0f, kRate },
-        { 1.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kRate },
-        { 1.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kRate / 2.0 },
-        { 0.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kRate / 2.0 },
-        { 1.0f, toIndex (VoiceFilterType::notch), 1200.0f, 0.1f, 0.0f, 1.0f, kRate },
+        { 1.0f, toIndex (VoiceFilterType::lowPass24), 800.0f, 0.3f, 9.0f, 1.0f, kFilterRate },
+        { 1.0f, toIndex (VoiceFilterType::lowPass24), 2500.0f, 0.3f, 9.0f, 1.0f, kFilterRate },
+        { 1.0f, toIndex (VoiceFilterType::lowPass24), 2500.0f, 0.7f, 3.0f, 1.0f, kFilterRate },
+        { 1.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kFilterRate },
+        { 1.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kFilterRate / 2.0 },
+        { 0.0f, toIndex (VoiceFilterType::highPass12), 2500.0f, 0.7f, 3.0f, 0.6f, kFilterRate / 2.0 },
+        { 1.0f, toIndex (VoiceFilterType::notch), 1200.0f, 0.1f, 0.0f, 1.0f, kFilterRate },
     };
 
     constexpr int kRowSamples = 30000;
-    const auto sine = kest::test::makeSine (kRowSamples, 330.0, kRate);
+    const auto sine = kest::test::makeSine (kRowSamples, 330.0, kFilterRate);
     VoiceFilterState settling;
     VoiceFilterState reference;
     int settledSamples = 0;
@@ -285,10 +285,10 @@ TEST (VoiceFilter, SettledControlsFollowEveryLaterChangeAsIfSmoothedEachSample)
 class VoiceFilterBlockTest : public ::testing::Test
 {
 protected:
-    Values values;
+    FilterValues values;
     Voice voice;
 
-    FilterContext context() const { return { values.v, 60.0f, kRate, kSmoothing }; }
+    FilterContext context() const { return { values.v, 60.0f, kFilterRate, kSmoothing }; }
 };
 
 TEST_F (VoiceFilterBlockTest, BothFiltersOffAndFadedPassTheSignalUntouched)
@@ -306,7 +306,7 @@ TEST_F (VoiceFilterBlockTest, FilterOneAloneIsTheOutputInSeriesAndAveragedWithTh
     values.v[param::filter1On] = 1.0f;
     values.v[param::filter1Cutoff] = 800.0f;
     values.v[param::filter1Res] = 0.3f;
-    const auto sine = kest::test::makeSine (3000, 1500.0, kRate);
+    const auto sine = kest::test::makeSine (3000, 1500.0, kFilterRate);
 
     for (const float routing : { 0.0f, 1.0f })
     {
@@ -352,19 +352,19 @@ TEST_F (VoiceFilterBlockTest, RepeatedInputsFollowEveryLaterChangeAsIfEachPathBe
     // enough for the paths to come to rest but after the type change, whose fading weight
     // takes longer.
     const Row rows[] {
-        { param::filter1Cutoff, 1000.0f, 60.0f, kRate },
-        { param::filter2On, 1.0f, 60.0f, kRate },
-        { param::filter2Key, 0.5f, 60.0f, kRate },
-        { param::filter2Key, 0.5f, 67.0f, kRate },
-        { param::filter1Mix, 0.4f, 67.0f, kRate },
-        { param::filter2Drive, 12.0f, 67.0f, kRate },
-        { param::filter2Drive, 12.0f, 67.0f, kRate / 2.0 },
-        { param::filter1On, 0.0f, 67.0f, kRate / 2.0 },
-        { param::filter2Type, static_cast<float> (toIndex (VoiceFilterType::highPass24)), 67.0f, kRate / 2.0 },
+        { param::filter1Cutoff, 1000.0f, 60.0f, kFilterRate },
+        { param::filter2On, 1.0f, 60.0f, kFilterRate },
+        { param::filter2Key, 0.5f, 60.0f, kFilterRate },
+        { param::filter2Key, 0.5f, 67.0f, kFilterRate },
+        { param::filter1Mix, 0.4f, 67.0f, kFilterRate },
+        { param::filter2Drive, 12.0f, 67.0f, kFilterRate },
+        { param::filter2Drive, 12.0f, 67.0f, kFilterRate / 2.0 },
+        { param::filter1On, 0.0f, 67.0f, kFilterRate / 2.0 },
+        { param::filter2Type, static_cast<float> (toIndex (VoiceFilterType::highPass24)), 67.0f, kFilterRate / 2.0 },
     };
 
     constexpr int kRowSamples = 30000;
-    const auto sine = kest::test::makeSine (kRowSamples, 330.0, kRate);
+    const auto sine = kest::test::makeSine (kRowSamples, 330.0, kFilterRate);
     Voice reference;
     int repeatedSamples = 0;
 

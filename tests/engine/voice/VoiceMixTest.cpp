@@ -18,11 +18,11 @@ namespace
 namespace dsp = kest::dsp;
 using kest::test::sineAt;
 
-constexpr double kRate = 192000.0;
+constexpr double kMixRate = 192000.0;
 
 // GCC 12 fails on assigning a temporary Voice here; copy a constant instead.
 constexpr Voice kIdleVoice {};
-constexpr float kSineTolerance = 2.0e-5f;
+constexpr float kMixSineTolerance = 2.0e-5f;
 
 class VoiceMixTest : public ::testing::Test
 {
@@ -39,7 +39,7 @@ protected:
         context.extraBanks = extraBanks;
         context.cachedExtraTune = cachedExtraTune;
         context.extraTuneRatio = extraTuneRatio;
-        context.rate = kRate;
+        context.rate = kMixRate;
     }
 
     void set (int index, float value) { values[static_cast<size_t> (index)] = value; }
@@ -75,7 +75,7 @@ TEST_F (VoiceMixTest, FrequenciesFollowPitchBendAndTune)
     EXPECT_NEAR (voice.baseFrequency, dsp::noteFrequency (62.0), 1e-9);
     EXPECT_NEAR (voice.frequencyA, dsp::noteFrequency (69.0), 1e-9);
     EXPECT_NEAR (voice.frequencyB, dsp::noteFrequency (50.0), 1e-9);
-    EXPECT_NEAR (voice.phaseA, dsp::noteFrequency (69.0) / kRate, 1e-15);
+    EXPECT_NEAR (voice.phaseA, dsp::noteFrequency (69.0) / kMixRate, 1e-15);
 
     // Oscillator A alone is a sine at its frequency from phase 0.
     context.pitchBend = 0.0f;
@@ -85,8 +85,8 @@ TEST_F (VoiceMixTest, FrequenciesFollowPitchBendAndTune)
 
     for (int n = 0; n < 2000; ++n)
     {
-        const double expected = sineAt (n * dsp::noteFrequency (60.0) / kRate);
-        ASSERT_NEAR (render(), expected, kSineTolerance) << n;
+        const double expected = sineAt (n * dsp::noteFrequency (60.0) / kMixRate);
+        ASSERT_NEAR (render(), expected, kMixSineTolerance) << n;
     }
 }
 
@@ -121,8 +121,8 @@ TEST_F (VoiceMixTest, PhaseModulationInBothDirections)
 
         for (int n = 0; n < 3000; ++n)
         {
-            const double modulator = sineAt (n * modulatorHz / kRate);
-            const double expected = sineAt (n * carrierHz / kRate + modulator);
+            const double modulator = sineAt (n * modulatorHz / kMixRate);
+            const double expected = sineAt (n * carrierHz / kMixRate + modulator);
             ASSERT_NEAR (render(), expected, 1e-4) << n;
         }
     }
@@ -144,7 +144,7 @@ TEST_F (VoiceMixTest, LinearFmDropsTheModulatorsOffsetOneCycleLater)
     mean /= kSteps;
     ASSERT_GT (mean, 0.1);
 
-    const double cycleSamples = kRate / 440.0;
+    const double cycleSamples = kMixRate / 440.0;
     const int firstCycle = static_cast<int> (std::ceil (cycleSamples));
 
     // During the first cycle A's phase moves by (1 + mean * fm) cycles, plus B's
@@ -191,9 +191,9 @@ TEST_F (VoiceMixTest, RingProductIsScaledByTheCarriersLevel)
 
         for (int n = 0; n < 1000; ++n)
         {
-            const double a = sineAt (n * dsp::noteFrequency (60.0) / kRate);
-            const double b = sineAt (n * dsp::noteFrequency (67.0) / kRate);
-            ASSERT_NEAR (render(), a * b * c.expectedScale, kSineTolerance) << n;
+            const double a = sineAt (n * dsp::noteFrequency (60.0) / kMixRate);
+            const double b = sineAt (n * dsp::noteFrequency (67.0) / kMixRate);
+            ASSERT_NEAR (render(), a * b * c.expectedScale, kMixSineTolerance) << n;
         }
     }
 }
@@ -207,7 +207,7 @@ TEST_F (VoiceMixTest, ExtraOscillatorsSoundAndModulateOnlyWhileEnabled)
     set (param::cTune, 12.0f);
 
     for (int n = 0; n < 1000; ++n)
-        ASSERT_NEAR (render(), 0.5 * sineAt (n * dsp::noteFrequency (72.0) / kRate), kSineTolerance) << n;
+        ASSERT_NEAR (render(), 0.5 * sineAt (n * dsp::noteFrequency (72.0) / kMixRate), kMixSineTolerance) << n;
 
     // A modulated by E: nothing while E is disabled, whatever the amounts.
     const auto renderA = [this] (float eEnabled, float source)
@@ -263,7 +263,7 @@ TEST_F (VoiceMixTest, SubSineFollowsThePlayedPitchNotTheTune)
     context.pitchBend = -12.0f; // the sub follows bend
 
     for (int n = 0; n < 2000; ++n)
-        ASSERT_NEAR (render(), 0.5 * sineAt (n * 0.5 * dsp::noteFrequency (48.0) / kRate), 1e-6) << n;
+        ASSERT_NEAR (render(), 0.5 * sineAt (n * 0.5 * dsp::noteFrequency (48.0) / kMixRate), 1e-6) << n;
 }
 
 // One generator serves every voice of the engine, stepped once per voice and sample.

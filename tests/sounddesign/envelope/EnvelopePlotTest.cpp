@@ -44,7 +44,7 @@ TEST (EnvelopePlot, CurvesBendEachStageByTheEnginesPowerRule)
     struct Case
     {
         const char* what;
-        EnvelopeSettings settings;
+        envelopeplot::EnvelopeSettings settings;
         int point;
         float expectedLevel; // 0 at the bottom, 1 at the top
     };

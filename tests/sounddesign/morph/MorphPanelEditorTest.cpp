@@ -18,7 +18,7 @@ namespace
 using namespace wavetest;
 using Access = KestEditorTestAccess;
 
-void runPostedCalls()
+void deliverPostedCalls()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
@@ -52,7 +52,7 @@ protected:
     void click (const juce::String& id)
     {
         component<juce::Button> (id).triggerClick();
-        runPostedCalls();
+        deliverPostedCalls();
     }
 
     // The endpoint the mouse finds at a point of the canvas: nothing the editor keeps above the

@@ -16,7 +16,7 @@
 
 namespace
 {
-using Access = ModulationWorkshopTestAccess;
+using WorkshopAccess = ModulationWorkshopTestAccess;
 
 constexpr int kLfo1 = 0, kLfo2 = 1, kSequencer = 3, kModEnvelope1 = 4, kAmpEnvelope = 6;
 
@@ -58,7 +58,7 @@ protected:
 
     ~WorkshopTest() override { workshop.reset(); }
 
-    void tickWorkshop() { Access::tick (*workshop); }
+    void tickWorkshop() { WorkshopAccess::tick (*workshop); }
 
     template <typename T = juce::Component>
     T& part (const juce::String& id)
@@ -125,8 +125,8 @@ TEST_F (WorkshopTest, SourcesOpenClampedWithTheirControls)
         EXPECT_EQ (w.getEditedSource(), c.shown);
         EXPECT_EQ (w.getTitle(), c.name);
         EXPECT_EQ (part<juce::ComboBox> ("expandedModSource").getText(), c.name);
-        EXPECT_EQ (Access::title (w).getText(), c.title);
-        EXPECT_EQ (Access::controlCount (w), c.controls);
+        EXPECT_EQ (WorkshopAccess::title (w).getText(), c.title);
+        EXPECT_EQ (WorkshopAccess::controlCount (w), c.controls);
         EXPECT_EQ (part ("expandedShape").isVisible(), c.shown <= kSequencer);
         EXPECT_EQ (part ("expandedStepValue").isVisible(), c.shown == kSequencer);
         EXPECT_EQ (part ("convertModulationMode").isVisible(), c.shown < kSequencer);
@@ -136,8 +136,8 @@ TEST_F (WorkshopTest, SourcesOpenClampedWithTheirControls)
     }
 
     // The amplitude envelope's eight controls: a row of six and a row of two.
-    EXPECT_EQ (Access::control (*workshop, 6).getBounds(), juce::Rectangle<int> (248, 692, 127, 84));
-    EXPECT_EQ (Access::connectionsHeader (*workshop).getText(), "Amplitude controls the voice");
+    EXPECT_EQ (WorkshopAccess::control (*workshop, 6).getBounds(), juce::Rectangle<int> (248, 692, 127, 84));
+    EXPECT_EQ (WorkshopAccess::connectionsHeader (*workshop).getText(), "Amplitude controls the voice");
     EXPECT_EQ (part<juce::TextButton> ("modulationTool0").getButtonText(), "Linear curves");
     EXPECT_FALSE (part ("modulationTool1").isVisible());
 }
@@ -161,7 +161,7 @@ TEST_F (WorkshopTest, ControlsCarryTheirParameterAndEditThroughTheHistory)
     EXPECT_EQ (value (param::lfo1Clock), 7.0f) << "1/8 triplet";
 
     tickWorkshop();
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 3) << "a drag, a typed value and a choice";
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 3) << "a drag, a typed value and a choice";
     EXPECT_TRUE (part ("modulationUndo").isEnabled());
     EXPECT_FALSE (part ("modulationRedo").isEnabled());
     EXPECT_FALSE (rate.isEnabled()) << "a tempo clock leaves the rate in Hz nothing to set";
@@ -189,7 +189,7 @@ TEST_F (WorkshopTest, SequencerStepsRebindAndFollowTheStepCount)
     kest::test::setPlain (processor, param::seqSteps, 4.0f);
     tickWorkshop();
 
-    EXPECT_EQ (Access::selectedStep (w), 3);
+    EXPECT_EQ (WorkshopAccess::selectedStep (w), 3);
     EXPECT_TRUE (hasPart ("expanded-seqGate4"));
     auto& steps = part<juce::ComboBox> ("expandedStep");
     ASSERT_EQ (steps.getNumItems(), 4);
@@ -204,10 +204,10 @@ TEST_F (WorkshopTest, StepValueAndShapeChoicesAreOneStepEach)
     part<juce::ComboBox> ("expandedStep").setSelectedId (3, juce::sendNotificationSync);
     drag (part<juce::Slider> ("expandedStepValue"), { 0.1, 0.5, -0.75 });
     EXPECT_EQ ((*processor.loadShapeTable (kSequencer))[2], -0.75f);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 1);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 1);
     EXPECT_TRUE (part<juce::Slider> ("expandedStepValue").keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_GT ((*processor.loadShapeTable (kSequencer))[2], -0.75f);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 2) << "an arrow step is one step";
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 2) << "an arrow step is one step";
 
     w.selectSource (kLfo2);
     part<juce::ComboBox> ("expandedShape").setSelectedId (2, juce::sendNotificationSync);
@@ -215,7 +215,7 @@ TEST_F (WorkshopTest, StepValueAndShapeChoicesAreOneStepEach)
     for (int i = 0; i < kShapeTableSize; ++i)
         EXPECT_EQ (table[static_cast<size_t> (i)], basicShape (1, i / 32.0, true)) << "triangle sample " << i;
     EXPECT_EQ (part<juce::ComboBox> ("expandedShape").getSelectedId(), 0);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 1);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 1);
 }
 
 TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
@@ -228,8 +228,8 @@ TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
     ASSERT_TRUE (row->isVisible());
     EXPECT_EQ (dynamic_cast<juce::Label*> (row->getChildComponent (0))->getText(), "3 / A scan");
     EXPECT_EQ (part ("expanded-routeMute3").getTitle(), "3 / A scan mute");
-    EXPECT_EQ (Access::connectionsHeader (w).getText(), "CONNECTED KNOBS");
-    EXPECT_EQ (Access::connectionsContent (w).getHeight(), 68);
+    EXPECT_EQ (WorkshopAccess::connectionsHeader (w).getText(), "CONNECTED KNOBS");
+    EXPECT_EQ (WorkshopAccess::connectionsContent (w).getHeight(), 68);
     EXPECT_FALSE (part ("expanded-routeAmount1").getParentComponent()->isVisible()) << "route 1 belongs to LFO 1";
 
     const auto routingSteps = processor.routeHistory.undoSteps().size();
@@ -237,7 +237,7 @@ TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
     EXPECT_NEAR (value (param::depth3), -0.5f, 1.0e-6f);
     EXPECT_EQ (amount.getTextFromValue (amount.getValue()), "-50.0%");
     EXPECT_EQ (processor.routeHistory.undoSteps().size(), routingSteps + 1);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 0) << "routes are the routing history's, not the workshop's";
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 0) << "routes are the routing history's, not the workshop's";
 
     typeInto (amount, "12.5%");
     EXPECT_NEAR (value (param::depth3), 0.125f, 1.0e-6f);
@@ -258,8 +258,8 @@ TEST_F (WorkshopTest, RouteRowsShowAndEditTheSourcesRoutes)
     EXPECT_EQ (value (param::src3), 0.0f);
     tickWorkshop();
     EXPECT_FALSE (row->isVisible());
-    EXPECT_EQ (Access::connectionsHeader (w).getText(), "NO CONNECTIONS YET");
-    EXPECT_EQ (Access::connectionsContent (w).getHeight(), 1);
+    EXPECT_EQ (WorkshopAccess::connectionsHeader (w).getText(), "NO CONNECTIONS YET");
+    EXPECT_EQ (WorkshopAccess::connectionsContent (w).getHeight(), 1);
 
     workshop.reset();
     ASSERT_TRUE (processor.undoRouteEdit());
@@ -271,8 +271,8 @@ TEST_F (WorkshopTest, TwelveRoutesScrollInTheColumn)
     for (int r = 0; r < 12; ++r)
         route (r, 1, r);
     auto& w = open (kLfo1);
-    EXPECT_EQ (Access::connectionsContent (w).getHeight(), 816);
-    auto* viewport = Access::connectionsContent (w).findParentComponentOfClass<juce::Viewport>();
+    EXPECT_EQ (WorkshopAccess::connectionsContent (w).getHeight(), 816);
+    auto* viewport = WorkshopAccess::connectionsContent (w).findParentComponentOfClass<juce::Viewport>();
     ASSERT_NE (viewport, nullptr);
     EXPECT_EQ (viewport->getViewHeight(), 550);
     EXPECT_TRUE (viewport->getVerticalScrollBar().isVisible());
@@ -309,7 +309,7 @@ TEST_F (WorkshopTest, OutsideChangesEmptyTheHistory)
     kest::test::setPlain (processor, param::lfoRate, 5.0f);
     tickWorkshop();
     EXPECT_FALSE (part ("modulationUndo").isEnabled());
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 0);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 0);
 
     // During a drag the history survives until the drag ends, and is dropped then.
     drag (part<juce::Slider> ("expanded-lfo1Phase"), { 0.4 });
@@ -318,11 +318,11 @@ TEST_F (WorkshopTest, OutsideChangesEmptyTheHistory)
         part<juce::Slider> ("expanded-lfo1Phase").setValue (0.5, juce::sendNotificationSync);
         kest::test::setPlain (processor, param::lfoRate, 6.0f);
         tickWorkshop();
-        EXPECT_TRUE (Access::transactions (w).isOpen()) << "a parameter moving elsewhere does not end the drag";
+        EXPECT_TRUE (WorkshopAccess::transactions (w).isOpen()) << "a parameter moving elsewhere does not end the drag";
         part<juce::Slider> ("expanded-lfo1Phase").setValue (0.6, juce::sendNotificationSync);
     }
     EXPECT_NEAR (value (param::lfo1Phase), 0.6f, 1.0e-6f);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 0);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 0);
 
     // A restored state during a drag: the tick commits it, and the rest of the drag does nothing.
     const auto state = kest::test::fullState (processor);
@@ -331,11 +331,11 @@ TEST_F (WorkshopTest, OutsideChangesEmptyTheHistory)
         part<juce::Slider> ("expanded-lfo1Phase").setValue (0.1, juce::sendNotificationSync);
         processor.setStateInformation (state.getData(), (int) state.getSize());
         tickWorkshop();
-        EXPECT_FALSE (Access::transactions (w).isOpen());
+        EXPECT_FALSE (WorkshopAccess::transactions (w).isOpen());
         part<juce::Slider> ("expanded-lfo1Phase").setValue (0.9, juce::sendNotificationSync);
     }
     EXPECT_NEAR (value (param::lfo1Phase), 0.6f, 1.0e-6f);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 0);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 0);
 }
 
 TEST_F (WorkshopTest, ConvertingToBreakpointsAndBackReturnsTheDrawing)
@@ -358,14 +358,14 @@ TEST_F (WorkshopTest, ConvertingToBreakpointsAndBackReturnsTheDrawing)
     EXPECT_EQ (convert.getButtonText(), "To drawing...");
     EXPECT_TRUE (part ("breakpointNumeric1").isVisible());
     EXPECT_FALSE (part ("modulationTool0").isEnabled());
-    EXPECT_EQ (Access::description (w).getText().substring (0, 17), "Click to add/sele");
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 1);
+    EXPECT_EQ (WorkshopAccess::description (w).getText().substring (0, 17), "Click to add/sele");
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 1);
 
     convert.onClick();
     ASSERT_EQ (questions, 1);
     pendingAnswer (0);
     EXPECT_TRUE (processor.readLfoBreakpoints (kLfo1).enabled) << "Cancel";
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 1) << "Cancel leaves no step";
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 1) << "Cancel leaves no step";
 
     convert.onClick();
     pendingAnswer (1);
@@ -373,7 +373,7 @@ TEST_F (WorkshopTest, ConvertingToBreakpointsAndBackReturnsTheDrawing)
     EXPECT_EQ (*processor.loadShapeTable (kLfo1), drawing);
     EXPECT_EQ (convert.getButtonText(), "To breakpoints");
     EXPECT_FALSE (part ("breakpointNumeric1").isVisible());
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 2);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 2);
 
     w.undo();
     EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1), contour)) << "undo brings the contour back";
@@ -464,17 +464,17 @@ TEST_F (WorkshopTest, BreakpointPanelFollowsTheSelectedPoint)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.point);
-        Access::selectedPoint (w) = c.point;
+        WorkshopAccess::selectedPoint (w) = c.point;
         tickWorkshop();
         const int shown = std::min (c.point, 4);
-        EXPECT_EQ (Access::selectedPoint (w), shown);
+        EXPECT_EQ (WorkshopAccess::selectedPoint (w), shown);
         EXPECT_EQ (part<juce::Slider> ("breakpointNumeric0").getValue(), contour.points[shown].x);
         EXPECT_EQ (part<juce::Slider> ("breakpointNumeric1").getValue(), contour.points[shown].y);
         EXPECT_EQ (part ("breakpointNumeric0").isEnabled(), c.timeEnabled);
         EXPECT_EQ (part ("deleteBreakpoint").isEnabled(), c.timeEnabled);
-        EXPECT_EQ (Access::curveCombo (w).isEnabled(), c.curveComboEnabled);
+        EXPECT_EQ (WorkshopAccess::curveCombo (w).isEnabled(), c.curveComboEnabled);
         EXPECT_EQ (part ("breakpointNumeric2").isEnabled(), c.curveEnabled);
-        EXPECT_EQ (Access::curveCombo (w).getSelectedId(), c.curveItem);
+        EXPECT_EQ (WorkshopAccess::curveCombo (w).getSelectedId(), c.curveItem);
     }
     EXPECT_EQ (part<juce::Slider> ("breakpointNumeric0").getTextFromValue (0.25), "T 0.2500");
     EXPECT_NEAR (part<juce::Slider> ("breakpointNumeric1").getValueFromText ("V -0.5"), -0.5, 1.0e-9);
@@ -484,12 +484,12 @@ TEST_F (WorkshopTest, CurveChoiceAndPointDeletion)
 {
     auto& w = open (kLfo1);
     processor.setLfoBreakpoints (kLfo1, fivePointContour());
-    Access::selectedPoint (w) = 2;
+    WorkshopAccess::selectedPoint (w) = 2;
     tickWorkshop();
 
-    Access::curveCombo (w).setSelectedId (2, juce::sendNotificationSync);
+    WorkshopAccess::curveCombo (w).setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (processor.readLfoBreakpoints (kLfo1).points[2].curve, kest::Breakpoints::kHoldCurve);
-    EXPECT_EQ (Access::transactions (w).undoDepth(), 1);
+    EXPECT_EQ (WorkshopAccess::transactions (w).undoDepth(), 1);
 
     part<juce::TextButton> ("deleteBreakpoint").onClick();
     auto after = processor.readLfoBreakpoints (kLfo1);
@@ -499,7 +499,7 @@ TEST_F (WorkshopTest, CurveChoiceAndPointDeletion)
     EXPECT_EQ (after.points[4].y, 0.0f);
 
     // The ends stay; the contour is published unchanged all the same.
-    Access::selectedPoint (w) = 0;
+    WorkshopAccess::selectedPoint (w) = 0;
     tickWorkshop();
     const auto revision = processor.shapeRevision.load();
     part<juce::TextButton> ("deleteBreakpoint").onClick();
@@ -511,7 +511,7 @@ TEST_F (WorkshopTest, ACurveWriteAfterTheContourShrankElsewhereChangesNothing)
 {
     auto& w = open (kLfo1);
     processor.setLfoBreakpoints (kLfo1, fivePointContour());
-    Access::selectedPoint (w) = 3;
+    WorkshopAccess::selectedPoint (w) = 3;
     tickWorkshop();
 
     kest::Breakpoints shorter;
@@ -523,7 +523,7 @@ TEST_F (WorkshopTest, ACurveWriteAfterTheContourShrankElsewhereChangesNothing)
     processor.setLfoBreakpoints (kLfo1, shorter);
     const auto revision = processor.shapeRevision.load();
 
-    Access::curveCombo (w).setSelectedId (2, juce::sendNotificationSync);
+    WorkshopAccess::curveCombo (w).setSelectedId (2, juce::sendNotificationSync);
 
     EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1), shorter)) << "slots beyond the count stay zero";
     EXPECT_EQ (processor.shapeRevision.load(), revision) << "nothing was published";
@@ -569,7 +569,7 @@ TEST_F (WorkshopTest, KeysWorkWhereverTheFocusIsInside)
         phase.setValue (0.8, juce::sendNotificationSync);
         EXPECT_TRUE (press (juce::KeyPress::escapeKey, juce::ModifierKeys::noModifiers));
         EXPECT_EQ (closeRequests, 1);
-        EXPECT_FALSE (Access::transactions (w).isOpen());
+        EXPECT_FALSE (WorkshopAccess::transactions (w).isOpen());
     }
     EXPECT_NEAR (value (param::lfo1Phase), 0.8f, 1.0e-6f);
     workshop.reset();
@@ -614,9 +614,9 @@ TEST_F (WorkshopTest, AThemeChangeRecoloursItsTexts)
     setCurrentTheme (1, 2);
     applyThemeRecursively (w, previous);
 
-    EXPECT_EQ (Access::title (w).findColour (juce::Label::textColourId), palette::text);
-    EXPECT_EQ (Access::connectionsHeader (w).findColour (juce::Label::textColourId), palette::accent4);
-    auto* caption = dynamic_cast<juce::Label*> (Access::control (w, 0).getChildComponent (0));
+    EXPECT_EQ (WorkshopAccess::title (w).findColour (juce::Label::textColourId), palette::text);
+    EXPECT_EQ (WorkshopAccess::connectionsHeader (w).findColour (juce::Label::textColourId), palette::accent4);
+    auto* caption = dynamic_cast<juce::Label*> (WorkshopAccess::control (w, 0).getChildComponent (0));
     ASSERT_NE (caption, nullptr);
     EXPECT_EQ (caption->findColour (juce::Label::textColourId), palette::textDim);
 }

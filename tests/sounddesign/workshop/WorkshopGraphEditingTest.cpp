@@ -9,9 +9,9 @@
 
 namespace
 {
-using Access = ModulationWorkshopTestAccess;
+using WorkshopAccess = ModulationWorkshopTestAccess;
 
-kest::Breakpoints contourOf (std::initializer_list<kest::Breakpoints::Point> points)
+kest::Breakpoints contourFrom (std::initializer_list<kest::Breakpoints::Point> points)
 {
     kest::Breakpoints contour;
     contour.enabled = true;
@@ -20,7 +20,7 @@ kest::Breakpoints contourOf (std::initializer_list<kest::Breakpoints::Point> poi
     return contour;
 }
 
-const kest::Breakpoints kFivePoints = contourOf ({ { 0.0f, 0.0f, 0.0f }, { 0.25f, 1.0f, 0.5f }, { 0.5f, -1.0f, 0.0f },
+const kest::Breakpoints kFivePoints = contourFrom ({ { 0.0f, 0.0f, 0.0f }, { 0.25f, 1.0f, 0.5f }, { 0.5f, -1.0f, 0.0f },
                                                    { 0.75f, 0.5f, -0.5f }, { 1.0f, 0.0f, 0.0f } });
 
 class WorkshopGraphEditingTest : public WorkshopFixture
@@ -40,9 +40,9 @@ TEST (GraphEditing, SnapRoundsHalvesAwayFromZero)
 TEST_F (WorkshopGraphEditingTest, QuarterSnapAddsAPointOnTheGridAndNothingAtTheEnds)
 {
     auto& w = open (kLfo1);
-    const auto three = contourOf ({ { 0.0f, 0.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, 0.0f, 0.0f } });
+    const auto three = contourFrom ({ { 0.0f, 0.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, 0.0f, 0.0f } });
     processor.setLfoBreakpoints (kLfo1, three);
-    Access::snapCombo (w).setSelectedId (2, juce::sendNotificationSync);
+    WorkshopAccess::snapCombo (w).setSelectedId (2, juce::sendNotificationSync);
     tick();
 
     stroke ({ atValue (0.13f, -0.5f) });
@@ -51,7 +51,7 @@ TEST_F (WorkshopGraphEditingTest, QuarterSnapAddsAPointOnTheGridAndNothingAtTheE
     EXPECT_FLOAT_EQ (contour.points[1].x, 0.25f);
     EXPECT_NEAR (contour.points[1].y, -0.5f, 1.0e-5f);
     EXPECT_EQ (contour.points[1].curve, 0.0f);
-    EXPECT_EQ (Access::selectedPoint (w), 1);
+    EXPECT_EQ (WorkshopAccess::selectedPoint (w), 1);
     EXPECT_EQ (history().undoDepth(), 1);
 
     // Rounded onto the start of the cycle: nothing is added, and nothing is recorded.
@@ -95,12 +95,12 @@ TEST_F (WorkshopGraphEditingTest, AMovedPointStopsAtItsNeighbourAndRightPressRem
     ASSERT_EQ (contour.count, 4);
     EXPECT_FLOAT_EQ (contour.points[1].x, 0.75f);
     EXPECT_EQ (contour.points[4].x, 0.0f) << "the freed slot is zeroed";
-    EXPECT_EQ (Access::selectedPoint (w), 1);
+    EXPECT_EQ (WorkshopAccess::selectedPoint (w), 1);
 
     press (atValue (1.0f, 0.0f), true);
     release (atValue (1.0f, 0.0f));
     EXPECT_EQ (processor.readLfoBreakpoints (kLfo1).count, 4);
-    EXPECT_EQ (Access::selectedPoint (w), 3);
+    EXPECT_EQ (WorkshopAccess::selectedPoint (w), 3);
 
     EXPECT_TRUE (history().undo());
     EXPECT_EQ (processor.readLfoBreakpoints (kLfo1).count, 5);
@@ -213,7 +213,7 @@ TEST_F (WorkshopGraphEditingTest, PointFieldsMoveTheSelectedPointAndACurveEditPa
 {
     auto& w = open (kLfo1);
     processor.setLfoBreakpoints (kLfo1, kFivePoints);
-    Access::selectedPoint (w) = 1;
+    WorkshopAccess::selectedPoint (w) = 1;
     tick();
 
     // Typed past the next point: the time stops at it; one undo step per typed field.
@@ -225,8 +225,8 @@ TEST_F (WorkshopGraphEditingTest, PointFieldsMoveTheSelectedPointAndACurveEditPa
     EXPECT_EQ (history().undoDepth(), 2);
 
     // The contour shrinks elsewhere below the selection; the curve field must not write past it.
-    Access::selectedPoint (w) = 3;
-    const auto shorter = contourOf ({ { 0.0f, 0.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, 0.0f, 0.0f } });
+    WorkshopAccess::selectedPoint (w) = 3;
+    const auto shorter = contourFrom ({ { 0.0f, 0.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, 0.0f, 0.0f } });
     processor.setLfoBreakpoints (kLfo1, shorter);
     const auto revision = processor.shapeRevision.load();
 

@@ -12,9 +12,9 @@
 
 namespace
 {
-constexpr int kLfo1 = 0;
-constexpr int kSequencer = 3;
-constexpr int kModEnvelope1 = 4;
+constexpr int kLfo1Slot = 0;
+constexpr int kSequencerSlot = 3;
+constexpr int kModEnvelope1Slot = 4;
 
 // Host gestures as a host sees them: every begun gesture must end.
 struct GestureLog final : juce::AudioProcessorListener
@@ -36,7 +36,7 @@ struct GestureLog final : juce::AudioProcessorListener
     std::set<int> open;
 };
 
-ShapeTable rampDrawing (float scale)
+ShapeTable rampTable (float scale)
 {
     ShapeTable drawing {};
     for (int i = 0; i < kShapeTableSize; ++i)
@@ -68,7 +68,7 @@ protected:
 
 TEST_F (WorkshopTransactionsTest, KeepsTheNewestTwentyFourSteps)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     for (int i = 1; i <= 25; ++i)
         edit (param::lfo1Phase, (float) i / 100.0f);
 
@@ -89,7 +89,7 @@ TEST_F (WorkshopTransactionsTest, KeepsTheNewestTwentyFourSteps)
 
 TEST_F (WorkshopTransactionsTest, OneGesturePerParameterAndTransaction)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     history.beginEdit();
     for (const float phase : { 0.1f, 0.2f, 0.3f })
         history.setSetting (param::lfo1Phase, phase);
@@ -106,11 +106,11 @@ TEST_F (WorkshopTransactionsTest, OneGesturePerParameterAndTransaction)
 
 TEST_F (WorkshopTransactionsTest, ChangesOutsideATransactionAreIgnored)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     const auto before = value (param::lfo1Phase);
     history.setSetting (param::lfo1Phase, 0.5f);
-    history.setDrawing (rampDrawing (1.0f));
-    history.setBreakpoints (breakpointsFromDrawing (rampDrawing (0.5f), false));
+    history.setDrawing (rampTable (1.0f));
+    history.setBreakpoints (breakpointsFromDrawing (rampTable (0.5f), false));
 
     EXPECT_EQ (value (param::lfo1Phase), before);
     EXPECT_EQ (processor.shapeRevision.load(), history.getKnownRevision());
@@ -119,7 +119,7 @@ TEST_F (WorkshopTransactionsTest, ChangesOutsideATransactionAreIgnored)
 
 TEST_F (WorkshopTransactionsTest, AGestureThatEndsWhereItBeganRecordsNothingAndKeepsRedo)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     edit (param::lfo1Phase, 0.4f);
     edit (param::lfo1Phase, 0.6f);
     ASSERT_TRUE (history.undo());
@@ -141,7 +141,7 @@ TEST_F (WorkshopTransactionsTest, AGestureThatEndsWhereItBeganRecordsNothingAndK
 
 TEST_F (WorkshopTransactionsTest, AHostChangeWhileIdleDropsTheHistoryAtTheNextCheck)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     edit (param::lfo1Phase, 0.4f);
     ASSERT_TRUE (history.canUndo());
 
@@ -155,7 +155,7 @@ TEST_F (WorkshopTransactionsTest, AHostChangeWhileIdleDropsTheHistoryAtTheNextCh
 
 TEST_F (WorkshopTransactionsTest, AHostChangeOfAnotherSettingDuringADragInvalidatesItAtItsEnd)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     edit (param::lfo1Phase, 0.2f);
 
     history.beginEdit();
@@ -173,12 +173,12 @@ TEST_F (WorkshopTransactionsTest, AHostChangeOfAnotherSettingDuringADragInvalida
 
 TEST_F (WorkshopTransactionsTest, APublicationElsewhereDuringADragClosesItAndDropsTheRest)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     edit (param::lfo1Phase, 0.2f);
 
     history.beginEdit();
     history.setSetting (param::lfo1Phase, 0.3f);
-    processor.setShapeTable (rampDrawing (0.5f).data(), 2);
+    processor.setShapeTable (rampTable (0.5f).data(), 2);
 
     history.setSetting (param::lfo1Phase, 0.8f);
     EXPECT_FALSE (history.isOpen()) << "the change found the sound moved and committed";
@@ -187,14 +187,14 @@ TEST_F (WorkshopTransactionsTest, APublicationElsewhereDuringADragClosesItAndDro
     EXPECT_TRUE (gestures.open.empty());
 
     history.beginEdit();
-    processor.setShapeTable (rampDrawing (0.25f).data(), 2);
+    processor.setShapeTable (rampTable (0.25f).data(), 2);
     EXPECT_FALSE (history.transactionStillValid());
     EXPECT_FALSE (history.isOpen());
 }
 
 TEST_F (WorkshopTransactionsTest, LoopLimitsKeepStartBelowEnd)
 {
-    history.setSource (kModEnvelope1);
+    history.setSource (kModEnvelope1Slot);
     struct Case
     {
         int fixed;
@@ -220,25 +220,25 @@ TEST_F (WorkshopTransactionsTest, LoopLimitsKeepStartBelowEnd)
 
 TEST_F (WorkshopTransactionsTest, UndoingADrawingRestoresDrawingAndContour)
 {
-    history.setSource (kLfo1);
-    const auto firstDrawing = rampDrawing (1.0f);
+    history.setSource (kLfo1Slot);
+    const auto firstDrawing = rampTable (1.0f);
     history.beginEdit();
     history.setDrawing (firstDrawing);
     history.setBreakpoints (breakpointsFromDrawing (firstDrawing, false));
     history.commitEdit();
-    const auto drawnContour = processor.readLfoBreakpoints (kLfo1);
+    const auto drawnContour = processor.readLfoBreakpoints (kLfo1Slot);
     ASSERT_TRUE (drawnContour.enabled);
 
     history.beginEdit();
-    history.setDrawing (rampDrawing (-0.5f));
+    history.setDrawing (rampTable (-0.5f));
     history.commitEdit();
-    ASSERT_EQ (*processor.loadShapeTable (kLfo1), rampDrawing (-0.5f));
-    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1), breakpointsFromDrawing (rampDrawing (-0.5f), false)))
+    ASSERT_EQ (*processor.loadShapeTable (kLfo1Slot), rampTable (-0.5f));
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1Slot), breakpointsFromDrawing (rampTable (-0.5f), false)))
         << "an enabled contour follows the drawing";
 
     ASSERT_TRUE (history.undo());
-    EXPECT_EQ (*processor.loadShapeTable (kLfo1), firstDrawing);
-    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1), drawnContour));
+    EXPECT_EQ (*processor.loadShapeTable (kLfo1Slot), firstDrawing);
+    EXPECT_TRUE (kest::test::sameContour (processor.readLfoBreakpoints (kLfo1Slot), drawnContour));
     EXPECT_EQ (history.getKnownRevision(), processor.shapeRevision.load()) << "its own publication is no outside change";
 
     history.syncHistory();
@@ -247,24 +247,24 @@ TEST_F (WorkshopTransactionsTest, UndoingADrawingRestoresDrawingAndContour)
 
 TEST_F (WorkshopTransactionsTest, OneShotContourEndsOnTheLastSample)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     kest::test::setPlain (processor, param::lfo1Mode, 3.0f);
-    auto enabled = processor.readLfoBreakpoints (kLfo1);
+    auto enabled = processor.readLfoBreakpoints (kLfo1Slot);
     enabled.enabled = true;
-    processor.setLfoBreakpoints (kLfo1, enabled);
+    processor.setLfoBreakpoints (kLfo1Slot, enabled);
     history.syncHistory();
 
     history.beginEdit();
-    history.setDrawing (rampDrawing (1.0f));
+    history.setDrawing (rampTable (1.0f));
     history.commitEdit();
 
-    const auto contour = processor.readLfoBreakpoints (kLfo1);
-    EXPECT_EQ (contour.points[32].y, rampDrawing (1.0f)[31]);
+    const auto contour = processor.readLfoBreakpoints (kLfo1Slot);
+    EXPECT_EQ (contour.points[32].y, rampTable (1.0f)[31]);
 }
 
 TEST_F (WorkshopTransactionsTest, UndoWithNothingToUndoStillCommits)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     const auto phase = value (param::lfo1Phase);
     history.beginEdit();
     history.setSetting (param::lfo1Phase, phase);
@@ -285,14 +285,14 @@ TEST_F (WorkshopTransactionsTest, UndoWithNothingToUndoStillCommits)
 
 TEST_F (WorkshopTransactionsTest, EachSourceCapturesItsOwnState)
 {
-    history.setSource (kSequencer);
+    history.setSource (kSequencerSlot);
     auto snapshot = history.captureSnapshot();
     EXPECT_EQ (snapshot.values.size(), 103u);
-    EXPECT_EQ (snapshot.drawing, *processor.loadShapeTable (kSequencer));
+    EXPECT_EQ (snapshot.drawing, *processor.loadShapeTable (kSequencerSlot));
     EXPECT_TRUE (kest::test::sameContour (snapshot.breakpoints, kest::Breakpoints {}));
     EXPECT_EQ (history.capturePresetSnapshot().values.size(), 103u);
 
-    history.setSource (kModEnvelope1);
+    history.setSource (kModEnvelope1Slot);
     snapshot = history.captureSnapshot();
     EXPECT_EQ (snapshot.values.size(), 11u);
     EXPECT_EQ (snapshot.drawing, ShapeTable {});
@@ -300,17 +300,17 @@ TEST_F (WorkshopTransactionsTest, EachSourceCapturesItsOwnState)
 
     const auto revision = processor.shapeRevision.load();
     history.beginEdit();
-    history.setDrawing (rampDrawing (1.0f));
-    history.setBreakpoints (breakpointsFromDrawing (rampDrawing (1.0f), false));
+    history.setDrawing (rampTable (1.0f));
+    history.setBreakpoints (breakpointsFromDrawing (rampTable (1.0f), false));
     history.commitEdit();
     EXPECT_EQ (processor.shapeRevision.load(), revision) << "an envelope has no shape to publish";
 }
 
 TEST_F (WorkshopTransactionsTest, SwitchingTheSourceEmptiesTheHistory)
 {
-    history.setSource (kLfo1);
+    history.setSource (kLfo1Slot);
     edit (param::lfo1Phase, 0.4f);
     ASSERT_TRUE (history.undo());
-    history.setSource (kSequencer);
+    history.setSource (kSequencerSlot);
     EXPECT_EQ (history.undoDepth() + history.redoDepth(), 0);
 }
