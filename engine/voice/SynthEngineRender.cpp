@@ -357,6 +357,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         }
 
         float voiceMixes[kVoiceCount];
+        mixContext.settled = i > 0;
         renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
 
         // The filters of the voices whose filter block runs, side by side.

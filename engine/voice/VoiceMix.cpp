@@ -448,6 +448,112 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
 
     return ab + sub + noise + s.ab->extraSum;
 }
+// The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
+// they stand on before finishMix moves them; 0 for the others.
+void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
+{
+    int subbed[kMaxVoicesPerMix];
+    double lanes[kMaxVoicesPerMix];
+    int subCount = 0;
+
+    for (int v = 0; v < count; ++v)
+    {
+        subSines[v] = 0.0;
+
+        if (! juce::exactlyEqual (values[v][param::sub], 0.0f))
+        {
+            subbed[subCount] = v;
+            lanes[subCount] = voices[v]->subPhase;
+            ++subCount;
+        }
+    }
+
+    if (subCount > 0)
+    {
+        dsp::sinTwoPiLanes (lanes, lanes, subCount);
+
+        for (int k = 0; k < subCount; ++k)
+            subSines[subbed[k]] = lanes[k];
+    }
+}
+
+// Whether every voice plays the same values while A and B play the render's unwarped shapes
+// and the extra stage rests: then all a voice's mix shares with the others is taken once.
+bool mixesArePlain (const float* const* values, int count, const VoiceMixContext& context) noexcept
+{
+    constexpr std::uint32_t abShapes = (1u << kOscA) | (1u << kOscB);
+
+    if (context.extraStageRuns || context.shapes == nullptr || (context.routedShapes & abShapes) != 0
+        || context.shapes[kOscA].warped || context.shapes[kOscB].warped)
+        return false;
+
+    return std::all_of (values + 1, values + count, [&] (const float* v) { return v == values[0]; });
+}
+
+// The plain case: each voice runs its whole mix, stage after stage, before the next voice
+// starts; the steps and their arithmetic are the staged mix's, and the noise still steps once
+// per voice in voice order.
+void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+{
+    MixState shared;
+    shared.values = values[0];
+    chooseExtraSources (shared);
+    prepareAB (*voices[0], shared, context);
+
+    double subSines[kMaxVoicesPerMix];
+    subSinesOf (voices, values, count, subSines);
+
+    const PreparedAB& ab = *shared.ab;
+    const double rate = context.rate;
+    const float pm = shared.values[param::pm];
+
+    const float foldA = ab.shapeA->fold;
+    const float foldB = ab.shapeB->fold;
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+
+        // A settled voice takes its read plans as they are; any other checks what they come from.
+        if (context.settled && voice.glideSamplesLeft <= 0)
+        {
+            const auto settledRead = [&] (int oscillator, double phase, float fold) noexcept
+            {
+                const auto& plan = voice.shapeCaches[oscillator].plan;
+                return dsp::wavefold (readWithPlanInCycle (plan, dsp::wrapOscillatorPhase (phase)), fold);
+            };
+
+            if (ab.bModulatesA)
+            {
+                shared.b = settledRead (kOscB, voice.phaseB + static_cast<double> (ab.extraPmB), foldB);
+                shared.a = settledRead (kOscA, voice.phaseA + static_cast<double> (shared.b * pm + ab.extraPmA), foldA);
+            }
+            else
+            {
+                shared.a = settledRead (kOscA, voice.phaseA + static_cast<double> (ab.extraPmA), foldA);
+                shared.b = settledRead (kOscB, voice.phaseB + static_cast<double> (shared.a * pm + ab.extraPmB), foldB);
+            }
+        }
+        else
+        {
+            shared.pitchBend = pitchBends[v];
+            startMix (voice, shared, rate);
+
+            if (ab.bModulatesA)
+            {
+                shared.b = renderUnwarpedOscillator (readB (voice, shared, context, static_cast<double> (ab.extraPmB)), rate);
+                shared.a = renderUnwarpedOscillator (readA (voice, shared, context, static_cast<double> (shared.b * pm + ab.extraPmA)), rate);
+            }
+            else
+            {
+                shared.a = renderUnwarpedOscillator (readA (voice, shared, context, static_cast<double> (ab.extraPmA)), rate);
+                shared.b = renderUnwarpedOscillator (readB (voice, shared, context, static_cast<double> (shared.a * pm + ab.extraPmB)), rate);
+            }
+        }
+
+        out[v] = finishMix (voice, shared, context, subSines[v], noiseState);
+    }
+}
 } // namespace
 
 float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
@@ -468,6 +574,12 @@ void renderVoiceMixes (Voice* const* voices,
 {
     if (count <= 0)
         return;
+
+    if (mixesArePlain (values, count, context))
+    {
+        renderPlainVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
+        return;
+    }
 
     MixState states[kMaxVoicesPerMix];
 
@@ -514,30 +626,8 @@ void renderVoiceMixes (Voice* const* voices,
 
     renderModulatorsAndCarriers (voices, states, count, context);
 
-    // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
-    // they stand on before finishMix moves them.
-    double subSines[kMaxVoicesPerMix] {};
-    int subbed[kMaxVoicesPerMix];
-    double lanes[kMaxVoicesPerMix];
-    int subCount = 0;
-
-    for (int v = 0; v < count; ++v)
-    {
-        if (! juce::exactlyEqual (states[v].values[param::sub], 0.0f))
-        {
-            subbed[subCount] = v;
-            lanes[subCount] = voices[v]->subPhase;
-            ++subCount;
-        }
-    }
-
-    if (subCount > 0)
-    {
-        dsp::sinTwoPiLanes (lanes, lanes, subCount);
-
-        for (int k = 0; k < subCount; ++k)
-            subSines[subbed[k]] = lanes[k];
-    }
+    double subSines[kMaxVoicesPerMix];
+    subSinesOf (voices, values, count, subSines);
 
     for (int v = 0; v < count; ++v)
         out[v] = finishMix (*voices[v], states[v], context, subSines[v], noiseState);

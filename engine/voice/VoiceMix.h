@@ -22,6 +22,11 @@ struct VoiceMixContext
     bool extraStageRuns {};                              // some extra oscillator is enabled and has a bank
     const OscillatorShape* shapes {};                    // A to F from the unrouted parameters; null = none
     std::uint32_t routedShapes {};                       // bit k: a route reaches oscillator k's shape
+
+    // Set for the second to fourth internal samples of an output sample, while the values,
+    // bends, shapes, banks and rate stand as they stood for the first: a voice that is not
+    // gliding then has the frequencies, band levels and read plans it left in its caches.
+    bool settled {};
 };
 
 // [audio thread] One internal sample of a voice's raw signal: glide, frequencies, the extra

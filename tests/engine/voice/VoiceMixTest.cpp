@@ -357,3 +357,92 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
 } // namespace
+
+// Voices that all play one set of values, with A and B unwarped, take their whole mix one
+// voice after another, and from the second internal sample of an output sample on a voice
+// that is not gliding reads with the plans it already holds. Bit for bit they get what the
+// staged mix gives the same voices playing copies of those values, in either direction of
+// the A/B interaction, while one voice glides and the bends differ.
+TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
+{
+    set (param::noise, 0.1f);
+    set (param::sub, 0.3f);
+    set (param::bLevel, 0.5f);
+    set (param::pm, 0.7f);
+    set (param::fm, 0.9f);
+    set (param::ring, 0.4f);
+    set (param::aFold, 1.5f);
+    set (param::bTune, 7.0f);
+    set (param::bScan, 0.4f);
+
+    constexpr int kVoices = 6;
+    constexpr int kOutputSamples = 500;
+
+    for (const float route : { 0.0f, 1.0f })
+    {
+        set (param::route, route);
+
+        OscillatorCache caches[Voice::kOscillatorCount];
+        OscillatorShape shapes[Voice::kOscillatorCount];
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+
+        context.shapes = shapes;
+        context.routedShapes = 0;
+
+        std::array<std::array<float, kNumParameters>, kVoices> copies;
+        copies.fill (values);
+
+        std::array<Voice, kVoices> shared;
+        std::array<Voice, kVoices> staged;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            auto& voiceRecord = shared[static_cast<size_t> (v)];
+            voiceRecord = kIdleVoice;
+            voiceRecord.pitch = 40.0 + 5.0 * v;
+            voiceRecord.note = 40 + 5 * v;
+            staged[static_cast<size_t> (v)] = voiceRecord;
+        }
+
+        // Voice 2 glides up an octave, ending on the second internal sample of an output sample.
+        shared[2].glideSamplesLeft = 1002;
+        shared[2].glideStep = 12.0 / 1002.0;
+        shared[2].note = 62;
+        staged[2] = shared[2];
+
+        std::uint32_t sharedNoise = SynthEngine::kNoiseSeed;
+        std::uint32_t stagedNoise = SynthEngine::kNoiseSeed;
+        const float bends[kVoices] { 0.0f, 0.5f, -1.0f, 0.0f, 2.0f, 0.25f };
+
+        for (int n = 0; n < kOutputSamples * SynthEngine::kOversampling; ++n)
+        {
+            Voice* sharedVoices[kVoices];
+            Voice* stagedVoices[kVoices];
+            const float* sharedValues[kVoices];
+            const float* stagedValues[kVoices];
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                sharedVoices[v] = &shared[static_cast<size_t> (v)];
+                stagedVoices[v] = &staged[static_cast<size_t> (v)];
+                sharedValues[v] = values.data();
+                stagedValues[v] = copies[static_cast<size_t> (v)].data();
+            }
+
+            float sharedMixes[kVoices];
+            float stagedMixes[kVoices];
+            context.settled = n % SynthEngine::kOversampling != 0;
+            renderVoiceMixes (sharedVoices, sharedValues, bends, kVoices, context, sharedNoise, sharedMixes);
+            context.settled = false;
+            renderVoiceMixes (stagedVoices, stagedValues, bends, kVoices, context, stagedNoise, stagedMixes);
+
+            for (int v = 0; v < kVoices; ++v)
+                ASSERT_EQ (sharedMixes[v], stagedMixes[v]) << "route " << route << ", voice " << v << ", internal sample " << n;
+
+            ASSERT_EQ (sharedNoise, stagedNoise);
+        }
+
+        EXPECT_EQ (shared[2].pitch, 62.0);
+    }
+}
