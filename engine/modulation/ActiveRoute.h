@@ -13,4 +13,5 @@ struct ActiveRoute
     float minValue {};         // the destination parameter's range, which the routed value keeps to
     float maxValue {};
     bool quantise {};          // a sequencer route to a tune parameter with "seqQuant" on
+    bool stacks {};            // an earlier route of the list has the same destination: adds to its result
 };

@@ -50,6 +50,8 @@ std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
                                                        valueOf (values, route, RouteField::fxDestination));
         const auto& spec = parameterTable[static_cast<std::size_t> (parameter)];
         const std::int32_t clampedSource = std::clamp (source, 0, kLastRoutableSource);
+        const auto listed = routes.first (static_cast<std::size_t> (count));
+        const bool stacks = std::any_of (listed.begin(), listed.end(), [parameter] (const ActiveRoute& r) { return r.parameter == parameter; });
 
         routes[static_cast<std::size_t> (count++)] = {
             clampedSource,
@@ -59,7 +61,8 @@ std::int32_t collectActiveRoutes (std::span<const float, kNumParameters> values,
             1.0f - mute,
             spec.minValue,
             spec.maxValue,
-            clampedSource == static_cast<std::int32_t> (ModulationSource::sequencer) && isTuneParameter (parameter) && quantiseOn
+            clampedSource == static_cast<std::int32_t> (ModulationSource::sequencer) && isTuneParameter (parameter) && quantiseOn,
+            stacks
         };
     }
 
@@ -78,20 +81,19 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
                               std::span<const float, kNumParameters> currentValues,
                               std::span<float, kNumParameters> voiceValues) noexcept
 {
-    // Every destination starts from its unrouted value before any route adds to it, so two
-    // routes on one destination still stack.
-    for (const auto& route : routes)
-        voiceValues[static_cast<std::size_t> (route.parameter)] = currentValues[static_cast<std::size_t> (route.parameter)];
-
     const float seqQuant = currentValues[param::seqQuant];
 
+    // The first route on a destination starts from its unrouted value, whatever an earlier
+    // sample left there; a later one on the same destination adds to the clamped result, so
+    // two routes on one destination stack.
     for (const auto& route : routes)
     {
         float amount = sources[static_cast<std::size_t> (route.source)] * route.depth * route.range * route.gain;
         if (route.quantise)
             amount = kest::dsp::quantiseSemitones (amount, seqQuant);
 
-        auto& value = voiceValues[static_cast<std::size_t> (route.parameter)];
-        value = std::clamp (value + amount, route.minValue, route.maxValue);
+        const auto parameter = static_cast<std::size_t> (route.parameter);
+        const float from = route.stacks ? voiceValues[parameter] : currentValues[parameter];
+        voiceValues[parameter] = std::clamp (from + amount, route.minValue, route.maxValue);
     }
 }

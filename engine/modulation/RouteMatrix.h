@@ -24,8 +24,8 @@ void applyActiveRoutes (std::span<const ActiveRoute> routes, const ModulationSou
                         std::span<float, kNumParameters> voiceValues) noexcept;
 
 // The same result as applyActiveRoutes for a voiceValues that already equals currentValues
-// everywhere except at the routes' destinations: those are reset and routed, the rest is
-// left alone. The render keeps one such copy per engine and output sample, so a voice costs
+// everywhere except at the routes' destinations: those are routed from currentValues, the
+// rest is left alone. The render keeps one such copy per engine and output sample, so a voice costs
 // its routes and not a copy of every parameter.
 // [audio thread]
 void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,

@@ -113,6 +113,16 @@ TEST (RouteMatrix, MuteScalesTheRouteAndEachRouteClampsItsDestination)
     const auto voice = routedValues (values, sources);
     EXPECT_EQ (voice[param::aBend], -1.0f);
     EXPECT_EQ (voice[param::bBend], values[param::bBend]) << "other parameters are copied";
+
+    // Routed again over its own result, as the render routes a voice sample after sample,
+    // the first route starts from the unrouted value rather than the last sample's.
+    std::array<ActiveRoute, kRouteCount> routes {};
+    const auto count = collectActiveRoutes (values, routes);
+    auto again = voice;
+    sources[static_cast<size_t> (ModulationSource::lfo1)] = 0.1f;
+    sources[static_cast<size_t> (ModulationSource::lfo2)] = -0.25f;
+    applyActiveRoutesSparse (std::span<const ActiveRoute> (routes.data(), static_cast<size_t> (count)), sources, values, again);
+    EXPECT_FLOAT_EQ (again[param::aBend], 0.2f) << "0.5 + 0.2 - 0.5, not from the -1 left there";
 }
 
 TEST (RouteMatrix, SequencerRouteToATuneIsQuantisedWhenAsked)
