@@ -386,14 +386,41 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
     }
 }
 
+// What the last stage of a voice's mix reads from its values, taken once for all the voices
+// that share them.
+struct MixLevels
+{
+    float fm;
+    float noise;
+    float sub;
+    float levelA;
+    float levelB;
+    float ring;
+};
+
+forcedinline MixLevels mixLevelsOf (const float* values) noexcept
+{
+    return { values[param::fm],
+             values[param::noise],
+             values[param::sub],
+             values[oscillatorParameters[kOscA].level],
+             values[oscillatorParameters[kOscB].level],
+             values[param::ring] };
+}
+
+// The factor of the carrier's phase increment. Without FM the modulator's term is a zero,
+// since its output and cycle mean are always finite, and 1 + 0 + extra is 1 + extra.
+forcedinline float fmFactor (float modulator, float mean, float fm, float extraFm) noexcept
+{
+    return juce::exactlyEqual (fm, 0.0f) ? 1.0f + extraFm : (modulator - mean) * fm + 1.0f + extraFm;
+}
+
 // The phases move on, then noise and sub join the A/B mix. The carrier's FM term uses the
 // mean of the modulator's last completed cycle, read before this sample adds to it. subSine is
 // sin(2 pi subPhase) at the sub's phase before it moves, read only while the sub sounds.
-forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixContext& context, double subSine, std::uint32_t& noiseState) noexcept
+forcedinline float finishMix (Voice& voice, const MixState& s, const MixLevels& levels, const VoiceMixContext& context, double subSine, std::uint32_t& noiseState) noexcept
 {
-    const float* values = s.values;
     const double rate = context.rate;
-    const float fm = values[param::fm];
     const float a = s.a;
     const float b = s.b;
 
@@ -410,7 +437,7 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
 
     if (s.ab->bModulatesA)
     {
-        voice.phaseA = dsp::wrapOscillatorPhase (voice.phaseA + incrementA ((b - voice.fmDcMean) * fm + 1.0f + s.ab->extraFmA));
+        voice.phaseA = dsp::wrapOscillatorPhase (voice.phaseA + incrementA (fmFactor (b, voice.fmDcMean, levels.fm, s.ab->extraFmA)));
         voice.phaseB = advanceWithCycleMean (voice.phaseB, incrementB (1.0f + s.ab->extraFmB), b,
                                              voice.fmDcSum, voice.fmDcCount, voice.fmDcMean);
     }
@@ -419,35 +446,32 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const VoiceMixCon
         const float previousMean = voice.fmDcMean;
         voice.phaseA = advanceWithCycleMean (voice.phaseA, incrementA (1.0f + s.ab->extraFmA), a,
                                              voice.fmDcSum, voice.fmDcCount, voice.fmDcMean);
-        voice.phaseB = dsp::wrapOscillatorPhase (voice.phaseB + incrementB ((a - previousMean) * fm + 1.0f + s.ab->extraFmB));
+        voice.phaseB = dsp::wrapOscillatorPhase (voice.phaseB + incrementB (fmFactor (a, previousMean, levels.fm, s.ab->extraFmB)));
     }
 
     // The generator steps for every voice. With the noise off its value is not taken: the
     // zero it would give, of either sign, changes no bit of the sum below, whose last term is
     // never -0.
     noiseState = dsp::xorshift32 (noiseState);
-    const float noiseLevel = values[param::noise];
-    const float noise = juce::exactlyEqual (noiseLevel, 0.0f) ? 0.0f : dsp::bipolarFromState (noiseState) * noiseLevel;
+    const float noise = juce::exactlyEqual (levels.noise, 0.0f) ? 0.0f : dsp::bipolarFromState (noiseState) * levels.noise;
 
     float sub = 0.0f;
 
-    if (const float subLevel = values[param::sub]; ! juce::exactlyEqual (subLevel, 0.0f))
-        sub = static_cast<float> (subSine) * subLevel;
+    if (! juce::exactlyEqual (levels.sub, 0.0f))
+        sub = static_cast<float> (subSine) * levels.sub;
 
     voice.subPhase = dsp::wrapOscillatorPhase (voice.subPhase + voice.subIncrement);
 
-    const float levelA = values[oscillatorParameters[kOscA].level];
-    const float levelB = values[oscillatorParameters[kOscB].level];
-    const float ring = values[param::ring];
-    const float levelMix = levelA * a + levelB * b;
+    const float levelMix = levels.levelA * a + levels.levelB * b;
 
     // Without ring the product would only add a zero, whose sign the sum below settles.
-    const float ab = juce::exactlyEqual (ring, 0.0f)
+    const float ab = juce::exactlyEqual (levels.ring, 0.0f)
                        ? levelMix
-                       : ring * (a * b * (s.ab->bModulatesA ? levelA : levelB)) + (1.0f - ring) * levelMix;
+                       : levels.ring * (a * b * (s.ab->bModulatesA ? levels.levelA : levels.levelB)) + (1.0f - levels.ring) * levelMix;
 
     return ab + sub + noise + s.ab->extraSum;
 }
+
 // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
 // they stand on before finishMix moves them; 0 for the others.
 void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
@@ -500,8 +524,11 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     chooseExtraSources (shared);
     prepareAB (*voices[0], shared, context);
 
-    double subSines[kMaxVoicesPerMix];
-    subSinesOf (voices, values, count, subSines);
+    const MixLevels levels = mixLevelsOf (shared.values);
+    double subSines[kMaxVoicesPerMix] {};
+
+    if (! juce::exactlyEqual (levels.sub, 0.0f))
+        subSinesOf (voices, values, count, subSines);
 
     const PreparedAB& ab = *shared.ab;
     const double rate = context.rate;
@@ -551,7 +578,7 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
             }
         }
 
-        out[v] = finishMix (voice, shared, context, subSines[v], noiseState);
+        out[v] = finishMix (voice, shared, levels, context, subSines[v], noiseState);
     }
 }
 } // namespace
@@ -630,5 +657,5 @@ void renderVoiceMixes (Voice* const* voices,
     subSinesOf (voices, values, count, subSines);
 
     for (int v = 0; v < count; ++v)
-        out[v] = finishMix (*voices[v], states[v], context, subSines[v], noiseState);
+        out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, subSines[v], noiseState);
 }
