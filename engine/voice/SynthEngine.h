@@ -265,6 +265,10 @@ public:
     // Where the parameter smoothing last stood still.
     SmoothingFixedPoint smoothingFixedPoint {};
 
+    // Set while modulatedValues hold the currentValues of that fixed point, so that an output
+    // sample whose parameters still stand there need not publish them again.
+    bool modulatedValuesHoldCurrent {};
+
     // The bend exponents of the oscillator shapes taken from currentValues.
     OscillatorCache shapeCaches[Voice::kOscillatorCount] {};
 

@@ -435,7 +435,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         ++framesReusedCount;
     }
 
-    publishModulatedValues (lastVoiceValues);
+    // The values last published stand while the parameters stand still and no route rewrites them.
+    const bool publishesCurrentValues = lastVoiceValues == nullptr || activeRouteCount == 0;
+
+    if (! (publishesCurrentValues && parametersStill && modulatedValuesHoldCurrent))
+        publishModulatedValues (lastVoiceValues);
+
+    modulatedValuesHoldCurrent = publishesCurrentValues && smoothingFixedPoint.valid;
 
     const float y = kest::dsp::decimate (decimatorTaps, decimatorHistory, decimatorIndex);
 
@@ -492,6 +498,7 @@ void SynthEngine::skipSilence (std::int32_t outputSamples, SynthEngine* mainEngi
     }
 
     publishModulatedValues (static_cast<const float*> (nullptr));
+    modulatedValuesHoldCurrent = smoothingFixedPoint.valid;
 
     // Every internal sample mixes to +0, the decimator and DC blocker give +0.
     lastMixSample = 0.0f;
