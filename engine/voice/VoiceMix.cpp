@@ -418,6 +418,8 @@ forcedinline float fmFactor (float modulator, float mean, float fm, float extraF
 // The phases move on, then noise and sub join the A/B mix. The carrier's FM term uses the
 // mean of the modulator's last completed cycle, read before this sample adds to it. subSine is
 // sin(2 pi subPhase) at the sub's phase before it moves, read only while the sub sounds.
+// plainIncrements: the caller knows every FM factor is exactly 1 (no FM and no extra FM).
+template <bool plainIncrements = false>
 forcedinline float finishMix (Voice& voice, const MixState& s, const MixLevels& levels, const VoiceMixContext& context, double subSine, std::uint32_t& noiseState) noexcept
 {
     const double rate = context.rate;
@@ -428,11 +430,11 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const MixLevels& 
     // keeps: 1 x f / rate is f / rate to the bit.
     const auto incrementA = [&] (float factor) noexcept
     {
-        return juce::exactlyEqual (factor, 1.0f) ? voice.incrementA : factor * voice.frequencyA / rate;
+        return plainIncrements || juce::exactlyEqual (factor, 1.0f) ? voice.incrementA : factor * voice.frequencyA / rate;
     };
     const auto incrementB = [&] (float factor) noexcept
     {
-        return juce::exactlyEqual (factor, 1.0f) ? voice.incrementB : factor * voice.frequencyB / rate;
+        return plainIncrements || juce::exactlyEqual (factor, 1.0f) ? voice.incrementB : factor * voice.frequencyB / rate;
     };
 
     if (s.ab->bModulatesA)
@@ -514,26 +516,14 @@ bool mixesArePlain (const float* const* values, int count, const VoiceMixContext
     return std::all_of (values + 1, values + count, [&] (const float* v) { return v == values[0]; });
 }
 
-// The plain case: each voice runs its whole mix, stage after stage, before the next voice
-// starts; the steps and their arithmetic are the staged mix's, and the noise still steps once
-// per voice in voice order.
-void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+// Each voice's whole mix, one voice after another, for renderPlainVoiceMixes.
+template <bool plainIncrements>
+void renderPlainVoices (Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared,
+                        const MixLevels& levels, const double* subSines, std::uint32_t& noiseState, float* out) noexcept
 {
-    MixState shared;
-    shared.values = values[0];
-    chooseExtraSources (shared);
-    prepareAB (*voices[0], shared, context);
-
-    const MixLevels levels = mixLevelsOf (shared.values);
-    double subSines[kMaxVoicesPerMix] {};
-
-    if (! juce::exactlyEqual (levels.sub, 0.0f))
-        subSinesOf (voices, values, count, subSines);
-
     const PreparedAB& ab = *shared.ab;
     const double rate = context.rate;
     const float pm = shared.values[param::pm];
-
     const float foldA = ab.shapeA->fold;
     const float foldB = ab.shapeB->fold;
 
@@ -578,8 +568,31 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
             }
         }
 
-        out[v] = finishMix (voice, shared, levels, context, subSines[v], noiseState);
+        out[v] = finishMix<plainIncrements> (voice, shared, levels, context, subSines[v], noiseState);
     }
+}
+
+// The plain case: each voice runs its whole mix, stage after stage, before the next voice
+// starts; the steps and their arithmetic are the staged mix's, and the noise still steps once
+// per voice in voice order.
+void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+{
+    MixState shared;
+    shared.values = values[0];
+    chooseExtraSources (shared);
+    prepareAB (*voices[0], shared, context);
+
+    const MixLevels levels = mixLevelsOf (shared.values);
+    double subSines[kMaxVoicesPerMix] {};
+
+    if (! juce::exactlyEqual (levels.sub, 0.0f))
+        subSinesOf (voices, values, count, subSines);
+
+    // Without FM, and with no extra stage to give any, every FM factor is exactly 1.
+    if (juce::exactlyEqual (levels.fm, 0.0f))
+        renderPlainVoices<true> (voices, pitchBends, count, context, shared, levels, subSines, noiseState, out);
+    else
+        renderPlainVoices<false> (voices, pitchBends, count, context, shared, levels, subSines, noiseState, out);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -369,7 +370,6 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     set (param::sub, 0.3f);
     set (param::bLevel, 0.5f);
     set (param::pm, 0.7f);
-    set (param::fm, 0.9f);
     set (param::ring, 0.4f);
     set (param::aFold, 1.5f);
     set (param::bTune, 7.0f);
@@ -378,9 +378,11 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     constexpr int kVoices = 6;
     constexpr int kOutputSamples = 500;
 
-    for (const float route : { 0.0f, 1.0f })
+    // Both directions, with and without FM.
+    for (const auto& [route, fm] : { std::pair { 0.0f, 0.9f }, std::pair { 1.0f, 0.9f }, std::pair { 0.0f, 0.0f }, std::pair { 1.0f, 0.0f } })
     {
         set (param::route, route);
+        set (param::fm, fm);
 
         OscillatorCache caches[Voice::kOscillatorCount];
         OscillatorShape shapes[Voice::kOscillatorCount];
@@ -438,7 +440,7 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
             renderVoiceMixes (stagedVoices, stagedValues, bends, kVoices, context, stagedNoise, stagedMixes);
 
             for (int v = 0; v < kVoices; ++v)
-                ASSERT_EQ (sharedMixes[v], stagedMixes[v]) << "route " << route << ", voice " << v << ", internal sample " << n;
+                ASSERT_EQ (sharedMixes[v], stagedMixes[v]) << "route " << route << ", fm " << fm << ", voice " << v << ", internal sample " << n;
 
             ASSERT_EQ (sharedNoise, stagedNoise);
         }
