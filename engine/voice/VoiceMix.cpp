@@ -516,7 +516,8 @@ bool mixesArePlain (const float* const* values, int count, const VoiceMixContext
     return std::all_of (values + 1, values + count, [&] (const float* v) { return v == values[0]; });
 }
 
-// Each voice's whole mix, one voice after another, for renderPlainVoiceMixes.
+// The voices' mixes for renderPlainVoiceMixes, each stage for every voice before the next
+// stage starts, so that the voices' independent arithmetic overlaps.
 template <bool plainIncrements>
 void renderPlainVoices (Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared,
                         const MixLevels& levels, const double* subSines, std::uint32_t& noiseState, float* out) noexcept
@@ -527,53 +528,70 @@ void renderPlainVoices (Voice* const* voices, const float* pitchBends, int count
     const float foldA = ab.shapeA->fold;
     const float foldB = ab.shapeB->fold;
 
+    // A settled voice takes its read plans as they are; any other takes its glide and
+    // frequencies and checks what its plans come from.
+    bool settled[kMaxVoicesPerMix];
+
     for (int v = 0; v < count; ++v)
+    {
+        settled[v] = context.settled && voices[v]->glideSamplesLeft <= 0;
+
+        if (! settled[v])
+        {
+            shared.pitchBend = pitchBends[v];
+            startMix (*voices[v], shared, rate);
+        }
+    }
+
+    const auto plainA = [&] (int v, double offset) noexcept
     {
         Voice& voice = *voices[v];
 
-        // A settled voice takes its read plans as they are; any other checks what they come from.
-        if (context.settled && voice.glideSamplesLeft <= 0)
-        {
-            const auto settledRead = [&] (int oscillator, double phase, float fold) noexcept
-            {
-                const auto& plan = voice.shapeCaches[oscillator].plan;
-                return dsp::wavefold (readWithPlanInCycle (plan, dsp::wrapOscillatorPhase (phase)), fold);
-            };
+        if (settled[v])
+            return dsp::wavefold (readWithPlanInCycle (voice.shapeCaches[kOscA].plan, dsp::wrapOscillatorPhase (voice.phaseA + offset)), foldA);
 
-            if (ab.bModulatesA)
-            {
-                shared.b = settledRead (kOscB, voice.phaseB + static_cast<double> (ab.extraPmB), foldB);
-                shared.a = settledRead (kOscA, voice.phaseA + static_cast<double> (shared.b * pm + ab.extraPmA), foldA);
-            }
-            else
-            {
-                shared.a = settledRead (kOscA, voice.phaseA + static_cast<double> (ab.extraPmA), foldA);
-                shared.b = settledRead (kOscB, voice.phaseB + static_cast<double> (shared.a * pm + ab.extraPmB), foldB);
-            }
-        }
-        else
-        {
-            shared.pitchBend = pitchBends[v];
-            startMix (voice, shared, rate);
+        return renderUnwarpedOscillator (readA (voice, shared, context, offset), rate);
+    };
+    const auto plainB = [&] (int v, double offset) noexcept
+    {
+        Voice& voice = *voices[v];
 
-            if (ab.bModulatesA)
-            {
-                shared.b = renderUnwarpedOscillator (readB (voice, shared, context, static_cast<double> (ab.extraPmB)), rate);
-                shared.a = renderUnwarpedOscillator (readA (voice, shared, context, static_cast<double> (shared.b * pm + ab.extraPmA)), rate);
-            }
-            else
-            {
-                shared.a = renderUnwarpedOscillator (readA (voice, shared, context, static_cast<double> (ab.extraPmA)), rate);
-                shared.b = renderUnwarpedOscillator (readB (voice, shared, context, static_cast<double> (shared.a * pm + ab.extraPmB)), rate);
-            }
-        }
+        if (settled[v])
+            return dsp::wavefold (readWithPlanInCycle (voice.shapeCaches[kOscB].plan, dsp::wrapOscillatorPhase (voice.phaseB + offset)), foldB);
 
-        out[v] = finishMix<plainIncrements> (voice, shared, levels, context, subSines[v], noiseState);
+        return renderUnwarpedOscillator (readB (voice, shared, context, offset), rate);
+    };
+
+    float a[kMaxVoicesPerMix];
+    float b[kMaxVoicesPerMix];
+
+    if (ab.bModulatesA)
+    {
+        for (int v = 0; v < count; ++v)
+            b[v] = plainB (v, static_cast<double> (ab.extraPmB));
+
+        for (int v = 0; v < count; ++v)
+            a[v] = plainA (v, static_cast<double> (b[v] * pm + ab.extraPmA));
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            a[v] = plainA (v, static_cast<double> (ab.extraPmA));
+
+        for (int v = 0; v < count; ++v)
+            b[v] = plainB (v, static_cast<double> (a[v] * pm + ab.extraPmB));
+    }
+
+    for (int v = 0; v < count; ++v)
+    {
+        shared.a = a[v];
+        shared.b = b[v];
+        out[v] = finishMix<plainIncrements> (*voices[v], shared, levels, context, subSines[v], noiseState);
     }
 }
 
-// The plain case: each voice runs its whole mix, stage after stage, before the next voice
-// starts; the steps and their arithmetic are the staged mix's, and the noise still steps once
+// The plain case: what the voices share is read once, and a voice that has settled skips its
+// checks; the steps and their arithmetic are the staged mix's, and the noise still steps once
 // per voice in voice order.
 void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
