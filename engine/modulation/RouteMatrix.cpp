@@ -81,6 +81,14 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
                               std::span<const float, kNumParameters> currentValues,
                               std::span<float, kNumParameters> voiceValues) noexcept
 {
+    float* const values[] { voiceValues.data() };
+    applyActiveRoutesToVoices (routes, &sources, currentValues, values, 1);
+}
+
+void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceValues* sources,
+                                std::span<const float, kNumParameters> currentValues,
+                                float* const* voiceValues, int count) noexcept
+{
     const float seqQuant = currentValues[param::seqQuant];
 
     // The first route on a destination starts from its unrouted value, whatever an earlier
@@ -88,12 +96,41 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
     // two routes on one destination stack.
     for (const auto& route : routes)
     {
-        float amount = sources[static_cast<std::size_t> (route.source)] * route.depth * route.range * route.gain;
-        if (route.quantise)
-            amount = kest::dsp::quantiseSemitones (amount, seqQuant);
-
+        const auto source = static_cast<std::size_t> (route.source);
         const auto parameter = static_cast<std::size_t> (route.parameter);
-        const float from = route.stacks ? voiceValues[parameter] : currentValues[parameter];
-        voiceValues[parameter] = std::clamp (from + amount, route.minValue, route.maxValue);
+        const float depth = route.depth;
+        const float range = route.range;
+        const float gain = route.gain;
+        const float minValue = route.minValue;
+        const float maxValue = route.maxValue;
+
+        if (! route.quantise && ! route.stacks)
+        {
+            const float unrouted = currentValues[parameter];
+
+            for (int v = 0; v < count; ++v)
+                voiceValues[v][parameter] = std::clamp (unrouted + sources[v][source] * depth * range * gain, minValue, maxValue);
+
+            continue;
+        }
+
+        for (int v = 0; v < count; ++v)
+        {
+            float amount = sources[v][source] * depth * range * gain;
+            if (route.quantise)
+                amount = kest::dsp::quantiseSemitones (amount, seqQuant);
+
+            const float from = route.stacks ? voiceValues[v][parameter] : currentValues[parameter];
+            voiceValues[v][parameter] = std::clamp (from + amount, minValue, maxValue);
+        }
+    }
+}
+
+void takeLfoRateOffsets (const float* values, const float* currentValues, float (&offsets)[kest::kLfoCount]) noexcept
+{
+    for (int lfo = 0; lfo < kest::kLfoCount; ++lfo)
+    {
+        const auto rateParameter = static_cast<std::size_t> (lfoRateParameters[static_cast<std::size_t> (lfo)]);
+        offsets[lfo] = values[rateParameter] - currentValues[rateParameter];
     }
 }

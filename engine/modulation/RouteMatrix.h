@@ -31,3 +31,15 @@ void applyActiveRoutes (std::span<const ActiveRoute> routes, const ModulationSou
 void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const ModulationSourceValues& sources,
                               std::span<const float, kNumParameters> currentValues,
                               std::span<float, kNumParameters> voiceValues) noexcept;
+
+// The same for count voices side by side: voice v routed by sources[v] into voiceValues[v],
+// each voice's destinations taking exactly the steps applyActiveRoutesSparse gives it. A
+// route's fields are read once for all voices.
+// [audio thread]
+void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceValues* sources,
+                                std::span<const float, kNumParameters> currentValues,
+                                float* const* voiceValues, int count) noexcept;
+
+// How far the routes moved each LFO's rate parameter in values from currentValues.
+// [audio thread]
+void takeLfoRateOffsets (const float* values, const float* currentValues, float (&offsets)[kest::kLfoCount]) noexcept;

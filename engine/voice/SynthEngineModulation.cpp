@@ -322,11 +322,7 @@ const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValue
     applyActiveRoutesSparse (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
                              sources, currentValues, std::span<float, kNumParameters> (values, kNumParameters));
 
-    for (int lfo = 0; lfo < kLfoCount; ++lfo)
-    {
-        const auto rateParameter = at (lfoRateParameters[at (lfo)]);
-        voice.lfoRateOffsets[lfo] = values[rateParameter] - currentValues[rateParameter];
-    }
+    takeLfoRateOffsets (values, currentValues, voice.lfoRateOffsets);
 
     return values;
 }

@@ -5,6 +5,7 @@
 #include "engine/voice/Envelope.h"
 #include "engine/voice/Oscillator.h"
 #include "engine/voice/ParameterSmoothing.h"
+#include "engine/modulation/RouteMatrix.h"
 #include "engine/voice/VoiceFilterBlock.h"
 #include "engine/voice/VoiceMix.h"
 #include "engine/dsp/FxMaths.h"
@@ -272,8 +273,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     const auto& envelopes = settings.envelopes;
     auto& modulation = settings.modulation;
 
-    // Every entry is rewritten for each voice while a route acts; without one they are not read.
-    ModulationSourceValues sources {};
+    // Every entry is rewritten for each sounding voice while a route acts; without one they are
+    // not read.
+    ModulationSourceValues voiceSources[kVoiceCount] {};
+    float* routedTargets[kVoiceCount] {};
     const float* lastVoiceValues = nullptr;
 
     // A voice keeps its channel, and the channels their bends, through the four internal samples.
@@ -328,10 +331,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
             const float* values = currentValues;
 
-            // Without a route the sources reach nothing; their values are not needed.
+            // Without a route the sources reach nothing; their values are not needed. With
+            // routes, every sounding voice is routed below, side by side.
             if (routed)
             {
-                fillSourceValues (voice, *frame, sources);
+                fillSourceValues (voice, *frame, voiceSources[count]);
 
                 if (! routedValuesReady[v])
                 {
@@ -339,7 +343,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     routedValuesReady[v] = true;
                 }
 
-                values = applyRoutes (voice, sources, routedValues[v]);
+                routedTargets[count] = routedValues[v];
+                values = routedValues[v];
             }
             else
             {
@@ -354,6 +359,15 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
             if (v == shownVoice)
                 shownFrame = *frame;
+        }
+
+        if (routed && count > 0)
+        {
+            applyActiveRoutesToVoices (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
+                                       voiceSources, currentValues, routedTargets, count);
+
+            for (int k = 0; k < count; ++k)
+                takeLfoRateOffsets (routedTargets[k], currentValues, sounding[k]->lfoRateOffsets);
         }
 
         float voiceMixes[kVoiceCount];
