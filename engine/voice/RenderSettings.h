@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/modulation/ModulationClockSteps.h"
 #include "engine/voice/Envelope.h"
 #include "engine/voice/ModulationSettings.h"
 #include "engine/voice/Oscillator.h"
@@ -25,4 +26,7 @@ struct RenderSettings
     bool sourcesValid {};
     EnvelopeSettings envelopes[kEnvelopeCount] {};
     ModulationSettings modulation {};
+
+    bool clocksValid {};
+    ModulationClockSteps clocks {};
 };

@@ -5,6 +5,7 @@
 #include "engine/ParameterTable.h"
 #include "engine/dsp/DecimatorTaps.h"
 #include "engine/modulation/ActiveRoute.h"
+#include "engine/modulation/ModulationClockSteps.h"
 #include "engine/modulation/ModulationClockTick.h"
 #include "engine/routing/ModulationSource.h"
 #include "engine/routing/RouteFields.h"
@@ -181,6 +182,18 @@ public:
     // [audio thread] Moves the engine-wide LFO phases, sequencer position and song position
     // on by one internal sample and answers where the voices read them.
     ModulationClockTick advanceModulationClocks() noexcept;
+
+    // [audio thread] The same with the per-sample steps taken by modulationClockSteps, while
+    // currentValues, the rate, the tempo and the transport still stand where they were taken.
+    ModulationClockTick advanceModulationClocks (const ModulationClockSteps& steps) noexcept;
+
+    // [audio thread] What the clocks add per internal sample, from currentValues, the rate, the
+    // tempo and the transport.
+    ModulationClockSteps modulationClockSteps() const noexcept;
+
+    // [audio thread] Whether steps were taken at the present tempo and transport (the caller
+    // answers for currentValues and the rate).
+    bool modulationClockStepsHold (const ModulationClockSteps& steps) const noexcept;
 
     // [audio thread] The clocks alone moved on by internalSamples, exactly as that many
     // single steps would move them, while currentValues and the tempo stand still.

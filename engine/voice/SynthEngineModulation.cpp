@@ -60,10 +60,10 @@ float limitedLfoRate (float rate) noexcept
 }
 } // namespace
 
-ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
+ModulationClockSteps SynthEngine::modulationClockSteps() const noexcept
 {
     const double rate = internalRate();
-    ModulationClockTick tick;
+    ModulationClockSteps steps;
 
     for (int lfo = 0; lfo < kLfoCount; ++lfo)
     {
@@ -72,56 +72,72 @@ ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
         const double clockedHz = clocked ? kest::dsp::clockedRateHz (clock, tempo) : 0.0;
         const double speed = clocked ? clockedHz : currentValues[lfoRateParameters[at (lfo)]];
 
-        // Transport playback locks a clocked LFO to the host's position in the song.
-        if (lfoPlayback (currentValues, lfo) == LfoPlayback::transport && clocked && songPositionValid)
-            tick.lfoPhases[lfo] = kest::dsp::wrapPhase (songPosition / kest::dsp::tempoClockBeats[at (clock)]);
-        else
-            tick.lfoPhases[lfo] = lfoPhases[lfo];
+        steps.lfoIncrements[lfo] = speed / rate;
+        steps.lfoClockedHz[lfo] = clockedHz;
 
-        tick.lfoClockedHz[lfo] = clockedHz;
-        lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + speed / rate);
+        // Transport playback locks a clocked LFO to the host's position in the song.
+        steps.lfoLockedToSong[lfo] = lfoPlayback (currentValues, lfo) == LfoPlayback::transport && clocked && songPositionValid;
+        steps.lfoCycleBeats[lfo] = kest::dsp::tempoClockBeats[at (clock)];
     }
 
-    const double stepBeats = sequencerStepBeats (currentValues);
-    tick.seqPosition = songPositionValid ? songPosition / stepBeats : seqPhase;
-    tick.seqStepAdvance = tempo / (stepBeats * kest::dsp::kSecondsPerMinute * rate);
-    seqPhase += tick.seqStepAdvance;
+    steps.seqStepBeats = sequencerStepBeats (currentValues);
+    steps.seqStepAdvance = tempo / (steps.seqStepBeats * kest::dsp::kSecondsPerMinute * rate);
+    steps.songAdvance = tempo / (sampleRate * kest::dsp::kSecondsPerMinute * kOversampling);
+    steps.songPositionValid = songPositionValid;
+    steps.transportPlaying = transportPlaying;
+    steps.tempo = tempo;
+    return steps;
+}
+
+bool SynthEngine::modulationClockStepsHold (const ModulationClockSteps& steps) const noexcept
+{
+    return std::bit_cast<std::uint64_t> (steps.tempo) == std::bit_cast<std::uint64_t> (tempo)
+        && steps.songPositionValid == songPositionValid && steps.transportPlaying == transportPlaying;
+}
+
+ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
+{
+    return advanceModulationClocks (modulationClockSteps());
+}
+
+ModulationClockTick SynthEngine::advanceModulationClocks (const ModulationClockSteps& steps) noexcept
+{
+    ModulationClockTick tick;
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        tick.lfoPhases[lfo] = steps.lfoLockedToSong[lfo] ? kest::dsp::wrapPhase (songPosition / steps.lfoCycleBeats[lfo]) : lfoPhases[lfo];
+        tick.lfoClockedHz[lfo] = steps.lfoClockedHz[lfo];
+        lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + steps.lfoIncrements[lfo]);
+    }
+
+    tick.seqPosition = steps.songPositionValid ? songPosition / steps.seqStepBeats : seqPhase;
+    tick.seqStepAdvance = steps.seqStepAdvance;
+    seqPhase += steps.seqStepAdvance;
 
     // The host reports its position once per block; this carries it on through the block.
-    if (songPositionValid && transportPlaying)
-        songPosition += tempo / (sampleRate * kest::dsp::kSecondsPerMinute * kOversampling);
+    if (steps.songPositionValid && steps.transportPlaying)
+        songPosition += steps.songAdvance;
 
     return tick;
 }
 
 void SynthEngine::advanceModulationClocks (std::int64_t internalSamples) noexcept
 {
-    // The same increments, divided as advanceModulationClocks divides them, added one internal
-    // sample at a time: the clocks end on the bits the per-sample steps would leave.
-    const double rate = internalRate();
-    double lfoIncrements[kLfoCount];
-
-    for (int lfo = 0; lfo < kLfoCount; ++lfo)
-    {
-        const int clock = kest::dsp::tempoClockFromValue (currentValues[param::lfo1Clock + lfo]);
-        const bool clocked = clock != kest::dsp::kFreeClock;
-        const double speed = clocked ? kest::dsp::clockedRateHz (clock, tempo) : currentValues[lfoRateParameters[at (lfo)]];
-        lfoIncrements[lfo] = speed / rate;
-    }
-
-    const double seqAdvance = tempo / (sequencerStepBeats (currentValues) * kest::dsp::kSecondsPerMinute * rate);
-    const bool songMoves = songPositionValid && transportPlaying;
-    const double songAdvance = tempo / (sampleRate * kest::dsp::kSecondsPerMinute * kOversampling);
+    // The same increments added one internal sample at a time: the clocks end on the bits the
+    // per-sample steps would leave.
+    const auto steps = modulationClockSteps();
+    const bool songMoves = steps.songPositionValid && steps.transportPlaying;
 
     for (std::int64_t i = 0; i < internalSamples; ++i)
     {
         for (int lfo = 0; lfo < kLfoCount; ++lfo)
-            lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + lfoIncrements[lfo]);
+            lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + steps.lfoIncrements[lfo]);
 
-        seqPhase += seqAdvance;
+        seqPhase += steps.seqStepAdvance;
 
         if (songMoves)
-            songPosition += songAdvance;
+            songPosition += steps.songAdvance;
     }
 }
 

@@ -171,6 +171,7 @@ bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const 
         settings.rate = rate;
         settings.shapesValid = false;
         settings.sourcesValid = false;
+        settings.clocksValid = false;
     }
 
     const bool routed = engine.activeRouteCount > 0;
@@ -273,6 +274,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     const auto& envelopes = settings.envelopes;
     auto& modulation = settings.modulation;
 
+    if (! reuseFrames && ! (settings.clocksValid && modulationClockStepsHold (settings.clocks)))
+    {
+        settings.clocks = modulationClockSteps();
+        settings.clocksValid = true;
+    }
+
     // Every entry is rewritten for each sounding voice while a route acts; without one they are
     // not read.
     ModulationSourceValues voiceSources[kVoiceCount] {};
@@ -290,7 +297,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     for (int i = 0; i < kOversampling; ++i)
     {
-        const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks();
+        const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks (settings.clocks);
         const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : lastSoundingVoice (voices);
         ModulationFrame shownFrame;
 
