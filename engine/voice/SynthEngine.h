@@ -4,6 +4,7 @@
 #include "engine/Breakpoints.h"
 #include "engine/ParameterTable.h"
 #include "engine/dsp/DecimatorTaps.h"
+#include "engine/dsp/PlainMixLanes.h"
 #include "engine/modulation/ActiveRoute.h"
 #include "engine/modulation/ModulationClockSteps.h"
 #include "engine/modulation/ModulationClockTick.h"
@@ -292,6 +293,10 @@ public:
     // run: only they move the mixes, and a voice starts sounding from a fresh record, whose
     // mixes are at rest.
     bool filterMixesAtRest {};
+
+    // The plain mix of this engine's voices in SIMD lanes. A copy of the engine holds the
+    // source's voices in them, which match none of its own, so it refills them before use.
+    kest::dsp::PlainMixLanes plainMixLanes {};
 
 private:
     void resetVoicesAndHeldNotes() noexcept;

@@ -246,6 +246,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     mixContext.extraTuneRatio = extraTuneRatio;
     mixContext.rate = rate;
     mixContext.extraStageRuns = extraStageRuns;
+    mixContext.lanes = &plainMixLanes;
 
     // The oscillators no route reaches play the same shape in every voice.
     if (! settings.shapesValid)

@@ -26,6 +26,10 @@ constexpr double kSubOctave = 0.5;
 
 constexpr int kMaxExtraSource = 4;
 
+// Fewer voices than this take the plain mix one by one: the lanes cost as much for one voice
+// as for eight.
+constexpr int kMinLaneVoices = 4;
+
 static_assert (kMaxVoicesPerMix * Voice::kExtraOscillators <= kMaxOscillatorReads);
 
 // What the extra oscillators leave for A and B: the output as it sounds (for phase
@@ -590,6 +594,134 @@ void renderPlainVoices (Voice* const* voices, const float* pitchBends, int count
     }
 }
 
+// Lane osc of voice v takes the plan the voice holds, as offsets from its bank's first level
+// sample. A read whose weight is exactly 0 names frame A's lower table instead of its own.
+void fillPlanLane (dsp::PlainMixLanes& lanes, int osc, int v, const WavetableReadPlan& plan, const kest::Bank& bank) noexcept
+{
+    const float* const base = &bank.levels[0][0][0];
+    const auto offset = [base] (const float* table) noexcept { return static_cast<std::int32_t> (table - base); };
+    const bool singleFrame = juce::exactlyEqual (plan.u, 0.0f);
+    const bool singleLevel = juce::exactlyEqual (plan.w, 0.0f);
+    const std::int32_t lowerA = offset (plan.lowerA);
+
+    lanes.tables[osc][0][v] = lowerA;
+    lanes.tables[osc][1][v] = singleFrame ? lowerA : offset (plan.lowerB);
+    lanes.tables[osc][2][v] = singleLevel ? lowerA : offset (plan.upperA);
+    lanes.tables[osc][3][v] = singleFrame || singleLevel ? lowerA : offset (plan.upperB);
+    lanes.frameWeight[osc][v] = plan.u;
+    lanes.levelWeight[osc][v] = plan.w;
+    lanes.singleFrame[osc] = lanes.singleFrame[osc] && singleFrame;
+    lanes.singleLevel[osc] = lanes.singleLevel[osc] && singleLevel;
+}
+
+// The plan a read of oscillator osc takes at the voice's frequency: the band-limit level and
+// the plan from the voice's caches, as the scalar read takes them.
+const WavetableReadPlan& checkedPlan (Voice& voice, int osc, const OscillatorShape& shape, const kest::Bank& bank, double frequency, double rate) noexcept
+{
+    const float level = cachedBandLimitLevel (voice.levelCaches[osc], frequency, shape.sync, rate);
+    return cachedReadPlan (voice.shapeCaches[osc], bank, shape.scan, level);
+}
+
+// The lanes take every voice's plans, plain increments and running state. A voice that has
+// not settled first takes its glide and frequencies and checks what its plans come from; a
+// settled one holds them already. On the following settled internal samples all of it stands
+// but the running state, which the lanes carry.
+void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared) noexcept
+{
+    const PreparedAB& ab = *shared.ab;
+
+    for (int osc = 0; osc < 2; ++osc)
+    {
+        lanes.singleFrame[osc] = true;
+        lanes.singleLevel[osc] = true;
+    }
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+
+        if (! context.settled || voice.glideSamplesLeft > 0)
+        {
+            shared.pitchBend = pitchBends[v];
+            startMix (voice, shared, context.rate);
+            checkedPlan (voice, kOscA, *ab.shapeA, *context.bankA, voice.frequencyA, context.rate);
+            checkedPlan (voice, kOscB, *ab.shapeB, *context.bankB, voice.frequencyB, context.rate);
+        }
+
+        lanes.voice[v] = &voice;
+        fillPlanLane (lanes, kOscA, v, voice.shapeCaches[kOscA].plan, *context.bankA);
+        fillPlanLane (lanes, kOscB, v, voice.shapeCaches[kOscB].plan, *context.bankB);
+        lanes.increment[kOscA][v] = voice.incrementA;
+        lanes.increment[kOscB][v] = voice.incrementB;
+        lanes.subIncrement[v] = voice.subIncrement;
+
+        lanes.phase[kOscA][v] = voice.phaseA;
+        lanes.phase[kOscB][v] = voice.phaseB;
+        lanes.subPhase[v] = voice.subPhase;
+        lanes.cycleSum[v] = voice.fmDcSum;
+        lanes.cycleCount[v] = voice.fmDcCount;
+        lanes.cycleMean[v] = voice.fmDcMean;
+    }
+
+    lanes.filled = count;
+}
+
+// Whether the lanes hold these voices, all settled, in this order, with their running state
+// as the last internal sample left it.
+bool lanesHold (const VoiceMixContext& context, Voice* const* voices, int count) noexcept
+{
+    if (! context.settled || context.lanes->filled < count)
+        return false;
+
+    for (int v = 0; v < count; ++v)
+        if (context.lanes->voice[v] != voices[v] || voices[v]->glideSamplesLeft > 0)
+            return false;
+
+    return true;
+}
+
+// The plain mix without FM in the lanes, which hold the voices' plans and running state; the
+// state goes back to the voices after it. The noise steps once per voice in voice order.
+void renderLaneMixes (Voice* const* voices, int count, const VoiceMixContext& context, const MixState& shared, const MixLevels& levels,
+                      const double* subSines, std::uint32_t& noiseState, float* out) noexcept
+{
+    auto& lanes = *context.lanes;
+    const PreparedAB& ab = *shared.ab;
+    const dsp::PlainMixShared mix { { &context.bankA->levels[0][0][0], &context.bankB->levels[0][0][0] },
+                                    ab.bModulatesA,
+                                    { ab.extraPmA, ab.extraPmB },
+                                    shared.values[param::pm],
+                                    { ab.shapeA->fold, ab.shapeB->fold },
+                                    { levels.levelA, levels.levelB },
+                                    levels.ring,
+                                    levels.sub,
+                                    ab.extraSum,
+                                    ! juce::exactlyEqual (levels.ring, 0.0f),
+                                    ! juce::exactlyEqual (levels.sub, 0.0f) };
+    const bool noiseSounds = ! juce::exactlyEqual (levels.noise, 0.0f);
+
+    for (int v = 0; v < count; ++v)
+    {
+        lanes.subSine[v] = subSines[v];
+        noiseState = dsp::xorshift32 (noiseState);
+        lanes.noise[v] = noiseSounds ? dsp::bipolarFromState (noiseState) * levels.noise : 0.0f;
+    }
+
+    dsp::renderPlainMixLanes (lanes, mix, count);
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        voice.phaseA = lanes.phase[kOscA][v];
+        voice.phaseB = lanes.phase[kOscB][v];
+        voice.subPhase = lanes.subPhase[v];
+        voice.fmDcSum = lanes.cycleSum[v];
+        voice.fmDcCount = lanes.cycleCount[v];
+        voice.fmDcMean = lanes.cycleMean[v];
+        out[v] = lanes.out[v];
+    }
+}
+
 // The plain case: what the voices share is read once, and a voice that has settled skips its
 // checks; the steps and their arithmetic are the staged mix's, and the noise still steps once
 // per voice in voice order.
@@ -607,10 +739,28 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
         subSinesOf (voices, values, count, subSines);
 
     // Without FM, and with no extra stage to give any, every FM factor is exactly 1.
-    if (juce::exactlyEqual (levels.fm, 0.0f))
-        renderPlainVoices<true> (voices, pitchBends, count, context, shared, levels, subSines, noiseState, out);
-    else
+    if (! juce::exactlyEqual (levels.fm, 0.0f))
+    {
+        if (context.lanes != nullptr)
+            context.lanes->filled = 0;
+
         renderPlainVoices<false> (voices, pitchBends, count, context, shared, levels, subSines, noiseState, out);
+        return;
+    }
+
+    if (context.lanes == nullptr || count < kMinLaneVoices)
+    {
+        if (context.lanes != nullptr)
+            context.lanes->filled = 0;
+
+        renderPlainVoices<true> (voices, pitchBends, count, context, shared, levels, subSines, noiseState, out);
+        return;
+    }
+
+    if (! lanesHold (context, voices, count))
+        fillLanes (*context.lanes, voices, pitchBends, count, context, shared);
+
+    renderLaneMixes (voices, count, context, shared, levels, subSines, noiseState, out);
 }
 } // namespace
 
@@ -638,6 +788,10 @@ void renderVoiceMixes (Voice* const* voices,
         renderPlainVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
         return;
     }
+
+    // The lanes hold plans only the plain mix keeps.
+    if (context.lanes != nullptr)
+        context.lanes->filled = 0;
 
     MixState states[kMaxVoicesPerMix];
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Bank.h"
+#include "engine/dsp/PlainMixLanes.h"
 #include "engine/voice/Oscillator.h"
 #include "engine/voice/Voice.h"
 
@@ -27,6 +28,10 @@ struct VoiceMixContext
     // bends, shapes, banks and rate stand as they stood for the first: a voice that is not
     // gliding then has the frequencies, band levels and read plans it left in its caches.
     bool settled {};
+
+    // The engine's lanes for the plain mix of its voices; null = the voices take it one by one.
+    // The mix fills them on the first internal sample and reads them on the settled ones.
+    kest::dsp::PlainMixLanes* lanes {};
 };
 
 // [audio thread] One internal sample of a voice's raw signal: glide, frequencies, the extra

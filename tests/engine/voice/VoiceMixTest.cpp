@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -361,9 +363,11 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
 
 // Voices that all play one set of values, with A and B unwarped, take their whole mix one
 // voice after another, and from the second internal sample of an output sample on a voice
-// that is not gliding reads with the plans it already holds. Bit for bit they get what the
-// staged mix gives the same voices playing copies of those values, in either direction of
-// the A/B interaction, while one voice glides and the bends differ.
+// that is not gliding reads with the plans it already holds; given the engine's lanes, they
+// take it side by side in SIMD lanes on either instruction set. Bit for bit they get what the
+// staged mix gives the same voices playing copies of those values, in either direction of the
+// A/B interaction, while one voice glides, the bends differ, the voices' band-limit levels
+// blend differently, and the first voice stops in the middle of an output sample.
 TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 {
     set (param::noise, 0.1f);
@@ -377,12 +381,25 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
     constexpr int kVoices = 6;
     constexpr int kOutputSamples = 500;
+    constexpr int kStopSample = kOutputSamples * SynthEngine::kOversampling / 2 + 1; // a settled internal sample
+
+    struct Mode
+    {
+        bool lanes;
+        dsp::InstructionSet instructionSet;
+    };
+
+    const Mode modes[] { { false, dsp::widestInstructionSet() }, { true, dsp::InstructionSet::sse2 }, { true, dsp::widestInstructionSet() } };
 
     // Both directions, with and without FM.
     for (const auto& [route, fm] : { std::pair { 0.0f, 0.9f }, std::pair { 1.0f, 0.9f }, std::pair { 0.0f, 0.0f }, std::pair { 1.0f, 0.0f } })
+    for (const auto& mode : modes)
     {
+        SCOPED_TRACE (::testing::Message() << "route " << route << ", fm " << fm << ", lanes " << mode.lanes << ", instruction set "
+                                           << static_cast<int> (mode.instructionSet));
         set (param::route, route);
         set (param::fm, fm);
+        dsp::useInstructionSet (mode.instructionSet);
 
         OscillatorCache caches[Voice::kOscillatorCount];
         OscillatorShape shapes[Voice::kOscillatorCount];
@@ -392,12 +409,18 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
         context.shapes = shapes;
         context.routedShapes = 0;
 
+        auto lanes = std::make_unique<dsp::PlainMixLanes>();
+        VoiceMixContext sharedContext = context;
+        sharedContext.lanes = mode.lanes ? lanes.get() : nullptr;
+
         std::array<std::array<float, kNumParameters>, kVoices> copies;
         copies.fill (values);
 
         std::array<Voice, kVoices> shared;
         std::array<Voice, kVoices> staged;
 
+        // From below the first band-limit level, where a read takes one level, to where it
+        // blends two.
         for (int v = 0; v < kVoices; ++v)
         {
             auto& voiceRecord = shared[static_cast<size_t> (v)];
@@ -419,32 +442,38 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
         for (int n = 0; n < kOutputSamples * SynthEngine::kOversampling; ++n)
         {
+            const int first = n < kStopSample ? 0 : 1;
+            const int count = kVoices - first;
             Voice* sharedVoices[kVoices];
             Voice* stagedVoices[kVoices];
             const float* sharedValues[kVoices];
             const float* stagedValues[kVoices];
 
-            for (int v = 0; v < kVoices; ++v)
+            for (int v = 0; v < count; ++v)
             {
-                sharedVoices[v] = &shared[static_cast<size_t> (v)];
-                stagedVoices[v] = &staged[static_cast<size_t> (v)];
+                sharedVoices[v] = &shared[static_cast<size_t> (first + v)];
+                stagedVoices[v] = &staged[static_cast<size_t> (first + v)];
                 sharedValues[v] = values.data();
-                stagedValues[v] = copies[static_cast<size_t> (v)].data();
+                stagedValues[v] = copies[static_cast<size_t> (first + v)].data();
             }
 
             float sharedMixes[kVoices];
             float stagedMixes[kVoices];
-            context.settled = n % SynthEngine::kOversampling != 0;
-            renderVoiceMixes (sharedVoices, sharedValues, bends, kVoices, context, sharedNoise, sharedMixes);
+            sharedContext.settled = n % SynthEngine::kOversampling != 0;
+            renderVoiceMixes (sharedVoices, sharedValues, bends + first, count, sharedContext, sharedNoise, sharedMixes);
             context.settled = false;
-            renderVoiceMixes (stagedVoices, stagedValues, bends, kVoices, context, stagedNoise, stagedMixes);
+            renderVoiceMixes (stagedVoices, stagedValues, bends + first, count, context, stagedNoise, stagedMixes);
 
-            for (int v = 0; v < kVoices; ++v)
-                ASSERT_EQ (sharedMixes[v], stagedMixes[v]) << "route " << route << ", fm " << fm << ", voice " << v << ", internal sample " << n;
+            for (int v = 0; v < count; ++v)
+                ASSERT_EQ (sharedMixes[v], stagedMixes[v]) << "voice " << first + v << ", internal sample " << n;
 
             ASSERT_EQ (sharedNoise, stagedNoise);
         }
 
         EXPECT_EQ (shared[2].pitch, 62.0);
+        EXPECT_EQ (shared[3].phaseA, staged[3].phaseA);
+        EXPECT_EQ (shared[3].fmDcMean, staged[3].fmDcMean);
     }
+
+    dsp::useInstructionSet (dsp::widestInstructionSet());
 }

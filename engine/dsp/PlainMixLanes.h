@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+// The plain voice mix of up to eight voices side by side in SIMD lanes: oscillators A and B
+// unwarped, read with the plans each voice holds, no FM, no extra oscillators. Everything
+// one internal sample reads per voice sits here lane by lane, so that the lanes load it
+// without gathering from the voice records: the read plans as offsets into the banks' level
+// samples, the plain phase increments, the phases and the modulator's cycle sum.
+//
+// Each step takes the scalar mix's arithmetic in its order, without fused multiply-adds, so
+// every lane gets bit for bit what the scalar mix gives its voice. The instruction set is
+// the one kest::dsp::activeInstructionSet() names: AVX2 with 8-lane gathers where the machine
+// runs it, SSE2 otherwise.
+namespace kest::dsp
+{
+struct PlainMixLanes
+{
+    static constexpr int kLanes = 8;
+    static constexpr int kTables = 4; // lower level frame A, lower B, upper A, upper B
+
+    // What the lanes were filled from: lane k holds the plans of voice[k] for k < filled.
+    // Lanes are refilled whenever the plans may have moved and are read only while they hold.
+    const void* voice[kLanes] {};
+    std::int32_t filled {};
+
+    // Per oscillator (0 = A, 1 = B), written when a lane is filled. A read whose weight is
+    // exactly 0 names the lower frame A's table: its product is then a zero, as in the
+    // shortened blend, and the lanes take one blend for all plans.
+    alignas (32) std::int32_t tables[2][kTables][kLanes] {}; // offsets from the bank's first level sample
+    alignas (32) float frameWeight[2][kLanes] {};             // the plan's u
+    alignas (32) float levelWeight[2][kLanes] {};             // the plan's w
+    alignas (32) double increment[2][kLanes] {};              // plain phase increments
+    alignas (32) double subIncrement[kLanes] {};
+    bool singleFrame[2] {}; // every filled lane's u is 0
+    bool singleLevel[2] {}; // every filled lane's w is 0
+
+    // The voices' running state, loaded before a render and stored back after it.
+    alignas (32) double phase[2][kLanes] {};
+    alignas (32) double subPhase[kLanes] {};
+    alignas (32) double cycleSum[kLanes] {};   // the modulator's running cycle sum
+    alignas (32) std::int32_t cycleCount[kLanes] {};
+    alignas (32) float cycleMean[kLanes] {};
+
+    // Per render: the inputs the caller takes for each voice, and the mixes.
+    alignas (32) double subSine[kLanes] {};
+    alignas (32) float noise[kLanes] {};
+    alignas (32) float out[kLanes] {};
+};
+
+// What every voice of a plain render shares.
+struct PlainMixShared
+{
+    const float* tables[2];    // A's and B's bank: the first level sample
+    bool bModulatesA;
+    float extraPm[2];          // A's and B's extra phase modulation
+    float pm;
+    float fold[2];
+    float level[2];
+    float ring;
+    float sub;
+    float extraSum;
+    bool ringSounds; // ring is not 0
+    bool subSounds;  // sub is not 0
+};
+
+// [audio thread] One internal sample of the plain mix for lanes 0 to count - 1: the modulator
+// read at its phase plus its extra phase modulation, the carrier at its phase plus the
+// modulator's phase modulation, each folded; then the phases move on, the modulator's cycle
+// sum takes its output, and the levels, ring, sub, noise and extra sum give out.
+void renderPlainMixLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept;
+
+namespace plain_mix_kernels
+{
+void renderSse2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept;
+void renderAvx2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept;
+} // namespace plain_mix_kernels
+} // namespace kest::dsp
