@@ -177,8 +177,8 @@ public:
     // updateActiveRoutes after smoothing; per internal sample: advanceModulationClocks once
     // (skipped by a copy that reuses the main engine's frames), then for each active voice,
     // after its envelopes stepped, stepVoiceModulation (or the main engine's frame),
-    // fillSourceValues and applyRoutes; after the four internal samples,
-    // publishModulatedValues.
+    // fillSourceValues and applyRoutes; without a route, advanceVoiceModulation on the steps
+    // whose values nothing reads; after the four internal samples, publishModulatedValues.
 
     // [audio thread] Moves the engine-wide LFO phases, sequencer position and song position
     // on by one internal sample and answers where the voices read them.
@@ -211,6 +211,13 @@ public:
     // Without lfoValuesNeeded the frame's LFO values stay 0 (the phases still move): the
     // render skips the table reads whose values nothing would see.
     ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lfoValuesNeeded) noexcept;
+
+    // [audio thread] The same step for a voice whose source values nothing reads at this
+    // internal sample (no route acts, and it is not the displayed voice): every state a later
+    // sample reads moves as stepVoiceModulation moves it, no value is taken, and the displayed
+    // phases and step stay. Its unsmoothed sequencer is settled on lastInternalSample, the last
+    // internal sample of the output sample, whose currentValues it shares.
+    void advanceVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lastInternalSample) noexcept;
 
     // [audio thread] The 15 source values of a voice, its LFO, envelope and sequencer values
     // taken from the frame.
@@ -299,6 +306,10 @@ public:
     kest::dsp::PlainMixLanes plainMixLanes {};
 
 private:
+    // The voice's sequencer by one internal sample: its step decision, value and position, the
+    // frame's sequencer fields and the displayed step.
+    void stepSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings, ModulationFrame& frame) noexcept;
+
     void resetVoicesAndHeldNotes() noexcept;
     void clearChannelControllers() noexcept;
     void clearSignalHistories() noexcept;

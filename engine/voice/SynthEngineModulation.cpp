@@ -177,20 +177,62 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
     return stepVoiceModulation (voice, clocks, settings, true);
 }
 
+namespace
+{
+// Moves a voice's own phase of one LFO on by one internal sample. Route modulation of the
+// rate reaches only the voice's own phase, and only when the LFO is not clocked. An offset of
+// +0 leaves the rate as it rests: rate + 0 is the rate itself, bar a zero's sign, which the
+// lower limit removes. A cycle of LFO 3 that completes draws the next random hold value.
+void advanceLfoPhase (Voice& voice, int lfo, double& ownPhase, LfoSettings& l, double clockedHz, double rate) noexcept
+{
+    const float offset = voice.lfoRateOffsets[lfo];
+    double increment = l.restingIncrement;
+
+    if (clockedHz > 0.0 || std::bit_cast<std::uint32_t> (offset) != 0u)
+    {
+        double ownRate = limitedLfoRate (l.rate + offset);
+        if (clockedHz > 0.0)
+            ownRate = clockedHz;
+
+        if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
+        {
+            l.lastRateSet = true;
+            l.lastRate = ownRate;
+            l.lastIncrement = ownRate / rate;
+        }
+
+        increment = l.lastIncrement;
+    }
+
+    const double next = ownPhase + increment;
+
+    if (lfo == kLfo3 && next >= 1.0 && (! l.oneShot || ownPhase < 1.0))
+        voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);
+
+    ownPhase = l.oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
+}
+
+double& ownLfoPhase (Voice& voice, int lfo) noexcept
+{
+    static_assert (SynthEngine::kLfoCount == 3, "one phase per LFO below");
+    return lfo == 0 ? voice.lfo1Phase : (lfo == 1 ? voice.lfo2Phase : voice.lfo3Phase);
+}
+} // namespace
+
 ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lfoValuesNeeded) noexcept
 {
-    const double rate = settings.rate;
     ModulationFrame frame;
     frame.active = true;
     frame.ampEnvelope = voice.ampEnvelope.output;
     frame.modEnvelope1 = voice.modEnvelope1.output;
     frame.modEnvelope2 = voice.modEnvelope2.output;
 
-    static_assert (kLfoCount == 3, "one step per LFO below");
+    float* const outputs[kLfoCount] { &frame.lfo1, &frame.lfo2, &frame.lfo3 };
 
-    const auto stepLfo = [&] (int lfo, double& ownPhase, float& output) noexcept
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
     {
         auto& l = settings.lfos[lfo];
+        double& ownPhase = ownLfoPhase (voice, lfo);
 
         double phase = l.shared ? clocks.lfoPhases[lfo] : ownPhase;
         if (l.startPhaseSet)
@@ -200,47 +242,41 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
         }
 
         if (lfoValuesNeeded)
-            output = contours[lfo].enabled ? kest::dsp::contourValue (contours[lfo], phase)
-                                           : kest::dsp::lfoTableValue (lfoTables[lfo], phase, l.oneShot);
+            *outputs[lfo] = contours[lfo].enabled ? kest::dsp::contourValue (contours[lfo], phase)
+                                                  : kest::dsp::lfoTableValue (lfoTables[lfo], phase, l.oneShot);
 
         lastLfoPhase[lfo] = static_cast<float> (phase);
+        advanceLfoPhase (voice, lfo, ownPhase, l, clocks.lfoClockedHz[lfo], settings.rate);
+    }
 
-        // Route modulation of the rate reaches only the voice's own phase, and only when the
-        // LFO is not clocked. An offset of +0 leaves the rate as it rests: rate + 0 is the
-        // rate itself, bar a zero's sign, which the lower limit removes.
-        const float offset = voice.lfoRateOffsets[lfo];
-        double increment = l.restingIncrement;
+    voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
+    stepSequencer (voice, clocks, settings, frame);
+    return frame;
+}
 
-        if (clocks.lfoClockedHz[lfo] > 0.0 || std::bit_cast<std::uint32_t> (offset) != 0u)
-        {
-            double ownRate = limitedLfoRate (l.rate + offset);
-            if (clocks.lfoClockedHz[lfo] > 0.0)
-                ownRate = clocks.lfoClockedHz[lfo];
-
-            if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
-            {
-                l.lastRateSet = true;
-                l.lastRate = ownRate;
-                l.lastIncrement = ownRate / rate;
-            }
-
-            increment = l.lastIncrement;
-        }
-
-        const double next = ownPhase + increment;
-
-        if (lfo == kLfo3 && next >= 1.0 && (! l.oneShot || ownPhase < 1.0))
-            voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);
-
-        ownPhase = l.oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
-    };
-
-    stepLfo (0, voice.lfo1Phase, frame.lfo1);
-    stepLfo (1, voice.lfo2Phase, frame.lfo2);
-    stepLfo (2, voice.lfo3Phase, frame.lfo3);
+void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lastInternalSample) noexcept
+{
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        advanceLfoPhase (voice, lfo, ownLfoPhase (voice, lfo), settings.lfos[lfo], clocks.lfoClockedHz[lfo], settings.rate);
 
     voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
 
+    // Unsmoothed, the sequencer's value and step decision depend only on where the voice stands
+    // and on currentValues, which hold through the output sample; taken on its last internal
+    // sample they end where steps on every sample would leave them.
+    if (settings.seqSmoothing || lastInternalSample)
+    {
+        ModulationFrame unread;
+        stepSequencer (voice, clocks, settings, unread);
+    }
+    else
+    {
+        voice.seqPhase += clocks.seqStepAdvance;
+    }
+}
+
+void SynthEngine::stepSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings, ModulationFrame& frame) noexcept
+{
     const int steps = settings.seqSteps;
     const int direction = settings.seqDirection;
     const double position = std::clamp (settings.seqFollowsClock ? clocks.seqPosition : voice.seqPhase,
@@ -288,7 +324,6 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
     frame.seqStepCount = swung.count;
     frame.seqStep = step;
     frame.seqStepPhase = swung.fraction;
-    return frame;
 }
 
 void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept

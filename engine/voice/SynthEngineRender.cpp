@@ -296,11 +296,14 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // Without a route every voice plays currentValues, whose filter switches then hold for all.
     const bool filtersSwitchedOn = ! routed && (currentValues[param::filter1On] > 0.0f || currentValues[param::filter2On] > 0.0f);
 
+    // The displayed voice of the last internal sample that rendered one, and its frame.
+    int displayedVoice = -1;
+    ModulationFrame shownFrame;
+
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks (settings.clocks);
         const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : lastSoundingVoice (voices);
-        ModulationFrame shownFrame;
 
         // The voices that sound in this internal sample, in order, and what their mix needs;
         // entries from count on are never read.
@@ -331,7 +334,26 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     continue;
 
                 stepEnvelopes (voice, envelopes);
-                stepped = stepVoiceModulation (voice, clocks, modulation, routed || v == shownVoice);
+
+                // Without a route only the displayed voice's source values are read, and of
+                // those only the ones its last step in this output sample leaves for display;
+                // every other step moves only what later steps read, and the frame gives the
+                // voice's amplitude alone.
+                const bool lastStep = i == kOversampling - 1 || voice.isIdle();
+
+                if (routed || (v == shownVoice && lastStep))
+                {
+                    stepped = stepVoiceModulation (voice, clocks, modulation, true);
+                }
+                else
+                {
+                    advanceVoiceModulation (voice, clocks, modulation, lastStep);
+                    stepped = ModulationFrame {};
+                    stepped.active = true;
+                    stepped.ampEnvelope = voice.ampEnvelope.output;
+                    stepped.modEnvelope1 = voice.modEnvelope1.output;
+                    stepped.modEnvelope2 = voice.modEnvelope2.output;
+                }
 
                 if (recordFrames)
                     modulationFrames[i][v] = stepped;
@@ -427,20 +449,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             lastVoiceValues = voiceParameters[count - 1];
 
         if (shownVoice >= 0)
-        {
-            const Voice& voice = voices[shownVoice];
-            lastLfo1Value = shownFrame.lfo1;
-            lastLfo2Value = shownFrame.lfo2;
-            lastLfo3Value = shownFrame.lfo3;
-            lastModEnvelope1Value = shownFrame.modEnvelope1;
-            lastModEnvelope2Value = shownFrame.modEnvelope2;
-            lastSeqValue = shownFrame.seqValue;
-            lastSeqStep = shownFrame.seqStep;
-            lastSeqPosition = (static_cast<float> (shownFrame.seqStep) + shownFrame.seqStepPhase) / static_cast<float> (seqLength);
-            lastModEnvelope1Position = voice.modEnvelope1.position;
-            lastModEnvelope2Position = voice.modEnvelope2.position;
-            lastAmpEnvelopePosition = voice.ampEnvelope.position;
-        }
+            displayedVoice = shownVoice;
 
         if (fadeSamplesLeft > 0)
             mix = fadeToLive (mix, fadeFromSample, fadeSamplesLeft, fadeLength);
@@ -449,6 +458,24 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         decimatorHistory[decimatorIndex] = mix;
         if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
             decimatorIndex = 0;
+    }
+
+    // The display shows the last internal sample that rendered a voice. That voice's envelopes
+    // have not moved since: a voice that steps later in the output sample is the one shown.
+    if (displayedVoice >= 0)
+    {
+        const Voice& voice = voices[displayedVoice];
+        lastLfo1Value = shownFrame.lfo1;
+        lastLfo2Value = shownFrame.lfo2;
+        lastLfo3Value = shownFrame.lfo3;
+        lastModEnvelope1Value = shownFrame.modEnvelope1;
+        lastModEnvelope2Value = shownFrame.modEnvelope2;
+        lastSeqValue = shownFrame.seqValue;
+        lastSeqStep = shownFrame.seqStep;
+        lastSeqPosition = (static_cast<float> (shownFrame.seqStep) + shownFrame.seqStepPhase) / static_cast<float> (seqLength);
+        lastModEnvelope1Position = voice.modEnvelope1.position;
+        lastModEnvelope2Position = voice.modEnvelope2.position;
+        lastAmpEnvelopePosition = voice.ampEnvelope.position;
     }
 
     if (reuseFrames)

@@ -1,0 +1,216 @@
+#include "engine/voice/Envelope.h"
+#include "engine/voice/SynthEngine.h"
+
+#include "support/ParameterDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The render steps a voice's sources in full only where something reads their values (a
+// route, the displayed voice) and otherwise moves only what later samples read. Whatever it
+// skips, every voice and clock must end each output sample where full steps of every voice
+// on every internal sample leave them; a reference engine takes those full steps here.
+// (A named namespace: the tests build as one unit with the other render tests.)
+namespace render_modulation_state
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kOutputSamples = 6000;
+constexpr int kReleasedVoice = 7;   // the displayed voice until it falls silent
+constexpr int kReleaseAt = 1000;    // output samples
+constexpr int kReleaseAllAt = 2000; // the others then fall silent together, mid output sample
+constexpr int kNotes = SynthEngine::kVoiceCount;
+
+template <typename T>
+bool sameBits (const T& a, const T& b)
+{
+    return std::memcmp (&a, &b, sizeof (T)) == 0;
+}
+
+// What the display shows: the values of the last voice stepped.
+struct Display
+{
+    float lfos[3] {};
+    float modEnvelopes[2] {};
+    float seqValue {};
+    float seqPosition {};
+    float envelopePositions[3] {};
+};
+
+// One internal sample of every sounding voice's envelopes and sources, each voice in full.
+void stepEveryVoiceInFull (SynthEngine& engine, Display& display)
+{
+    const auto clocks = engine.advanceModulationClocks();
+
+    for (auto& voice : engine.voices)
+    {
+        if (voice.isIdle())
+            continue;
+
+        EnvelopeState* const envelopes[] { &voice.ampEnvelope, &voice.modEnvelope1, &voice.modEnvelope2 };
+
+        for (size_t e = 0; e < envelopeParameters.size(); ++e)
+            stepEnvelope (*envelopes[e], envelopeSettings (envelopeParameters[e], engine.currentValues, engine.internalRate()));
+
+        const auto frame = engine.stepVoiceModulation (voice, clocks);
+        const float steps = engine.currentValues[param::seqSteps];
+        display = { { frame.lfo1, frame.lfo2, frame.lfo3 },
+                    { frame.modEnvelope1, frame.modEnvelope2 },
+                    frame.seqValue,
+                    (static_cast<float> (frame.seqStep) + frame.seqStepPhase) / steps,
+                    { voice.ampEnvelope.position, voice.modEnvelope1.position, voice.modEnvelope2.position } };
+    }
+}
+
+void expectSameDisplay (const SynthEngine& got, const Display& expected)
+{
+    const Display shown { { got.lastLfo1Value, got.lastLfo2Value, got.lastLfo3Value },
+                          { got.lastModEnvelope1Value, got.lastModEnvelope2Value },
+                          got.lastSeqValue,
+                          got.lastSeqPosition,
+                          { got.lastAmpEnvelopePosition, got.lastModEnvelope1Position, got.lastModEnvelope2Position } };
+
+    EXPECT_TRUE (sameBits (shown.lfos, expected.lfos)) << "displayed LFO values " << shown.lfos[0] << " " << shown.lfos[1] << " "
+                                                       << shown.lfos[2] << " / " << expected.lfos[0] << " " << expected.lfos[1] << " " << expected.lfos[2];
+    EXPECT_TRUE (sameBits (shown.modEnvelopes, expected.modEnvelopes) && sameBits (shown.envelopePositions, expected.envelopePositions))
+        << "displayed envelopes";
+    EXPECT_TRUE (sameBits (shown.seqValue, expected.seqValue) && sameBits (shown.seqPosition, expected.seqPosition))
+        << "displayed sequencer " << shown.seqValue << " at " << shown.seqPosition << " / " << expected.seqValue << " at " << expected.seqPosition;
+}
+
+void expectSameEnvelope (const EnvelopeState& got, const EnvelopeState& expected, const char* name)
+{
+    EXPECT_TRUE (sameBits (got.level, expected.level) && sameBits (got.output, expected.output)
+                 && sameBits (got.position, expected.position) && got.stage == expected.stage
+                 && sameBits (got.loopTime, expected.loopTime) && got.looping == expected.looping)
+        << name << ": level " << got.level << " / " << expected.level << ", position " << got.position << " / " << expected.position;
+}
+
+void expectSameModulationState (const SynthEngine& got, const SynthEngine& expected)
+{
+    for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+    {
+        SCOPED_TRACE (::testing::Message() << "voice " << v);
+        const Voice& a = got.voices[v];
+        const Voice& b = expected.voices[v];
+
+        EXPECT_TRUE (sameBits (a.lfo1Phase, b.lfo1Phase) && sameBits (a.lfo2Phase, b.lfo2Phase) && sameBits (a.lfo3Phase, b.lfo3Phase))
+            << "LFO phases " << a.lfo1Phase << " " << a.lfo2Phase << " " << a.lfo3Phase
+            << " / " << b.lfo1Phase << " " << b.lfo2Phase << " " << b.lfo3Phase;
+        EXPECT_TRUE (a.randomState == b.randomState && sameBits (a.randomHold, b.randomHold) && sameBits (a.randomSmooth, b.randomSmooth))
+            << "random " << a.randomHold << " " << a.randomSmooth << " / " << b.randomHold << " " << b.randomSmooth;
+        EXPECT_TRUE (sameBits (a.seqPhase, b.seqPhase) && sameBits (a.seqValue, b.seqValue)) << "sequencer position " << a.seqPhase
+            << " / " << b.seqPhase << ", value " << a.seqValue << " / " << b.seqValue;
+        EXPECT_TRUE (a.seqStarted == b.seqStarted && a.seqLastStepCount == b.seqLastStepCount && a.seqRevisionSeen == b.seqRevisionSeen
+                     && a.seqTieStartStep == b.seqTieStartStep && a.seqGateOpen == b.seqGateOpen && a.seqTied == b.seqTied)
+            << "sequencer decision at step count " << a.seqLastStepCount << " / " << b.seqLastStepCount;
+        EXPECT_TRUE (a.seqIndexCount == b.seqIndexCount && a.seqIndexSteps == b.seqIndexSteps
+                     && a.seqIndexDirection == b.seqIndexDirection && a.seqIndex == b.seqIndex)
+            << "sequencer step " << a.seqIndex << " / " << b.seqIndex;
+        expectSameEnvelope (a.ampEnvelope, b.ampEnvelope, "amplitude envelope");
+        expectSameEnvelope (a.modEnvelope1, b.modEnvelope1, "modulation envelope 1");
+        expectSameEnvelope (a.modEnvelope2, b.modEnvelope2, "modulation envelope 2");
+    }
+
+    EXPECT_TRUE (sameBits (got.lfoPhases, expected.lfoPhases) && sameBits (got.seqPhase, expected.seqPhase)
+                 && sameBits (got.songPosition, expected.songPosition))
+        << "engine clocks";
+    EXPECT_TRUE (sameBits (got.lastLfoPhase, expected.lastLfoPhase) && got.lastSeqStep == expected.lastSeqStep)
+        << "displayed LFO phases " << got.lastLfoPhase[0] << " " << got.lastLfoPhase[1] << " " << got.lastLfoPhase[2]
+        << " / " << expected.lastLfoPhase[0] << " " << expected.lastLfoPhase[1] << " " << expected.lastLfoPhase[2]
+        << ", step " << got.lastSeqStep << " / " << expected.lastSeqStep;
+}
+
+struct Case
+{
+    const char* name;
+    std::vector<std::pair<int, float>> values;
+    bool songPlays;
+};
+
+const Case cases[] {
+    { "default sound", {}, false },
+    { "fast swung sequencer with ties, chances and random order, fast LFO 3",
+      { { param::seqClock, 8.0f }, { param::seqSwing, 0.3f }, { param::seqDirection, 3.0f }, { param::seqTie1 + 2, 1.0f },
+        { param::seqTie1 + 3, 1.0f }, { param::seqChance1 + 4, 0.5f }, { param::seqChance1 + 9, 0.3f }, { param::seqGate1 + 1, 0.4f },
+        { param::lfo3Rate, 20.0f } },
+      false },
+    { "smoothed sequencer", { { param::seqClock, 8.0f }, { param::seqSmooth, 0.002f } }, false },
+    { "sequencer, LFOs and random on the song",
+      { { param::seqMode, 1.0f }, { param::seqClock, 8.0f }, { param::lfo1Clock, 9.0f }, { param::lfo1Mode, 2.0f }, { param::lfo2Mode, 1.0f },
+        { param::lfo3Clock, 9.0f }, { param::lfo2Phase, 0.5f } },
+      true },
+    { "one-shot LFOs with start phases, looping envelope",
+      { { param::lfo1Mode, 3.0f }, { param::lfo1Phase, 0.3f }, { param::lfoRate, 20.0f }, { param::lfo3Mode, 3.0f }, { param::lfo3Rate, 15.0f },
+        { param::env1Loop, 1.0f }, { param::modSustain, 0.4f } },
+      false },
+};
+
+TEST (RenderModulationState, EveryVoiceEndsWhereFullStepsLeaveIt)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = std::make_unique<SynthEngine>();
+        const auto bank = makeDefaultBank();
+        engine->setSampleRate (kSampleRate);
+        engine->tempo = 300.0;
+        engine->songPositionValid = c.songPlays;
+        engine->transportPlaying = c.songPlays;
+        engine->songPosition = 3.3;
+
+        auto values = kest::test::defaultParameterValues();
+        values[static_cast<size_t> (param::release)] = 0.01f; // the displayed voice falls silent within the render
+        for (const auto& [parameter, value] : c.values)
+            values[static_cast<size_t> (parameter)] = value;
+
+        std::copy (values.begin(), values.end(), engine->currentValues);
+        std::copy (values.begin(), values.end(), engine->targetValues);
+
+        for (int n = 0; n < kNotes; ++n)
+            engine->noteOn (48 + 5 * n, 0.8f, 1);
+
+        auto reference = std::make_unique<SynthEngine> (*engine);
+        Display display;
+
+        for (int n = 0; n < kOutputSamples; ++n)
+        {
+            if (n == kReleaseAt)
+            {
+                engine->releaseVoice (engine->voices[kReleasedVoice]);
+                reference->releaseVoice (reference->voices[kReleasedVoice]);
+            }
+
+            if (n == kReleaseAllAt)
+            {
+                for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+                {
+                    engine->releaseVoice (engine->voices[v]);
+                    reference->releaseVoice (reference->voices[v]);
+                }
+            }
+
+            engine->renderSample (bank.get(), bank.get(), nullptr);
+
+            for (int i = 0; i < SynthEngine::kOversampling; ++i)
+                stepEveryVoiceInFull (*reference, display);
+
+            expectSameModulationState (*engine, *reference);
+            expectSameDisplay (*engine, display);
+
+            if (::testing::Test::HasFailure())
+            {
+                ADD_FAILURE() << "first difference after output sample " << n;
+                return;
+            }
+        }
+
+        EXPECT_TRUE (std::all_of (std::begin (engine->voices), std::end (engine->voices), [] (const Voice& v) { return v.isIdle(); }))
+            << "the displayed voice changed on the way, and every voice fell silent";
+    }
+}
+} // namespace render_modulation_state
