@@ -68,7 +68,8 @@ void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCo
 }
 
 // The voice that renders last in an internal sample: its values are the ones left for
-// display. A voice falls idle only in its own step, so the last one is known beforehand.
+// display. A voice falls idle only in its own step, so the last one is known beforehand,
+// and no voice starts sounding within an output sample.
 int lastSoundingVoice (const Voice (&voices)[SynthEngine::kVoiceCount]) noexcept
 {
     for (int v = SynthEngine::kVoiceCount - 1; v >= 0; --v)
@@ -283,14 +284,18 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     // Every entry is rewritten for each sounding voice while a route acts; without one they are
     // not read.
-    ModulationSourceValues voiceSources[kVoiceCount] {};
-    float* routedTargets[kVoiceCount] {};
+    ModulationSourceValues voiceSources[kVoiceCount];
+    float* routedTargets[kVoiceCount];
     const float* lastVoiceValues = nullptr;
+
+    // The highest voice still sounding; no voice starts sounding within an output sample, and
+    // this one changes only when it falls silent. A copy that reuses frames looks at them all.
+    int topSoundingVoice = reuseFrames ? kVoiceCount - 1 : lastSoundingVoice (voices);
 
     // A voice keeps its channel, and the channels their bends, through the four internal samples.
     float channelBends[kVoiceCount];
 
-    for (int v = 0; v < kVoiceCount; ++v)
+    for (int v = 0; v <= topSoundingVoice; ++v)
         channelBends[v] = pitchBend[channelIndex (voices[v])];
 
     // Without a route every voice plays currentValues, whose filter switches then hold for all.
@@ -303,7 +308,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks (settings.clocks);
-        const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : lastSoundingVoice (voices);
+        const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
 
         // The voices that sound in this internal sample, in order, and what their mix needs;
         // entries from count on are never read.
@@ -313,13 +318,16 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float voiceAmplitudes[kVoiceCount];
         int count = 0;
 
-        // Each voice that steps its own sources overwrites the whole frame.
+        // Each voice that steps its own sources in full overwrites the whole frame.
         ModulationFrame stepped;
 
-        for (int v = 0; v < kVoiceCount; ++v)
+        for (int v = 0; v <= topSoundingVoice; ++v)
         {
             Voice& voice = voices[v];
+
+            // The voice's frame where one is read: with routes, and for the displayed voice.
             const ModulationFrame* frame = &stepped;
+            float amplitude;
 
             if (reuseFrames)
             {
@@ -327,6 +335,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
                 if (! frame->active)
                     continue;
+
+                amplitude = frame->ampEnvelope;
             }
             else
             {
@@ -338,25 +348,35 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 // Without a route only the displayed voice's source values are read, and of
                 // those only the ones its last step in this output sample leaves for display;
                 // every other step moves only what later steps read, and the frame gives the
-                // voice's amplitude alone.
+                // voice's envelopes alone.
                 const bool lastStep = i == kOversampling - 1 || voice.isIdle();
 
                 if (routed || (v == shownVoice && lastStep))
                 {
                     stepped = stepVoiceModulation (voice, clocks, modulation, true);
+
+                    if (recordFrames)
+                        modulationFrames[i][v] = stepped;
                 }
                 else
                 {
                     advanceVoiceModulation (voice, clocks, modulation, lastStep);
-                    stepped = ModulationFrame {};
-                    stepped.active = true;
-                    stepped.ampEnvelope = voice.ampEnvelope.output;
-                    stepped.modEnvelope1 = voice.modEnvelope1.output;
-                    stepped.modEnvelope2 = voice.modEnvelope2.output;
+
+                    if (recordFrames || v == shownVoice)
+                    {
+                        stepped = ModulationFrame {};
+                        stepped.active = true;
+                        stepped.ampEnvelope = voice.ampEnvelope.output;
+                        stepped.modEnvelope1 = voice.modEnvelope1.output;
+                        stepped.modEnvelope2 = voice.modEnvelope2.output;
+
+                        if (recordFrames)
+                            modulationFrames[i][v] = stepped;
+                    }
                 }
 
-                if (recordFrames)
-                    modulationFrames[i][v] = stepped;
+                // The modulation step leaves the envelopes alone.
+                amplitude = voice.ampEnvelope.output;
             }
 
             const float* values = currentValues;
@@ -384,7 +404,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             sounding[count] = &voice;
             voiceParameters[count] = values;
             voiceBends[count] = channelBends[v];
-            voiceAmplitudes[count] = frame->ampEnvelope;
+            voiceAmplitudes[count] = amplitude;
             ++count;
 
             if (v == shownVoice)
@@ -450,6 +470,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         if (shownVoice >= 0)
             displayedVoice = shownVoice;
+
+        if (! reuseFrames && topSoundingVoice >= 0 && voices[topSoundingVoice].isIdle())
+            topSoundingVoice = lastSoundingVoice (voices);
 
         if (fadeSamplesLeft > 0)
             mix = fadeToLive (mix, fadeFromSample, fadeSamplesLeft, fadeLength);
