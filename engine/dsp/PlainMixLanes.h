@@ -21,8 +21,15 @@ struct PlainMixLanes
 
     // What the lanes were filled from: lane k holds the plans of voice[k] for k < filled.
     // Lanes are refilled whenever the plans may have moved and are read only while they hold.
+    // Besides the voices' own values, the plans and increments come from the note a voice
+    // plays (its age and pitch), its bend, the rate and the banks.
     const void* voice[kLanes] {};
     std::int32_t filled {};
+    std::uint64_t age[kLanes] {};
+    double pitch[kLanes] {};
+    float bend[kLanes] {};
+    double rate {};
+    const float* banks[2] {};
 
     // Per oscillator (0 = A, 1 = B), written when a lane is filled. A read whose weight is
     // exactly 0 names the lower frame A's table: its product is then a zero, as in the

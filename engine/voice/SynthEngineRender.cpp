@@ -248,6 +248,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     mixContext.rate = rate;
     mixContext.extraStageRuns = extraStageRuns;
     mixContext.lanes = &plainMixLanes;
+    mixContext.standing = parametersStill;
 
     // The oscillators no route reaches play the same shape in every voice.
     if (! settings.shapesValid)

@@ -8,6 +8,7 @@
 #include "engine/voice/Oscillator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace
@@ -649,6 +650,9 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
         }
 
         lanes.voice[v] = &voice;
+        lanes.age[v] = voice.age;
+        lanes.pitch[v] = voice.pitch;
+        lanes.bend[v] = pitchBends[v];
         fillPlanLane (lanes, kOscA, v, voice.shapeCaches[kOscA].plan, *context.bankA);
         fillPlanLane (lanes, kOscB, v, voice.shapeCaches[kOscB].plan, *context.bankB);
         lanes.increment[kOscA][v] = voice.incrementA;
@@ -664,18 +668,40 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
     }
 
     lanes.filled = count;
+    lanes.rate = context.rate;
+    lanes.banks[kOscA] = &context.bankA->levels[0][0][0];
+    lanes.banks[kOscB] = &context.bankB->levels[0][0][0];
 }
 
-// Whether the lanes hold these voices, all settled, in this order, with their running state
-// as the last internal sample left it.
-bool lanesHold (const VoiceMixContext& context, Voice* const* voices, int count) noexcept
+// Whether the lanes hold these voices, none gliding, in this order, with their running state
+// as the last internal sample left it: on a settled internal sample, and on the first one
+// while the engine's values stand and each voice plays the note, bend, rate and banks the
+// lanes took.
+bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const float* pitchBends, int count) noexcept
 {
-    if (! context.settled || context.lanes->filled < count)
+    const auto& lanes = *context.lanes;
+
+    if (lanes.filled < count)
         return false;
 
     for (int v = 0; v < count; ++v)
-        if (context.lanes->voice[v] != voices[v] || voices[v]->glideSamplesLeft > 0)
+        if (lanes.voice[v] != voices[v] || voices[v]->glideSamplesLeft > 0)
             return false;
+
+    if (context.settled)
+        return true;
+
+    if (! context.standing || ! juce::exactlyEqual (lanes.rate, context.rate) || lanes.banks[kOscA] != &context.bankA->levels[0][0][0]
+        || lanes.banks[kOscB] != &context.bankB->levels[0][0][0])
+        return false;
+
+    for (int v = 0; v < count; ++v)
+    {
+        const Voice& voice = *voices[v];
+
+        if (lanes.age[v] != voice.age || ! juce::exactlyEqual (lanes.pitch[v], voice.pitch) || std::bit_cast<std::uint32_t> (lanes.bend[v]) != std::bit_cast<std::uint32_t> (pitchBends[v]))
+            return false;
+    }
 
     return true;
 }
@@ -757,7 +783,7 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
         return;
     }
 
-    if (! lanesHold (context, voices, count))
+    if (! lanesHold (context, voices, pitchBends, count))
         fillLanes (*context.lanes, voices, pitchBends, count, context, shared);
 
     renderLaneMixes (voices, count, context, shared, levels, subSines, noiseState, out);
@@ -781,7 +807,13 @@ void renderVoiceMixes (Voice* const* voices,
                        float* out) noexcept
 {
     if (count <= 0)
+    {
+        // The next voices to sound are other notes, and the values may move meanwhile.
+        if (context.lanes != nullptr)
+            context.lanes->filled = 0;
+
         return;
+    }
 
     if (mixesArePlain (values, count, context))
     {

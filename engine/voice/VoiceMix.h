@@ -29,6 +29,11 @@ struct VoiceMixContext
     // gliding then has the frequencies, band levels and read plans it left in its caches.
     bool settled {};
 
+    // Set while the values, shapes and the wiring of the routes stand as they stood for the
+    // previous output sample. A voice that plays the note it played then, at the same bend,
+    // rate and banks, and is not gliding, then holds what it derived then.
+    bool standing {};
+
     // The engine's lanes for the plain mix of its voices; null = the voices take it one by one.
     // The mix fills them on the first internal sample and reads them on the settled ones.
     kest::dsp::PlainMixLanes* lanes {};

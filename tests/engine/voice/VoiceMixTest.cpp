@@ -367,7 +367,8 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
 // take it side by side in SIMD lanes on either instruction set. Bit for bit they get what the
 // staged mix gives the same voices playing copies of those values, in either direction of the
 // A/B interaction, while one voice glides, the bends differ, the voices' band-limit levels
-// blend differently, and the first voice stops in the middle of an output sample.
+// blend differently, the first voice stops in the middle of an output sample, one voice jumps
+// to another pitch and another starts a new note while the values stand.
 TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 {
     set (param::noise, 0.1f);
@@ -382,6 +383,8 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     constexpr int kVoices = 6;
     constexpr int kOutputSamples = 500;
     constexpr int kStopSample = kOutputSamples * SynthEngine::kOversampling / 2 + 1; // a settled internal sample
+    constexpr int kJumpSample = kOutputSamples; // the first internal sample of an output sample
+    constexpr int kNewNoteSample = kOutputSamples * 3;
 
     struct Mode
     {
@@ -412,6 +415,7 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
         auto lanes = std::make_unique<dsp::PlainMixLanes>();
         VoiceMixContext sharedContext = context;
         sharedContext.lanes = mode.lanes ? lanes.get() : nullptr;
+        sharedContext.standing = true;
 
         std::array<std::array<float, kNumParameters>, kVoices> copies;
         copies.fill (values);
@@ -442,6 +446,24 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
         for (int n = 0; n < kOutputSamples * SynthEngine::kOversampling; ++n)
         {
+            // Voice 4 jumps a fifth, as a legato note without glide does; voice 5's record
+            // is taken by a new note at its pitch, whose phases start again.
+            if (n == kJumpSample)
+            {
+                shared[4].pitch += 7.0;
+                staged[4].pitch += 7.0;
+            }
+
+            if (n == kNewNoteSample)
+            {
+                Voice fresh = kIdleVoice;
+                fresh.pitch = shared[5].pitch;
+                fresh.note = shared[5].note;
+                fresh.age = shared[5].age + 1;
+                shared[5] = fresh;
+                staged[5] = fresh;
+            }
+
             const int first = n < kStopSample ? 0 : 1;
             const int count = kVoices - first;
             Voice* sharedVoices[kVoices];
