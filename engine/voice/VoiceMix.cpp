@@ -699,7 +699,9 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     {
         const Voice& voice = *voices[v];
 
-        if (lanes.age[v] != voice.age || ! juce::exactlyEqual (lanes.pitch[v], voice.pitch) || std::bit_cast<std::uint32_t> (lanes.bend[v]) != std::bit_cast<std::uint32_t> (pitchBends[v]))
+        const bool sameBend = std::bit_cast<std::uint32_t> (lanes.bend[v]) == std::bit_cast<std::uint32_t> (pitchBends[v]);
+
+        if (lanes.age[v] != voice.age || ! juce::exactlyEqual (lanes.pitch[v], voice.pitch) || ! sameBend)
             return false;
     }
 
