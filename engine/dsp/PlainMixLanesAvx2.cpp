@@ -67,6 +67,26 @@ struct Avx2
         hi = _mm256_cvtps_pd (_mm256_extractf128_ps (x, 1));
     }
 
+    static bool anyEqual (I x, std::int32_t value) noexcept
+    {
+        return _mm256_movemask_epi8 (_mm256_cmpeq_epi32 (x, _mm256_set1_epi32 (value))) != 0;
+    }
+
+    // s0 = base[index], s1 = base[index + 1], each lane's two samples loaded as one pair: half
+    // the elements of two gathers, and shorter to wait for. Lanes 0, 1 and 4, 5 sit in one
+    // register, 2, 3 and 6, 7 in the other, so that one in-lane shuffle sorts them.
+    static void loadPairs (const float* base, I index, F& s0, F& s1) noexcept
+    {
+        alignas (32) std::int32_t k[kWidth];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (k), index);
+        const auto pair = [base] (std::int32_t i) noexcept { return reinterpret_cast<const __m64*> (base + i); };
+        const auto two = [&] (int first) noexcept { return _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (k[first])), pair (k[first + 1])); };
+        const F a = _mm256_set_m128 (two (4), two (0));
+        const F b = _mm256_set_m128 (two (6), two (2));
+        s0 = _mm256_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0));
+        s1 = _mm256_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+
     static F gather (const float* base, I index) noexcept { return _mm256_i32gather_ps (base, index, 4); }
 };
 } // namespace

@@ -84,10 +84,28 @@ struct Kernel
         const I j1 = V::andI (V::addI (i0, V::setI (1)), last);
         const float* base = shared.tables[osc];
 
+        // The two samples around a phase sit side by side but at the table's last index, so
+        // each lane loads them as one pair; a lane at the last index, rare, has every lane
+        // take them apart.
+        const bool inPairs = ! V::anyEqual (j0, kLastIndex);
+
         const auto read = [&] (int table) noexcept
         {
             const I offset = V::loadI (&lanes.tables[osc][table][lane]);
-            return V::addF (V::mulF (oneMinusT, V::gather (base, V::addI (offset, j0))), V::mulF (t, V::gather (base, V::addI (offset, j1))));
+            F s0;
+            F s1;
+
+            if (inPairs)
+            {
+                V::loadPairs (base, V::addI (offset, j0), s0, s1);
+            }
+            else
+            {
+                s0 = V::gather (base, V::addI (offset, j0));
+                s1 = V::gather (base, V::addI (offset, j1));
+            }
+
+            return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
         };
 
         // A weight of exactly 0 in every lane leaves the shortened blend the scalar read takes;

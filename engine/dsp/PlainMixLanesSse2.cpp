@@ -63,6 +63,20 @@ struct Sse2
         hi = _mm_cvtps_pd (_mm_movehl_ps (x, x));
     }
 
+    static bool anyEqual (I x, std::int32_t value) noexcept { return _mm_movemask_epi8 (_mm_cmpeq_epi32 (x, _mm_set1_epi32 (value))) != 0; }
+
+    // s0 = base[index], s1 = base[index + 1], each lane's two samples loaded as one pair.
+    static void loadPairs (const float* base, I index, F& s0, F& s1) noexcept
+    {
+        alignas (16) std::int32_t k[kWidth];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (k), index);
+        const auto pair = [base] (std::int32_t i) noexcept { return reinterpret_cast<const __m64*> (base + i); };
+        const F lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (k[0])), pair (k[1]));
+        const F lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (k[2])), pair (k[3]));
+        s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
+        s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+
     static F gather (const float* base, I index) noexcept
     {
         alignas (16) std::int32_t k[kWidth];
