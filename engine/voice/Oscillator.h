@@ -155,13 +155,14 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
     namespace dsp = kest::dsp;
     static_assert (kMaxOscillatorReads <= dsp::kMaxVectorLanes);
 
-    // Unwarped oscillators are read at once; the warped ones are packed, with their phases
-    // and what the vector maths needs of them.
+    // Unwarped oscillators are read at once; the warped ones are packed with their shapes and
+    // phases. A heavy sound warps every oscillator alike, so while all of them bend (or all
+    // distort) the vector maths takes the packed phases as they stand, without a second
+    // packing; each lane's result depends on its own inputs alone.
     int warped[kMaxOscillatorReads];
+    const OscillatorShape* shapes[kMaxOscillatorReads];
     double phases[kMaxOscillatorReads];
-    int bent[kMaxOscillatorReads];
     double lanes[kMaxOscillatorReads];
-    double exponents[kMaxOscillatorReads];
     int warpedCount = 0;
     int bentCount = 0;
 
@@ -175,37 +176,50 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
             continue;
         }
 
-        const double phase = dsp::wrapOscillatorPhase (reads[j].phase);
-
-        if (shape.bendSet)
-        {
-            bent[bentCount] = warpedCount;
-            lanes[bentCount] = phase;
-            exponents[bentCount] = static_cast<double> (shape.bendExponent);
-            ++bentCount;
-        }
-
         warped[warpedCount] = j;
-        phases[warpedCount] = phase;
+        shapes[warpedCount] = &shape;
+        phases[warpedCount] = dsp::wrapOscillatorPhase (reads[j].phase);
+        lanes[warpedCount] = static_cast<double> (shape.bendExponent);
+        bentCount += shape.bendSet ? 1 : 0;
         ++warpedCount;
     }
 
     if (warpedCount == 0)
         return;
 
-    if (bentCount > 0)
-    {
-        dsp::powLanes (lanes, exponents, lanes, bentCount);
+    int packed[kMaxOscillatorReads];
 
-        for (int k = 0; k < bentCount; ++k)
-            phases[bent[k]] = lanes[k];
+    if (bentCount == warpedCount)
+    {
+        dsp::powLanes (phases, lanes, phases, warpedCount);
+    }
+    else if (bentCount > 0)
+    {
+        double exponents[kMaxOscillatorReads];
+        int n = 0;
+
+        for (int w = 0; w < warpedCount; ++w)
+        {
+            if (shapes[w]->bendSet)
+            {
+                packed[n] = w;
+                exponents[n] = lanes[w];
+                lanes[n] = phases[w];
+                ++n;
+            }
+        }
+
+        dsp::powLanes (lanes, exponents, lanes, n);
+
+        for (int k = 0; k < n; ++k)
+            phases[packed[k]] = lanes[k];
     }
 
     int distortedCount = 0;
 
     for (int w = 0; w < warpedCount; ++w)
     {
-        const auto& shape = *reads[warped[w]].shape;
+        const auto& shape = *shapes[w];
 
         if (shape.asymmetrySet)
             phases[w] = dsp::asymmetryPhase (phases[w], shape.asymmetry);
@@ -213,22 +227,36 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
         if (shape.syncSet)
             phases[w] = dsp::syncPhase (phases[w], shape.sync);
 
-        if (shape.distortionSet)
-        {
-            bent[distortedCount] = w;
-            lanes[distortedCount] = phases[w];
-            ++distortedCount;
-        }
+        distortedCount += shape.distortionSet ? 1 : 0;
     }
 
-    if (distortedCount > 0)
+    if (distortedCount == warpedCount)
     {
-        dsp::sinTwoPiLanes (lanes, lanes, distortedCount);
+        dsp::sinTwoPiLanes (phases, lanes, warpedCount);
 
-        for (int k = 0; k < distortedCount; ++k)
+        for (int w = 0; w < warpedCount; ++w)
+            phases[w] = dsp::phaseDistortionWithSine (phases[w], shapes[w]->distortion, lanes[w]);
+    }
+    else if (distortedCount > 0)
+    {
+        int n = 0;
+
+        for (int w = 0; w < warpedCount; ++w)
         {
-            const int w = bent[k];
-            phases[w] = dsp::phaseDistortionWithSine (phases[w], reads[warped[w]].shape->distortion, lanes[k]);
+            if (shapes[w]->distortionSet)
+            {
+                packed[n] = w;
+                lanes[n] = phases[w];
+                ++n;
+            }
+        }
+
+        dsp::sinTwoPiLanes (lanes, lanes, n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            const int w = packed[k];
+            phases[w] = dsp::phaseDistortionWithSine (phases[w], shapes[w]->distortion, lanes[k]);
         }
     }
 
