@@ -219,6 +219,11 @@ public:
     // internal sample of the output sample, whose currentValues it shares.
     void advanceVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lastInternalSample) noexcept;
 
+    // [audio thread] steps of the above, one per tick in clocks, while no route acts: the
+    // routed LFO rate offsets the voice still holds reach its first step and are cleared after
+    // it, and the sequencer settles on the last step when settleLast.
+    void advanceVoiceModulation (Voice& voice, const ModulationClockTick* clocks, int steps, ModulationSettings& settings, bool settleLast) noexcept;
+
     // [audio thread] The 15 source values of a voice, its LFO, envelope and sequencer values
     // taken from the frame.
     void fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept;

@@ -183,6 +183,29 @@ namespace
 // rate reaches only the voice's own phase, and only when the LFO is not clocked. An offset of
 // +0 leaves the rate as it rests: rate + 0 is the rate itself, bar a zero's sign, which the
 // lower limit removes. A cycle of LFO 3 that completes draws the next random hold value.
+// The increment of a voice's own phase without a routed rate offset: the resting one, or the
+// clocked rate's, exactly as advanceLfoPhase takes it.
+double unroutedLfoIncrement (LfoSettings& l, double clockedHz, double rate) noexcept
+{
+    double increment = l.restingIncrement;
+
+    if (clockedHz > 0.0)
+    {
+        const double ownRate = clockedHz;
+
+        if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
+        {
+            l.lastRateSet = true;
+            l.lastRate = ownRate;
+            l.lastIncrement = ownRate / rate;
+        }
+
+        increment = l.lastIncrement;
+    }
+
+    return increment;
+}
+
 void advanceLfoPhase (Voice& voice, int lfo, double& ownPhase, LfoSettings& l, double clockedHz, double rate) noexcept
 {
     const float offset = voice.lfoRateOffsets[lfo];
@@ -273,6 +296,73 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
     {
         voice.seqPhase += clocks.seqStepAdvance;
     }
+}
+
+void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTick* clocks, int steps, ModulationSettings& settings, bool settleLast) noexcept
+{
+    if (steps <= 0)
+        return;
+
+    // No route acts: offsets a route left reach only the first step, which then runs on its
+    // own. The other steps all take the increments of a +0 offset, the state in registers.
+    int first = 0;
+    const auto offsetBits = [&voice] (int lfo) { return std::bit_cast<std::uint32_t> (voice.lfoRateOffsets[lfo]); };
+
+    if ((offsetBits (0) | offsetBits (1) | offsetBits (2)) != 0u)
+    {
+        advanceVoiceModulation (voice, clocks[0], settings, settleLast && steps == 1);
+        std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
+        first = 1;
+    }
+
+    double increments[kLfoCount];
+    bool oneShot[kLfoCount];
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        auto& l = settings.lfos[lfo];
+        oneShot[lfo] = l.oneShot;
+
+        increments[lfo] = unroutedLfoIncrement (l, clocks[0].lfoClockedHz[lfo], settings.rate);
+    }
+
+    double phases[kLfoCount] { voice.lfo1Phase, voice.lfo2Phase, voice.lfo3Phase };
+    float hold = voice.randomHold;
+    float smooth = voice.randomSmooth;
+    std::uint32_t randomState = voice.randomState;
+    const float smoothing = randomSmoothCoefficient;
+
+    for (int k = first; k < steps; ++k)
+    {
+        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        {
+            const double next = phases[lfo] + increments[lfo];
+
+            if (lfo == kLfo3 && next >= 1.0 && (! oneShot[lfo] || phases[lfo] < 1.0))
+                hold = kest::dsp::nextBipolarRandom (randomState);
+
+            phases[lfo] = oneShot[lfo] ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
+        }
+
+        smooth += (hold - smooth) * smoothing;
+
+        if (settings.seqSmoothing || (settleLast && k == steps - 1))
+        {
+            ModulationFrame unread;
+            stepSequencer (voice, clocks[k], settings, unread);
+        }
+        else
+        {
+            voice.seqPhase += clocks[k].seqStepAdvance;
+        }
+    }
+
+    voice.lfo1Phase = phases[0];
+    voice.lfo2Phase = phases[1];
+    voice.lfo3Phase = phases[2];
+    voice.randomHold = hold;
+    voice.randomSmooth = smooth;
+    voice.randomState = randomState;
 }
 
 void SynthEngine::stepSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings, ModulationFrame& frame) noexcept

@@ -306,9 +306,18 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     int displayedVoice = -1;
     ModulationFrame shownFrame;
 
+    // Without a route a voice's sources reach nothing but the display. Their steps then wait
+    // until its envelopes have taken the output sample's internal samples, counted here, and
+    // run on the clocks each of those samples took; the frame a copy reuses holds the envelopes.
+    const bool sourcesStepLater = ! routed && ! reuseFrames;
+    ModulationClockTick ticks[kOversampling];
+    int modulationSteps[kVoiceCount] {};
+    const int highestStepping = topSoundingVoice;
+
     for (int i = 0; i < kOversampling; ++i)
     {
-        const ModulationClockTick clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks (settings.clocks);
+        ModulationClockTick& clocks = ticks[i];
+        clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks (settings.clocks);
         const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
 
         // The voices that sound in this internal sample, in order, and what their mix needs;
@@ -319,14 +328,14 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float voiceAmplitudes[kVoiceCount];
         int count = 0;
 
-        // Each voice that steps its own sources in full overwrites the whole frame.
+        // Each voice that steps its own sources overwrites the whole frame.
         ModulationFrame stepped;
 
         for (int v = 0; v <= topSoundingVoice; ++v)
         {
             Voice& voice = voices[v];
 
-            // The voice's frame where one is read: with routes, and for the displayed voice.
+            // The voice's frame where one is read: with routes, and in a copy that reuses them.
             const ModulationFrame* frame = &stepped;
             float amplitude;
 
@@ -345,39 +354,29 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     continue;
 
                 stepEnvelopes (voice, envelopes);
+                amplitude = voice.ampEnvelope.output;
 
-                // Without a route only the displayed voice's source values are read, and of
-                // those only the ones its last step in this output sample leaves for display;
-                // every other step moves only what later steps read, and the frame gives the
-                // voice's envelopes alone.
-                const bool lastStep = i == kOversampling - 1 || voice.isIdle();
+                if (sourcesStepLater)
+                {
+                    ++modulationSteps[v];
 
-                if (routed || (v == shownVoice && lastStep))
+                    if (recordFrames)
+                    {
+                        auto& envelopesOnly = modulationFrames[i][v];
+                        envelopesOnly = ModulationFrame {};
+                        envelopesOnly.active = true;
+                        envelopesOnly.ampEnvelope = amplitude;
+                        envelopesOnly.modEnvelope1 = voice.modEnvelope1.output;
+                        envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
+                    }
+                }
+                else
                 {
                     stepped = stepVoiceModulation (voice, clocks, modulation, true);
 
                     if (recordFrames)
                         modulationFrames[i][v] = stepped;
                 }
-                else
-                {
-                    advanceVoiceModulation (voice, clocks, modulation, lastStep);
-
-                    if (recordFrames || v == shownVoice)
-                    {
-                        stepped = ModulationFrame {};
-                        stepped.active = true;
-                        stepped.ampEnvelope = voice.ampEnvelope.output;
-                        stepped.modEnvelope1 = voice.modEnvelope1.output;
-                        stepped.modEnvelope2 = voice.modEnvelope2.output;
-
-                        if (recordFrames)
-                            modulationFrames[i][v] = stepped;
-                    }
-                }
-
-                // The modulation step leaves the envelopes alone.
-                amplitude = voice.ampEnvelope.output;
             }
 
             const float* values = currentValues;
@@ -397,7 +396,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 routedTargets[count] = routedValues[v];
                 values = routedValues[v];
             }
-            else
+            else if (reuseFrames)
             {
                 std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
             }
@@ -408,7 +407,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             voiceAmplitudes[count] = amplitude;
             ++count;
 
-            if (v == shownVoice)
+            if (v == shownVoice && ! sourcesStepLater)
                 shownFrame = *frame;
         }
 
@@ -482,6 +481,34 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         decimatorHistory[decimatorIndex] = mix;
         if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
             decimatorIndex = 0;
+    }
+
+    // Each voice's sources take the steps its envelopes took. Only the displayed voice's values
+    // are read, those of its last step: every other step moves only what later steps read, and
+    // the sequencer settles on a voice's last step.
+    if (sourcesStepLater)
+    {
+        for (int v = 0; v <= highestStepping; ++v)
+        {
+            const int steps = modulationSteps[v];
+            Voice& voice = voices[v];
+
+            if (steps == 0)
+                continue;
+
+            if (v != displayedVoice)
+            {
+                advanceVoiceModulation (voice, ticks, steps, modulation, true);
+                continue;
+            }
+
+            advanceVoiceModulation (voice, ticks, steps - 1, modulation, false);
+            shownFrame = stepVoiceModulation (voice, ticks[steps - 1], modulation, true);
+            std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
+
+            if (recordFrames)
+                modulationFrames[steps - 1][v] = shownFrame;
+        }
     }
 
     // The display shows the last internal sample that rendered a voice. That voice's envelopes
