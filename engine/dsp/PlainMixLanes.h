@@ -14,6 +14,22 @@
 // runs it, SSE2 otherwise.
 namespace kest::dsp
 {
+// What every voice of a plain render shares.
+struct PlainMixShared
+{
+    const float* tables[2];    // A's and B's bank: the first level sample
+    bool bModulatesA;
+    float extraPm[2];          // A's and B's extra phase modulation
+    float pm;
+    float fold[2];
+    float level[2];
+    float ring;
+    float sub;
+    float extraSum;
+    bool ringSounds; // ring is not 0
+    bool subSounds;  // sub is not 0
+};
+
 struct PlainMixLanes
 {
     static constexpr int kLanes = 8;
@@ -22,14 +38,13 @@ struct PlainMixLanes
     // What the lanes were filled from: lane k holds the plans of voice[k] for k < filled.
     // Lanes are refilled whenever the plans may have moved and are read only while they hold.
     // Besides the voices' own values, the plans and increments come from the note a voice
-    // plays (its age and pitch), its bend, the rate and the banks.
+    // plays (its age and pitch), its bend, the rate and the banks (mix.tables below).
     const void* voice[kLanes] {};
     std::int32_t filled {};
     std::uint64_t age[kLanes] {};
     double pitch[kLanes] {};
     float bend[kLanes] {};
     double rate {};
-    const float* banks[2] {};
 
     // Per oscillator (0 = A, 1 = B), written when a lane is filled. A read whose weight is
     // exactly 0 names the lower frame A's table: its product is then a zero, as in the
@@ -49,26 +64,15 @@ struct PlainMixLanes
     alignas (32) std::int32_t cycleCount[kLanes] {};
     alignas (32) float cycleMean[kLanes] {};
 
+    // What the voices share, taken with the plans: it stands while they do.
+    PlainMixShared mix {};
+    float noiseLevel {};
+    bool noiseSounds {};
+
     // Per render: the inputs the caller takes for each voice, and the mixes.
     alignas (32) double subSine[kLanes] {};
     alignas (32) float noise[kLanes] {};
     alignas (32) float out[kLanes] {};
-};
-
-// What every voice of a plain render shares.
-struct PlainMixShared
-{
-    const float* tables[2];    // A's and B's bank: the first level sample
-    bool bModulatesA;
-    float extraPm[2];          // A's and B's extra phase modulation
-    float pm;
-    float fold[2];
-    float level[2];
-    float ring;
-    float sub;
-    float extraSum;
-    bool ringSounds; // ring is not 0
-    bool subSounds;  // sub is not 0
 };
 
 // [audio thread] One internal sample of the plain mix for lanes 0 to count - 1: the modulator

@@ -76,4 +76,9 @@ void tanhLanes (const float* x, float* out, int count) noexcept
 {
     kernels().tanh (x, out, count);
 }
+
+void renderPlainMixLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept
+{
+    kernels().plainMix (lanes, shared, count);
+}
 } // namespace kest::dsp

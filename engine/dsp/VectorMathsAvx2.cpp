@@ -9,6 +9,6 @@ namespace kest::dsp::vector_kernels
 {
 KernelTable avx2Kernels() noexcept
 {
-    return makeKernelTable<xsimd::fma3<xsimd::avx2>>();
+    return makeKernelTable<xsimd::fma3<xsimd::avx2>> (&plain_mix_kernels::renderAvx2);
 }
 } // namespace kest::dsp::vector_kernels

@@ -3,6 +3,7 @@
 // The vector-maths kernels for one instruction set, Arch an xsimd architecture. Included only
 // by the file that compiles them for that set, with the matching compiler flags.
 
+#include "engine/dsp/PlainMixLanes.h"
 #include "engine/dsp/VectorMaths.h"
 
 #include <xsimd/xsimd.hpp>
@@ -19,6 +20,7 @@ struct KernelTable
     void (*pow) (const double*, const double*, double*, int) noexcept;
     void (*sinTwoPi) (const double*, double*, int) noexcept;
     void (*tanh) (const float*, float*, int) noexcept;
+    void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int) noexcept;
 };
 
 // A run whose length is not a multiple of the lane count ends in one padded batch; the pad
@@ -179,9 +181,9 @@ inline void tanhKernel (const float* x, float* out, int count) noexcept
 }
 
 template <typename Arch>
-inline KernelTable makeKernelTable() noexcept
+inline KernelTable makeKernelTable (void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int) noexcept) noexcept
 {
-    return { &powKernel<Arch>, &sinTwoPiKernel<Arch>, &tanhKernel<Arch> };
+    return { &powKernel<Arch>, &sinTwoPiKernel<Arch>, &tanhKernel<Arch>, plainMix };
 }
 
 KernelTable sse2Kernels() noexcept;

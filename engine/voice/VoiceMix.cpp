@@ -627,9 +627,26 @@ const WavetableReadPlan& checkedPlan (Voice& voice, int osc, const OscillatorSha
 // not settled first takes its glide and frequencies and checks what its plans come from; a
 // settled one holds them already. On the following settled internal samples all of it stands
 // but the running state, which the lanes carry.
-void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared) noexcept
+void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared,
+                const MixLevels& levels) noexcept
 {
     const PreparedAB& ab = *shared.ab;
+    lanes.mix = { { &context.bankA->levels[0][0][0], &context.bankB->levels[0][0][0] },
+                  ab.bModulatesA,
+                  { ab.extraPmA, ab.extraPmB },
+                  shared.values[param::pm],
+                  { ab.shapeA->fold, ab.shapeB->fold },
+                  { levels.levelA, levels.levelB },
+                  levels.ring,
+                  levels.sub,
+                  ab.extraSum,
+                  ! juce::exactlyEqual (levels.ring, 0.0f),
+                  ! juce::exactlyEqual (levels.sub, 0.0f) };
+    lanes.noiseLevel = levels.noise;
+    lanes.noiseSounds = ! juce::exactlyEqual (levels.noise, 0.0f);
+
+    if (! lanes.noiseSounds)
+        std::fill (std::begin (lanes.noise), std::end (lanes.noise), 0.0f);
 
     for (int osc = 0; osc < 2; ++osc)
     {
@@ -669,8 +686,6 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
 
     lanes.filled = count;
     lanes.rate = context.rate;
-    lanes.banks[kOscA] = &context.bankA->levels[0][0][0];
-    lanes.banks[kOscB] = &context.bankB->levels[0][0][0];
 }
 
 // Whether the lanes hold these voices, none gliding, in this order, with their running state
@@ -691,8 +706,8 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     if (context.settled)
         return true;
 
-    if (! context.standing || ! juce::exactlyEqual (lanes.rate, context.rate) || lanes.banks[kOscA] != &context.bankA->levels[0][0][0]
-        || lanes.banks[kOscB] != &context.bankB->levels[0][0][0])
+    if (! context.standing || ! juce::exactlyEqual (lanes.rate, context.rate) || lanes.mix.tables[kOscA] != &context.bankA->levels[0][0][0]
+        || lanes.mix.tables[kOscB] != &context.bankB->levels[0][0][0])
         return false;
 
     for (int v = 0; v < count; ++v)
@@ -708,34 +723,29 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     return true;
 }
 
-// The plain mix without FM in the lanes, which hold the voices' plans and running state; the
-// state goes back to the voices after it. The noise steps once per voice in voice order.
-void renderLaneMixes (Voice* const* voices, int count, const VoiceMixContext& context, const MixState& shared, const MixLevels& levels,
-                      const double* subSines, std::uint32_t& noiseState, float* out) noexcept
+// The plain mix without FM in the lanes, which hold the voices' plans, running state and
+// what they share; the state goes back to the voices after it. The sub sines are taken at
+// the phases the lanes hold, and the noise steps once per voice in voice order.
+void renderLaneMixes (Voice* const* voices, int count, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
 {
-    auto& lanes = *context.lanes;
-    const PreparedAB& ab = *shared.ab;
-    const dsp::PlainMixShared mix { { &context.bankA->levels[0][0][0], &context.bankB->levels[0][0][0] },
-                                    ab.bModulatesA,
-                                    { ab.extraPmA, ab.extraPmB },
-                                    shared.values[param::pm],
-                                    { ab.shapeA->fold, ab.shapeB->fold },
-                                    { levels.levelA, levels.levelB },
-                                    levels.ring,
-                                    levels.sub,
-                                    ab.extraSum,
-                                    ! juce::exactlyEqual (levels.ring, 0.0f),
-                                    ! juce::exactlyEqual (levels.sub, 0.0f) };
-    const bool noiseSounds = ! juce::exactlyEqual (levels.noise, 0.0f);
+    if (lanes.mix.subSounds)
+        dsp::sinTwoPiLanes (lanes.subPhase, lanes.subSine, count);
 
-    for (int v = 0; v < count; ++v)
+    if (lanes.noiseSounds)
     {
-        lanes.subSine[v] = subSines[v];
-        noiseState = dsp::xorshift32 (noiseState);
-        lanes.noise[v] = noiseSounds ? dsp::bipolarFromState (noiseState) * levels.noise : 0.0f;
+        for (int v = 0; v < count; ++v)
+        {
+            noiseState = dsp::xorshift32 (noiseState);
+            lanes.noise[v] = dsp::bipolarFromState (noiseState) * lanes.noiseLevel;
+        }
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            noiseState = dsp::xorshift32 (noiseState);
     }
 
-    dsp::renderPlainMixLanes (lanes, mix, count);
+    dsp::renderPlainMixLanes (lanes, lanes.mix, count);
 
     for (int v = 0; v < count; ++v)
     {
@@ -755,6 +765,13 @@ void renderLaneMixes (Voice* const* voices, int count, const VoiceMixContext& co
 // per voice in voice order.
 void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
+    // Lanes that hold these voices hold all the mix reads besides.
+    if (context.lanes != nullptr && count >= kMinLaneVoices && lanesHold (context, voices, pitchBends, count))
+    {
+        renderLaneMixes (voices, count, *context.lanes, noiseState, out);
+        return;
+    }
+
     MixState shared;
     shared.values = values[0];
     chooseExtraSources (shared);
@@ -785,10 +802,8 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
         return;
     }
 
-    if (! lanesHold (context, voices, pitchBends, count))
-        fillLanes (*context.lanes, voices, pitchBends, count, context, shared);
-
-    renderLaneMixes (voices, count, context, shared, levels, subSines, noiseState, out);
+    fillLanes (*context.lanes, voices, pitchBends, count, context, shared, levels);
+    renderLaneMixes (voices, count, *context.lanes, noiseState, out);
 }
 } // namespace
 
