@@ -157,6 +157,15 @@ void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
     copy.lastModEnvelope2Position = main.lastModEnvelope2Position;
     copy.lastAmpEnvelopePosition = main.lastAmpEnvelopePosition;
 }
+// The clocks of an output sample's internal samples, each written before it is read. Left
+// uninitialised: a copy that reuses its main engine's frames takes no clocks at all.
+union ClockTicks
+{
+    ClockTicks() noexcept {}
+
+    ModulationClockTick at[SynthEngine::kOversampling];
+};
+
 // What an output sample decides before its voices: the render settings are dropped when the
 // parameters or the rate moved, and whether this engine reuses its main engine's modulation
 // frames (the answer) or records its own, whose slots are then cleared. Frames carry the LFO
@@ -310,14 +319,16 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // until its envelopes have taken the output sample's internal samples, counted here, and
     // run on the clocks each of those samples took; the frame a copy reuses holds the envelopes.
     const bool sourcesStepLater = ! routed && ! reuseFrames;
-    ModulationClockTick ticks[kOversampling];
+    ClockTicks ticks;
     int modulationSteps[kVoiceCount] {};
     const int highestStepping = topSoundingVoice;
 
     for (int i = 0; i < kOversampling; ++i)
     {
-        ModulationClockTick& clocks = ticks[i];
-        clocks = reuseFrames ? ModulationClockTick {} : advanceModulationClocks (settings.clocks);
+        const ModulationClockTick& clocks = ticks.at[i];
+
+        if (! reuseFrames)
+            ticks.at[i] = advanceModulationClocks (settings.clocks);
         const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
 
         // The voices that sound in this internal sample, in order, and what their mix needs;
@@ -498,12 +509,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
             if (v != displayedVoice)
             {
-                advanceVoiceModulation (voice, ticks, steps, modulation, true);
+                advanceVoiceModulation (voice, ticks.at, steps, modulation, true);
                 continue;
             }
 
-            advanceVoiceModulation (voice, ticks, steps - 1, modulation, false);
-            shownFrame = stepVoiceModulation (voice, ticks[steps - 1], modulation, true);
+            advanceVoiceModulation (voice, ticks.at, steps - 1, modulation, false);
+            shownFrame = stepVoiceModulation (voice, ticks.at[steps - 1], modulation, true);
             std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
 
             if (recordFrames)
