@@ -432,7 +432,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         }
 
         float voiceMixes[kVoiceCount];
-        mixContext.settled = i > 0;
+        // A route moves a voice's values from one internal sample to the next.
+        mixContext.settled = i > 0 && ! routed;
         renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
 
         // The filters of the voices whose filter block runs, side by side.
