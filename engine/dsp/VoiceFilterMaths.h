@@ -3,7 +3,9 @@
 #include "engine/dsp/ExactZero.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace kest::dsp
@@ -148,6 +150,36 @@ inline float blendResponses (const float (&weights)[kFilterTypeCount], const Fil
     y += weights[4] * r.bandPass;
     y += weights[5] * r.notch;
     return y;
+}
+
+// The one type whose weight is not zero, or -1 while several are (or none is). A zero of
+// either sign is a zero; NaN is not.
+inline int soleWeightedType (const float (&weights)[kFilterTypeCount]) noexcept
+{
+    int sole = -1;
+    int weighted = 0;
+
+    for (int i = 0; i < kFilterTypeCount; ++i)
+    {
+        // The bits without the sign are 0 for a zero alone.
+        if ((std::bit_cast<std::uint32_t> (weights[i]) << 1) != 0)
+        {
+            sole = i;
+            ++weighted;
+        }
+    }
+
+    return weighted == 1 ? sole : -1;
+}
+
+// blendResponses while type alone has a weight other than zero. The responses are always
+// finite, so each other term of the blend is a zero, which leaves the sum as it is but for
+// the sign of a zero sum; the filter's output is the same for either sign, since it takes
+// the blend only through y - input and a zero input adds nothing to y's sign.
+inline float soleResponse (const float (&weights)[kFilterTypeCount], const FilterResponses& r, int type) noexcept
+{
+    const float responses[kFilterTypeCount] { r.lowPass12, r.lowPass24, r.highPass12, r.highPass24, r.bandPass, r.notch };
+    return weights[type] * responses[type];
 }
 
 // Keeps the level near that of resonance 0 as Q rises: 1 at Q 0.7071, about 0.297 at Q 8.

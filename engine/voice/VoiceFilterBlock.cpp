@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 
@@ -83,15 +84,23 @@ FilterBlockInputs blockInputs (const FilterContext& context) noexcept
     return inputs;
 }
 
-// Compared word by word without an early exit, so the loop becomes a few vector compares.
+// The words in pairs, without an early exit: a few wide compares.
+std::uint64_t wordPair (const std::uint32_t* words) noexcept
+{
+    std::uint64_t pair;
+    std::memcpy (&pair, words, sizeof (pair));
+    return pair;
+}
+
 bool sameInputs (const FilterBlockInputs& x, const FilterBlockInputs& y) noexcept
 {
-    std::uint32_t differ = 0;
+    static_assert (FilterBlockInputs::kWordCount % 2 == 0);
+    std::uint64_t differ = x.rateBits ^ y.rateBits;
 
-    for (int i = 0; i < FilterBlockInputs::kWordCount; ++i)
-        differ |= x.words[i] ^ y.words[i];
+    for (int i = 0; i < FilterBlockInputs::kWordCount; i += 2)
+        differ |= wordPair (x.words + i) ^ wordPair (y.words + i);
 
-    return differ == 0 && x.rateBits == y.rateBits;
+    return differ == 0;
 }
 
 // Begins the three paths of a voice, running[p] telling which filter. While the inputs repeat
@@ -136,44 +145,41 @@ void runPaths (Voice* const* voices,
 {
     constexpr int kMaxLanes = kMaxVoices * kPathCount;
     float lanes[kMaxLanes];
-    float shaped[kMaxVoices][kPathCount];
+    bool driven[kMaxVoices][kPathCount];
     int m = 0;
 
     for (int k = 0; k < n; ++k)
     {
         for (const int p : paths)
         {
-            shaped[k][p] = inputs[k][p];
             const VoiceFilterState& state = voices[blocks[k]]->filters[p];
+            driven[k][p] = running[k][p] && state.driven();
 
-            if (running[k][p] && state.driven())
+            if (driven[k][p])
                 lanes[m++] = state.derived.driveGain * inputs[k][p];
         }
     }
 
     if (m > 0)
-    {
         kest::dsp::tanhLanes (lanes, lanes, m);
-        m = 0;
 
-        for (int k = 0; k < n; ++k)
-        {
-            for (const int p : paths)
-            {
-                const VoiceFilterState& state = voices[blocks[k]]->filters[p];
-
-                if (running[k][p] && state.driven())
-                    shaped[k][p] = lanes[m++] / state.derived.driveGainRoot;
-            }
-        }
-    }
+    m = 0;
 
     for (int k = 0; k < n; ++k)
     {
         for (const int p : paths)
         {
             VoiceFilterState& state = voices[blocks[k]]->filters[p];
-            outputs[k][p] = running[k][p] ? state.finish (inputs[k][p], shaped[k][p]) : inputs[k][p];
+            const float x = inputs[k][p];
+
+            if (! running[k][p])
+            {
+                outputs[k][p] = x;
+                continue;
+            }
+
+            const float u = driven[k][p] ? lanes[m++] / state.derived.driveGainRoot : x;
+            outputs[k][p] = state.finish (x, u);
         }
     }
 }

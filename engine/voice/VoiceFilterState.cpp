@@ -139,6 +139,7 @@ bool VoiceFilterState::beginSmoothing (float on, int type, float cutoff, float r
     mixSmoothed += (targetMix - mixSmoothed) * a;
 
     dsp::glideTypeWeights (typeWeights, active, a);
+    derived.soleType = dsp::soleWeightedType (typeWeights);
 
     const auto cutoffBits = std::bit_cast<std::uint32_t> (cutoffSmoothed);
     const auto resonanceBits = std::bit_cast<std::uint32_t> (resonanceSmoothed);

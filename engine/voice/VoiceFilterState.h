@@ -44,6 +44,7 @@ struct VoiceFilterState
         kest::dsp::SvfStepCoefficients firstStage {};  // the resonant stage
         kest::dsp::SvfStepCoefficients extraStages {}; // the 24 dB types' stages, Butterworth
         float compensation {};
+        std::int32_t soleType { -1 }; // the only type with a weight, or -1: see soleWeightedType
 
         bool driveValid {};
         std::uint32_t driveBits {};
@@ -98,7 +99,7 @@ inline float VoiceFilterState::finish (float input, float u) noexcept
     if (typeWeights[toIndex (VoiceFilterType::highPass24)] > kAudibleTypeWeight)
         responses.highPass24 = dsp::svfStep (svfStates[2], first.highPass, derived.extraStages).highPass;
 
-    float y = dsp::blendResponses (typeWeights, responses);
+    float y = derived.soleType >= 0 ? dsp::soleResponse (typeWeights, responses, derived.soleType) : dsp::blendResponses (typeWeights, responses);
     y = std::clamp (y * derived.compensation, -kOutputLimit, kOutputLimit);
 
     return input + (y - input) * mixSmoothed;

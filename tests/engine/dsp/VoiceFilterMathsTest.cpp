@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -140,5 +144,47 @@ TEST (Svf, TypeWeightsGlideTowardTheActiveTypeAndWeightTheResponses)
 
     const float single[dsp::kFilterTypeCount] { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
     EXPECT_EQ (dsp::blendResponses (single, r), 32.0f);
+}
+
+// While one type alone carries a weight, the filter takes that response alone: for every
+// response, input and mix (zeros of both signs among them) its output keeps the full
+// blend's bits. Two weights or none leave the full blend.
+TEST (Svf, ASoleWeightedTypeGivesTheFullBlendsOutput)
+{
+    EXPECT_EQ (dsp::soleWeightedType ({ 0.0f, 0.0f, 0.0f, 0.3f, -0.0f, 0.0f }), 3);
+    EXPECT_EQ (dsp::soleWeightedType ({ 0.0f, 1.0e-30f, 0.0f, 0.3f, 0.0f, 0.0f }), -1);
+    EXPECT_EQ (dsp::soleWeightedType ({ 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }), -1);
+
+    constexpr float values[] { 0.0f, -0.0f, 0.25f, -0.75f, 1.0e-38f };
+    const auto bits = [] (float x) { return std::bit_cast<std::uint32_t> (x); };
+
+    for (int type = 0; type < dsp::kFilterTypeCount; ++type)
+    {
+        float weights[dsp::kFilterTypeCount] {};
+        weights[type] = 0.9f;
+        ASSERT_EQ (dsp::soleWeightedType (weights), type);
+
+        for (const float response : values)
+        {
+            for (const float other : values)
+            {
+                float r[dsp::kFilterTypeCount];
+                std::fill (std::begin (r), std::end (r), other);
+                r[type] = response;
+                const dsp::FilterResponses responses { r[0], r[1], r[2], r[3], r[4], r[5] };
+
+                for (const float input : values)
+                {
+                    for (const float mix : { 1.0f, 0.5f, 0.0f })
+                    {
+                        const float blended = dsp::blendResponses (weights, responses);
+                        const float sole = dsp::soleResponse (weights, responses, type);
+                        EXPECT_EQ (bits (input + (blended - input) * mix), bits (input + (sole - input) * mix))
+                            << "type " << type << ", response " << response << ", input " << input << ", mix " << mix;
+                    }
+                }
+            }
+        }
+    }
 }
 } // namespace
