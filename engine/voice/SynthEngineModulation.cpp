@@ -179,60 +179,52 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
 
 namespace
 {
-// Moves a voice's own phase of one LFO on by one internal sample. Route modulation of the
-// rate reaches only the voice's own phase, and only when the LFO is not clocked. An offset of
-// +0 leaves the rate as it rests: rate + 0 is the rate itself, bar a zero's sign, which the
-// lower limit removes. A cycle of LFO 3 that completes draws the next random hold value.
+// The increment of a voice's own phase at a rate other than the resting one, kept with the
+// rate it came from: the division is taken again only when the rate's bits change.
+double lfoIncrementAt (LfoSettings& l, double ownRate, double rate) noexcept
+{
+    if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
+    {
+        l.lastRateSet = true;
+        l.lastRate = ownRate;
+        l.lastIncrement = ownRate / rate;
+    }
+
+    return l.lastIncrement;
+}
+
 // The increment of a voice's own phase without a routed rate offset: the resting one, or the
 // clocked rate's, exactly as advanceLfoPhase takes it.
 double unroutedLfoIncrement (LfoSettings& l, double clockedHz, double rate) noexcept
 {
-    double increment = l.restingIncrement;
-
-    if (clockedHz > 0.0)
-    {
-        const double ownRate = clockedHz;
-
-        if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
-        {
-            l.lastRateSet = true;
-            l.lastRate = ownRate;
-            l.lastIncrement = ownRate / rate;
-        }
-
-        increment = l.lastIncrement;
-    }
-
-    return increment;
+    return clockedHz > 0.0 ? lfoIncrementAt (l, clockedHz, rate) : l.restingIncrement;
 }
 
+// One internal sample of an LFO phase. A cycle of LFO 3 that completes draws the next random
+// hold value; a one-shot LFO stops at the end of its cycle and draws no more.
+forcedinline double nextLfoPhase (int lfo, double phase, double increment, bool oneShot, float& randomHold, std::uint32_t& randomState) noexcept
+{
+    const double next = phase + increment;
+
+    if (lfo == kLfo3 && next >= 1.0 && (! oneShot || phase < 1.0))
+        randomHold = kest::dsp::nextBipolarRandom (randomState);
+
+    return oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
+}
+
+// Moves a voice's own phase of one LFO on by one internal sample. Route modulation of the
+// rate reaches only the voice's own phase, and only when the LFO is not clocked. An offset of
+// +0 leaves the rate as it rests: rate + 0 is the rate itself, bar a zero's sign, which the
+// lower limit removes.
 void advanceLfoPhase (Voice& voice, int lfo, double& ownPhase, LfoSettings& l, double clockedHz, double rate) noexcept
 {
     const float offset = voice.lfoRateOffsets[lfo];
     double increment = l.restingIncrement;
 
     if (clockedHz > 0.0 || std::bit_cast<std::uint32_t> (offset) != 0u)
-    {
-        double ownRate = limitedLfoRate (l.rate + offset);
-        if (clockedHz > 0.0)
-            ownRate = clockedHz;
+        increment = lfoIncrementAt (l, clockedHz > 0.0 ? clockedHz : limitedLfoRate (l.rate + offset), rate);
 
-        if (! l.lastRateSet || std::bit_cast<std::uint64_t> (ownRate) != std::bit_cast<std::uint64_t> (l.lastRate))
-        {
-            l.lastRateSet = true;
-            l.lastRate = ownRate;
-            l.lastIncrement = ownRate / rate;
-        }
-
-        increment = l.lastIncrement;
-    }
-
-    const double next = ownPhase + increment;
-
-    if (lfo == kLfo3 && next >= 1.0 && (! l.oneShot || ownPhase < 1.0))
-        voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);
-
-    ownPhase = l.oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
+    ownPhase = nextLfoPhase (lfo, ownPhase, increment, l.oneShot, voice.randomHold, voice.randomState);
 }
 
 double& ownLfoPhase (Voice& voice, int lfo) noexcept
@@ -335,14 +327,7 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
     for (int k = first; k < steps; ++k)
     {
         for (int lfo = 0; lfo < kLfoCount; ++lfo)
-        {
-            const double next = phases[lfo] + increments[lfo];
-
-            if (lfo == kLfo3 && next >= 1.0 && (! oneShot[lfo] || phases[lfo] < 1.0))
-                hold = kest::dsp::nextBipolarRandom (randomState);
-
-            phases[lfo] = oneShot[lfo] ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
-        }
+            phases[lfo] = nextLfoPhase (lfo, phases[lfo], increments[lfo], oneShot[lfo], hold, randomState);
 
         smooth += (hold - smooth) * smoothing;
 
