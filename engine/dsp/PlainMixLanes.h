@@ -10,8 +10,8 @@
 //
 // Each step takes the scalar mix's arithmetic in its order, without fused multiply-adds, so
 // every lane gets bit for bit what the scalar mix gives its voice. The instruction set is
-// the one kest::dsp::activeInstructionSet() names: AVX2 with 8-lane gathers where the machine
-// runs it, SSE2 otherwise.
+// the one kest::dsp::activeInstructionSet() names: AVX2 with 8 lanes where the machine runs
+// it, SSE2 with 4 otherwise; each lane loads the two samples around its phase as one pair.
 namespace kest::dsp
 {
 // What every voice of a plain render shares.
