@@ -57,33 +57,46 @@ struct PlainMixLanes
     bool singleFrame[2] {}; // every filled lane's u is 0
     bool singleLevel[2] {}; // every filled lane's w is 0
 
-    // The voices' running state, loaded before a render and stored back after it.
-    alignas (32) double phase[2][kLanes] {};
-    alignas (32) double subPhase[kLanes] {};
-    alignas (32) double cycleSum[kLanes] {};   // the modulator's running cycle sum
-    alignas (32) std::int32_t cycleCount[kLanes] {};
-    alignas (32) float cycleMean[kLanes] {};
+    // The voices' running state by step: row 0 is where a render starts, row s + 1 what its
+    // internal sample s leaves. A render's later rows stand ready for the internal samples
+    // that follow it, and the rows up to the last one taken hold what the voices played.
+    static constexpr int kSamples = 4; // internal samples one render takes at most
+    alignas (32) double phase[kSamples + 1][2][kLanes] {};
+    alignas (32) double subPhase[kSamples + 1][kLanes] {};
+    alignas (32) double cycleSum[kSamples + 1][kLanes] {};   // the modulator's running cycle sum
+    alignas (32) std::int32_t cycleCount[kSamples + 1][kLanes] {};
+    alignas (32) float cycleMean[kSamples + 1][kLanes] {};
 
     // What the voices share, taken with the plans: it stands while they do.
     PlainMixShared mix {};
     float noiseLevel {};
     bool noiseSounds {};
 
-    // Per render: the inputs the caller takes for each voice, and the mixes.
-    alignas (32) double subSine[kLanes] {};
-    alignas (32) float noise[kLanes] {};
-    alignas (32) float out[kLanes] {};
+    // Per render: the noise the caller takes for each internal sample and voice, the sub sines
+    // the render takes at the rows' sub phases, and the mixes.
+    alignas (32) float noise[kSamples][kLanes] {};
+    alignas (32) double subSine[kSamples][kLanes] {};
+    alignas (32) float out[kSamples][kLanes] {};
+
+    // The last render: how many internal samples it took, for how many voices, how many of
+    // them the voices have taken, and the noise generator's state after each.
+    std::int32_t rendered {};
+    std::int32_t renderedCount {};
+    std::int32_t taken {};
+    std::uint32_t noiseAfter[kSamples] {};
 };
 
-// [audio thread] One internal sample of the plain mix for lanes 0 to count - 1: the modulator
-// read at its phase plus its extra phase modulation, the carrier at its phase plus the
-// modulator's phase modulation, each folded; then the phases move on, the modulator's cycle
-// sum takes its output, and the levels, ring, sub, noise and extra sum give out.
-void renderPlainMixLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept;
+// [audio thread] Internal samples 0 to samples - 1 (at most kSamples) of the plain mix for
+// lanes 0 to count - 1, each from the state row before it: the modulator read at its phase
+// plus its extra phase modulation, the carrier at its phase plus the modulator's phase
+// modulation, each folded; then the phases move on, the modulator's cycle sum takes its
+// output, and the levels, ring, sub, noise and extra sum give out. The internal samples'
+// reads do not wait on one another, so they overlap.
+void renderPlainMixLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept;
 
 namespace plain_mix_kernels
 {
-void renderSse2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept;
-void renderAvx2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept;
+void renderSse2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept;
+void renderAvx2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept;
 } // namespace plain_mix_kernels
 } // namespace kest::dsp

@@ -91,8 +91,8 @@ struct Avx2
 };
 } // namespace
 
-void renderAvx2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept
+void renderAvx2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept
 {
-    renderLanes<Avx2> (lanes, shared, count);
+    renderLanes<Avx2> (lanes, shared, count, samples);
 }
 } // namespace kest::dsp::plain_mix_kernels

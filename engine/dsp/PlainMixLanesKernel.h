@@ -5,6 +5,7 @@
 // has external linkage: a copy compiled for AVX2 must never stand in for the baseline one.
 
 #include "engine/dsp/PlainMixLanes.h"
+#include "engine/dsp/VectorMaths.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,25 +51,40 @@ struct Kernel
     int lane;      // the group's first lane
     int liveMask;  // the group's lanes below count
 
-    // Wraps the phases at p into the cycle; the lanes that leave it take the scalar wrap.
-    void wrapPhases (double* p, D lo, D hi) const noexcept
+    static D loadD (const double* p) noexcept { return V::loadD (p); }
+
+    static void storeD (double* p, D lo, D hi) noexcept
     {
         V::storeD (p, lo);
         V::storeD (p + kHalf, hi);
+    }
+
+    // Wraps the phases lo, hi into the cycle; the lanes that leave it take the scalar wrap.
+    void wrap (D& lo, D& hi) const noexcept
+    {
         int outside = (V::outsideUnitD (lo) | (V::outsideUnitD (hi) << kHalf)) & liveMask;
+
+        if (outside == 0)
+            return;
+
+        alignas (32) double p[kArraySize];
+        storeD (p, lo, hi);
 
         for (; outside != 0; outside &= outside - 1)
         {
             const int k = __builtin_ctz (static_cast<unsigned> (outside));
             p[k] = wrapPhase (p[k]);
         }
+
+        lo = V::loadD (p);
+        hi = V::loadD (p + kHalf);
     }
 
-    // The read of oscillator osc at the wrapped phases at p, then its fold.
-    F readAndFold (int osc, const double* p) const noexcept
+    // The read of oscillator osc at the wrapped phases lo, hi, then its fold.
+    F readAndFold (int osc, D phaseLo, D phaseHi) const noexcept
     {
-        const D positionLo = V::mulD (V::loadD (p), V::setD (kFrameSize));
-        const D positionHi = V::mulD (V::loadD (p + kHalf), V::setD (kFrameSize));
+        const D positionLo = V::mulD (phaseLo, V::setD (kFrameSize));
+        const D positionHi = V::mulD (phaseHi, V::setD (kFrameSize));
         const I i0 = V::truncate (positionLo, positionHi);
         D wholeLo;
         D wholeHi;
@@ -160,81 +176,173 @@ struct Kernel
         return V::subF (one, V::mulF (V::setF (4.0f), V::absF (V::subF (q, V::setF (0.5f)))));
     }
 
-    void run() const noexcept
+    // The sub phases of every internal sample, row by row.
+    void moveSubPhases (int samples) const noexcept
+    {
+        const D incrementLo = loadD (&lanes.subIncrement[lane]);
+        const D incrementHi = loadD (&lanes.subIncrement[lane + kHalf]);
+        D lo = loadD (&lanes.subPhase[0][lane]);
+        D hi = loadD (&lanes.subPhase[0][lane + kHalf]);
+
+        for (int s = 0; s < samples; ++s)
+        {
+            lo = V::addD (lo, incrementLo);
+            hi = V::addD (hi, incrementHi);
+            wrap (lo, hi);
+            storeD (&lanes.subPhase[s + 1][lane], lo, hi);
+        }
+    }
+
+    // The modulator of every internal sample: its read, then its cycle sum and phase move on;
+    // completed cycles (rare) take their mean lane by lane.
+    void renderModulator (int m, int samples, F* outputs) const noexcept
+    {
+        const D extraPm = V::setD (static_cast<double> (shared.extraPm[m]));
+        const D incrementLo = loadD (&lanes.increment[m][lane]);
+        const D incrementHi = loadD (&lanes.increment[m][lane + kHalf]);
+        D phaseLo = loadD (&lanes.phase[0][m][lane]);
+        D phaseHi = loadD (&lanes.phase[0][m][lane + kHalf]);
+        D sumLo = loadD (&lanes.cycleSum[0][lane]);
+        D sumHi = loadD (&lanes.cycleSum[0][lane + kHalf]);
+        I cycleCount = V::loadI (&lanes.cycleCount[0][lane]);
+        F mean = V::loadF (&lanes.cycleMean[0][lane]);
+
+        for (int s = 0; s < samples; ++s)
+        {
+            D readLo = V::addD (phaseLo, extraPm);
+            D readHi = V::addD (phaseHi, extraPm);
+            wrap (readLo, readHi);
+            const F output = readAndFold (m, readLo, readHi);
+            outputs[s] = output;
+
+            D outputLo;
+            D outputHi;
+            V::toDouble (output, outputLo, outputHi);
+            sumLo = V::addD (sumLo, outputLo);
+            sumHi = V::addD (sumHi, outputHi);
+            cycleCount = V::addI (cycleCount, V::setI (1));
+            phaseLo = V::addD (phaseLo, incrementLo);
+            phaseHi = V::addD (phaseHi, incrementHi);
+
+            double* sum = &lanes.cycleSum[s + 1][lane];
+            std::int32_t* counts = &lanes.cycleCount[s + 1][lane];
+            float* means = &lanes.cycleMean[s + 1][lane];
+            storeD (sum, sumLo, sumHi);
+            V::storeI (counts, cycleCount);
+            V::storeF (means, mean);
+
+            int done = (V::atLeastOneD (phaseLo) | (V::atLeastOneD (phaseHi) << kHalf)) & liveMask;
+
+            if (done != 0)
+            {
+                for (; done != 0; done &= done - 1)
+                {
+                    const int k = __builtin_ctz (static_cast<unsigned> (done));
+                    means[k] = static_cast<float> (sum[k] / counts[k]);
+                    sum[k] = 0.0;
+                    counts[k] = 0;
+                }
+
+                sumLo = loadD (sum);
+                sumHi = loadD (sum + kHalf);
+                cycleCount = V::loadI (counts);
+                mean = V::loadF (means);
+            }
+
+            wrap (phaseLo, phaseHi);
+            storeD (&lanes.phase[s + 1][m][lane], phaseLo, phaseHi);
+        }
+    }
+
+    // The carrier of every internal sample, at its phase plus the modulator's phase
+    // modulation; then its phase moves on plainly.
+    void renderCarrier (int c, int samples, const F* modulators, F* outputs) const noexcept
+    {
+        const F pm = V::setF (shared.pm);
+        const F extraPm = V::setF (shared.extraPm[c]);
+        const D incrementLo = loadD (&lanes.increment[c][lane]);
+        const D incrementHi = loadD (&lanes.increment[c][lane + kHalf]);
+        D phaseLo = loadD (&lanes.phase[0][c][lane]);
+        D phaseHi = loadD (&lanes.phase[0][c][lane + kHalf]);
+
+        for (int s = 0; s < samples; ++s)
+        {
+            D pmLo;
+            D pmHi;
+            V::toDouble (V::addF (V::mulF (modulators[s], pm), extraPm), pmLo, pmHi);
+            D readLo = V::addD (phaseLo, pmLo);
+            D readHi = V::addD (phaseHi, pmHi);
+            wrap (readLo, readHi);
+            outputs[s] = readAndFold (c, readLo, readHi);
+
+            phaseLo = V::addD (phaseLo, incrementLo);
+            phaseHi = V::addD (phaseHi, incrementHi);
+            wrap (phaseLo, phaseHi);
+            storeD (&lanes.phase[s + 1][c][lane], phaseLo, phaseHi);
+        }
+    }
+
+    void run (int samples) const noexcept
     {
         const int m = shared.bModulatesA ? 1 : 0; // the modulator
         const int c = 1 - m;                      // the carrier
-        alignas (32) double readPhase[kArraySize];
+        F modulator[PlainMixLanes::kSamples];
+        F carrier[PlainMixLanes::kSamples];
 
-        const D extraPm = V::setD (static_cast<double> (shared.extraPm[m]));
-        wrapPhases (readPhase, V::addD (V::loadD (&lanes.phase[m][lane]), extraPm), V::addD (V::loadD (&lanes.phase[m][lane + kHalf]), extraPm));
-        const F modulator = readAndFold (m, readPhase);
-
-        D pmLo;
-        D pmHi;
-        V::toDouble (V::addF (V::mulF (modulator, V::setF (shared.pm)), V::setF (shared.extraPm[c])), pmLo, pmHi);
-        wrapPhases (readPhase, V::addD (V::loadD (&lanes.phase[c][lane]), pmLo), V::addD (V::loadD (&lanes.phase[c][lane + kHalf]), pmHi));
-        const F carrier = readAndFold (c, readPhase);
-
-        // The phases move on: the carrier's plainly, the modulator's with its cycle sum, whose
-        // completed cycles (rare) take their mean lane by lane.
-        double* carrierPhase = &lanes.phase[c][lane];
-        wrapPhases (carrierPhase, V::addD (V::loadD (carrierPhase), V::loadD (&lanes.increment[c][lane])),
-                    V::addD (V::loadD (carrierPhase + kHalf), V::loadD (&lanes.increment[c][lane + kHalf])));
-
-        D modulatorLo;
-        D modulatorHi;
-        V::toDouble (modulator, modulatorLo, modulatorHi);
-        double* sum = &lanes.cycleSum[lane];
-        V::storeD (sum, V::addD (V::loadD (sum), modulatorLo));
-        V::storeD (sum + kHalf, V::addD (V::loadD (sum + kHalf), modulatorHi));
-        std::int32_t* cycleCount = &lanes.cycleCount[lane];
-        V::storeI (cycleCount, V::addI (V::loadI (cycleCount), V::setI (1)));
-
-        double* modulatorPhase = &lanes.phase[m][lane];
-        const D nextLo = V::addD (V::loadD (modulatorPhase), V::loadD (&lanes.increment[m][lane]));
-        const D nextHi = V::addD (V::loadD (modulatorPhase + kHalf), V::loadD (&lanes.increment[m][lane + kHalf]));
-
-        for (int done = (V::atLeastOneD (nextLo) | (V::atLeastOneD (nextHi) << kHalf)) & liveMask; done != 0; done &= done - 1)
-        {
-            const int k = __builtin_ctz (static_cast<unsigned> (done));
-            lanes.cycleMean[lane + k] = static_cast<float> (sum[k] / cycleCount[k]);
-            sum[k] = 0.0;
-            cycleCount[k] = 0;
-        }
-
-        wrapPhases (modulatorPhase, nextLo, nextHi);
+        renderModulator (m, samples, modulator);
+        renderCarrier (c, samples, modulator, carrier);
 
         // Sub, levels, ring, noise and the extra sum, in the scalar mix's order.
-        const F sub = ! shared.subSounds ? V::setF (0.0f)
-                                         : V::mulF (V::toFloat (V::loadD (&lanes.subSine[lane]), V::loadD (&lanes.subSine[lane + kHalf])), V::setF (shared.sub));
-        double* subPhase = &lanes.subPhase[lane];
-        wrapPhases (subPhase, V::addD (V::loadD (subPhase), V::loadD (&lanes.subIncrement[lane])),
-                    V::addD (V::loadD (subPhase + kHalf), V::loadD (&lanes.subIncrement[lane + kHalf])));
-
-        const F a = m == 0 ? modulator : carrier;
-        const F b = m == 0 ? carrier : modulator;
-        const F levelMix = V::addF (V::mulF (V::setF (shared.level[0]), a), V::mulF (V::setF (shared.level[1]), b));
-        F ab = levelMix;
-
-        if (shared.ringSounds)
+        for (int s = 0; s < samples; ++s)
         {
-            const F carrierLevel = V::setF (shared.level[c]);
-            ab = V::addF (V::mulF (V::setF (shared.ring), V::mulF (V::mulF (a, b), carrierLevel)), V::mulF (V::setF (1.0f - shared.ring), levelMix));
-        }
+            const F sub = ! shared.subSounds ? V::setF (0.0f)
+                                             : V::mulF (V::toFloat (loadD (&lanes.subSine[s][lane]), loadD (&lanes.subSine[s][lane + kHalf])), V::setF (shared.sub));
+            const F a = m == 0 ? modulator[s] : carrier[s];
+            const F b = m == 0 ? carrier[s] : modulator[s];
+            const F levelMix = V::addF (V::mulF (V::setF (shared.level[0]), a), V::mulF (V::setF (shared.level[1]), b));
+            F ab = levelMix;
 
-        V::storeF (&lanes.out[lane], V::addF (V::addF (V::addF (ab, sub), V::loadF (&lanes.noise[lane])), V::setF (shared.extraSum)));
+            if (shared.ringSounds)
+            {
+                const F carrierLevel = V::setF (shared.level[c]);
+                ab = V::addF (V::mulF (V::setF (shared.ring), V::mulF (V::mulF (a, b), carrierLevel)), V::mulF (V::setF (1.0f - shared.ring), levelMix));
+            }
+
+            V::storeF (&lanes.out[s][lane], V::addF (V::addF (V::addF (ab, sub), V::loadF (&lanes.noise[s][lane])), V::setF (shared.extraSum)));
+        }
     }
 };
 
 template <typename V>
-inline void renderLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept
+inline void renderLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept
 {
-    for (int lane = 0; lane < count; lane += V::kWidth)
+    const auto forEachGroup = [&] (auto&& step)
     {
-        const int live = count - lane < V::kWidth ? count - lane : V::kWidth;
-        Kernel<V> { lanes, shared, lane, (1 << live) - 1 }.run();
+        for (int lane = 0; lane < count; lane += V::kWidth)
+        {
+            const int live = count - lane < V::kWidth ? count - lane : V::kWidth;
+            step (Kernel<V> { lanes, shared, lane, (1 << live) - 1 });
+        }
+    };
+
+    // The sub sines are taken at the phases each internal sample starts from, all at once
+    // while every lane is live.
+    forEachGroup ([samples] (const Kernel<V>& kernel) { kernel.moveSubPhases (samples); });
+
+    if (shared.subSounds)
+    {
+        if (count == PlainMixLanes::kLanes)
+        {
+            sinTwoPiLanes (&lanes.subPhase[0][0], &lanes.subSine[0][0], samples * PlainMixLanes::kLanes);
+        }
+        else
+        {
+            for (int s = 0; s < samples; ++s)
+                sinTwoPiLanes (&lanes.subPhase[s][0], &lanes.subSine[s][0], count);
+        }
     }
+
+    forEachGroup ([samples] (const Kernel<V>& kernel) { kernel.run (samples); });
 }
 } // namespace
 } // namespace kest::dsp::plain_mix_kernels

@@ -86,8 +86,8 @@ struct Sse2
 };
 } // namespace
 
-void renderSse2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept
+void renderSse2 (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept
 {
-    renderLanes<Sse2> (lanes, shared, count);
+    renderLanes<Sse2> (lanes, shared, count, samples);
 }
 } // namespace kest::dsp::plain_mix_kernels

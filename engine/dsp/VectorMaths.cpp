@@ -77,8 +77,8 @@ void tanhLanes (const float* x, float* out, int count) noexcept
     kernels().tanh (x, out, count);
 }
 
-void renderPlainMixLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count) noexcept
+void renderPlainMixLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept
 {
-    kernels().plainMix (lanes, shared, count);
+    kernels().plainMix (lanes, shared, count, samples);
 }
 } // namespace kest::dsp

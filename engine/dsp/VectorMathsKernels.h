@@ -20,7 +20,7 @@ struct KernelTable
     void (*pow) (const double*, const double*, double*, int) noexcept;
     void (*sinTwoPi) (const double*, double*, int) noexcept;
     void (*tanh) (const float*, float*, int) noexcept;
-    void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int) noexcept;
+    void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int, int) noexcept;
 };
 
 // A run whose length is not a multiple of the lane count ends in one padded batch; the pad
@@ -181,7 +181,7 @@ inline void tanhKernel (const float* x, float* out, int count) noexcept
 }
 
 template <typename Arch>
-inline KernelTable makeKernelTable (void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int) noexcept) noexcept
+inline KernelTable makeKernelTable (void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int, int) noexcept) noexcept
 {
     return { &powKernel<Arch>, &sinTwoPiKernel<Arch>, &tanhKernel<Arch>, plainMix };
 }

@@ -434,6 +434,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float voiceMixes[kVoiceCount];
         // A route moves a voice's values from one internal sample to the next.
         mixContext.settled = i > 0 && ! routed;
+        mixContext.settledAfter = routed ? 0 : kOversampling - 1 - i;
         renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
 
         // The filters of the voices whose filter block runs, side by side.

@@ -646,7 +646,7 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
     lanes.noiseSounds = ! juce::exactlyEqual (levels.noise, 0.0f);
 
     if (! lanes.noiseSounds)
-        std::fill (std::begin (lanes.noise), std::end (lanes.noise), 0.0f);
+        std::fill (&lanes.noise[0][0], &lanes.noise[0][0] + sizeof (lanes.noise) / sizeof (float), 0.0f);
 
     for (int osc = 0; osc < 2; ++osc)
     {
@@ -676,16 +676,18 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
         lanes.increment[kOscB][v] = voice.incrementB;
         lanes.subIncrement[v] = voice.subIncrement;
 
-        lanes.phase[kOscA][v] = voice.phaseA;
-        lanes.phase[kOscB][v] = voice.phaseB;
-        lanes.subPhase[v] = voice.subPhase;
-        lanes.cycleSum[v] = voice.fmDcSum;
-        lanes.cycleCount[v] = voice.fmDcCount;
-        lanes.cycleMean[v] = voice.fmDcMean;
+        lanes.phase[0][kOscA][v] = voice.phaseA;
+        lanes.phase[0][kOscB][v] = voice.phaseB;
+        lanes.subPhase[0][v] = voice.subPhase;
+        lanes.cycleSum[0][v] = voice.fmDcSum;
+        lanes.cycleCount[0][v] = voice.fmDcCount;
+        lanes.cycleMean[0][v] = voice.fmDcMean;
     }
 
     lanes.filled = count;
     lanes.rate = context.rate;
+    lanes.rendered = 0;
+    lanes.taken = 0;
 }
 
 // Whether the lanes hold these voices, none gliding, in this order, with their running state
@@ -723,41 +725,68 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     return true;
 }
 
-// The plain mix without FM in the lanes, which hold the voices' plans, running state and
-// what they share; the state goes back to the voices after it. The sub sines are taken at
-// the phases the lanes hold, and the noise steps once per voice in voice order.
-void renderLaneMixes (Voice* const* voices, int count, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+// The next internal sample of the lanes' last render: its mixes, and the voices' running state
+// and the noise generator's as it leaves them.
+void takeLaneMixes (Voice* const* voices, int count, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
 {
-    if (lanes.mix.subSounds)
-        dsp::sinTwoPiLanes (lanes.subPhase, lanes.subSine, count);
-
-    if (lanes.noiseSounds)
-    {
-        for (int v = 0; v < count; ++v)
-        {
-            noiseState = dsp::xorshift32 (noiseState);
-            lanes.noise[v] = dsp::bipolarFromState (noiseState) * lanes.noiseLevel;
-        }
-    }
-    else
-    {
-        for (int v = 0; v < count; ++v)
-            noiseState = dsp::xorshift32 (noiseState);
-    }
-
-    dsp::renderPlainMixLanes (lanes, lanes.mix, count);
+    const int s = lanes.taken++;
+    const int row = s + 1;
+    noiseState = lanes.noiseAfter[s];
 
     for (int v = 0; v < count; ++v)
     {
         Voice& voice = *voices[v];
-        voice.phaseA = lanes.phase[kOscA][v];
-        voice.phaseB = lanes.phase[kOscB][v];
-        voice.subPhase = lanes.subPhase[v];
-        voice.fmDcSum = lanes.cycleSum[v];
-        voice.fmDcCount = lanes.cycleCount[v];
-        voice.fmDcMean = lanes.cycleMean[v];
-        out[v] = lanes.out[v];
+        voice.phaseA = lanes.phase[row][kOscA][v];
+        voice.phaseB = lanes.phase[row][kOscB][v];
+        voice.subPhase = lanes.subPhase[row][v];
+        voice.fmDcSum = lanes.cycleSum[row][v];
+        voice.fmDcCount = lanes.cycleCount[row][v];
+        voice.fmDcMean = lanes.cycleMean[row][v];
+        out[v] = lanes.out[s][v];
     }
+}
+
+// The plain mix without FM in the lanes, which hold the voices' plans, running state and what
+// they share: this internal sample and the samples - 1 settled ones after it, which the
+// following calls take while the same voices sound. A render starts from the state the voices
+// took last; the noise steps once per voice in voice order, internal sample by internal sample.
+void renderLaneMixes (Voice* const* voices, int count, int samples, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+{
+    if (const int row = lanes.taken; row > 0)
+    {
+        std::copy_n (lanes.phase[row][0], 2 * dsp::PlainMixLanes::kLanes, lanes.phase[0][0]);
+        std::copy_n (lanes.subPhase[row], dsp::PlainMixLanes::kLanes, lanes.subPhase[0]);
+        std::copy_n (lanes.cycleSum[row], dsp::PlainMixLanes::kLanes, lanes.cycleSum[0]);
+        std::copy_n (lanes.cycleCount[row], dsp::PlainMixLanes::kLanes, lanes.cycleCount[0]);
+        std::copy_n (lanes.cycleMean[row], dsp::PlainMixLanes::kLanes, lanes.cycleMean[0]);
+    }
+
+    std::uint32_t noise = noiseState;
+
+    for (int s = 0; s < samples; ++s)
+    {
+        if (lanes.noiseSounds)
+        {
+            for (int v = 0; v < count; ++v)
+            {
+                noise = dsp::xorshift32 (noise);
+                lanes.noise[s][v] = dsp::bipolarFromState (noise) * lanes.noiseLevel;
+            }
+        }
+        else
+        {
+            for (int v = 0; v < count; ++v)
+                noise = dsp::xorshift32 (noise);
+        }
+
+        lanes.noiseAfter[s] = noise;
+    }
+
+    dsp::renderPlainMixLanes (lanes, lanes.mix, count, samples);
+    lanes.rendered = samples;
+    lanes.renderedCount = count;
+    lanes.taken = 0;
+    takeLaneMixes (voices, count, lanes, noiseState, out);
 }
 
 // The plain case: what the voices share is read once, and a voice that has settled skips its
@@ -768,7 +797,14 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     // Lanes that hold these voices hold all the mix reads besides.
     if (context.lanes != nullptr && count >= kMinLaneVoices && lanesHold (context, voices, pitchBends, count))
     {
-        renderLaneMixes (voices, count, *context.lanes, noiseState, out);
+        auto& lanes = *context.lanes;
+
+        // A settled internal sample the last render took already, unless a voice fell silent.
+        if (context.settled && lanes.taken < lanes.rendered && count == lanes.renderedCount)
+            takeLaneMixes (voices, count, lanes, noiseState, out);
+        else
+            renderLaneMixes (voices, count, 1 + context.settledAfter, lanes, noiseState, out);
+
         return;
     }
 
@@ -803,7 +839,7 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     }
 
     fillLanes (*context.lanes, voices, pitchBends, count, context, shared, levels);
-    renderLaneMixes (voices, count, *context.lanes, noiseState, out);
+    renderLaneMixes (voices, count, 1 + context.settledAfter, *context.lanes, noiseState, out);
 }
 } // namespace
 

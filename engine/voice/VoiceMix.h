@@ -29,6 +29,11 @@ struct VoiceMixContext
     // gliding then has the frequencies, band levels and read plans it left in its caches.
     bool settled {};
 
+    // How many internal samples follow this one in its output sample, each settled. The mix is
+    // asked for each of them next, with these voices but those that fall silent meanwhile, so
+    // the lanes may take them with this one.
+    int settledAfter {};
+
     // Set while the values, shapes and the wiring of the routes stand as they stood for the
     // previous output sample. A voice that plays the note it played then, at the same bend,
     // rate and banks, and is not gliding, then holds what it derived then.

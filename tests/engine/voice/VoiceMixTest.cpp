@@ -382,7 +382,7 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
     constexpr int kVoices = 6;
     constexpr int kOutputSamples = 500;
-    constexpr int kStopSample = kOutputSamples * SynthEngine::kOversampling / 2 + 1; // a settled internal sample
+    constexpr int kStopSample = kOutputSamples * SynthEngine::kOversampling * 3 / 5 + 1; // settled, after the glide
     constexpr int kJumpSample = kOutputSamples; // the first internal sample of an output sample
     constexpr int kNewNoteSample = kOutputSamples * 3;
 
@@ -394,12 +394,14 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
     const Mode modes[] { { false, dsp::widestInstructionSet() }, { true, dsp::InstructionSet::sse2 }, { true, dsp::widestInstructionSet() } };
 
-    // Both directions, with and without FM.
+    // Both directions, with and without FM; the first or the last voice falls silent on a
+    // settled internal sample, after the lanes took the output sample's later ones with it.
     for (const auto& [route, fm] : { std::pair { 0.0f, 0.9f }, std::pair { 1.0f, 0.9f }, std::pair { 0.0f, 0.0f }, std::pair { 1.0f, 0.0f } })
+    for (const bool lastStops : { false, true })
     for (const auto& mode : modes)
     {
-        SCOPED_TRACE (::testing::Message() << "route " << route << ", fm " << fm << ", lanes " << mode.lanes << ", instruction set "
-                                           << static_cast<int> (mode.instructionSet));
+        SCOPED_TRACE (::testing::Message() << "route " << route << ", fm " << fm << ", last stops " << lastStops << ", lanes " << mode.lanes
+                                           << ", instruction set " << static_cast<int> (mode.instructionSet));
         set (param::route, route);
         set (param::fm, fm);
         dsp::useInstructionSet (mode.instructionSet);
@@ -464,8 +466,9 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
                 staged[5] = fresh;
             }
 
-            const int first = n < kStopSample ? 0 : 1;
-            const int count = kVoices - first;
+            const bool stopped = n >= kStopSample;
+            const int first = stopped && ! lastStops ? 1 : 0;
+            const int count = stopped ? kVoices - 1 : kVoices;
             Voice* sharedVoices[kVoices];
             Voice* stagedVoices[kVoices];
             const float* sharedValues[kVoices];
@@ -482,6 +485,7 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
             float sharedMixes[kVoices];
             float stagedMixes[kVoices];
             sharedContext.settled = n % SynthEngine::kOversampling != 0;
+            sharedContext.settledAfter = SynthEngine::kOversampling - 1 - n % SynthEngine::kOversampling;
             renderVoiceMixes (sharedVoices, sharedValues, bends + first, count, sharedContext, sharedNoise, sharedMixes);
             context.settled = false;
             renderVoiceMixes (stagedVoices, stagedValues, bends + first, count, context, stagedNoise, stagedMixes);
