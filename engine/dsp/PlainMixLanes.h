@@ -39,7 +39,7 @@ struct PlainMixLanes
     // Lanes are refilled whenever the plans may have moved and are read only while they hold.
     // Besides the voices' own values, the plans and increments come from the note a voice
     // plays (its age and pitch), its bend, the rate and the banks (mix.tables below).
-    const void* voice[kLanes] {};
+    void* voice[kLanes] {};
     std::int32_t filled {};
     std::uint64_t age[kLanes] {};
     double pitch[kLanes] {};
@@ -57,9 +57,9 @@ struct PlainMixLanes
     bool singleFrame[2] {}; // every filled lane's u is 0
     bool singleLevel[2] {}; // every filled lane's w is 0
 
-    // The voices' running state by step: row 0 is where a render starts, row s + 1 what its
-    // internal sample s leaves. A render's later rows stand ready for the internal samples
-    // that follow it, and the rows up to the last one taken hold what the voices played.
+    // The voices' running state by step. A render starts from row 0; its internal sample s
+    // leaves row s + 1, but the last leaves row 0 again, where the next render starts. The
+    // rows of internal samples not taken yet stand ready for the calls that take them.
     static constexpr int kSamples = 4; // internal samples one render takes at most
     alignas (32) double phase[kSamples + 1][2][kLanes] {};
     alignas (32) double subPhase[kSamples + 1][kLanes] {};
@@ -73,21 +73,24 @@ struct PlainMixLanes
     bool noiseSounds {};
 
     // Per render: the noise the caller takes for each internal sample and voice, the sub sines
-    // the render takes at the rows' sub phases, and the mixes.
+    // at the sub phases each internal sample starts from, and the mixes.
     alignas (32) float noise[kSamples][kLanes] {};
     alignas (32) double subSine[kSamples][kLanes] {};
     alignas (32) float out[kSamples][kLanes] {};
 
     // The last render: how many internal samples it took, for how many voices, how many of
-    // them the voices have taken, and the noise generator's state after each.
+    // them the voices have taken, and the noise generator's state after each. The voices'
+    // records receive the running state only when they have taken all (or stop taking):
+    // until then stateRow holds what the last one taken left.
     std::int32_t rendered {};
     std::int32_t renderedCount {};
     std::int32_t taken {};
+    std::int32_t stateRow {};
     std::uint32_t noiseAfter[kSamples] {};
 };
 
 // [audio thread] Internal samples 0 to samples - 1 (at most kSamples) of the plain mix for
-// lanes 0 to count - 1, each from the state row before it: the modulator read at its phase
+// lanes 0 to count - 1, each from the state row before it (see PlainMixLanes::phase): the modulator read at its phase
 // plus its extra phase modulation, the carrier at its phase plus the modulator's phase
 // modulation, each folded; then the phases move on, the modulator's cycle sum takes its
 // output, and the levels, ring, sub, noise and extra sum give out. The internal samples'

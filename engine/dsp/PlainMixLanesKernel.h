@@ -176,7 +176,11 @@ struct Kernel
         return V::subF (one, V::mulF (V::setF (4.0f), V::absF (V::subF (q, V::setF (0.5f)))));
     }
 
-    // The sub phases of every internal sample, row by row.
+    // The row internal sample s of a render of samples leaves its state in.
+    static int rowAfter (int s, int samples) noexcept { return s + 1 < samples ? s + 1 : 0; }
+
+    // The sub phases of every internal sample, row by row; the phase each internal sample
+    // starts from goes to its sub sine's place, where the sine replaces it.
     void moveSubPhases (int samples) const noexcept
     {
         const D incrementLo = loadD (&lanes.subIncrement[lane]);
@@ -186,10 +190,11 @@ struct Kernel
 
         for (int s = 0; s < samples; ++s)
         {
+            storeD (&lanes.subSine[s][lane], lo, hi);
             lo = V::addD (lo, incrementLo);
             hi = V::addD (hi, incrementHi);
             wrap (lo, hi);
-            storeD (&lanes.subPhase[s + 1][lane], lo, hi);
+            storeD (&lanes.subPhase[rowAfter (s, samples)][lane], lo, hi);
         }
     }
 
@@ -224,9 +229,10 @@ struct Kernel
             phaseLo = V::addD (phaseLo, incrementLo);
             phaseHi = V::addD (phaseHi, incrementHi);
 
-            double* sum = &lanes.cycleSum[s + 1][lane];
-            std::int32_t* counts = &lanes.cycleCount[s + 1][lane];
-            float* means = &lanes.cycleMean[s + 1][lane];
+            const int row = rowAfter (s, samples);
+            double* sum = &lanes.cycleSum[row][lane];
+            std::int32_t* counts = &lanes.cycleCount[row][lane];
+            float* means = &lanes.cycleMean[row][lane];
             storeD (sum, sumLo, sumHi);
             V::storeI (counts, cycleCount);
             V::storeF (means, mean);
@@ -250,7 +256,7 @@ struct Kernel
             }
 
             wrap (phaseLo, phaseHi);
-            storeD (&lanes.phase[s + 1][m][lane], phaseLo, phaseHi);
+            storeD (&lanes.phase[row][m][lane], phaseLo, phaseHi);
         }
     }
 
@@ -278,7 +284,7 @@ struct Kernel
             phaseLo = V::addD (phaseLo, incrementLo);
             phaseHi = V::addD (phaseHi, incrementHi);
             wrap (phaseLo, phaseHi);
-            storeD (&lanes.phase[s + 1][c][lane], phaseLo, phaseHi);
+            storeD (&lanes.phase[rowAfter (s, samples)][c][lane], phaseLo, phaseHi);
         }
     }
 
@@ -331,14 +337,16 @@ inline void renderLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int
 
     if (shared.subSounds)
     {
+        double* sines = &lanes.subSine[0][0];
+
         if (count == PlainMixLanes::kLanes)
         {
-            sinTwoPiLanes (&lanes.subPhase[0][0], &lanes.subSine[0][0], samples * PlainMixLanes::kLanes);
+            sinTwoPiLanes (sines, sines, samples * PlainMixLanes::kLanes);
         }
         else
         {
             for (int s = 0; s < samples; ++s)
-                sinTwoPiLanes (&lanes.subPhase[s][0], &lanes.subSine[s][0], count);
+                sinTwoPiLanes (lanes.subSine[s], lanes.subSine[s], count);
         }
     }
 

@@ -688,6 +688,7 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
     lanes.rate = context.rate;
     lanes.rendered = 0;
     lanes.taken = 0;
+    lanes.stateRow = 0;
 }
 
 // Whether the lanes hold these voices, none gliding, in this order, with their running state
@@ -725,40 +726,73 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     return true;
 }
 
-// The next internal sample of the lanes' last render: its mixes, and the voices' running state
-// and the noise generator's as it leaves them.
-void takeLaneMixes (Voice* const* voices, int count, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+// The voices of the lanes' last render take the running state at row.
+void returnLaneState (dsp::PlainMixLanes& lanes, int row) noexcept
 {
-    const int s = lanes.taken++;
-    const int row = s + 1;
-    noiseState = lanes.noiseAfter[s];
-
-    for (int v = 0; v < count; ++v)
+    for (int v = 0; v < lanes.renderedCount; ++v)
     {
-        Voice& voice = *voices[v];
+        Voice& voice = *static_cast<Voice*> (lanes.voice[v]);
         voice.phaseA = lanes.phase[row][kOscA][v];
         voice.phaseB = lanes.phase[row][kOscB][v];
         voice.subPhase = lanes.subPhase[row][v];
         voice.fmDcSum = lanes.cycleSum[row][v];
         voice.fmDcCount = lanes.cycleCount[row][v];
         voice.fmDcMean = lanes.cycleMean[row][v];
-        out[v] = lanes.out[s][v];
     }
+}
+
+// The next internal sample of the lanes' last render: its mixes and the noise generator's state
+// after it. The voices take the running state after the last internal sample of the render.
+void takeLaneMixes (dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+{
+    const int s = lanes.taken++;
+    noiseState = lanes.noiseAfter[s];
+    lanes.stateRow = lanes.taken < lanes.rendered ? lanes.taken : 0;
+    std::copy_n (lanes.out[s], lanes.renderedCount, out);
+
+    if (lanes.taken == lanes.rendered)
+        returnLaneState (lanes, lanes.stateRow);
+}
+
+// The internal samples the lanes rendered ahead go to the voices asking for them: on a settled
+// internal sample, for the voices of the render, none fallen silent. Otherwise they are dropped,
+// and the voices take the running state the last internal sample taken left.
+bool takeRenderedLaneMixes (Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+{
+    auto& lanes = *context.lanes;
+
+    if (lanes.taken == lanes.rendered)
+        return false;
+
+    if (context.settled && count == lanes.renderedCount && lanesHold (context, voices, pitchBends, count))
+    {
+        takeLaneMixes (lanes, noiseState, out);
+        return true;
+    }
+
+    returnLaneState (lanes, lanes.stateRow);
+    lanes.rendered = lanes.taken;
+    return false;
 }
 
 // The plain mix without FM in the lanes, which hold the voices' plans, running state and what
 // they share: this internal sample and the samples - 1 settled ones after it, which the
 // following calls take while the same voices sound. A render starts from the state the voices
 // took last; the noise steps once per voice in voice order, internal sample by internal sample.
-void renderLaneMixes (Voice* const* voices, int count, int samples, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+void renderLaneMixes (int count, int samples, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
 {
-    if (const int row = lanes.taken; row > 0)
+    // A render left off early (a voice fell silent) left its state elsewhere.
+    if (const int row = lanes.stateRow; row != 0)
     {
-        std::copy_n (lanes.phase[row][0], 2 * dsp::PlainMixLanes::kLanes, lanes.phase[0][0]);
-        std::copy_n (lanes.subPhase[row], dsp::PlainMixLanes::kLanes, lanes.subPhase[0]);
-        std::copy_n (lanes.cycleSum[row], dsp::PlainMixLanes::kLanes, lanes.cycleSum[0]);
-        std::copy_n (lanes.cycleCount[row], dsp::PlainMixLanes::kLanes, lanes.cycleCount[0]);
-        std::copy_n (lanes.cycleMean[row], dsp::PlainMixLanes::kLanes, lanes.cycleMean[0]);
+        for (int k = 0; k < dsp::PlainMixLanes::kLanes; ++k)
+        {
+            lanes.phase[0][kOscA][k] = lanes.phase[row][kOscA][k];
+            lanes.phase[0][kOscB][k] = lanes.phase[row][kOscB][k];
+            lanes.subPhase[0][k] = lanes.subPhase[row][k];
+            lanes.cycleSum[0][k] = lanes.cycleSum[row][k];
+            lanes.cycleCount[0][k] = lanes.cycleCount[row][k];
+            lanes.cycleMean[0][k] = lanes.cycleMean[row][k];
+        }
     }
 
     std::uint32_t noise = noiseState;
@@ -786,7 +820,7 @@ void renderLaneMixes (Voice* const* voices, int count, int samples, dsp::PlainMi
     lanes.rendered = samples;
     lanes.renderedCount = count;
     lanes.taken = 0;
-    takeLaneMixes (voices, count, lanes, noiseState, out);
+    takeLaneMixes (lanes, noiseState, out);
 }
 
 // The plain case: what the voices share is read once, and a voice that has settled skips its
@@ -797,14 +831,7 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     // Lanes that hold these voices hold all the mix reads besides.
     if (context.lanes != nullptr && count >= kMinLaneVoices && lanesHold (context, voices, pitchBends, count))
     {
-        auto& lanes = *context.lanes;
-
-        // A settled internal sample the last render took already, unless a voice fell silent.
-        if (context.settled && lanes.taken < lanes.rendered && count == lanes.renderedCount)
-            takeLaneMixes (voices, count, lanes, noiseState, out);
-        else
-            renderLaneMixes (voices, count, 1 + context.settledAfter, lanes, noiseState, out);
-
+        renderLaneMixes (count, 1 + context.settledAfter, *context.lanes, noiseState, out);
         return;
     }
 
@@ -839,7 +866,7 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     }
 
     fillLanes (*context.lanes, voices, pitchBends, count, context, shared, levels);
-    renderLaneMixes (voices, count, 1 + context.settledAfter, *context.lanes, noiseState, out);
+    renderLaneMixes (count, 1 + context.settledAfter, *context.lanes, noiseState, out);
 }
 } // namespace
 
@@ -859,6 +886,9 @@ void renderVoiceMixes (Voice* const* voices,
                        std::uint32_t& noiseState,
                        float* out) noexcept
 {
+    if (context.lanes != nullptr && takeRenderedLaneMixes (voices, pitchBends, count, context, noiseState, out))
+        return;
+
     if (count <= 0)
     {
         // The next voices to sound are other notes, and the values may move meanwhile.
