@@ -14,6 +14,46 @@ constexpr std::uint32_t xorshift32 (std::uint32_t x) noexcept
     return x;
 }
 
+// The generator is linear over the bits of its state: n steps map each of the state's eight
+// nibbles to a fixed word, and the whole state to the exclusive or of those words. A jump
+// holds the words for one n, so that n steps take eight table reads rather than a chain of
+// 3n dependent shifts.
+struct XorShiftJump
+{
+    std::uint32_t nibbles[8][16];
+};
+
+constexpr XorShiftJump xorshiftJump (int steps) noexcept
+{
+    XorShiftJump jump {};
+
+    for (int k = 0; k < 8; ++k)
+    {
+        for (std::uint32_t value = 0; value < 16; ++value)
+        {
+            std::uint32_t x = value << (4 * k);
+
+            for (int n = 0; n < steps; ++n)
+                x = xorshift32 (x);
+
+            jump.nibbles[k][value] = x;
+        }
+    }
+
+    return jump;
+}
+
+// The state the steps of jump lead x to.
+constexpr std::uint32_t jumpXorshift32 (std::uint32_t x, const XorShiftJump& jump) noexcept
+{
+    std::uint32_t y = 0;
+
+    for (int k = 0; k < 8; ++k)
+        y ^= jump.nibbles[k][(x >> (4 * k)) & 0xFu];
+
+    return y;
+}
+
 // Maps a state onto -1..1 in double before rounding to float. Rounding can land a state
 // within 2^-24 of either end on exactly -1 or 1; the random sources and the noise accept
 // the closed range.

@@ -8,6 +8,7 @@
 #include "engine/voice/Oscillator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -32,6 +33,17 @@ constexpr int kMaxExtraSource = 4;
 constexpr int kMinLaneVoices = 4;
 
 static_assert (kMaxVoicesPerMix * Voice::kExtraOscillators <= kMaxOscillatorReads);
+
+// The noise generator's steps for an internal sample of count voices, indexed by count.
+constexpr auto kNoiseJumps = []
+{
+    std::array<dsp::XorShiftJump, kMaxVoicesPerMix + 1> jumps {};
+
+    for (int count = 0; count <= kMaxVoicesPerMix; ++count)
+        jumps[static_cast<std::size_t> (count)] = dsp::xorshiftJump (count);
+
+    return jumps;
+}();
 
 // What the extra oscillators leave for A and B: the output as it sounds (for phase
 // modulation) and without its last cycle mean (for frequency modulation), both scaled by
@@ -809,8 +821,7 @@ void renderLaneMixes (int count, int samples, dsp::PlainMixLanes& lanes, std::ui
         }
         else
         {
-            for (int v = 0; v < count; ++v)
-                noise = dsp::xorshift32 (noise);
+            noise = dsp::jumpXorshift32 (noise, kNoiseJumps[static_cast<std::size_t> (count)]);
         }
 
         lanes.noiseAfter[s] = noise;

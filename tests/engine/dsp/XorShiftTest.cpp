@@ -35,6 +35,27 @@ TEST (XorShift, StepMatchesTheShiftsWorkedByHand)
         EXPECT_EQ (xorshift32 (c.state), c.next) << std::hex << c.state;
 }
 
+TEST (XorShift, JumpLeadsWhereTheStepsLead)
+{
+    using kest::dsp::jumpXorshift32;
+    using kest::dsp::xorshiftJump;
+
+    for (const int steps : { 0, 1, 4, 8, 32 })
+    {
+        const auto jump = xorshiftJump (steps);
+
+        for (const std::uint32_t state : { 1u, 0x80000000u, 0xFFFFFFFFu, 1234567u, 0x6D2B79F5u, 0xDEADBEEFu })
+        {
+            std::uint32_t stepped = state;
+
+            for (int n = 0; n < steps; ++n)
+                stepped = xorshift32 (stepped);
+
+            EXPECT_EQ (jumpXorshift32 (state, jump), stepped) << steps << " steps from " << std::hex << state;
+        }
+    }
+}
+
 // value = state / 2^31 - 1
 TEST (XorShift, ValueMapsStateOntoMinusOneToOne)
 {

@@ -371,7 +371,6 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
 // to another pitch and another starts a new note while the values stand.
 TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 {
-    set (param::noise, 0.1f);
     set (param::sub, 0.3f);
     set (param::bLevel, 0.5f);
     set (param::pm, 0.7f);
@@ -394,16 +393,25 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
     const Mode modes[] { { false, dsp::widestInstructionSet() }, { true, dsp::InstructionSet::sse2 }, { true, dsp::widestInstructionSet() } };
 
-    // Both directions, with and without FM; the first or the last voice falls silent on a
-    // settled internal sample, after the lanes took the output sample's later ones with it.
-    for (const auto& [route, fm] : { std::pair { 0.0f, 0.9f }, std::pair { 1.0f, 0.9f }, std::pair { 0.0f, 0.0f }, std::pair { 1.0f, 0.0f } })
+    struct Sound
+    {
+        float route;
+        float fm;
+        float noise;
+    };
+
+    // Both directions, with and without FM and noise; the first or the last voice falls silent
+    // on a settled internal sample, after the lanes took the output sample's later ones with it.
+    for (const auto& [route, fm, noise] : { Sound { 0.0f, 0.9f, 0.1f }, Sound { 1.0f, 0.9f, 0.1f }, Sound { 0.0f, 0.0f, 0.1f },
+                                            Sound { 1.0f, 0.0f, 0.1f }, Sound { 1.0f, 0.0f, 0.0f } })
     for (const bool lastStops : { false, true })
     for (const auto& mode : modes)
     {
-        SCOPED_TRACE (::testing::Message() << "route " << route << ", fm " << fm << ", last stops " << lastStops << ", lanes " << mode.lanes
-                                           << ", instruction set " << static_cast<int> (mode.instructionSet));
+        SCOPED_TRACE (::testing::Message() << "route " << route << ", fm " << fm << ", noise " << noise << ", last stops " << lastStops
+                                           << ", lanes " << mode.lanes << ", instruction set " << static_cast<int> (mode.instructionSet));
         set (param::route, route);
         set (param::fm, fm);
+        set (param::noise, noise);
         dsp::useInstructionSet (mode.instructionSet);
 
         OscillatorCache caches[Voice::kOscillatorCount];
