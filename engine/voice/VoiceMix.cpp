@@ -28,9 +28,6 @@ constexpr double kSubOctave = 0.5;
 
 constexpr int kMaxExtraSource = 4;
 
-// Fewer voices than this take the plain mix one by one: the lanes cost as much for one voice
-// as for eight.
-constexpr int kMinLaneVoices = 4;
 
 static_assert (kMaxVoicesPerMix * Voice::kExtraOscillators <= kMaxOscillatorReads);
 
@@ -834,13 +831,21 @@ void renderLaneMixes (int count, int samples, dsp::PlainMixLanes& lanes, std::ui
     takeLaneMixes (lanes, noiseState, out);
 }
 
+// The lanes take the plain mix while the internal samples of an output sample settle, so that
+// a render takes them together: then even one voice costs less there than on its own. While a
+// route moves the values from one internal sample to the next, the voices take it one by one.
+bool lanesRun (const VoiceMixContext& context) noexcept
+{
+    return context.lanes != nullptr && (context.settled || context.settledAfter > 0);
+}
+
 // The plain case: what the voices share is read once, and a voice that has settled skips its
 // checks; the steps and their arithmetic are the staged mix's, and the noise still steps once
 // per voice in voice order.
 void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
     // Lanes that hold these voices hold all the mix reads besides.
-    if (context.lanes != nullptr && count >= kMinLaneVoices && lanesHold (context, voices, pitchBends, count))
+    if (lanesRun (context) && lanesHold (context, voices, pitchBends, count))
     {
         renderLaneMixes (count, 1 + context.settledAfter, *context.lanes, noiseState, out);
         return;
@@ -867,7 +872,7 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
         return;
     }
 
-    if (context.lanes == nullptr || count < kMinLaneVoices)
+    if (! lanesRun (context))
     {
         if (context.lanes != nullptr)
             context.lanes->filled = 0;

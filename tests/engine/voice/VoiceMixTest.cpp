@@ -382,6 +382,7 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     constexpr int kVoices = 6;
     constexpr int kOutputSamples = 500;
     constexpr int kStopSample = kOutputSamples * SynthEngine::kOversampling * 3 / 5 + 1; // settled, after the glide
+    constexpr int kFewSample = kOutputSamples * SynthEngine::kOversampling * 4 / 5 + 2;  // settled: two voices go on
     constexpr int kJumpSample = kOutputSamples; // the first internal sample of an output sample
     constexpr int kNewNoteSample = kOutputSamples * 3;
 
@@ -401,7 +402,8 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     };
 
     // Both directions, with and without FM and noise; the first or the last voice falls silent
-    // on a settled internal sample, after the lanes took the output sample's later ones with it.
+    // on a settled internal sample, after the lanes took the output sample's later ones with it,
+    // and later all but two fall silent.
     for (const auto& [route, fm, noise] : { Sound { 0.0f, 0.9f, 0.1f }, Sound { 1.0f, 0.9f, 0.1f }, Sound { 0.0f, 0.0f, 0.1f },
                                             Sound { 1.0f, 0.0f, 0.1f }, Sound { 1.0f, 0.0f, 0.0f } })
     for (const bool lastStops : { false, true })
@@ -476,7 +478,7 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
             const bool stopped = n >= kStopSample;
             const int first = stopped && ! lastStops ? 1 : 0;
-            const int count = stopped ? kVoices - 1 : kVoices;
+            const int count = n >= kFewSample ? 2 : stopped ? kVoices - 1 : kVoices;
             Voice* sharedVoices[kVoices];
             Voice* stagedVoices[kVoices];
             const float* sharedValues[kVoices];
