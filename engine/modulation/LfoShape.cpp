@@ -6,7 +6,7 @@
 
 namespace kest::dsp
 {
-float lfoTableValue (std::span<const float, kLfoTableSize> table, double phase, bool oneShot) noexcept
+float lfoTableValueOutsideCycle (std::span<const float, kLfoTableSize> table, double phase, bool oneShot) noexcept
 {
     constexpr auto kLast = static_cast<std::size_t> (kLfoTableSize - 1);
 
@@ -14,15 +14,6 @@ float lfoTableValue (std::span<const float, kLfoTableSize> table, double phase, 
         return table[kLast];
 
     const auto x = static_cast<float> (phase * kLfoTableSize);
-
-    // A phase inside the cycle, as the clocks keep it, needs no floor and no wrap: the integer
-    // part is the entry.
-    if (x >= 0.0f && x < static_cast<float> (kLfoTableSize))
-    {
-        const auto i = static_cast<std::size_t> (x);
-        const float low = table[i];
-        return low + (x - static_cast<float> (i)) * (table[(i + 1) % static_cast<std::size_t> (kLfoTableSize)] - low);
-    }
 
     if (! std::isfinite (x))
         return table[0];

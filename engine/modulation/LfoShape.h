@@ -3,6 +3,7 @@
 #include "engine/Breakpoints.h"
 
 #include <cmath>
+#include <cstddef>
 #include <span>
 
 namespace kest::dsp
@@ -19,10 +20,30 @@ inline double wrapPhase (double phase) noexcept
     return phase - std::floor (phase);
 }
 
+// lfoTableValue for a phase outside [0, 1), or at or past the end of a one-shot cycle.
+float lfoTableValueOutsideCycle (std::span<const float, kLfoTableSize> table, double phase, bool oneShot) noexcept;
+
 // The drawn table read at a phase, linearly interpolated; the read wraps from the last entry
 // back to the first, so the table is one closed cycle. A one-shot LFO at or past the end of
-// its cycle holds the last drawn point instead.
-float lfoTableValue (std::span<const float, kLfoTableSize> table, double phase, bool oneShot) noexcept;
+// its cycle holds the last drawn point instead. Inline: every voice reads its LFOs on every
+// internal sample, and a phase inside the cycle, as the clocks keep it, needs no floor and no
+// wrap: its integer part is the entry.
+inline float lfoTableValue (std::span<const float, kLfoTableSize> table, double phase, bool oneShot) noexcept
+{
+    if (! (oneShot && phase >= 1.0))
+    {
+        const auto x = static_cast<float> (phase * kLfoTableSize);
+
+        if (x >= 0.0f && x < static_cast<float> (kLfoTableSize))
+        {
+            const auto i = static_cast<std::size_t> (x);
+            const float low = table[i];
+            return low + (x - static_cast<float> (i)) * (table[(i + 1) % static_cast<std::size_t> (kLfoTableSize)] - low);
+        }
+    }
+
+    return lfoTableValueOutsideCycle (table, phase, oneShot);
+}
 
 // A contour read at a phase (clamped to 0..1). Each point's curve bends the segment that
 // starts at it: u^(2^(2c)) on the segment's 0..1 position, so 0 is a straight line and -1 and

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+#include <emmintrin.h>
+
 namespace
 {
 // A mute this close to 1 silences the route completely, so it leaves the list.
@@ -81,15 +83,22 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
                               std::span<const float, kNumParameters> currentValues,
                               std::span<float, kNumParameters> voiceValues) noexcept
 {
+    ModulationSourceLanes lanes {};
+
+    for (std::size_t source = 0; source < sources.size(); ++source)
+        lanes.values[source][0] = sources[source];
+
     float* const values[] { voiceValues.data() };
-    applyActiveRoutesToVoices (routes, &sources, currentValues, values, 1);
+    applyActiveRoutesToVoices (routes, lanes, currentValues, values, 1);
 }
 
-void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceValues* sources,
+void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources,
                                 std::span<const float, kNumParameters> currentValues,
                                 float* const* voiceValues, int count) noexcept
 {
     const float seqQuant = currentValues[param::seqQuant];
+    constexpr int kLanesPerGroup = 4;
+    const int groups = (count + kLanesPerGroup - 1) / kLanesPerGroup;
 
     // The first route on a destination starts from its unrouted value, whatever an earlier
     // sample left there; a later one on the same destination adds to the clamped result, so
@@ -98,32 +107,54 @@ void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const Modul
     {
         const auto source = static_cast<std::size_t> (route.source);
         const auto parameter = static_cast<std::size_t> (route.parameter);
-        const float depth = route.depth;
-        const float range = route.range;
-        const float gain = route.gain;
-        const float minValue = route.minValue;
-        const float maxValue = route.maxValue;
+        const float* const lanes = sources.values[source];
 
         if (! route.quantise && ! route.stacks)
         {
-            const float unrouted = currentValues[parameter];
+            // unrouted + source x depth x range x gain, clamped, four voices at a time in the
+            // order the single voice takes it (no fused multiply-add on the baseline). The
+            // clamp keeps std::clamp's answers: max(lo, x) is lo only where x < lo, min(hi, t)
+            // hi only where hi < t, and a NaN passes as it is.
+            const __m128 unrouted = _mm_set1_ps (currentValues[parameter]);
+            const __m128 depth = _mm_set1_ps (route.depth);
+            const __m128 range = _mm_set1_ps (route.range);
+            const __m128 gain = _mm_set1_ps (route.gain);
+            const __m128 lo = _mm_set1_ps (route.minValue);
+            const __m128 hi = _mm_set1_ps (route.maxValue);
+            alignas (16) float routed[kSourceLaneCount];
+
+            for (int g = 0; g < groups; ++g)
+            {
+                const __m128 amount = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_load_ps (lanes + g * kLanesPerGroup), depth), range), gain);
+                _mm_store_ps (routed + g * kLanesPerGroup, _mm_min_ps (hi, _mm_max_ps (lo, _mm_add_ps (unrouted, amount))));
+            }
 
             for (int v = 0; v < count; ++v)
-                voiceValues[v][parameter] = std::clamp (unrouted + sources[v][source] * depth * range * gain, minValue, maxValue);
+                voiceValues[v][parameter] = routed[v];
 
             continue;
         }
 
         for (int v = 0; v < count; ++v)
         {
-            float amount = sources[v][source] * depth * range * gain;
+            float amount = lanes[v] * route.depth * route.range * route.gain;
             if (route.quantise)
                 amount = kest::dsp::quantiseSemitones (amount, seqQuant);
 
             const float from = route.stacks ? voiceValues[v][parameter] : currentValues[parameter];
-            voiceValues[v][parameter] = std::clamp (from + amount, minValue, maxValue);
+            voiceValues[v][parameter] = std::clamp (from + amount, route.minValue, route.maxValue);
         }
     }
+}
+
+std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept
+{
+    std::uint32_t reads = 0;
+
+    for (const auto& route : routes)
+        reads |= modulationSourceBit (static_cast<ModulationSource> (route.source));
+
+    return reads;
 }
 
 void takeLfoRateOffsets (const float* values, const float* currentValues, float (&offsets)[kest::kLfoCount]) noexcept

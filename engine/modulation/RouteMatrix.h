@@ -32,13 +32,17 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
                               std::span<const float, kNumParameters> currentValues,
                               std::span<float, kNumParameters> voiceValues) noexcept;
 
-// The same for count voices side by side: voice v routed by sources[v] into voiceValues[v],
-// each voice's destinations taking exactly the steps applyActiveRoutesSparse gives it. A
-// route's fields are read once for all voices.
+// The same for count voices side by side (at most kSourceLaneCount): voice v routed by lane v
+// of sources into voiceValues[v], each voice's destinations taking exactly the steps
+// applyActiveRoutesSparse gives it. A route's fields are read once for all voices.
 // [audio thread]
-void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceValues* sources,
+void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources,
                                 std::span<const float, kNumParameters> currentValues,
                                 float* const* voiceValues, int count) noexcept;
+
+// The sources the routes read, as modulationSourceBit bits.
+// [audio thread]
+std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept;
 
 // How far the routes moved each LFO's rate parameter in values from currentValues.
 // [audio thread]

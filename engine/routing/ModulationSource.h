@@ -31,6 +31,23 @@ inline constexpr int kLastRoutableSource = kModulationSourceCount - 1;
 // The value of every source for one voice at one internal sample, by source number.
 using ModulationSourceValues = std::array<float, kModulationSourceCount>;
 
+// A set of sources, one bit per source number.
+constexpr std::uint32_t modulationSourceBit (ModulationSource source) noexcept
+{
+    return 1u << static_cast<std::uint32_t> (source);
+}
+
+inline constexpr std::uint32_t kEverySource = (1u << kModulationSourceCount) - 1u;
+
+// The values of every source for up to kSourceLaneCount voices at one internal sample, source
+// by source: a route reads one source of all voices side by side. Lane k is the k-th voice.
+inline constexpr int kSourceLaneCount = 8;
+
+struct ModulationSourceLanes
+{
+    alignas (16) float values[kModulationSourceCount][kSourceLaneCount];
+};
+
 inline constexpr std::array<const char*, kModulationSourceCount> modulationSourceNames {
     "Off", "LFO 1", "Mod envelope", "Velocity", "Key tracking", "LFO 2", "LFO 3", "Random / hold",
     "Random / smooth", "Mod wheel", "Pressure", "Macro 1", "Macro 2", "Sequencer", "Mod envelope 2"

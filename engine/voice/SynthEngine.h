@@ -176,9 +176,10 @@ public:
     // Modulation sources and the route matrix, run by renderSample. Per output sample:
     // updateActiveRoutes after smoothing; per internal sample: advanceModulationClocks once
     // (skipped by a copy that reuses the main engine's frames), then for each active voice,
-    // after its envelopes stepped, stepVoiceModulation (or the main engine's frame),
-    // fillSourceValues and applyRoutes; without a route, advanceVoiceModulation on the steps
-    // whose values nothing reads; after the four internal samples, publishModulatedValues.
+    // after its envelopes stepped, stepVoiceModulation (or the main engine's frame) and
+    // fillSourceLane, then the routes of all its voices side by side; without a route,
+    // advanceVoiceModulation on the steps whose values nothing reads; after the four internal
+    // samples, publishModulatedValues.
 
     // [audio thread] Moves the engine-wide LFO phases, sequencer position and song position
     // on by one internal sample and answers where the voices read them.
@@ -207,10 +208,12 @@ public:
     // [audio thread] What stepVoiceModulation reads from currentValues, taken once.
     ModulationSettings modulationSettings() const noexcept;
 
-    // [audio thread] stepVoiceModulation with settings taken from the current currentValues.
-    // Without lfoValuesNeeded the frame's LFO values stay 0 (the phases still move): the
-    // render skips the table reads whose values nothing would see.
-    ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lfoValuesNeeded) noexcept;
+    // [audio thread] stepVoiceModulation with settings taken once. Only the sources in reads
+    // (modulationSourceBit) get their values into the frame; the others stay 0 while their
+    // state moves as a full step moves it. An unsmoothed sequencer outside reads takes its
+    // step value and step decision only when settle, on the voice's last internal sample of
+    // the output sample (whose currentValues it shares): they depend only on where it stands.
+    ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept;
 
     // [audio thread] The same step for a voice whose source values nothing reads at this
     // internal sample (no route acts, and it is not the displayed voice): every state a later
@@ -227,6 +230,9 @@ public:
     // [audio thread] The 15 source values of a voice, its LFO, envelope and sequencer values
     // taken from the frame.
     void fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept;
+
+    // [audio thread] The same into lane `lane` of sources.
+    void fillSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept;
 
     // [audio thread] Rebuilds activeRoutes from currentValues.
     void updateActiveRoutes() noexcept;

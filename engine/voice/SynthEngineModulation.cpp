@@ -174,7 +174,7 @@ ModulationSettings SynthEngine::modulationSettings() const noexcept
 ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks) noexcept
 {
     auto settings = modulationSettings();
-    return stepVoiceModulation (voice, clocks, settings, true);
+    return stepVoiceModulation (voice, clocks, settings, kEverySource, true);
 }
 
 namespace
@@ -216,7 +216,8 @@ forcedinline double nextLfoPhase (int lfo, double phase, double increment, bool 
 // rate reaches only the voice's own phase, and only when the LFO is not clocked. An offset of
 // +0 leaves the rate as it rests: rate + 0 is the rate itself, bar a zero's sign, which the
 // lower limit removes.
-void advanceLfoPhase (Voice& voice, int lfo, double& ownPhase, LfoSettings& l, double clockedHz, double rate) noexcept
+template <int lfo>
+void advanceLfoPhase (Voice& voice, double& ownPhase, LfoSettings& l, double clockedHz, double rate) noexcept
 {
     const float offset = voice.lfoRateOffsets[lfo];
     double increment = l.restingIncrement;
@@ -227,14 +228,55 @@ void advanceLfoPhase (Voice& voice, int lfo, double& ownPhase, LfoSettings& l, d
     ownPhase = nextLfoPhase (lfo, ownPhase, increment, l.oneShot, voice.randomHold, voice.randomState);
 }
 
-double& ownLfoPhase (Voice& voice, int lfo) noexcept
+template <int lfo>
+double& ownLfoPhase (Voice& voice) noexcept
 {
     static_assert (SynthEngine::kLfoCount == 3, "one phase per LFO below");
-    return lfo == 0 ? voice.lfo1Phase : (lfo == 1 ? voice.lfo2Phase : voice.lfo3Phase);
+
+    if constexpr (lfo == 0)
+        return voice.lfo1Phase;
+    else if constexpr (lfo == 1)
+        return voice.lfo2Phase;
+    else
+        return voice.lfo3Phase;
+}
+
+constexpr ModulationSource lfoSources[] { ModulationSource::lfo1, ModulationSource::lfo2, ModulationSource::lfo3 };
+
+// One internal sample of one LFO of a voice: its value at the phase it stands on (when
+// wanted), and its own phase moved on. Written per LFO, so that which phase it moves is known
+// when compiled.
+template <int lfo>
+forcedinline float stepLfo (Voice& voice,
+                            LfoSettings& l,
+                            const ModulationClockTick& clocks,
+                            double rate,
+                            const kest::Breakpoints& contour,
+                            std::span<const float, kest::dsp::kLfoTableSize> table,
+                            float& lastPhase,
+                            std::uint32_t reads) noexcept
+{
+    double& ownPhase = ownLfoPhase<lfo> (voice);
+    double phase = l.shared ? clocks.lfoPhases[lfo] : ownPhase;
+
+    if (l.startPhaseSet)
+    {
+        phase += l.startPhase;
+        phase = l.oneShot ? std::min (phase, 1.0) : kest::dsp::wrapPhase (phase);
+    }
+
+    float value = 0.0f;
+
+    if ((reads & modulationSourceBit (lfoSources[lfo])) != 0u)
+        value = contour.enabled ? kest::dsp::contourValue (contour, phase) : kest::dsp::lfoTableValue (table, phase, l.oneShot);
+
+    lastPhase = static_cast<float> (phase);
+    advanceLfoPhase<lfo> (voice, ownPhase, l, clocks.lfoClockedHz[lfo], rate);
+    return value;
 }
 } // namespace
 
-ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lfoValuesNeeded) noexcept
+ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept
 {
     ModulationFrame frame;
     frame.active = true;
@@ -242,37 +284,26 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
     frame.modEnvelope1 = voice.modEnvelope1.output;
     frame.modEnvelope2 = voice.modEnvelope2.output;
 
-    float* const outputs[kLfoCount] { &frame.lfo1, &frame.lfo2, &frame.lfo3 };
-
-    for (int lfo = 0; lfo < kLfoCount; ++lfo)
-    {
-        auto& l = settings.lfos[lfo];
-        double& ownPhase = ownLfoPhase (voice, lfo);
-
-        double phase = l.shared ? clocks.lfoPhases[lfo] : ownPhase;
-        if (l.startPhaseSet)
-        {
-            phase += l.startPhase;
-            phase = l.oneShot ? std::min (phase, 1.0) : kest::dsp::wrapPhase (phase);
-        }
-
-        if (lfoValuesNeeded)
-            *outputs[lfo] = contours[lfo].enabled ? kest::dsp::contourValue (contours[lfo], phase)
-                                                  : kest::dsp::lfoTableValue (lfoTables[lfo], phase, l.oneShot);
-
-        lastLfoPhase[lfo] = static_cast<float> (phase);
-        advanceLfoPhase (voice, lfo, ownPhase, l, clocks.lfoClockedHz[lfo], settings.rate);
-    }
+    const double rate = settings.rate;
+    frame.lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], lfoTables[0], lastLfoPhase[0], reads);
+    frame.lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], lfoTables[1], lastLfoPhase[1], reads);
+    frame.lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], lfoTables[2], lastLfoPhase[2], reads);
 
     voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
-    stepSequencer (voice, clocks, settings, frame);
+
+    if ((reads & modulationSourceBit (ModulationSource::sequencer)) != 0u || settings.seqSmoothing || settle)
+        stepSequencer (voice, clocks, settings, frame);
+    else
+        voice.seqPhase += clocks.seqStepAdvance;
+
     return frame;
 }
 
 void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lastInternalSample) noexcept
 {
-    for (int lfo = 0; lfo < kLfoCount; ++lfo)
-        advanceLfoPhase (voice, lfo, ownLfoPhase (voice, lfo), settings.lfos[lfo], clocks.lfoClockedHz[lfo], settings.rate);
+    advanceLfoPhase<0> (voice, voice.lfo1Phase, settings.lfos[0], clocks.lfoClockedHz[0], settings.rate);
+    advanceLfoPhase<1> (voice, voice.lfo2Phase, settings.lfos[1], clocks.lfoClockedHz[1], settings.rate);
+    advanceLfoPhase<2> (voice, voice.lfo3Phase, settings.lfos[2], clocks.lfoClockedHz[2], settings.rate);
 
     voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
 
@@ -403,7 +434,16 @@ void SynthEngine::stepSequencer (Voice& voice, const ModulationClockTick& clocks
 
 void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept
 {
-    const auto set = [&sources] (ModulationSource source, float value) { sources[at (static_cast<int> (source))] = value; };
+    ModulationSourceLanes lanes;
+    fillSourceLane (voice, frame, lanes, 0);
+
+    for (int source = 0; source < kModulationSourceCount; ++source)
+        sources[at (source)] = lanes.values[source][0];
+}
+
+void SynthEngine::fillSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept
+{
+    const auto set = [&sources, lane] (ModulationSource source, float value) { sources.values[at (static_cast<int> (source))][at (lane)] = value; };
     const int channel = channelIndex (voice);
 
     set (ModulationSource::off, 0.0f);

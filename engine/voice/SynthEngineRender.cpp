@@ -292,9 +292,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         settings.clocksValid = true;
     }
 
-    // Every entry is rewritten for each sounding voice while a route acts; without one they are
-    // not read.
-    ModulationSourceValues voiceSources[kVoiceCount];
+    // The lanes of the sounding voices are rewritten for each while a route acts; without one
+    // they are not read. The lanes past the last voice are routed and their results dropped.
+    static_assert (kVoiceCount <= kSourceLaneCount);
+    ModulationSourceLanes voiceSources {};
     float* routedTargets[kVoiceCount];
     const float* lastVoiceValues = nullptr;
 
@@ -319,6 +320,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // until its envelopes have taken the output sample's internal samples, counted here, and
     // run on the clocks each of those samples took; the frame a copy reuses holds the envelopes.
     const bool sourcesStepLater = ! routed && ! reuseFrames;
+
+    // With routes, a voice's sources that no route reads reach only the display: they are
+    // taken for the displayed voice, and for every voice while frames are recorded for copies.
+    const std::uint32_t routeReads = recordFrames ? kEverySource
+                                                  : sourcesReadBy (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
     ClockTicks ticks;
     int modulationSteps[kVoiceCount] {};
     const int highestStepping = topSoundingVoice;
@@ -383,7 +389,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 }
                 else
                 {
-                    stepped = stepVoiceModulation (voice, clocks, modulation, true);
+                    // A voice falls idle only in its envelope step: then this was its last.
+                    const bool settle = i == kOversampling - 1 || voice.isIdle();
+                    stepped = stepVoiceModulation (voice, clocks, modulation, v == shownVoice ? kEverySource : routeReads, settle);
 
                     if (recordFrames)
                         modulationFrames[i][v] = stepped;
@@ -396,7 +404,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             // routes, every sounding voice is routed below, side by side.
             if (routed)
             {
-                fillSourceValues (voice, *frame, voiceSources[count]);
+                fillSourceLane (voice, *frame, voiceSources, count);
 
                 if (! routedValuesReady[v])
                 {
@@ -516,7 +524,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             }
 
             advanceVoiceModulation (voice, ticks.at, steps - 1, modulation, false);
-            shownFrame = stepVoiceModulation (voice, ticks.at[steps - 1], modulation, true);
+            shownFrame = stepVoiceModulation (voice, ticks.at[steps - 1], modulation, kEverySource, true);
             std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
 
             if (recordFrames)

@@ -148,6 +148,16 @@ const Case cases[] {
       { { param::lfo1Mode, 3.0f }, { param::lfo1Phase, 0.3f }, { param::lfoRate, 20.0f }, { param::lfo3Mode, 3.0f }, { param::lfo3Rate, 15.0f },
         { param::env1Loop, 1.0f }, { param::modSustain, 0.4f } },
       false },
+    // With routes, the sources no route reads are taken only for the displayed voice.
+    { "a route reads LFO 1 alone, beside a fast swung sequencer with ties, chances and random order",
+      { { param::src1, 1.0f }, { param::dst1, 0.0f }, { param::depth1, 0.5f }, { param::seqClock, 8.0f }, { param::seqSwing, 0.3f },
+        { param::seqDirection, 3.0f }, { param::seqTie1 + 2, 1.0f }, { param::seqChance1 + 4, 0.5f }, { param::seqGate1 + 1, 0.4f },
+        { param::lfo3Rate, 20.0f } },
+      false },
+    { "routes read the sequencer and random hold, one-shot LFO 2",
+      { { param::src1, 13.0f }, { param::dst1, 1.0f }, { param::depth1, 0.3f }, { param::src2, 7.0f }, { param::dst2, 2.0f },
+        { param::depth2, -0.4f }, { param::seqClock, 8.0f }, { param::lfo2Mode, 3.0f }, { param::lfo2Rate, 12.0f } },
+      false },
 };
 
 TEST (RenderModulationState, EveryVoiceEndsWhereFullStepsLeaveIt)
