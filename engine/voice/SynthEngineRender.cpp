@@ -295,7 +295,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // The lanes of the sounding voices are rewritten for each while a route acts; without one
     // they are not read. The lanes past the last voice are routed and their results dropped.
     static_assert (kVoiceCount <= kSourceLaneCount);
-    ModulationSourceLanes voiceSources {};
+    ModulationSourceLanes voiceSources;
+
+    if (routed)
+        voiceSources = {};
     float* routedTargets[kVoiceCount];
     const float* lastVoiceValues = nullptr;
 
@@ -323,8 +326,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     // With routes, a voice's sources that no route reads reach only the display: they are
     // taken for the displayed voice, and for every voice while frames are recorded for copies.
-    const std::uint32_t routeReads = recordFrames ? kEverySource
-                                                  : sourcesReadBy (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
+    const std::uint32_t routeReads = ! routed || recordFrames ? kEverySource
+                                                              : sourcesReadBy (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
     ClockTicks ticks;
     int modulationSteps[kVoiceCount] {};
     const int highestStepping = topSoundingVoice;
