@@ -4,6 +4,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/dsp/OscillatorShaping.h"
 #include "engine/dsp/VectorMaths.h"
+#include "engine/dsp/WarpedReadLanes.h"
 #include "engine/voice/BandLevelCache.h"
 #include "engine/voice/OscillatorCache.h"
 
@@ -144,27 +145,51 @@ forcedinline float renderUnwarpedOscillator (const OscillatorRead& r, double rat
     return readAndFold<true> (r, kest::dsp::wrapOscillatorPhase (r.phase), rate);
 }
 
+// Lane w of the warped reads takes read r's wrapped phase, its shape and the read plan its
+// caches give, whose left-out tables name the lower frame A's, as the lanes' blend expects.
+forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, const OscillatorRead& r, double rate) noexcept
+{
+    const auto& shape = *r.shape;
+    const float level = cachedBandLimitLevel (*r.levelCache, r.frequency, shape.sync, rate);
+    const auto& plan = cachedReadPlan (*r.readCache, *r.bank, shape.scan, level);
+
+    lanes.phase[w] = kest::dsp::wrapOscillatorPhase (r.phase);
+    lanes.asymmetry[w] = shape.asymmetry;
+    lanes.sync[w] = shape.sync;
+    lanes.distortion[w] = shape.distortion;
+    lanes.fold[w] = shape.fold;
+    lanes.frameWeight[w] = plan.u;
+    lanes.levelWeight[w] = plan.w;
+    lanes.tables[0][w] = plan.lowerA;
+    lanes.tables[1][w] = plan.lowerB;
+    lanes.tables[2][w] = plan.upperA;
+    lanes.tables[3][w] = plan.upperB;
+}
+
 // [audio thread] One sample of each of count independent oscillators: the phase warped by
 // bend, asymmetry, hard sync and phase distortion, read from the bank at the band-limit level
-// of the table speed, then wavefolded. The oscillators go through each step side by side, the
-// bend's power and the distortion's sine in vector lanes. The caches keep the read plan and
-// band-limit level, so a voice pays for them only when the scan, level or frequency moves.
-// Inlined into the voice mix, which calls it for each stage of its voices.
+// of the table speed, then wavefolded. The warped oscillators go through each step side by
+// side in SIMD lanes, the bend's power and the distortion's sine in the vector maths. The
+// caches keep the read plan and band-limit level, so a voice pays for them only when the
+// scan, level or frequency moves. Inlined into the voice mix, which calls it for each stage
+// of its voices.
 forcedinline void renderOscillators (const OscillatorRead* reads, int count, double rate, float* out) noexcept
 {
     namespace dsp = kest::dsp;
-    static_assert (kMaxOscillatorReads <= dsp::kMaxVectorLanes);
+    static_assert (kMaxOscillatorReads <= dsp::kMaxVectorLanes && kMaxOscillatorReads <= dsp::WarpedReadLanes::kLanes);
+    static_assert (kMaxOscillatorReads % 4 == 0);
 
-    // Unwarped oscillators are read at once; the warped ones are packed with their shapes and
-    // phases. A heavy sound warps every oscillator alike, so while all of them bend (or all
-    // distort) the vector maths takes the packed phases as they stand, without a second
-    // packing; each lane's result depends on its own inputs alone.
+    // Unwarped oscillators are read at once; the warped ones take a lane each. A heavy sound
+    // warps every oscillator alike, so while all of them bend (or all distort) the vector
+    // maths takes the lanes' phases as they stand, without packing them; each lane's result
+    // depends on its own inputs alone.
+    dsp::WarpedReadLanes lanes;
     int warped[kMaxOscillatorReads];
-    const OscillatorShape* shapes[kMaxOscillatorReads];
-    double phases[kMaxOscillatorReads];
-    double lanes[kMaxOscillatorReads];
-    int warpedCount = 0;
+    double exponents[kMaxOscillatorReads];
     int bentCount = 0;
+    int distortedCount = 0;
+    bool shifted = false; // some lane is asymmetric or synced
+    int warpedCount = 0;
 
     for (int j = 0; j < count; ++j)
     {
@@ -176,66 +201,68 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
             continue;
         }
 
-        warped[warpedCount] = j;
-        shapes[warpedCount] = &shape;
-        phases[warpedCount] = dsp::wrapOscillatorPhase (reads[j].phase);
-        lanes[warpedCount] = static_cast<double> (shape.bendExponent);
+        const int w = warpedCount++;
+        warped[w] = j;
+        fillWarpedLane (lanes, w, reads[j], rate);
+        exponents[w] = static_cast<double> (shape.bendExponent);
         bentCount += shape.bendSet ? 1 : 0;
-        ++warpedCount;
+        distortedCount += shape.distortionSet ? 1 : 0;
+        shifted = shifted || shape.asymmetrySet || shape.syncSet;
     }
 
     if (warpedCount == 0)
         return;
 
+    // The lanes past the last, up to a whole group, read lane 0's first table unwarped.
+    for (int w = warpedCount; w % 4 != 0; ++w)
+    {
+        lanes.phase[w] = 0.0;
+        lanes.sine[w] = 0.0;
+        lanes.asymmetry[w] = 0.0f;
+        lanes.sync[w] = 1.0f;
+        lanes.distortion[w] = 0.0f;
+        lanes.fold[w] = 0.0f;
+        lanes.frameWeight[w] = 0.0f;
+        lanes.levelWeight[w] = 0.0f;
+
+        for (auto& table : lanes.tables)
+            table[w] = lanes.tables[0][0];
+    }
+
     int packed[kMaxOscillatorReads];
+    double packedLanes[kMaxOscillatorReads];
 
     if (bentCount == warpedCount)
     {
-        dsp::powLanes (phases, lanes, phases, warpedCount);
+        dsp::powLanes (lanes.phase, exponents, lanes.phase, warpedCount);
     }
     else if (bentCount > 0)
     {
-        double exponents[kMaxOscillatorReads];
         int n = 0;
 
         for (int w = 0; w < warpedCount; ++w)
         {
-            if (shapes[w]->bendSet)
+            if (reads[warped[w]].shape->bendSet)
             {
                 packed[n] = w;
-                exponents[n] = lanes[w];
-                lanes[n] = phases[w];
+                exponents[n] = exponents[w];
+                packedLanes[n] = lanes.phase[w];
                 ++n;
             }
         }
 
-        dsp::powLanes (lanes, exponents, lanes, n);
+        dsp::powLanes (packedLanes, exponents, packedLanes, n);
 
         for (int k = 0; k < n; ++k)
-            phases[packed[k]] = lanes[k];
+            lanes.phase[packed[k]] = packedLanes[k];
     }
 
-    int distortedCount = 0;
-
-    for (int w = 0; w < warpedCount; ++w)
-    {
-        const auto& shape = *shapes[w];
-
-        if (shape.asymmetrySet)
-            phases[w] = dsp::asymmetryPhase (phases[w], shape.asymmetry);
-
-        if (shape.syncSet)
-            phases[w] = dsp::syncPhase (phases[w], shape.sync);
-
-        distortedCount += shape.distortionSet ? 1 : 0;
-    }
+    if (shifted)
+        dsp::warpAsymmetryAndSync (lanes, warpedCount);
 
     if (distortedCount == warpedCount)
     {
-        dsp::sinTwoPiLanes (phases, lanes, warpedCount);
-
-        for (int w = 0; w < warpedCount; ++w)
-            phases[w] = dsp::phaseDistortionWithSine (phases[w], shapes[w]->distortion, lanes[w]);
+        dsp::sinTwoPiLanes (lanes.phase, lanes.sine, warpedCount);
     }
     else if (distortedCount > 0)
     {
@@ -243,25 +270,26 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
 
         for (int w = 0; w < warpedCount; ++w)
         {
-            if (shapes[w]->distortionSet)
+            lanes.sine[w] = 0.0;
+
+            if (reads[warped[w]].shape->distortionSet)
             {
                 packed[n] = w;
-                lanes[n] = phases[w];
+                packedLanes[n] = lanes.phase[w];
                 ++n;
             }
         }
 
-        dsp::sinTwoPiLanes (lanes, lanes, n);
+        dsp::sinTwoPiLanes (packedLanes, packedLanes, n);
 
         for (int k = 0; k < n; ++k)
-        {
-            const int w = packed[k];
-            phases[w] = dsp::phaseDistortionWithSine (phases[w], shapes[w]->distortion, lanes[k]);
-        }
+            lanes.sine[packed[k]] = packedLanes[k];
     }
 
+    dsp::readWarpedLanes (lanes, warpedCount);
+
     for (int w = 0; w < warpedCount; ++w)
-        out[warped[w]] = readAndFold (reads[warped[w]], phases[w], rate);
+        out[warped[w]] = lanes.out[w];
 }
 
 // [audio thread] The same for one oscillator at its stored phase plus offset.

@@ -40,6 +40,16 @@ inline const WavetableReadPlan& cachedReadPlan (OscillatorCache& cache, const ke
         cache.scanBits = scanBits;
         cache.levelBits = levelBits;
         cache.plan = makeReadPlan (bank, scan, level);
+
+        // The tables the plan's blend leaves out name the lower frame A's table instead, so
+        // that a read taking the full blend (the oscillator lanes) multiplies the zero weight
+        // by a sample it reads anyway; the plan's own blend never reads them.
+        auto& plan = cache.plan;
+        const bool singleFrame = plan.blend == WavetableReadPlan::Blend::single || plan.blend == WavetableReadPlan::Blend::levels;
+        const bool singleLevel = plan.blend == WavetableReadPlan::Blend::single || plan.blend == WavetableReadPlan::Blend::frames;
+        plan.lowerB = singleFrame ? plan.lowerA : plan.lowerB;
+        plan.upperA = singleLevel ? plan.lowerA : plan.upperA;
+        plan.upperB = singleFrame || singleLevel ? plan.lowerA : plan.upperB;
     }
 
     return cache.plan;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+// The warped wavetable reads of one oscillator stage, every oscillator of every voice side by
+// side in SIMD lanes: the phase wraps, the asymmetry and sync warps, the phase distortion, the
+// table read with its blend and the fold. The bend's power and the distortion's sine come from
+// the vector maths between the steps. Each lane holds its own shape and read plan, so voices
+// whose routes give them their own shapes share the lanes with the others.
+//
+// Each step takes the scalar oscillator's arithmetic in its order, without fused
+// multiply-adds, so every lane gets bit for bit what the scalar steps give. The instruction
+// set is the one kest::dsp::activeInstructionSet() names; the lanes go in groups of four.
+namespace kest::dsp
+{
+struct WarpedReadLanes
+{
+    static constexpr int kLanes = 48;
+    static constexpr int kTables = 4; // lower level frame A, lower B, upper A, upper B
+
+    // The phase: the stored phase plus its offset, wrapped into the cycle; then each step's
+    // result in place.
+    alignas (32) double phase[kLanes];
+    alignas (32) double sine[kLanes]; // sin(2 pi phase) at the distortion's input
+    alignas (32) float asymmetry[kLanes]; // 0 = off
+    alignas (32) float sync[kLanes];      // 1 = off
+    alignas (32) float distortion[kLanes]; // 0 = off
+    alignas (32) float fold[kLanes];
+
+    // The read plans. A read whose weight is exactly 0 names the lower frame A's table: its
+    // product is then a zero, as in the shortened blend, and one blend serves every lane.
+    alignas (32) float frameWeight[kLanes]; // the plan's u
+    alignas (32) float levelWeight[kLanes]; // the plan's w
+    const float* tables[kTables][kLanes];
+
+    alignas (32) float out[kLanes];
+};
+
+// [audio thread] Lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple
+// of four must hold readable inputs (their results are left unused).
+// The asymmetry, then the sync warp, on the lanes whose value is set.
+void warpAsymmetryAndSync (WarpedReadLanes& lanes, int count) noexcept;
+
+// The phase distortion on the lanes whose amount is set, then the read and the fold into out.
+void readWarpedLanes (WarpedReadLanes& lanes, int count) noexcept;
+
+namespace warped_read_kernels
+{
+void warpSse2 (WarpedReadLanes& lanes, int count) noexcept;
+void readSse2 (WarpedReadLanes& lanes, int count) noexcept;
+void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept;
+void readAvx2 (WarpedReadLanes& lanes, int count) noexcept;
+} // namespace warped_read_kernels
+} // namespace kest::dsp

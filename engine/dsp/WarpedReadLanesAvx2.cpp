@@ -1,0 +1,78 @@
+// Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
+// before the dispatcher has seen that the machine has it.
+#include "engine/dsp/WarpedReadLanesKernel.h"
+
+#include <immintrin.h>
+
+namespace kest::dsp::warped_read_kernels
+{
+namespace
+{
+// Four lanes: the doubles in one wide register, the floats in one narrow one.
+struct Avx2
+{
+    using F = __m128;
+    using D = __m256d;
+    using I = __m128i;
+
+    static F loadF (const float* p) noexcept { return _mm_loadu_ps (p); }
+    static void storeF (float* p, F x) noexcept { _mm_storeu_ps (p, x); }
+    static F setF (float x) noexcept { return _mm_set1_ps (x); }
+    static F addF (F a, F b) noexcept { return _mm_add_ps (a, b); }
+    static F subF (F a, F b) noexcept { return _mm_sub_ps (a, b); }
+    static F mulF (F a, F b) noexcept { return _mm_mul_ps (a, b); }
+    static F andF (F a, F b) noexcept { return _mm_and_ps (a, b); }
+    static F absF (F x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
+    static F floorF (F x) noexcept { return _mm_floor_ps (x); }
+    static F eqF (F a, F b) noexcept { return _mm_cmpeq_ps (a, b); }
+    static F neF (F a, F b) noexcept { return _mm_cmpneq_ps (a, b); }
+    static F geF (F a, F b) noexcept { return _mm_cmpge_ps (a, b); }
+    static F ltF (F a, F b) noexcept { return _mm_cmplt_ps (a, b); }
+    static F selectF (F mask, F a, F b) noexcept { return _mm_blendv_ps (b, a, mask); }
+    static int maskF (F x) noexcept { return _mm_movemask_ps (x); }
+
+    static D loadD (const double* p) noexcept { return _mm256_loadu_pd (p); }
+    static void storeD (double* p, D x) noexcept { _mm256_storeu_pd (p, x); }
+    static D setD (double x) noexcept { return _mm256_set1_pd (x); }
+    static D addD (D a, D b) noexcept { return _mm256_add_pd (a, b); }
+    static D subD (D a, D b) noexcept { return _mm256_sub_pd (a, b); }
+    static D mulD (D a, D b) noexcept { return _mm256_mul_pd (a, b); }
+    static D divD (D a, D b) noexcept { return _mm256_div_pd (a, b); }
+    static D andD (D a, D b) noexcept { return _mm256_and_pd (a, b); }
+    static D floorD (D x) noexcept { return _mm256_floor_pd (x); }
+    static D geD (D a, D b) noexcept { return _mm256_cmp_pd (a, b, _CMP_GE_OQ); }
+    static D gtD (D a, D b) noexcept { return _mm256_cmp_pd (a, b, _CMP_GT_OQ); }
+    static D ltD (D a, D b) noexcept { return _mm256_cmp_pd (a, b, _CMP_LT_OQ); }
+    static D selectD (D mask, D a, D b) noexcept { return _mm256_blendv_pd (b, a, mask); }
+    static int maskD (D x) noexcept { return _mm256_movemask_pd (x); }
+
+    // A float lane's mask over the double lane it stands for.
+    static D widen (F mask) noexcept { return _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (_mm_castps_si128 (mask))); }
+    static D toDouble (F x) noexcept { return _mm256_cvtps_pd (x); }
+    static D toDouble (I x) noexcept { return _mm256_cvtepi32_pd (x); }
+    static F toFloat (D x) noexcept { return _mm256_cvtpd_ps (x); }
+    static I truncate (D x) noexcept { return _mm256_cvttpd_epi32 (x); }
+    static void storeI (std::int32_t* p, I x) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (p), x); }
+
+    // s0 = tables[k][i0[k]], s1 = the sample after it, each lane's two loaded as one pair.
+    static void loadPairs (const float* const* tables, const std::int32_t* i0, F& s0, F& s1) noexcept
+    {
+        const auto pair = [&] (int k) noexcept { return reinterpret_cast<const __m64*> (tables[k] + i0[k]); };
+        const F lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (0)), pair (1));
+        const F lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (2)), pair (3));
+        s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
+        s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+};
+} // namespace
+
+void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept
+{
+    Kernel<Avx2>::warp (lanes, count);
+}
+
+void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
+{
+    Kernel<Avx2>::read (lanes, count);
+}
+} // namespace kest::dsp::warped_read_kernels

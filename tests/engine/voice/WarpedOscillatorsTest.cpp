@@ -1,0 +1,145 @@
+#include "engine/voice/Oscillator.h"
+
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+// The warped oscillators of one stage, rendered side by side in SIMD lanes, against the same
+// steps taken one oscillator at a time, bit for bit, on every instruction set this machine
+// runs (the narrower forced). The power and the sine come from the vector maths in both, one
+// value per call on the scalar side, since a lane's result depends on its own inputs alone.
+namespace
+{
+namespace dsp = kest::dsp;
+using dsp::InstructionSet;
+
+constexpr double kRate = 192000.0;
+
+struct ScopedInstructionSet
+{
+    explicit ScopedInstructionSet (InstructionSet set) { dsp::useInstructionSet (set); }
+    ~ScopedInstructionSet() { dsp::useInstructionSet (dsp::widestInstructionSet()); }
+};
+
+std::vector<InstructionSet> runnableSets()
+{
+    std::vector<InstructionSet> sets { InstructionSet::sse2 };
+    if (dsp::widestInstructionSet() == InstructionSet::avx2)
+        sets.push_back (InstructionSet::avx2);
+    return sets;
+}
+
+float oneAtATime (const kest::Bank& bank, double phase, const OscillatorShape& shape, double frequency)
+{
+    double p = dsp::wrapOscillatorPhase (phase);
+
+    if (shape.bendSet)
+    {
+        const double exponent = shape.bendExponent;
+        dsp::powLanes (&p, &exponent, &p, 1);
+    }
+
+    if (shape.asymmetrySet)
+        p = dsp::asymmetryPhase (p, shape.asymmetry);
+
+    if (shape.syncSet)
+        p = dsp::syncPhase (p, shape.sync);
+
+    if (shape.distortionSet)
+    {
+        double sine;
+        dsp::sinTwoPiLanes (&p, &sine, 1);
+        p = dsp::phaseDistortionWithSine (p, shape.distortion, sine);
+    }
+
+    const float level = dsp::bandLimitLevel (static_cast<double> (shape.sync) * frequency * kest::Bank::kFrameSize / kRate);
+    return dsp::wavefold (readWithPlan (makeReadPlan (bank, shape.scan, level), p), shape.fold);
+}
+
+// Each warp on in about half the oscillators (mixed lanes), or every one bending and
+// distorting (the lanes taken in place); the plans cover every blend.
+enum class Mix
+{
+    mixed,
+    allBentAndDistorted
+};
+
+struct Case
+{
+    Mix mix;
+    int count;
+};
+
+constexpr Case kCases[] { { Mix::mixed, 1 }, { Mix::mixed, 5 }, { Mix::mixed, kMaxOscillatorReads },
+                          { Mix::allBentAndDistorted, 3 }, { Mix::allBentAndDistorted, kMaxOscillatorReads } };
+
+// Phases at and around the cycle's ends, far outside it and not finite; the others drawn.
+constexpr double kEdgePhases[] { 0.0, -0.0, -1.0e-20, std::nextafter (1.0, 0.0), 1.0, 2.75, -3.3, std::numeric_limits<double>::quiet_NaN() };
+} // namespace
+
+TEST (WarpedOscillators, SideBySideGiveWhatEachGivesAlone)
+{
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (17);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto coin = [&] { return (random() & 1u) != 0; };
+
+    for (const auto set : runnableSets())
+    {
+        SCOPED_TRACE (set == InstructionSet::avx2 ? "AVX2" : "SSE2");
+        const ScopedInstructionSet use (set);
+
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE (c.count);
+
+            for (int round = 0; round < 40; ++round)
+            {
+                std::vector<float> values (kNumParameters);
+                std::vector<OscillatorShape> shapes (static_cast<size_t> (c.count));
+                std::vector<OscillatorCache> caches (shapes.size());
+                std::vector<BandLevelCache> levels (shapes.size());
+                std::vector<OscillatorRead> reads (shapes.size());
+                std::vector<double> frequencies (shapes.size());
+                const auto& row = oscillatorParameters[0];
+
+                for (size_t j = 0; j < shapes.size(); ++j)
+                {
+                    const bool all = c.mix == Mix::allBentAndDistorted;
+                    values[static_cast<size_t> (row.bend)] = all || coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+                    values[static_cast<size_t> (row.asymmetry)] = coin() ? uniform (-0.9f, 0.9f) : 0.0f;
+                    values[static_cast<size_t> (row.sync)] = coin() ? uniform (1.0f, 8.0f) : 1.0f;
+                    values[static_cast<size_t> (row.phaseDistortion)] = all || coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+                    values[static_cast<size_t> (row.fold)] = coin() ? uniform (0.0f, 4.0f) : 0.0f;
+
+                    // Scans on a frame and between frames; low notes read level 0, high ones
+                    // between levels.
+                    values[static_cast<size_t> (row.scan)] = coin() ? 0.0f : uniform (0.0f, 1.0f);
+                    frequencies[j] = coin() ? 30.0 : static_cast<double> (uniform (100.0f, 5000.0f));
+
+                    shapes[j] = oscillatorShape (values.data(), row, caches[j]);
+
+                    const auto k = static_cast<size_t> (random() % 16);
+                    const double phase = k < std::size (kEdgePhases) ? kEdgePhases[k] : static_cast<double> (uniform (-0.5f, 1.5f));
+                    reads[j] = { bank.get(), phase, &shapes[j], frequencies[j], &levels[j], &caches[j] };
+                }
+
+                std::vector<float> out (shapes.size());
+                renderOscillators (reads.data(), c.count, kRate, out.data());
+
+                for (size_t j = 0; j < shapes.size(); ++j)
+                {
+                    const float expected = oneAtATime (*bank, reads[j].phase, shapes[j], frequencies[j]);
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (out[j]), std::bit_cast<std::uint32_t> (expected))
+                        << "oscillator " << j << " at phase " << reads[j].phase << ": " << out[j] << " against " << expected;
+                }
+            }
+        }
+    }
+}
