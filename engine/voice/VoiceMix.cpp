@@ -28,7 +28,6 @@ constexpr double kSubOctave = 0.5;
 
 constexpr int kMaxExtraSource = 4;
 
-
 static_assert (kMaxVoicesPerMix * Voice::kExtraOscillators <= kMaxOscillatorReads);
 
 // The noise generator's steps for an internal sample of count voices, indexed by count.

@@ -40,7 +40,8 @@ struct VoiceMixContext
     bool standing {};
 
     // The engine's lanes for the plain mix of its voices; null = the voices take it one by one.
-    // The mix fills them on the first internal sample and reads them on the settled ones.
+    // The mix fills them when what they hold moved, renders an output sample's internal
+    // samples in them together, and hands the settled ones out on the calls that ask for them.
     kest::dsp::PlainMixLanes* lanes {};
 };
 
