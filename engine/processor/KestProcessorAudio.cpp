@@ -97,12 +97,18 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const auto lastEvent = events.cend();
     auto* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
 
+    // Between two rendered samples with no event and no skipped silence between them, only
+    // the engines' own render touches their parameters.
+    auto engineWrites = SynthEngine::OutsideWrites::possible;
+
     for (int s = 0; s < numSamples; ++s)
     {
         for (; event != lastEvent && (*event).samplePosition <= s; ++event)
         {
             if (isLongMessage (*event))
                 continue;
+
+            engineWrites = SynthEngine::OutsideWrites::possible;
 
             const auto message = (*event).getMessage();
             applyControllerLearnAndMapping (message);
@@ -119,10 +125,12 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
             quietEnd > s && skipSilence (quietEnd - s))
         {
             s = quietEnd - 1;
+            engineWrites = SynthEngine::OutsideWrites::possible;
             continue;
         }
 
-        const auto mixed = renderUnison (unisonEngines, mainEngine, bankA, bankB, parameterSnapshot[param::unisonSpread]);
+        const auto mixed = renderUnison (unisonEngines, mainEngine, bankA, bankB, parameterSnapshot[param::unisonSpread], engineWrites);
+        engineWrites = SynthEngine::OutsideWrites::none;
         const std::span<const float, kNumParameters> modulated (mainEngine.modulatedValues);
         const auto out = fxChain.processSample (mixed.left, mixed.right, modulated, mainEngine.tempo);
 

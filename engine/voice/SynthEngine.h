@@ -272,7 +272,17 @@ public:
     // voice, decimation back to the output rate, DC blocker and output gain. bankA and bankB
     // are oscillator A's and B's banks (never null); mainEngine is null for the main engine
     // and the main engine for a unison copy, which may then reuse its modulation frames.
-    float renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine) noexcept;
+    // writes says whether anything but renderSample may have written currentValues, targetValues
+    // or parameterSmoothCoefficient since this engine's previous renderSample; with none, the
+    // parameters stand still exactly when that call left them at the smoothing's fixed point.
+    enum class OutsideWrites
+    {
+        possible,
+        none
+    };
+
+    float renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine,
+                        OutsideWrites writes = OutsideWrites::possible) noexcept;
 
     // The silent path. With no voice sounding, no fade running, nothing left in the decimator
     // and the DC blocker, and the parameters at rest, every output sample is exactly 0 and

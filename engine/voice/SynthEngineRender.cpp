@@ -199,15 +199,19 @@ bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const 
 }
 } // namespace
 
-float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine) noexcept
+float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine, OutsideWrites writes) noexcept
 {
     applyVoiceMode();
 
     const std::int32_t fadeLength = std::max (1, crossfadeSamples());
 
     // Parameters that stand still at the smoothing's fixed point keep their wiring verdict and
-    // their active routes, and skip the smoothing step.
-    const bool parametersStill = smoothingAtFixedPoint (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
+    // their active routes, and skip the smoothing step. Nothing in here writes the values but
+    // the smoothing step, which records the fixed point it reaches, so without outside writes
+    // the comparison of every value would only confirm that record.
+    const bool parametersStill = writes == OutsideWrites::none
+                                   ? smoothingFixedPoint.valid
+                                   : smoothingAtFixedPoint (currentValues, targetValues, parameterSmoothCoefficient, smoothingFixedPoint);
 
     if (parametersStill ? smoothingFixedPoint.wiringChanged : routingChanged (currentValues, targetValues))
     {

@@ -6,12 +6,13 @@
 
 namespace dsp = kest::dsp;
 
-kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget) noexcept
+kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget,
+                                SynthEngine::OutsideWrites writes) noexcept
 {
     set.smoothedSpread += (spreadTarget - set.smoothedSpread) * set.spreadSmoothing;
 
     const int count = set.activeCount;
-    const float main = mainEngine.renderSample (bankA, bankB, nullptr);
+    const float main = mainEngine.renderSample (bankA, bankB, nullptr, writes);
     kest::StereoFrame out { main, main };
 
     // Alone, the main engine is neither panned nor scaled.
@@ -29,7 +30,7 @@ kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const k
         {
             const float g = dsp::unisonWeight (k, count);
             const float x = dsp::unisonPosition (k, count, w);
-            const float y = set.copies[k - 1].renderSample (bankA, bankB, &mainEngine);
+            const float y = set.copies[k - 1].renderSample (bankA, bankB, &mainEngine, writes);
             totalWeight += g;
             out.left += y * g * dsp::panLeftGain (x);
             out.right += y * g * dsp::panRightGain (x);

@@ -9,7 +9,9 @@
 // engine of seven weighted 1.4, the sum divided by the total weight, and a linear crossfade
 // from the last stereo sample while a change of the engine count (or a panic) settles.
 // bankA and bankB are never null.
-kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget) noexcept;
+// writes, for every engine, as SynthEngine::renderSample takes it.
+kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget,
+                                SynthEngine::OutsideWrites writes = SynthEngine::OutsideWrites::possible) noexcept;
 
 // [audio thread] When every running engine renders silence and no count-change crossfade
 // runs, moves the whole set on by outputSamples as that many calls of renderUnison would,

@@ -110,9 +110,14 @@ struct Scenario
     {
         float sum = 0.0f;
 
+        // As in the processor's loop: from the second sample on, nothing but the render itself
+        // has written the engines' parameters since the sample before.
+        auto writes = SynthEngine::OutsideWrites::possible;
+
         for (int n = 0; n < kSecondSamples; ++n)
         {
-            const auto mixed = renderUnison (set, main, bank.get(), bank.get(), 0.8f);
+            const auto mixed = renderUnison (set, main, bank.get(), bank.get(), 0.8f, writes);
+            writes = SynthEngine::OutsideWrites::none;
             const auto out = fx.processSample (mixed.left, mixed.right, std::span<const float, kNumParameters> (main.modulatedValues), main.tempo);
             sum += out.left + out.right;
         }

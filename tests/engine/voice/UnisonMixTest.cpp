@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -248,6 +251,51 @@ TEST_F (UnisonMixTest, CopiesShareFramesWhileRoutesSpareTheVoiceSources)
 
         EXPECT_EQ (engines->main.framesReusedCount, 0u);
     }
+}
+
+// The render may trust the smoothing's fixed point it recorded when nothing else wrote the
+// parameters since: through glides, a wiring change and the rest after them, bit for bit what
+// comparing every value each sample gives.
+TEST_F (UnisonMixTest, RenderWithoutOutsideWritesMatchesTheFullParameterCheck)
+{
+    run (kSevenEngines);
+    noteOnEverywhere (57);
+    noteOnEverywhere (64);
+    auto checked = clone();
+
+    const auto edit = [this, &checked] (int parameter, float value) {
+        values[static_cast<size_t> (parameter)] = value;
+        for (Engines* e : { engines.get(), checked.get() })
+            syncUnisonEngines (e->set, e->main, values);
+    };
+
+    // After each edit the first sample is told of the write, the rest are not.
+    const auto renderBoth = [this, &checked] (int samples) {
+        auto writes = SynthEngine::OutsideWrites::possible;
+
+        for (int n = 0; n < samples; ++n)
+        {
+            const auto trusted = renderUnison (engines->set, engines->main, bank.get(), bank.get(), 0.6f, writes);
+            const auto compared = renderUnison (checked->set, checked->main, bank.get(), bank.get(), 0.6f);
+            writes = SynthEngine::OutsideWrites::none;
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (trusted.left), std::bit_cast<std::uint32_t> (compared.left)) << n;
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (trusted.right), std::bit_cast<std::uint32_t> (compared.right)) << n;
+            ASSERT_EQ (engines->main.smoothingFixedPoint.valid, checked->main.smoothingFixedPoint.valid) << n;
+        }
+    };
+
+    renderBoth (6000); // the detuned copies glide to their tunes and settle
+    ASSERT_TRUE (engines->main.smoothingFixedPoint.valid);
+
+    edit (param::aScan, 0.8f);
+    renderBoth (6000);
+
+    edit (param::src1, 1.0f); // LFO 1 to "aScan": a wiring change with its crossfade
+    edit (param::depth1, 0.4f);
+    renderBoth (6000);
+
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ (std::memcmp (engines->set.copies[k].modulatedValues, checked->set.copies[k].modulatedValues, sizeof (checked->set.copies[k].modulatedValues)), 0) << k;
 }
 
 TEST_F (UnisonMixTest, SevenEnginesAllocateNothing)
