@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -119,6 +122,46 @@ void refreshOutputGain (float gainDb, float& cachedDb, float& cachedGain) noexce
     }
 }
 
+// The stretches of a voice record that hold its modulation state between its other fields,
+// each copied as one block. The asserts pin every field of a stretch to where the one before
+// it ends, padding aside, so that a field added inside one is noticed here.
+constexpr std::size_t alignUp (std::size_t offset, std::size_t alignment) noexcept
+{
+    return (offset + alignment - 1) / alignment * alignment;
+}
+
+#define KORVANE_VOICE_FIELD_FOLLOWS(previous, next)                                                                           \
+    static_assert (offsetof (Voice, next) == alignUp (offsetof (Voice, previous) + sizeof (Voice::previous), alignof (decltype (Voice::next))))
+
+static_assert (std::is_standard_layout_v<Voice> && std::is_trivially_copyable_v<Voice>);
+KORVANE_VOICE_FIELD_FOLLOWS (lfo2Phase, lfo3Phase);
+KORVANE_VOICE_FIELD_FOLLOWS (lfo3Phase, lfoRateOffsets);
+KORVANE_VOICE_FIELD_FOLLOWS (lfoRateOffsets, randomState);
+KORVANE_VOICE_FIELD_FOLLOWS (randomState, randomHold);
+KORVANE_VOICE_FIELD_FOLLOWS (randomHold, randomSmooth);
+KORVANE_VOICE_FIELD_FOLLOWS (randomSmooth, ampEnvelope);
+KORVANE_VOICE_FIELD_FOLLOWS (ampEnvelope, modEnvelope1);
+KORVANE_VOICE_FIELD_FOLLOWS (modEnvelope1, modEnvelope2);
+KORVANE_VOICE_FIELD_FOLLOWS (seqRevisionSeen, seqTieStartStep);
+KORVANE_VOICE_FIELD_FOLLOWS (seqTieStartStep, seqGateOpen);
+KORVANE_VOICE_FIELD_FOLLOWS (seqGateOpen, seqTied);
+#undef KORVANE_VOICE_FIELD_FOLLOWS
+
+struct VoiceStretch
+{
+    std::size_t begin;
+    std::size_t end;
+};
+
+// From the second LFO's phase through the third envelope, and the sequencer's step record.
+constexpr VoiceStretch kSourceStretch { offsetof (Voice, lfo2Phase), offsetof (Voice, modEnvelope2) + sizeof (EnvelopeState) };
+constexpr VoiceStretch kSequencerStretch { offsetof (Voice, seqRevisionSeen), offsetof (Voice, seqTied) + sizeof (bool) };
+
+void copyStretch (Voice& to, const Voice& from, VoiceStretch stretch) noexcept
+{
+    std::memcpy (reinterpret_cast<char*> (&to) + stretch.begin, reinterpret_cast<const char*> (&from) + stretch.begin, stretch.end - stretch.begin);
+}
+
 // After reusing the main engine's frames, a copy takes over the modulation state they stood
 // for, so that it can continue on its own when sharing stops.
 void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
@@ -128,24 +171,13 @@ void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
         Voice& to = copy.voices[v];
         const Voice& from = main.voices[v];
 
-        to.ampEnvelope = from.ampEnvelope;
-        to.modEnvelope1 = from.modEnvelope1;
-        to.modEnvelope2 = from.modEnvelope2;
         to.lfo1Phase = from.lfo1Phase;
-        to.lfo2Phase = from.lfo2Phase;
-        to.lfo3Phase = from.lfo3Phase;
-        std::copy (std::begin (from.lfoRateOffsets), std::end (from.lfoRateOffsets), std::begin (to.lfoRateOffsets));
-        to.randomState = from.randomState;
-        to.randomHold = from.randomHold;
-        to.randomSmooth = from.randomSmooth;
+        copyStretch (to, from, kSourceStretch);
         to.seqPhase = from.seqPhase;
         to.seqValue = from.seqValue;
         to.seqStarted = from.seqStarted;
         to.seqLastStepCount = from.seqLastStepCount;
-        to.seqRevisionSeen = from.seqRevisionSeen;
-        to.seqTieStartStep = from.seqTieStartStep;
-        to.seqGateOpen = from.seqGateOpen;
-        to.seqTied = from.seqTied;
+        copyStretch (to, from, kSequencerStretch);
     }
 
     std::copy (std::begin (main.lfoPhases), std::end (main.lfoPhases), std::begin (copy.lfoPhases));
