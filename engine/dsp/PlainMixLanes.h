@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/WarpedReadLanes.h"
+
 #include <cstdint>
 
 // The plain voice mix of up to eight voices side by side in SIMD lanes: oscillators A and B
@@ -87,6 +89,10 @@ struct PlainMixLanes
     std::int32_t taken {};
     std::int32_t stateRow {};
     std::uint32_t noiseAfter[kSamples] {};
+
+    // Not the plain mix's: the extra oscillators' warped reads, which the engine keeps here
+    // between its internal samples along with the plain lanes.
+    KeptWarpedReads extraReads {};
 };
 
 // [audio thread] Internal samples 0 to samples - 1 (at most kSamples) of the plain mix for

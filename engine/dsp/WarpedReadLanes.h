@@ -36,6 +36,24 @@ struct WarpedReadLanes
     alignas (32) float out[kLanes];
 };
 
+// Warped reads whose inputs mostly stand from one internal sample to the next, as the extra
+// oscillators' do: lane w keeps every input but its phase, with the bend exponent and which
+// warps are set, for as long as what it was filled from stands. The caller names that by a
+// key of its choosing, which must hold everything the lane's inputs come from; a lane is
+// refilled whenever its key differs in any bit.
+struct KeptWarpedReads
+{
+    static constexpr int kKeyWords = 8;
+
+    WarpedReadLanes lanes;
+    alignas (32) double exponent[WarpedReadLanes::kLanes];
+    bool bent[WarpedReadLanes::kLanes];
+    bool distorted[WarpedReadLanes::kLanes];
+    bool shifted[WarpedReadLanes::kLanes]; // asymmetric or synced
+    std::uint64_t key[WarpedReadLanes::kLanes][kKeyWords];
+    std::int32_t keyed; // lanes 0 to keyed - 1 hold what their key names
+};
+
 // [audio thread] Lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple
 // of four must hold readable inputs (their results are left unused).
 // The asymmetry, then the sync warp, on the lanes whose value is set.

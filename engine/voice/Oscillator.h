@@ -166,6 +166,100 @@ forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, cons
     lanes.tables[3][w] = plan.upperB;
 }
 
+// [audio thread] Warped lanes 0 to count - 1, filled with their phases and inputs: the bend's
+// power on the lanes bent marks, the asymmetry and sync warps while some lane is shifted, the
+// distortion's sine on the lanes distorted marks, then the read and fold into lanes.out. A
+// heavy sound warps every oscillator alike, so while all of them bend (or all distort) the
+// vector maths takes the lanes' phases as they stand, without packing them; each lane's result
+// depends on its own inputs alone. Fills the lanes past the last, up to a whole group, with
+// lane 0's first table read unwarped.
+forcedinline void renderWarpedLanes (kest::dsp::WarpedReadLanes& lanes,
+                                     const double* exponents,
+                                     const bool* bent,
+                                     const bool* distorted,
+                                     int count,
+                                     int bentCount,
+                                     int distortedCount,
+                                     bool shifted) noexcept
+{
+    namespace dsp = kest::dsp;
+
+    for (int w = count; w % 4 != 0; ++w)
+    {
+        lanes.phase[w] = 0.0;
+        lanes.sine[w] = 0.0;
+        lanes.asymmetry[w] = 0.0f;
+        lanes.sync[w] = 1.0f;
+        lanes.distortion[w] = 0.0f;
+        lanes.fold[w] = 0.0f;
+        lanes.frameWeight[w] = 0.0f;
+        lanes.levelWeight[w] = 0.0f;
+
+        for (auto& table : lanes.tables)
+            table[w] = lanes.tables[0][0];
+    }
+
+    int packed[dsp::WarpedReadLanes::kLanes];
+    double packedLanes[dsp::WarpedReadLanes::kLanes];
+    double packedExponents[dsp::WarpedReadLanes::kLanes];
+
+    if (bentCount == count)
+    {
+        dsp::powLanes (lanes.phase, exponents, lanes.phase, count);
+    }
+    else if (bentCount > 0)
+    {
+        int n = 0;
+
+        for (int w = 0; w < count; ++w)
+        {
+            if (bent[w])
+            {
+                packed[n] = w;
+                packedExponents[n] = exponents[w];
+                packedLanes[n] = lanes.phase[w];
+                ++n;
+            }
+        }
+
+        dsp::powLanes (packedLanes, packedExponents, packedLanes, n);
+
+        for (int k = 0; k < n; ++k)
+            lanes.phase[packed[k]] = packedLanes[k];
+    }
+
+    if (shifted)
+        dsp::warpAsymmetryAndSync (lanes, count);
+
+    if (distortedCount == count)
+    {
+        dsp::sinTwoPiLanes (lanes.phase, lanes.sine, count);
+    }
+    else if (distortedCount > 0)
+    {
+        int n = 0;
+
+        for (int w = 0; w < count; ++w)
+        {
+            lanes.sine[w] = 0.0;
+
+            if (distorted[w])
+            {
+                packed[n] = w;
+                packedLanes[n] = lanes.phase[w];
+                ++n;
+            }
+        }
+
+        dsp::sinTwoPiLanes (packedLanes, packedLanes, n);
+
+        for (int k = 0; k < n; ++k)
+            lanes.sine[packed[k]] = packedLanes[k];
+    }
+
+    dsp::readWarpedLanes (lanes, count);
+}
+
 // [audio thread] One sample of each of count independent oscillators: the phase warped by
 // bend, asymmetry, hard sync and phase distortion, read from the bank at the band-limit level
 // of the table speed, then wavefolded. The warped oscillators go through each step side by
@@ -179,13 +273,12 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
     static_assert (kMaxOscillatorReads <= dsp::kMaxVectorLanes && kMaxOscillatorReads <= dsp::WarpedReadLanes::kLanes);
     static_assert (kMaxOscillatorReads % 4 == 0);
 
-    // Unwarped oscillators are read at once; the warped ones take a lane each. A heavy sound
-    // warps every oscillator alike, so while all of them bend (or all distort) the vector
-    // maths takes the lanes' phases as they stand, without packing them; each lane's result
-    // depends on its own inputs alone.
+    // Unwarped oscillators are read at once; the warped ones take a lane each.
     dsp::WarpedReadLanes lanes;
     int warped[kMaxOscillatorReads];
     double exponents[kMaxOscillatorReads];
+    bool bent[kMaxOscillatorReads];
+    bool distorted[kMaxOscillatorReads];
     int bentCount = 0;
     int distortedCount = 0;
     bool shifted = false; // some lane is asymmetric or synced
@@ -205,6 +298,8 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
         warped[w] = j;
         fillWarpedLane (lanes, w, reads[j], rate);
         exponents[w] = static_cast<double> (shape.bendExponent);
+        bent[w] = shape.bendSet;
+        distorted[w] = shape.distortionSet;
         bentCount += shape.bendSet ? 1 : 0;
         distortedCount += shape.distortionSet ? 1 : 0;
         shifted = shifted || shape.asymmetrySet || shape.syncSet;
@@ -213,80 +308,7 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
     if (warpedCount == 0)
         return;
 
-    // The lanes past the last, up to a whole group, read lane 0's first table unwarped.
-    for (int w = warpedCount; w % 4 != 0; ++w)
-    {
-        lanes.phase[w] = 0.0;
-        lanes.sine[w] = 0.0;
-        lanes.asymmetry[w] = 0.0f;
-        lanes.sync[w] = 1.0f;
-        lanes.distortion[w] = 0.0f;
-        lanes.fold[w] = 0.0f;
-        lanes.frameWeight[w] = 0.0f;
-        lanes.levelWeight[w] = 0.0f;
-
-        for (auto& table : lanes.tables)
-            table[w] = lanes.tables[0][0];
-    }
-
-    int packed[kMaxOscillatorReads];
-    double packedLanes[kMaxOscillatorReads];
-
-    if (bentCount == warpedCount)
-    {
-        dsp::powLanes (lanes.phase, exponents, lanes.phase, warpedCount);
-    }
-    else if (bentCount > 0)
-    {
-        int n = 0;
-
-        for (int w = 0; w < warpedCount; ++w)
-        {
-            if (reads[warped[w]].shape->bendSet)
-            {
-                packed[n] = w;
-                exponents[n] = exponents[w];
-                packedLanes[n] = lanes.phase[w];
-                ++n;
-            }
-        }
-
-        dsp::powLanes (packedLanes, exponents, packedLanes, n);
-
-        for (int k = 0; k < n; ++k)
-            lanes.phase[packed[k]] = packedLanes[k];
-    }
-
-    if (shifted)
-        dsp::warpAsymmetryAndSync (lanes, warpedCount);
-
-    if (distortedCount == warpedCount)
-    {
-        dsp::sinTwoPiLanes (lanes.phase, lanes.sine, warpedCount);
-    }
-    else if (distortedCount > 0)
-    {
-        int n = 0;
-
-        for (int w = 0; w < warpedCount; ++w)
-        {
-            lanes.sine[w] = 0.0;
-
-            if (reads[warped[w]].shape->distortionSet)
-            {
-                packed[n] = w;
-                packedLanes[n] = lanes.phase[w];
-                ++n;
-            }
-        }
-
-        dsp::sinTwoPiLanes (packedLanes, packedLanes, n);
-
-        for (int k = 0; k < n; ++k)
-            lanes.sine[packed[k]] = packedLanes[k];
-    }
-
-    dsp::readWarpedLanes (lanes, warpedCount);
+    renderWarpedLanes (lanes, exponents, bent, distorted, warpedCount, bentCount, distortedCount, shifted);
 
     for (int w = 0; w < warpedCount; ++w)
         out[warped[w]] = lanes.out[w];

@@ -11,6 +11,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -203,8 +205,29 @@ forcedinline void chooseExtraSources (MixState& s) noexcept
     s.prepared.sourceB = extraSource (s.values[param::bModSource]);
 }
 
+// What an extra oscillator's warped lane is filled from: its bank (and the bank's frame
+// count), its frequency, the rate and its whole shape. The band-limit level comes from the
+// frequency, sync and rate, the read plan from the bank, scan and level, and every other
+// lane input from the shape, so a lane whose key stands holds what a refill would give it.
+using ExtraReadKey = std::array<std::uint64_t, dsp::KeptWarpedReads::kKeyWords>;
+
+static_assert (std::is_trivially_copyable_v<OscillatorShape> && sizeof (OscillatorShape) == 4 * sizeof (std::uint64_t));
+
+forcedinline ExtraReadKey extraReadKey (const kest::Bank& bank, double frequency, double rate, const OscillatorShape& shape) noexcept
+{
+    ExtraReadKey key;
+    key[0] = reinterpret_cast<std::uintptr_t> (&bank);
+    key[1] = static_cast<std::uint64_t> (static_cast<std::uint32_t> (bank.frameCount));
+    key[2] = std::bit_cast<std::uint64_t> (frequency);
+    key[3] = std::bit_cast<std::uint64_t> (rate);
+    std::memcpy (&key[4], &shape, sizeof (shape));
+    return key;
+}
+
 // The extra oscillators C to F of every voice, side by side; each leaves its outputs in its
-// voice's state, and its phase and cycle mean move on.
+// voice's state, and its phase and cycle mean move on. Their warped lanes stay in the
+// engine's lanes between calls: while an oscillator holds the same lane with the same inputs,
+// only its phase is written.
 void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
     struct Job
@@ -213,12 +236,23 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
         int oscillator;
         float enabled;
         double frequency;
+        int lane; // its warped lane; -1 = read unwarped
     };
 
-    OscillatorRead reads[kMaxOscillatorReads];
+    dsp::KeptWarpedReads ownReads;
+    dsp::KeptWarpedReads& kept = context.lanes != nullptr ? context.lanes->extraReads : ownReads;
+
+    if (context.lanes == nullptr)
+        kept.keyed = 0;
+
+    auto& lanes = kept.lanes;
     Job jobs[kMaxOscillatorReads];
     float outputs[kMaxOscillatorReads];
     int n = 0;
+    int warpedCount = 0;
+    int bentCount = 0;
+    int distortedCount = 0;
+    bool shifted = false;
 
     for (int v = 0; v < count; ++v)
     {
@@ -239,15 +273,48 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
             const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
                                                                                         : dsp::semitoneRatio (static_cast<double> (tune));
             const double frequency = voice.baseFrequency * ratio;
+            const auto& shape = shapeOf (voice, s.values, context, kFirstExtra + k, s.ownExtraShapes[k]);
+            const OscillatorRead read { bank, voice.extraPhases[k], &shape, frequency, &voice.levelCaches[kFirstExtra + k],
+                                        &voice.shapeCaches[kFirstExtra + k] };
 
-            reads[n] = { bank, voice.extraPhases[k], &shapeOf (voice, s.values, context, kFirstExtra + k, s.ownExtraShapes[k]), frequency,
-                         &voice.levelCaches[kFirstExtra + k], &voice.shapeCaches[kFirstExtra + k] };
-            jobs[n] = { v, k, enabled, frequency };
-            ++n;
+            if (! shape.warped)
+            {
+                outputs[n] = renderUnwarpedOscillator (read, context.rate);
+                jobs[n++] = { v, k, enabled, frequency, -1 };
+                continue;
+            }
+
+            const int w = warpedCount++;
+            const auto key = extraReadKey (*bank, frequency, context.rate, shape);
+
+            if (w >= kept.keyed || std::memcmp (kept.key[w], key.data(), sizeof (key)) != 0)
+            {
+                fillWarpedLane (lanes, w, read, context.rate);
+                std::memcpy (kept.key[w], key.data(), sizeof (key));
+                kept.exponent[w] = static_cast<double> (shape.bendExponent);
+                kept.bent[w] = shape.bendSet;
+                kept.distorted[w] = shape.distortionSet;
+                kept.shifted[w] = shape.asymmetrySet || shape.syncSet;
+            }
+            else
+            {
+                lanes.phase[w] = dsp::wrapOscillatorPhase (read.phase);
+            }
+
+            bentCount += kept.bent[w] ? 1 : 0;
+            distortedCount += kept.distorted[w] ? 1 : 0;
+            shifted = shifted || kept.shifted[w];
+            jobs[n++] = { v, k, enabled, frequency, w };
         }
     }
 
-    renderOscillators (reads, n, context.rate, outputs);
+    if (warpedCount > 0)
+    {
+        // The lanes past the last, up to a whole group, are filled for the read: their keys
+        // no longer hold, nor do those of the lanes this call left out.
+        renderWarpedLanes (lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
+        kept.keyed = warpedCount;
+    }
 
     for (int j = 0; j < n; ++j)
     {
@@ -255,7 +322,7 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
         Voice& voice = *voices[job.voice];
         MixState& s = states[job.voice];
         const int k = job.oscillator;
-        const float o = outputs[j];
+        const float o = job.lane >= 0 ? lanes.out[job.lane] : outputs[j];
         const float enabled = job.enabled;
 
         s.extra.raw[k] = enabled * o;
