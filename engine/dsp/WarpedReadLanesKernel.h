@@ -8,6 +8,7 @@
 #include "engine/dsp/WarpedReadLanes.h"
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 namespace kest::dsp::warped_read_kernels
 {
@@ -17,6 +18,17 @@ constexpr int kGroup = 4;
 constexpr int kFrameSize = 1024;
 constexpr int kLastIndex = kFrameSize - 1;
 constexpr int kAllLanes = (1 << kGroup) - 1;
+
+// s0 = tables[k][i0[k]], s1 = the sample after it, each lane's two loaded as one pair. Both
+// instruction sets hold four float lanes in one 128-bit register.
+inline void loadPairs (const float* const* tables, const std::int32_t* i0, __m128& s0, __m128& s1) noexcept
+{
+    const auto pair = [&] (int k) noexcept { return reinterpret_cast<const __m64*> (tables[k] + i0[k]); };
+    const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (0)), pair (1));
+    const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (2)), pair (3));
+    s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
+    s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+}
 
 template <typename V>
 struct Kernel
@@ -95,7 +107,7 @@ struct Kernel
 
         if (inPairs)
         {
-            V::loadPairs (tables, i0, s0, s1);
+            loadPairs (tables, i0, s0, s1);
         }
         else
         {

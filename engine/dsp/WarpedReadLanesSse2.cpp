@@ -93,16 +93,6 @@ struct Sse2
     static F toFloat (D x) noexcept { return _mm_movelh_ps (_mm_cvtpd_ps (x.lo), _mm_cvtpd_ps (x.hi)); }
     static I truncate (D x) noexcept { return _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (x.lo), _mm_cvttpd_epi32 (x.hi)); }
     static void storeI (std::int32_t* p, I x) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (p), x); }
-
-    // s0 = tables[k][i0[k]], s1 = the sample after it, each lane's two loaded as one pair.
-    static void loadPairs (const float* const* tables, const std::int32_t* i0, F& s0, F& s1) noexcept
-    {
-        const auto pair = [&] (int k) noexcept { return reinterpret_cast<const __m64*> (tables[k] + i0[k]); };
-        const F lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (0)), pair (1));
-        const F lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (2)), pair (3));
-        s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
-        s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
-    }
 };
 } // namespace
 
