@@ -52,6 +52,15 @@ struct KeptWarpedReads
     bool shifted[WarpedReadLanes::kLanes]; // asymmetric or synced
     std::uint64_t key[WarpedReadLanes::kLanes][kKeyWords];
     std::int32_t keyed; // lanes 0 to keyed - 1 hold what their key names
+
+    // For a caller that keeps the lanes in groups of four, lane k of a group for the k-th of
+    // four readers whose keys differ by group in one word alone: lanes 0 to grouped - 1 stand
+    // so, each key in every other word the same as that of lane k of the first group. Such a
+    // caller compares the shared words once per reader; any other filler leaves grouped 0.
+    std::int32_t grouped;
+
+    // The plain phase increment, frequency over rate, that a grouped lane's key stands for.
+    alignas (32) double increment[WarpedReadLanes::kLanes];
 };
 
 // [audio thread] Lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple

@@ -245,6 +245,9 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
     if (context.lanes == nullptr)
         kept.keyed = 0;
 
+    // The lanes are taken in the order the oscillators come, not by voice and oscillator.
+    kept.grouped = 0;
+
     auto& lanes = kept.lanes;
     Job jobs[kMaxOscillatorReads];
     float outputs[kMaxOscillatorReads];
@@ -332,6 +335,121 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
         const double increment = cachedIncrement (voice.oscillatorIncrements[kFirstExtra + k], job.frequency, context.rate);
         voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o,
                                                      voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
+    }
+}
+
+// The key word that differs between the voices of an extra oscillator while it plays the
+// render's shape: the frequency. The others name the bank, the rate and the shape.
+constexpr int kExtraFrequencyWord = 2;
+
+// Whether every voice runs all four extra oscillators, each warped and with the render's
+// shape: a heavy sound does. Then each voice's oscillators take the lanes of one group, and
+// what an oscillator's lanes share is compared once for all the voices.
+bool extraOscillatorsGrouped (const MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    constexpr std::uint32_t extraShapes = ((1u << Voice::kExtraOscillators) - 1) << kFirstExtra;
+
+    if (context.lanes == nullptr || context.shapes == nullptr || (context.routedShapes & extraShapes) != 0)
+        return false;
+
+    for (int k = 0; k < Voice::kExtraOscillators; ++k)
+        if (context.extraBanks[k] == nullptr || ! context.shapes[kFirstExtra + k].warped)
+            return false;
+
+    for (int v = 0; v < count; ++v)
+        for (int k = 0; k < Voice::kExtraOscillators; ++k)
+            if (! (states[v].values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].enabled] >= kEnabledThreshold))
+                return false;
+
+    return true;
+}
+
+// renderExtraOscillators for voices that extraOscillatorsGrouped lets take a group of lanes
+// each: lane k of group v holds oscillator k of voice v. A lane whose oscillator still plays
+// what it played and whose frequency stands takes its phase alone, and its phase moves by the
+// increment kept with it.
+void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    constexpr int kGroup = Voice::kExtraOscillators;
+    static_assert (kGroup == 4, "a voice's extra oscillators fill one group of warped lanes");
+
+    dsp::KeptWarpedReads& kept = context.lanes->extraReads;
+    auto& lanes = kept.lanes;
+    bool sharedStands[kGroup];
+    int bentCount = 0;
+    int distortedCount = 0;
+    bool shifted = false;
+
+    for (int k = 0; k < kGroup; ++k)
+    {
+        const auto& shape = context.shapes[kFirstExtra + k];
+        auto key = extraReadKey (*context.extraBanks[k], 0.0, context.rate, shape);
+        key[kExtraFrequencyWord] = kept.key[k][kExtraFrequencyWord];
+        sharedStands[k] = k < kept.grouped && std::memcmp (kept.key[k], key.data(), sizeof (key)) == 0;
+
+        bentCount += shape.bendSet ? count : 0;
+        distortedCount += shape.distortionSet ? count : 0;
+        shifted = shifted || shape.asymmetrySet || shape.syncSet;
+    }
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        const float* values = states[v].values;
+
+        for (int k = 0; k < kGroup; ++k)
+        {
+            const int w = kGroup * v + k;
+            const float tune = values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].tune];
+            const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
+                                                                                        : dsp::semitoneRatio (static_cast<double> (tune));
+            const double frequency = voice.baseFrequency * ratio;
+
+            if (w < kept.grouped && sharedStands[k] && kept.key[w][kExtraFrequencyWord] == std::bit_cast<std::uint64_t> (frequency))
+            {
+                lanes.phase[w] = dsp::wrapOscillatorPhase (voice.extraPhases[k]);
+                continue;
+            }
+
+            const kest::Bank& bank = *context.extraBanks[k];
+            const auto& shape = context.shapes[kFirstExtra + k];
+            const OscillatorRead read { &bank, voice.extraPhases[k], &shape, frequency, &voice.levelCaches[kFirstExtra + k],
+                                        &voice.shapeCaches[kFirstExtra + k] };
+            fillWarpedLane (lanes, w, read, context.rate);
+
+            const auto key = extraReadKey (bank, frequency, context.rate, shape);
+            std::memcpy (kept.key[w], key.data(), sizeof (key));
+            kept.exponent[w] = static_cast<double> (shape.bendExponent);
+            kept.bent[w] = shape.bendSet;
+            kept.distorted[w] = shape.distortionSet;
+            kept.shifted[w] = shape.asymmetrySet || shape.syncSet;
+            kept.increment[w] = frequency / context.rate;
+        }
+    }
+
+    const int warpedCount = kGroup * count;
+    renderWarpedLanes (lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
+    kept.keyed = warpedCount;
+    kept.grouped = warpedCount;
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        MixState& s = states[v];
+        s.extra.sum = 0.0f;
+
+        for (int k = 0; k < kGroup; ++k)
+        {
+            const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
+            const float o = lanes.out[kGroup * v + k];
+            const float enabled = s.values[row.enabled];
+
+            s.extra.raw[k] = enabled * o;
+            s.extra.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
+            s.extra.sum += enabled * o * s.values[row.level];
+            voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], kept.increment[kGroup * v + k], o,
+                                                         voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
+        }
     }
 }
 
@@ -1002,7 +1120,10 @@ void renderVoiceMixes (Voice* const* voices,
             chooseExtraSources (states[v]);
         }
 
-        renderExtraOscillators (voices, states, count, context);
+        if (extraOscillatorsGrouped (states, count, context))
+            renderGroupedExtraOscillators (voices, states, count, context);
+        else
+            renderExtraOscillators (voices, states, count, context);
 
         for (int v = 0; v < count; ++v)
             prepareAB (*voices[v], states[v], context);

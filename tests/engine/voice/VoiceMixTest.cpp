@@ -513,3 +513,126 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
+
+// The engine keeps the extra oscillators' warped lanes between calls; a voice's four warped
+// oscillators with the render's shapes keep one group of them. Bit for bit the voices get what
+// lanes filled afresh for every call give, while a shared shape changes, a voice jumps to
+// another pitch, the voices thin out, and one voice's oscillator E switches off and on again
+// (its lanes taken meanwhile in the order the oscillators come).
+TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
+{
+    provideExtraBanks();
+    set (param::bLevel, 0.5f);
+    set (param::aBend, 0.3f);
+    set (param::aModSource, 3.0f);
+    set (param::aExtraPM, 0.2f);
+    set (param::bModSource, 2.0f);
+    set (param::bExtraFM, 0.5f);
+
+    // Every extra oscillator on and warped, each a little differently.
+    struct Setting
+    {
+        int parameter;
+        float value;
+    };
+
+    constexpr Setting warps[] {
+        { param::cEnabled, 1.0f }, { param::cBend, 0.4f },  { param::cPD, -0.3f }, { param::cSync, 2.5f },
+        { param::dEnabled, 1.0f }, { param::dBend, -0.2f }, { param::dPD, 0.5f },  { param::dAsym, 0.6f },
+        { param::eEnabled, 1.0f }, { param::eBend, 0.1f },  { param::eSync, 3.0f },
+        { param::fEnabled, 1.0f }, { param::fPD, -0.6f },   { param::fFold, 0.6f },
+    };
+
+    for (const auto& warp : warps)
+        set (warp.parameter, warp.value);
+
+    set (param::cLevel, 0.7f);
+    set (param::eTune, 7.0f);
+
+    constexpr int kVoices = 5;
+    constexpr int kSamples = 3000;
+    constexpr int kShapeSample = 700;
+    constexpr int kJumpSample = 1100;
+    constexpr int kOffSample = 1500;
+    constexpr int kOnSample = 1900;
+    constexpr int kFewSample = 2400;
+
+    for (const auto instructionSet : { dsp::InstructionSet::sse2, dsp::widestInstructionSet() })
+    {
+        SCOPED_TRACE (::testing::Message() << "instruction set " << static_cast<int> (instructionSet));
+        dsp::useInstructionSet (instructionSet);
+
+        auto lanes = std::make_unique<dsp::PlainMixLanes>();
+        std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
+        voiceValues.fill (values);
+        std::array<Voice, kVoices> kept;
+        std::array<Voice, kVoices> fresh;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            kept[static_cast<size_t> (v)] = kIdleVoice;
+            kept[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
+            fresh[static_cast<size_t> (v)] = kept[static_cast<size_t> (v)];
+        }
+
+        OscillatorCache caches[Voice::kOscillatorCount];
+        OscillatorShape shapes[Voice::kOscillatorCount];
+        std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
+        std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            if (n == kShapeSample)
+                for (auto& v : voiceValues)
+                    v[param::dBend] = -0.7f;
+
+            if (n == kJumpSample)
+            {
+                kept[1].pitch += 5.0;
+                fresh[1].pitch += 5.0;
+            }
+
+            if (n == kOffSample || n == kOnSample)
+                voiceValues[2][param::eEnabled] = n == kOffSample ? 0.0f : 1.0f;
+
+            for (int k = 0; k < Voice::kOscillatorCount; ++k)
+                shapes[k] = oscillatorShape (voiceValues[0].data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+
+            VoiceMixContext keptContext = context;
+            keptContext.shapes = shapes;
+            keptContext.lanes = lanes.get();
+            VoiceMixContext freshContext = keptContext;
+            freshContext.lanes = nullptr;
+
+            const int count = n >= kFewSample ? 3 : kVoices;
+            Voice* keptVoices[kVoices];
+            Voice* freshVoices[kVoices];
+            const float* parameters[kVoices];
+            const float bends[kVoices] {};
+
+            for (int v = 0; v < count; ++v)
+            {
+                keptVoices[v] = &kept[static_cast<size_t> (v)];
+                freshVoices[v] = &fresh[static_cast<size_t> (v)];
+                parameters[v] = voiceValues[static_cast<size_t> (v)].data();
+            }
+
+            float keptMixes[kVoices];
+            float freshMixes[kVoices];
+            renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
+            renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
+
+            for (int v = 0; v < count; ++v)
+                ASSERT_EQ (keptMixes[v], freshMixes[v]) << "voice " << v << ", sample " << n;
+        }
+
+        for (int v = 0; v < kVoices; ++v)
+            for (int k = 0; k < Voice::kExtraOscillators; ++k)
+            {
+                EXPECT_EQ (kept[static_cast<size_t> (v)].extraPhases[k], fresh[static_cast<size_t> (v)].extraPhases[k]);
+                EXPECT_EQ (kept[static_cast<size_t> (v)].extraDcMean[k], fresh[static_cast<size_t> (v)].extraDcMean[k]);
+            }
+    }
+
+    dsp::useInstructionSet (dsp::widestInstructionSet());
+}
