@@ -364,6 +364,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // taken for the displayed voice, and for every voice while frames are recorded for copies.
     const std::uint32_t routeReads = ! routed || recordFrames ? kEverySource
                                                               : sourcesReadBy (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
+    const bool readsFramesOnly = reuseFrames && ! routed;
     ClockTicks ticks;
     int modulationSteps[kVoiceCount] {};
     const int highestStepping = topSoundingVoice;
@@ -384,89 +385,110 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         float voiceAmplitudes[kVoiceCount];
         int count = 0;
 
-        // Each voice that steps its own sources overwrites the whole frame.
-        ModulationFrame stepped;
-
-        for (int v = 0; v <= topSoundingVoice; ++v)
+        // A copy that reuses frames without a route only reads them: every voice plays
+        // currentValues, and its LFO rate offsets come with the main engine's modulation state,
+        // which the copy takes after this output sample.
+        if (readsFramesOnly)
         {
-            Voice& voice = voices[v];
+            const ModulationFrame (&row)[kVoiceCount] = mainEngine->modulationFrames[i];
 
-            // The voice's frame where one is read: with routes, and in a copy that reuses them.
-            const ModulationFrame* frame = &stepped;
-            float amplitude;
-
-            if (reuseFrames)
+            for (int v = 0; v < kVoiceCount; ++v)
             {
-                frame = &mainEngine->modulationFrames[i][v];
-
-                if (! frame->active)
+                if (! row[v].active)
                     continue;
 
-                amplitude = frame->ampEnvelope;
+                sounding[count] = &voices[v];
+                voiceParameters[count] = currentValues;
+                voiceBends[count] = channelBends[v];
+                voiceAmplitudes[count] = row[v].ampEnvelope;
+                ++count;
             }
-            else
+
+            if (shownVoice >= 0)
+                shownFrame = row[shownVoice];
+        }
+        else
+        {
+            // Each voice that steps its own sources overwrites the whole frame.
+            ModulationFrame stepped;
+
+            for (int v = 0; v <= topSoundingVoice; ++v)
             {
-                if (voice.isIdle())
-                    continue;
+                Voice& voice = voices[v];
 
-                stepEnvelopes (voice, envelopes);
-                amplitude = voice.ampEnvelope.output;
+                // The voice's frame where one is read: with routes, and in a copy that reuses them.
+                const ModulationFrame* frame = &stepped;
+                float amplitude;
 
-                if (sourcesStepLater)
+                if (reuseFrames)
                 {
-                    ++modulationSteps[v];
+                    frame = &mainEngine->modulationFrames[i][v];
 
-                    if (recordFrames)
-                    {
-                        auto& envelopesOnly = modulationFrames[i][v];
-                        envelopesOnly = ModulationFrame {};
-                        envelopesOnly.active = true;
-                        envelopesOnly.ampEnvelope = amplitude;
-                        envelopesOnly.modEnvelope1 = voice.modEnvelope1.output;
-                        envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
-                    }
+                    if (! frame->active)
+                        continue;
+
+                    amplitude = frame->ampEnvelope;
                 }
                 else
                 {
-                    // A voice falls idle only in its envelope step: then this was its last.
-                    const bool settle = i == kOversampling - 1 || voice.isIdle();
-                    stepped = stepVoiceModulation (voice, clocks, modulation, v == shownVoice ? kEverySource : routeReads, settle);
+                    if (voice.isIdle())
+                        continue;
 
-                    if (recordFrames)
-                        modulationFrames[i][v] = stepped;
+                    stepEnvelopes (voice, envelopes);
+                    amplitude = voice.ampEnvelope.output;
+
+                    if (sourcesStepLater)
+                    {
+                        ++modulationSteps[v];
+
+                        if (recordFrames)
+                        {
+                            auto& envelopesOnly = modulationFrames[i][v];
+                            envelopesOnly = ModulationFrame {};
+                            envelopesOnly.active = true;
+                            envelopesOnly.ampEnvelope = amplitude;
+                            envelopesOnly.modEnvelope1 = voice.modEnvelope1.output;
+                            envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
+                        }
+                    }
+                    else
+                    {
+                        // A voice falls idle only in its envelope step: then this was its last.
+                        const bool settle = i == kOversampling - 1 || voice.isIdle();
+                        stepped = stepVoiceModulation (voice, clocks, modulation, v == shownVoice ? kEverySource : routeReads, settle);
+
+                        if (recordFrames)
+                            modulationFrames[i][v] = stepped;
+                    }
                 }
-            }
 
-            const float* values = currentValues;
+                const float* values = currentValues;
 
-            // Without a route the sources reach nothing; their values are not needed. With
-            // routes, every sounding voice is routed below, side by side.
-            if (routed)
-            {
-                fillSourceLane (voice, *frame, voiceSources, count);
-
-                if (! routedValuesReady[v])
+                // Without a route the sources reach nothing; their values are not needed. With
+                // routes, every sounding voice is routed below, side by side.
+                if (routed)
                 {
-                    std::copy (std::begin (currentValues), std::end (currentValues), std::begin (routedValues[v]));
-                    routedValuesReady[v] = true;
+                    fillSourceLane (voice, *frame, voiceSources, count);
+
+                    if (! routedValuesReady[v])
+                    {
+                        std::copy (std::begin (currentValues), std::end (currentValues), std::begin (routedValues[v]));
+                        routedValuesReady[v] = true;
+                    }
+
+                    routedTargets[count] = routedValues[v];
+                    values = routedValues[v];
                 }
 
-                routedTargets[count] = routedValues[v];
-                values = routedValues[v];
-            }
-            else if (reuseFrames)
-            {
-                std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
-            }
+                sounding[count] = &voice;
+                voiceParameters[count] = values;
+                voiceBends[count] = channelBends[v];
+                voiceAmplitudes[count] = amplitude;
+                ++count;
 
-            sounding[count] = &voice;
-            voiceParameters[count] = values;
-            voiceBends[count] = channelBends[v];
-            voiceAmplitudes[count] = amplitude;
-            ++count;
-
-            if (v == shownVoice && ! sourcesStepLater)
-                shownFrame = *frame;
+                if (v == shownVoice && ! sourcesStepLater)
+                    shownFrame = *frame;
+            }
         }
 
         if (routed && count > 0)
