@@ -86,6 +86,7 @@ struct PlainMixLanes
     // until then stateRow holds what the last one taken left.
     std::int32_t rendered {};
     std::int32_t renderedCount {};
+    bool renderedGliding {}; // a voice of the last render glides: its later samples are never taken
     std::int32_t taken {};
     std::int32_t stateRow {};
     std::uint32_t noiseAfter[kSamples] {};

@@ -947,17 +947,31 @@ void takeLaneMixes (dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float*
         returnLaneState (lanes, lanes.stateRow);
 }
 
+// Whether the voices asking are the render's, in its order. Compared without branching: they
+// nearly always are.
+bool sameRenderedVoices (const dsp::PlainMixLanes& lanes, Voice* const* voices, int count) noexcept
+{
+    std::uintptr_t differing = 0;
+
+    for (int v = 0; v < count; ++v)
+        differing |= reinterpret_cast<std::uintptr_t> (lanes.voice[v]) ^ reinterpret_cast<std::uintptr_t> (voices[v]);
+
+    return differing == 0;
+}
+
 // The internal samples the lanes rendered ahead go to the voices asking for them: on a settled
 // internal sample, for the voices of the render, none fallen silent. Otherwise they are dropped,
-// and the voices take the running state the last internal sample taken left.
-bool takeRenderedLaneMixes (Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+// and the voices take the running state the last internal sample taken left. Within an output
+// sample a glide moves only in a mix, so a render whose voices did not glide holds for its
+// settled samples while the same voices ask.
+bool takeRenderedLaneMixes (Voice* const* voices, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
     auto& lanes = *context.lanes;
 
     if (lanes.taken == lanes.rendered)
         return false;
 
-    if (context.settled && count == lanes.renderedCount && lanesHold (context, voices, pitchBends, count))
+    if (context.settled && count == lanes.renderedCount && ! lanes.renderedGliding && sameRenderedVoices (lanes, voices, count))
     {
         takeLaneMixes (lanes, noiseState, out);
         return true;
@@ -1011,6 +1025,10 @@ void renderLaneMixes (int count, int samples, dsp::PlainMixLanes& lanes, std::ui
     dsp::renderPlainMixLanes (lanes, lanes.mix, count, samples);
     lanes.rendered = samples;
     lanes.renderedCount = count;
+    lanes.renderedGliding = false;
+
+    for (int v = 0; v < count; ++v)
+        lanes.renderedGliding = lanes.renderedGliding || static_cast<const Voice*> (lanes.voice[v])->glideSamplesLeft > 0;
     lanes.taken = 0;
     takeLaneMixes (lanes, noiseState, out);
 }
@@ -1086,7 +1104,7 @@ void renderVoiceMixes (Voice* const* voices,
                        std::uint32_t& noiseState,
                        float* out) noexcept
 {
-    if (context.lanes != nullptr && takeRenderedLaneMixes (voices, pitchBends, count, context, noiseState, out))
+    if (context.lanes != nullptr && takeRenderedLaneMixes (voices, count, context, noiseState, out))
         return;
 
     if (count <= 0)
