@@ -122,9 +122,9 @@ void refreshOutputGain (float gainDb, float& cachedDb, float& cachedGain) noexce
     }
 }
 
-// The stretches of a voice record that hold its modulation state between its other fields,
-// each copied as one block. The asserts pin every field of a stretch to where the one before
-// it ends, padding aside, so that a field added inside one is noticed here.
+// The stretch of a voice record that holds its modulation state, copied as one block. The
+// asserts pin every field of it to where the one before it ends, padding aside, so that a
+// field added inside it is noticed here.
 constexpr std::size_t alignUp (std::size_t offset, std::size_t alignment) noexcept
 {
     return (offset + alignment - 1) / alignment * alignment;
@@ -134,6 +134,7 @@ constexpr std::size_t alignUp (std::size_t offset, std::size_t alignment) noexce
     static_assert (offsetof (Voice, next) == alignUp (offsetof (Voice, previous) + sizeof (Voice::previous), alignof (decltype (Voice::next))))
 
 static_assert (std::is_standard_layout_v<Voice> && std::is_trivially_copyable_v<Voice>);
+KORVANE_VOICE_FIELD_FOLLOWS (lfo1Phase, lfo2Phase);
 KORVANE_VOICE_FIELD_FOLLOWS (lfo2Phase, lfo3Phase);
 KORVANE_VOICE_FIELD_FOLLOWS (lfo3Phase, lfoRateOffsets);
 KORVANE_VOICE_FIELD_FOLLOWS (lfoRateOffsets, randomState);
@@ -142,43 +143,27 @@ KORVANE_VOICE_FIELD_FOLLOWS (randomHold, randomSmooth);
 KORVANE_VOICE_FIELD_FOLLOWS (randomSmooth, ampEnvelope);
 KORVANE_VOICE_FIELD_FOLLOWS (ampEnvelope, modEnvelope1);
 KORVANE_VOICE_FIELD_FOLLOWS (modEnvelope1, modEnvelope2);
+KORVANE_VOICE_FIELD_FOLLOWS (modEnvelope2, seqPhase);
+KORVANE_VOICE_FIELD_FOLLOWS (seqPhase, seqValue);
+KORVANE_VOICE_FIELD_FOLLOWS (seqValue, seqStarted);
+KORVANE_VOICE_FIELD_FOLLOWS (seqStarted, seqLastStepCount);
+KORVANE_VOICE_FIELD_FOLLOWS (seqLastStepCount, seqRevisionSeen);
 KORVANE_VOICE_FIELD_FOLLOWS (seqRevisionSeen, seqTieStartStep);
 KORVANE_VOICE_FIELD_FOLLOWS (seqTieStartStep, seqGateOpen);
 KORVANE_VOICE_FIELD_FOLLOWS (seqGateOpen, seqTied);
 #undef KORVANE_VOICE_FIELD_FOLLOWS
 
-struct VoiceStretch
-{
-    std::size_t begin;
-    std::size_t end;
-};
-
-// From the second LFO's phase through the third envelope, and the sequencer's step record.
-constexpr VoiceStretch kSourceStretch { offsetof (Voice, lfo2Phase), offsetof (Voice, modEnvelope2) + sizeof (EnvelopeState) };
-constexpr VoiceStretch kSequencerStretch { offsetof (Voice, seqRevisionSeen), offsetof (Voice, seqTied) + sizeof (bool) };
-
-void copyStretch (Voice& to, const Voice& from, VoiceStretch stretch) noexcept
-{
-    std::memcpy (reinterpret_cast<char*> (&to) + stretch.begin, reinterpret_cast<const char*> (&from) + stretch.begin, stretch.end - stretch.begin);
-}
+// The LFOs, the random source, the envelopes and the sequencer's phase, value and step record.
+constexpr std::size_t kModulationBegin = offsetof (Voice, lfo1Phase);
+constexpr std::size_t kModulationEnd = offsetof (Voice, seqTied) + sizeof (bool);
 
 // After reusing the main engine's frames, a copy takes over the modulation state they stood
 // for, so that it can continue on its own when sharing stops.
 void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
 {
     for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
-    {
-        Voice& to = copy.voices[v];
-        const Voice& from = main.voices[v];
-
-        to.lfo1Phase = from.lfo1Phase;
-        copyStretch (to, from, kSourceStretch);
-        to.seqPhase = from.seqPhase;
-        to.seqValue = from.seqValue;
-        to.seqStarted = from.seqStarted;
-        to.seqLastStepCount = from.seqLastStepCount;
-        copyStretch (to, from, kSequencerStretch);
-    }
+        std::memcpy (reinterpret_cast<char*> (&copy.voices[v]) + kModulationBegin, reinterpret_cast<const char*> (&main.voices[v]) + kModulationBegin,
+                     kModulationEnd - kModulationBegin);
 
     std::copy (std::begin (main.lfoPhases), std::end (main.lfoPhases), std::begin (copy.lfoPhases));
     copy.seqPhase = main.seqPhase;
@@ -189,6 +174,7 @@ void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
     copy.lastModEnvelope2Position = main.lastModEnvelope2Position;
     copy.lastAmpEnvelopePosition = main.lastAmpEnvelopePosition;
 }
+
 // The clocks of an output sample's internal samples, each written before it is read. Left
 // uninitialised: a copy that reuses its main engine's frames takes no clocks at all.
 union ClockTicks

@@ -60,10 +60,13 @@ struct Voice
     double phaseA {};
     double phaseB {};
     double subPhase {};
-    double lfo1Phase {};
     double fmDcSum {};
     std::int32_t fmDcCount {};
     float fmDcMean {};
+
+    // The modulation state, from lfo1Phase through seqTied: a unison copy that reuses its main
+    // engine's modulation takes it as one block.
+    double lfo1Phase {};
     double lfo2Phase {};
     double lfo3Phase {};
     float lfoRateOffsets[kLfoCount] {};         // route modulation of the LFO rates, one internal sample late
@@ -73,23 +76,24 @@ struct Voice
     EnvelopeState ampEnvelope {};
     EnvelopeState modEnvelope1 {};
     EnvelopeState modEnvelope2 {};
-    double pitch {};                            // semitones, between notes while gliding
-    double glideStep {};                        // semitones per internal sample
     double seqPhase {};
-    std::int32_t glideSamplesLeft {};
-    std::int32_t stealFadeSamplesLeft {};
     float seqValue {};
-    float lastSample {};
-    float stealFadeFrom {};
     bool seqStarted {};
     std::int64_t seqLastStepCount { kNoSeqStep };
-    std::int64_t seqIndexCount { kNoSeqStep };  // step count, length and direction behind seqIndex
-    std::int32_t seqIndexSteps {};
-    std::int32_t seqIndexDirection {};
-    std::int32_t seqIndex {};
     std::uint64_t seqRevisionSeen {};
     std::int32_t seqTieStartStep {};
     bool seqGateOpen { true };
     bool seqTied {};
+
+    double pitch {};                            // semitones, between notes while gliding
+    double glideStep {};                        // semitones per internal sample
+    std::int32_t glideSamplesLeft {};
+    std::int32_t stealFadeSamplesLeft {};
+    float lastSample {};
+    float stealFadeFrom {};
+    std::int64_t seqIndexCount { kNoSeqStep };  // step count, length and direction behind seqIndex
+    std::int32_t seqIndexSteps {};
+    std::int32_t seqIndexDirection {};
+    std::int32_t seqIndex {};
     std::uint64_t age {};                       // a voiceCounter value; smallest = oldest
 };
