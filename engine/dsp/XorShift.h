@@ -14,29 +14,29 @@ constexpr std::uint32_t xorshift32 (std::uint32_t x) noexcept
     return x;
 }
 
-// The generator is linear over the bits of its state: n steps map each of the state's eight
-// nibbles to a fixed word, and the whole state to the exclusive or of those words. A jump
-// holds the words for one n, so that n steps take eight table reads rather than a chain of
-// 3n dependent shifts.
+// The generator is linear over the bits of its state: n steps map each of the state's four
+// bytes to a fixed word, and the whole state to the exclusive or of those words. A jump holds
+// the words for one n, so that n steps take four table reads rather than a chain of 3n
+// dependent shifts; a jump's table, 4 KiB, stays in the first-level cache while it is used.
 struct XorShiftJump
 {
-    std::uint32_t nibbles[8][16];
+    std::uint32_t bytes[4][256];
 };
 
 constexpr XorShiftJump xorshiftJump (int steps) noexcept
 {
     XorShiftJump jump {};
 
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 4; ++k)
     {
-        for (std::uint32_t value = 0; value < 16; ++value)
+        for (std::uint32_t value = 0; value < 256; ++value)
         {
-            std::uint32_t x = value << (4 * k);
+            std::uint32_t x = value << (8 * k);
 
             for (int n = 0; n < steps; ++n)
                 x = xorshift32 (x);
 
-            jump.nibbles[k][value] = x;
+            jump.bytes[k][value] = x;
         }
     }
 
@@ -46,12 +46,7 @@ constexpr XorShiftJump xorshiftJump (int steps) noexcept
 // The state the steps of jump lead x to.
 constexpr std::uint32_t jumpXorshift32 (std::uint32_t x, const XorShiftJump& jump) noexcept
 {
-    std::uint32_t y = 0;
-
-    for (int k = 0; k < 8; ++k)
-        y ^= jump.nibbles[k][(x >> (4 * k)) & 0xFu];
-
-    return y;
+    return jump.bytes[0][x & 0xFFu] ^ jump.bytes[1][(x >> 8) & 0xFFu] ^ jump.bytes[2][(x >> 16) & 0xFFu] ^ jump.bytes[3][x >> 24];
 }
 
 // Maps a state onto -1..1 in double before rounding to float. Rounding can land a state
