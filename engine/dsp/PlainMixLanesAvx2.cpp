@@ -77,9 +77,10 @@ struct Avx2
     // register, 2, 3 and 6, 7 in the other, so that one in-lane shuffle sorts them.
     static void loadPairs (const float* base, I index, F& s0, F& s1) noexcept
     {
-        alignas (32) std::int32_t k[kWidth];
+        // Unsigned, the indices (never negative) widen to addresses for free.
+        alignas (32) std::uint32_t k[kWidth];
         _mm256_store_si256 (reinterpret_cast<__m256i*> (k), index);
-        const auto pair = [base] (std::int32_t i) noexcept { return reinterpret_cast<const __m64*> (base + i); };
+        const auto pair = [base] (std::uint32_t i) noexcept { return reinterpret_cast<const __m64*> (base + i); };
         const auto two = [&] (int first) noexcept { return _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (k[first])), pair (k[first + 1])); };
         const F a = _mm256_set_m128 (two (4), two (0));
         const F b = _mm256_set_m128 (two (6), two (2));

@@ -68,9 +68,10 @@ struct Sse2
     // s0 = base[index], s1 = base[index + 1], each lane's two samples loaded as one pair.
     static void loadPairs (const float* base, I index, F& s0, F& s1) noexcept
     {
-        alignas (16) std::int32_t k[kWidth];
+        // Unsigned, the indices (never negative) widen to addresses for free.
+        alignas (16) std::uint32_t k[kWidth];
         _mm_store_si128 (reinterpret_cast<__m128i*> (k), index);
-        const auto pair = [base] (std::int32_t i) noexcept { return reinterpret_cast<const __m64*> (base + i); };
+        const auto pair = [base] (std::uint32_t i) noexcept { return reinterpret_cast<const __m64*> (base + i); };
         const F lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (k[0])), pair (k[1]));
         const F lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (k[2])), pair (k[3]));
         s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
