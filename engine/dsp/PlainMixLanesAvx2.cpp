@@ -43,6 +43,16 @@ struct Avx2
         return ~_mm256_movemask_pd (inside) & 0xF;
     }
 
+    // Every lane of lo and hi in [0, 1).
+    static bool insideUnitD (D lo, D hi) noexcept
+    {
+        const D zero = _mm256_setzero_pd();
+        const D one = _mm256_set1_pd (1.0);
+        const D insideLo = _mm256_and_pd (_mm256_cmp_pd (lo, zero, _CMP_GE_OQ), _mm256_cmp_pd (lo, one, _CMP_LT_OQ));
+        const D insideHi = _mm256_and_pd (_mm256_cmp_pd (hi, zero, _CMP_GE_OQ), _mm256_cmp_pd (hi, one, _CMP_LT_OQ));
+        return _mm256_movemask_pd (_mm256_and_pd (insideLo, insideHi)) == 0xF;
+    }
+
     static int atLeastOneD (D x) noexcept { return _mm256_movemask_pd (_mm256_cmp_pd (x, _mm256_set1_pd (1.0), _CMP_GE_OQ)); }
 
     static I loadI (const std::int32_t* p) noexcept { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p)); }

@@ -45,6 +45,7 @@ struct Kernel
     static constexpr int kWidth = V::kWidth;
     static constexpr int kHalf = kWidth / 2;
     static constexpr auto kArraySize = static_cast<std::size_t> (kWidth);
+    static constexpr int kAllLive = (1 << kWidth) - 1;
 
     PlainMixLanes& lanes;
     const PlainMixShared& shared;
@@ -62,6 +63,10 @@ struct Kernel
     // Wraps the phases lo, hi into the cycle; the lanes that leave it take the scalar wrap.
     void wrap (D& lo, D& hi) const noexcept
     {
+        // Nearly always every lane is live and inside: one test for all of them.
+        if (liveMask == kAllLive && V::insideUnitD (lo, hi))
+            return;
+
         int outside = (V::outsideUnitD (lo) | (V::outsideUnitD (hi) << kHalf)) & liveMask;
 
         if (outside == 0)

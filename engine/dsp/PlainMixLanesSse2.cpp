@@ -39,6 +39,16 @@ struct Sse2
         return ~_mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (x, _mm_setzero_pd()), _mm_cmplt_pd (x, _mm_set1_pd (1.0)))) & 0x3;
     }
 
+    // Every lane of lo and hi in [0, 1).
+    static bool insideUnitD (D lo, D hi) noexcept
+    {
+        const D zero = _mm_setzero_pd();
+        const D one = _mm_set1_pd (1.0);
+        const D insideLo = _mm_and_pd (_mm_cmpge_pd (lo, zero), _mm_cmplt_pd (lo, one));
+        const D insideHi = _mm_and_pd (_mm_cmpge_pd (hi, zero), _mm_cmplt_pd (hi, one));
+        return _mm_movemask_pd (_mm_and_pd (insideLo, insideHi)) == 0x3;
+    }
+
     static int atLeastOneD (D x) noexcept { return _mm_movemask_pd (_mm_cmpge_pd (x, _mm_set1_pd (1.0))); }
 
     static I loadI (const std::int32_t* p) noexcept { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); }
