@@ -341,6 +341,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     int displayedVoice = -1;
     ModulationFrame shownFrame;
 
+    // Where a copy that only reads frames finds the one it shows: the main engine's, which
+    // stand until its next output sample, so that only the last is copied.
+    const ModulationFrame* readShownFrame = nullptr;
+
     // Without a route a voice's sources reach nothing but the display. Their steps then wait
     // until its envelopes have taken the output sample's internal samples, counted here, and
     // run on the clocks each of those samples took; the frame a copy reuses holds the envelopes.
@@ -391,7 +395,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             }
 
             if (shownVoice >= 0)
-                shownFrame = row[shownVoice];
+                readShownFrame = &row[shownVoice];
         }
         else
         {
@@ -578,6 +582,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 modulationFrames[steps - 1][v] = shownFrame;
         }
     }
+
+    if (readShownFrame != nullptr)
+        shownFrame = *readShownFrame;
 
     // The display shows the last internal sample that rendered a voice. That voice's envelopes
     // have not moved since: a voice that steps later in the output sample is the one shown.
