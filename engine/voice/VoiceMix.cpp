@@ -895,20 +895,23 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     if (lanes.filled < count)
         return false;
 
-    for (int v = 0; v < count; ++v)
-        if (lanes.voice[v] != voices[v] || voices[v]->glideSamplesLeft > 0)
-            return false;
+    const bool settled = context.settled;
 
-    if (context.settled)
-        return true;
-
-    if (! context.standing || ! juce::exactlyEqual (lanes.rate, context.rate) || lanes.mix.tables[kOscA] != &context.bankA->levels[0][0][0]
-        || lanes.mix.tables[kOscB] != &context.bankB->levels[0][0][0])
+    if (! settled
+        && (! context.standing || ! juce::exactlyEqual (lanes.rate, context.rate) || lanes.mix.tables[kOscA] != &context.bankA->levels[0][0][0]
+            || lanes.mix.tables[kOscB] != &context.bankB->levels[0][0][0]))
         return false;
 
+    // One pass over the voices, which nearly always hold.
     for (int v = 0; v < count; ++v)
     {
         const Voice& voice = *voices[v];
+
+        if (lanes.voice[v] != &voice || voice.glideSamplesLeft > 0)
+            return false;
+
+        if (settled)
+            continue;
 
         const bool sameBend = std::bit_cast<std::uint32_t> (lanes.bend[v]) == std::bit_cast<std::uint32_t> (pitchBends[v]);
 
