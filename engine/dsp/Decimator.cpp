@@ -55,6 +55,15 @@ __attribute__ ((target ("avx"))) float dotWide (const float* a, const float* b, 
     __m256 sum = _mm256_setzero_ps();
     int i = 0;
 
+    // Four steps a turn, in the same order, for fewer loop turns.
+    for (; i + 32 <= count; i += 32)
+    {
+        sum = _mm256_add_ps (sum, _mm256_mul_ps (_mm256_loadu_ps (a + i), _mm256_loadu_ps (b + i)));
+        sum = _mm256_add_ps (sum, _mm256_mul_ps (_mm256_loadu_ps (a + i + 8), _mm256_loadu_ps (b + i + 8)));
+        sum = _mm256_add_ps (sum, _mm256_mul_ps (_mm256_loadu_ps (a + i + 16), _mm256_loadu_ps (b + i + 16)));
+        sum = _mm256_add_ps (sum, _mm256_mul_ps (_mm256_loadu_ps (a + i + 24), _mm256_loadu_ps (b + i + 24)));
+    }
+
     for (; i + 8 <= count; i += 8)
         sum = _mm256_add_ps (sum, _mm256_mul_ps (_mm256_loadu_ps (a + i), _mm256_loadu_ps (b + i)));
 
