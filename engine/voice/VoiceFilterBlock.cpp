@@ -1,6 +1,7 @@
 #include "engine/voice/VoiceFilterBlock.h"
 
 #include "engine/dsp/VectorMaths.h"
+#include "engine/voice/VoiceFilterLanes.h"
 #include "engine/dsp/VoiceFilterMaths.h"
 
 #include <algorithm>
@@ -132,8 +133,9 @@ void beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPa
     last = inputs;
 }
 
-// Finishes the given paths of every voice: the driven inputs shaped side by side in vector
-// lanes, tanh(gain x) / sqrt(gain) as one path shapes its input alone.
+// Finishes the given paths of every voice in vector lanes, the drive's tanh(gain x) / sqrt(gain)
+// as one path shapes its input alone. The lanes take one path of every voice after another, so a
+// path whose type needs an extra stage shares its group with the same path of other voices.
 template <std::size_t pathCount>
 void runPaths (Voice* const* voices,
                const int* blocks,
@@ -143,45 +145,33 @@ void runPaths (Voice* const* voices,
                const float (*inputs)[kPathCount],
                float (*outputs)[kPathCount]) noexcept
 {
-    constexpr int kMaxLanes = kMaxVoices * kPathCount;
-    float lanes[kMaxLanes];
-    bool driven[kMaxVoices][kPathCount];
+    static_assert (kMaxVoices * pathCount <= VoiceFilterLanes::kLanes);
+    VoiceFilterLanes lanes;
+    int laneOf[kMaxVoices][kPathCount];
     int m = 0;
 
-    for (int k = 0; k < n; ++k)
+    for (const int p : paths)
     {
-        for (const int p : paths)
+        for (int k = 0; k < n; ++k)
         {
-            const VoiceFilterState& state = voices[blocks[k]]->filters[p];
-            driven[k][p] = running[k][p] && state.driven();
-
-            if (driven[k][p])
-                lanes[m++] = state.derived.driveGain * inputs[k][p];
-        }
-    }
-
-    if (m > 0)
-        kest::dsp::tanhLanes (lanes, lanes, m);
-
-    m = 0;
-
-    for (int k = 0; k < n; ++k)
-    {
-        for (const int p : paths)
-        {
-            VoiceFilterState& state = voices[blocks[k]]->filters[p];
-            const float x = inputs[k][p];
-
             if (! running[k][p])
             {
-                outputs[k][p] = x;
+                outputs[k][p] = inputs[k][p];
                 continue;
             }
 
-            const float u = driven[k][p] ? lanes[m++] / state.derived.driveGainRoot : x;
-            outputs[k][p] = state.finish (x, u);
+            lanes.states[m] = &voices[blocks[k]]->filters[p];
+            lanes.input[m] = inputs[k][p];
+            laneOf[k][p] = m++;
         }
     }
+
+    finishFilterLanes (lanes, m);
+
+    for (const int p : paths)
+        for (int k = 0; k < n; ++k)
+            if (running[k][p])
+                outputs[k][p] = lanes.out[laneOf[k][p]];
 }
 } // namespace
 
