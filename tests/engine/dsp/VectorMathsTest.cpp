@@ -1,5 +1,7 @@
 #include "engine/dsp/VectorMaths.h"
 
+#include "support/InstructionSets.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,34 +16,15 @@ namespace
 {
 using kest::dsp::InstructionSet;
 
-std::vector<InstructionSet> runnableSets()
-{
-    std::vector<InstructionSet> sets { InstructionSet::sse2 };
-    if (kest::dsp::widestInstructionSet() == InstructionSet::avx2)
-        sets.push_back (InstructionSet::avx2);
-    return sets;
-}
-
-const char* nameOf (InstructionSet set)
-{
-    return set == InstructionSet::avx2 ? "AVX2" : "SSE2";
-}
-
 constexpr int kRunLengths[] { 1, 3, 4, 7, 8, 13, 48, kest::dsp::kMaxVectorLanes };
-
-struct ScopedInstructionSet
-{
-    explicit ScopedInstructionSet (InstructionSet set) { kest::dsp::useInstructionSet (set); }
-    ~ScopedInstructionSet() { kest::dsp::useInstructionSet (kest::dsp::widestInstructionSet()); }
-};
 } // namespace
 
 TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
 {
-    for (const auto set : runnableSets())
+    for (const auto set : kest::test::runnableInstructionSets())
     {
-        SCOPED_TRACE (nameOf (set));
-        const ScopedInstructionSet use (set);
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+        const kest::test::ScopedInstructionSet use (set);
         EXPECT_EQ (kest::dsp::activeInstructionSet(), set);
 
         for (const int count : kRunLengths)
@@ -109,6 +92,6 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
 
 TEST (VectorMaths, NarrowingIsLimitedToWhatTheMachineRuns)
 {
-    const ScopedInstructionSet use (InstructionSet::avx2);
+    const kest::test::ScopedInstructionSet use (InstructionSet::avx2);
     EXPECT_EQ (kest::dsp::activeInstructionSet(), kest::dsp::widestInstructionSet());
 }

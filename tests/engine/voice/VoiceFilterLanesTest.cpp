@@ -1,6 +1,7 @@
 #include "engine/voice/VoiceFilterLanes.h"
 
 #include "engine/dsp/VectorMaths.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,9 @@
 namespace
 {
 namespace dsp = kest::dsp;
-using dsp::InstructionSet;
 
 constexpr double kLaneRate = 192000.0;
 constexpr float kLaneSmoothing = 0.001f;
-
-struct ScopedFilterInstructionSet
-{
-    explicit ScopedFilterInstructionSet (InstructionSet set) { dsp::useInstructionSet (set); }
-    ~ScopedFilterInstructionSet() { dsp::useInstructionSet (dsp::widestInstructionSet()); }
-};
-
-std::vector<InstructionSet> filterSets()
-{
-    std::vector<InstructionSet> sets { InstructionSet::sse2 };
-    if (dsp::widestInstructionSet() == InstructionSet::avx2)
-        sets.push_back (InstructionSet::avx2);
-    return sets;
-}
 
 // One path's controls; from switchAt on it takes laterType, so the types crossfade and both
 // 24 dB stages may be heard at once.
@@ -85,14 +71,14 @@ bool sameOutput (float x, float y)
 
 TEST (VoiceFilterLanes, EveryLaneCountMatchesThePathsFinishedOneAtATime)
 {
-    for (const auto set : filterSets())
+    for (const auto set : kest::test::runnableInstructionSets())
     {
-        const ScopedFilterInstructionSet scoped (set);
+        const kest::test::ScopedInstructionSet scoped (set);
 
         // Counts that fill whole groups and counts that leave lanes over for padding.
         for (int count = 1; count <= VoiceFilterLanes::kLanes; ++count)
         {
-            SCOPED_TRACE (testing::Message() << (set == InstructionSet::avx2 ? "AVX2" : "SSE2") << ", " << count << " lanes");
+            SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", " << count << " lanes");
             std::vector<VoiceFilterState> alone (static_cast<size_t> (count));
             std::vector<VoiceFilterState> laned (static_cast<size_t> (count));
 

@@ -1,6 +1,7 @@
 #include "engine/voice/Oscillator.h"
 
 #include "RenderTestSupport.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,8 @@
 namespace
 {
 namespace dsp = kest::dsp;
-using dsp::InstructionSet;
 
 constexpr double kRate = 192000.0;
-
-struct ScopedInstructionSet
-{
-    explicit ScopedInstructionSet (InstructionSet set) { dsp::useInstructionSet (set); }
-    ~ScopedInstructionSet() { dsp::useInstructionSet (dsp::widestInstructionSet()); }
-};
-
-std::vector<InstructionSet> runnableSets()
-{
-    std::vector<InstructionSet> sets { InstructionSet::sse2 };
-    if (dsp::widestInstructionSet() == InstructionSet::avx2)
-        sets.push_back (InstructionSet::avx2);
-    return sets;
-}
 
 float oneAtATime (const kest::Bank& bank, double phase, const OscillatorShape& shape, double frequency)
 {
@@ -90,10 +76,10 @@ TEST (WarpedOscillators, SideBySideGiveWhatEachGivesAlone)
     const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
     const auto coin = [&] { return (random() & 1u) != 0; };
 
-    for (const auto set : runnableSets())
+    for (const auto set : kest::test::runnableInstructionSets())
     {
-        SCOPED_TRACE (set == InstructionSet::avx2 ? "AVX2" : "SSE2");
-        const ScopedInstructionSet use (set);
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+        const kest::test::ScopedInstructionSet use (set);
 
         for (const auto& c : kCases)
         {
