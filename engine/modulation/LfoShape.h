@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace kest::dsp
 {
 inline constexpr int kLfoTableSize = 32;
+static_assert ((kLfoTableSize & (kLfoTableSize - 1)) == 0, "the read wraps by masking");
 
 // The fractional part: a phase outside [0, 1) is moved into it, one inside stays as it is.
 // Inside (0, 1) the floor is +0 and subtracting it changes nothing, so it is not taken.
@@ -36,9 +38,12 @@ inline float lfoTableValue (std::span<const float, kLfoTableSize> table, double 
 
         if (x >= 0.0f && x < static_cast<float> (kLfoTableSize))
         {
-            const auto i = static_cast<std::size_t> (x);
-            const float low = table[i];
-            return low + (x - static_cast<float> (i)) * (table[(i + 1) % static_cast<std::size_t> (kLfoTableSize)] - low);
+            // Inside the table the entry fits a signed int: converting through it spares the
+            // range checks an unsigned conversion takes both ways.
+            const auto i = static_cast<std::int32_t> (x);
+            const float low = table[static_cast<std::size_t> (i)];
+            const auto next = static_cast<std::size_t> ((i + 1) & (kLfoTableSize - 1));
+            return low + (x - static_cast<float> (i)) * (table[next] - low);
         }
     }
 
