@@ -157,6 +157,14 @@ std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept
     return reads;
 }
 
+bool routesReachLfoRates (std::span<const ActiveRoute> routes) noexcept
+{
+    return std::any_of (routes.begin(), routes.end(), [] (const ActiveRoute& route)
+    {
+        return std::find (lfoRateParameters.begin(), lfoRateParameters.end(), route.parameter) != lfoRateParameters.end();
+    });
+}
+
 void takeLfoRateOffsets (const float* values, const float* currentValues, float (&offsets)[kest::kLfoCount]) noexcept
 {
     for (int lfo = 0; lfo < kest::kLfoCount; ++lfo)

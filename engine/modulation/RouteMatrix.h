@@ -44,6 +44,11 @@ void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const Modul
 // [audio thread]
 std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept;
 
+// Whether a route's destination is an LFO's rate parameter. Without one, a voice's routed
+// values hold every rate as currentValues does, and the offsets below are all +0.
+// [audio thread]
+bool routesReachLfoRates (std::span<const ActiveRoute> routes) noexcept;
+
 // How far the routes moved each LFO's rate parameter in values from currentValues.
 // [audio thread]
 void takeLfoRateOffsets (const float* values, const float* currentValues, float (&offsets)[kest::kLfoCount]) noexcept;

@@ -22,6 +22,7 @@ struct RenderSettings
     bool shapesValid {};
     OscillatorShape shapes[Voice::kOscillatorCount] {};
     std::uint32_t routedShapes {}; // bit k: a route reaches oscillator k's shape
+    bool routedLfoRates {};        // a route reaches an LFO's rate
 
     bool sourcesValid {};
     EnvelopeSettings envelopes[kEnvelopeCount] {};

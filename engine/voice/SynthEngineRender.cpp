@@ -103,6 +103,21 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
     return mask;
 }
 
+// Each routed voice's LFO rate offsets. A rate no route reaches was copied from currentValues:
+// its offset is x - x, +0, and needs no read. Out of line, so that the render loop around it
+// keeps its registers.
+[[gnu::noinline]] void takeVoiceLfoRateOffsets (Voice* const* sounding, float* const* routedTargets, const float* currentValues,
+                                                int count, bool ratesRouted) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        if (ratesRouted)
+            takeLfoRateOffsets (routedTargets[k], currentValues, sounding[k]->lfoRateOffsets);
+        else
+            std::fill (std::begin (sounding[k]->lfoRateOffsets), std::end (sounding[k]->lfoRateOffsets), 0.0f);
+    }
+}
+
 int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
 {
     for (int v = SynthEngine::kVoiceCount - 1; v >= 0; --v)
@@ -288,6 +303,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             settings.shapes[k] = oscillatorShape (currentValues, oscillatorParameters[static_cast<size_t> (k)], shapeCaches[k]);
 
         settings.routedShapes = routedShapeMask (activeRoutes, activeRouteCount);
+        settings.routedLfoRates = routesReachLfoRates (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
         settings.shapesValid = true;
     }
 
@@ -486,8 +502,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             applyActiveRoutesToVoices (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
                                        voiceSources, currentValues, routedTargets, count);
 
-            for (int k = 0; k < count; ++k)
-                takeLfoRateOffsets (routedTargets[k], currentValues, sounding[k]->lfoRateOffsets);
+            takeVoiceLfoRateOffsets (sounding, routedTargets, currentValues, count, settings.routedLfoRates);
         }
 
         float voiceMixes[kVoiceCount];
