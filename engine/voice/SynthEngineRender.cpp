@@ -373,6 +373,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     const bool readsFramesOnly = reuseFrames && ! routed;
     ClockTicks ticks;
     int modulationSteps[kVoiceCount] {};
+
+    // The values each sounding voice plays. A copy that only reads frames plays currentValues
+    // in every voice, set here once for the output sample.
+    const float* voiceParameters[kVoiceCount];
+
+    if (readsFramesOnly)
+        std::fill (std::begin (voiceParameters), std::end (voiceParameters), currentValues);
     const int highestStepping = topSoundingVoice;
 
     for (int i = 0; i < kOversampling; ++i)
@@ -386,7 +393,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         // The voices that sound in this internal sample, in order, and what their mix needs;
         // entries from count on are never read.
         Voice* sounding[kVoiceCount];
-        const float* voiceParameters[kVoiceCount];
         float voiceBends[kVoiceCount];
         float voiceAmplitudes[kVoiceCount];
         int count = 0;
@@ -398,16 +404,15 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         {
             const ModulationFrame (&row)[kVoiceCount] = mainEngine->modulationFrames[i];
 
+            // Every voice is written at the next place and kept there only when its frame is
+            // active: the frames change which voices sound too seldom for a branch per voice to
+            // pay, and the places past count are never read.
             for (int v = 0; v < kVoiceCount; ++v)
             {
-                if (! row[v].active)
-                    continue;
-
                 sounding[count] = &voices[v];
-                voiceParameters[count] = currentValues;
                 voiceBends[count] = channelBends[v];
                 voiceAmplitudes[count] = row[v].ampEnvelope;
-                ++count;
+                count += row[v].active ? 1 : 0;
             }
 
             if (shownVoice >= 0)
