@@ -1,3 +1,4 @@
+#include "engine/dsp/FourFloatLanes.h"
 #include "engine/dsp/PlainMixLanesKernel.h"
 
 #include <emmintrin.h>
@@ -7,20 +8,12 @@ namespace kest::dsp::plain_mix_kernels
 namespace
 {
 // Four lanes; SSE2 has no gather, so each lane loads its own sample.
-struct Sse2
+struct Sse2 : FourFloatLanes
 {
-    using F = __m128;
     using D = __m128d;
     using I = __m128i;
     static constexpr int kWidth = 4;
 
-    static F loadF (const float* p) noexcept { return _mm_loadu_ps (p); }
-    static void storeF (float* p, F x) noexcept { _mm_storeu_ps (p, x); }
-    static F setF (float x) noexcept { return _mm_set1_ps (x); }
-    static F addF (F a, F b) noexcept { return _mm_add_ps (a, b); }
-    static F subF (F a, F b) noexcept { return _mm_sub_ps (a, b); }
-    static F mulF (F a, F b) noexcept { return _mm_mul_ps (a, b); }
-    static F absF (F x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
 
     static int outsideUnitF (F x) noexcept
     {

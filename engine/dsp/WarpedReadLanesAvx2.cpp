@@ -1,5 +1,6 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
+#include "engine/dsp/FourFloatLanes.h"
 #include "engine/dsp/WarpedReadLanesKernel.h"
 
 #include <immintrin.h>
@@ -9,27 +10,13 @@ namespace kest::dsp::warped_read_kernels
 namespace
 {
 // Four lanes: the doubles in one wide register, the floats in one narrow one.
-struct Avx2
+struct Avx2 : FourFloatLanes
 {
-    using F = __m128;
     using D = __m256d;
     using I = __m128i;
 
-    static F loadF (const float* p) noexcept { return _mm_loadu_ps (p); }
-    static void storeF (float* p, F x) noexcept { _mm_storeu_ps (p, x); }
-    static F setF (float x) noexcept { return _mm_set1_ps (x); }
-    static F addF (F a, F b) noexcept { return _mm_add_ps (a, b); }
-    static F subF (F a, F b) noexcept { return _mm_sub_ps (a, b); }
-    static F mulF (F a, F b) noexcept { return _mm_mul_ps (a, b); }
-    static F andF (F a, F b) noexcept { return _mm_and_ps (a, b); }
-    static F absF (F x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
     static F floorF (F x) noexcept { return _mm_floor_ps (x); }
-    static F eqF (F a, F b) noexcept { return _mm_cmpeq_ps (a, b); }
-    static F neF (F a, F b) noexcept { return _mm_cmpneq_ps (a, b); }
-    static F geF (F a, F b) noexcept { return _mm_cmpge_ps (a, b); }
-    static F ltF (F a, F b) noexcept { return _mm_cmplt_ps (a, b); }
     static F selectF (F mask, F a, F b) noexcept { return _mm_blendv_ps (b, a, mask); }
-    static int maskF (F x) noexcept { return _mm_movemask_ps (x); }
 
     static D loadD (const double* p) noexcept { return _mm256_loadu_pd (p); }
     static void storeD (double* p, D x) noexcept { _mm256_storeu_pd (p, x); }

@@ -1,3 +1,4 @@
+#include "engine/dsp/FourFloatLanes.h"
 #include "engine/dsp/WarpedReadLanesKernel.h"
 
 #include <cmath>
@@ -9,9 +10,8 @@ namespace
 {
 // Four lanes: the doubles in two registers of two. SSE2 has no rounding instruction and no
 // blend, so the floors are taken lane by lane and the selections by masks.
-struct Sse2
+struct Sse2 : FourFloatLanes
 {
-    using F = __m128;
     using I = __m128i;
 
     struct D
@@ -20,20 +20,7 @@ struct Sse2
         __m128d hi;
     };
 
-    static F loadF (const float* p) noexcept { return _mm_loadu_ps (p); }
-    static void storeF (float* p, F x) noexcept { _mm_storeu_ps (p, x); }
-    static F setF (float x) noexcept { return _mm_set1_ps (x); }
-    static F addF (F a, F b) noexcept { return _mm_add_ps (a, b); }
-    static F subF (F a, F b) noexcept { return _mm_sub_ps (a, b); }
-    static F mulF (F a, F b) noexcept { return _mm_mul_ps (a, b); }
-    static F andF (F a, F b) noexcept { return _mm_and_ps (a, b); }
-    static F absF (F x) noexcept { return _mm_andnot_ps (_mm_set1_ps (-0.0f), x); }
-    static F eqF (F a, F b) noexcept { return _mm_cmpeq_ps (a, b); }
-    static F neF (F a, F b) noexcept { return _mm_cmpneq_ps (a, b); }
-    static F geF (F a, F b) noexcept { return _mm_cmpge_ps (a, b); }
-    static F ltF (F a, F b) noexcept { return _mm_cmplt_ps (a, b); }
     static F selectF (F mask, F a, F b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
-    static int maskF (F x) noexcept { return _mm_movemask_ps (x); }
 
     static F floorF (F x) noexcept
     {
