@@ -228,6 +228,36 @@ forcedinline ExtraReadKey extraReadKey (const kest::Bank& bank, double frequency
 // voice's state, and its phase and cycle mean move on. Their warped lanes stay in the
 // engine's lanes between calls: while an oscillator holds the same lane with the same inputs,
 // only its phase is written.
+// The frequency extra oscillator k of a voice plays with values.
+forcedinline double extraFrequency (const Voice& voice, const float* values, const VoiceMixContext& context, int k) noexcept
+{
+    const float tune = values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].tune];
+    const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
+                                                                                : dsp::semitoneRatio (static_cast<double> (tune));
+    return voice.baseFrequency * ratio;
+}
+
+// Fills warped lane w for read and keeps, with its key, what the steps after the fill read.
+forcedinline void fillKeptLane (dsp::KeptWarpedReads& kept, int w, const OscillatorRead& read, const ExtraReadKey& key, double rate) noexcept
+{
+    const OscillatorShape& shape = *read.shape;
+    fillWarpedLane (kept.lanes, w, read, rate);
+    std::memcpy (kept.key[w], key.data(), sizeof (key));
+    kept.exponent[w] = static_cast<double> (shape.bendExponent);
+    kept.bent[w] = shape.bendSet;
+    kept.distorted[w] = shape.distortionSet;
+    kept.shifted[w] = shape.asymmetrySet || shape.syncSet;
+}
+
+// Extra oscillator k's output o into the voice's mix state, and its phase moved on.
+forcedinline void takeExtraOutput (Voice& voice, MixState& s, int k, float o, float enabled, double increment) noexcept
+{
+    s.extra.raw[k] = enabled * o;
+    s.extra.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
+    s.extra.sum += enabled * o * s.values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].level];
+    voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o, voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
+}
+
 void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
     struct Job
@@ -272,10 +302,7 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
             if (bank == nullptr || ! (enabled >= kEnabledThreshold))
                 continue;
 
-            const float tune = s.values[row.tune];
-            const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
-                                                                                        : dsp::semitoneRatio (static_cast<double> (tune));
-            const double frequency = voice.baseFrequency * ratio;
+            const double frequency = extraFrequency (voice, s.values, context, k);
             const auto& shape = shapeOf (voice, s.values, context, kFirstExtra + k, s.ownExtraShapes[k]);
             const OscillatorRead read { bank, voice.extraPhases[k], &shape, frequency, &voice.levelCaches[kFirstExtra + k],
                                         &voice.shapeCaches[kFirstExtra + k] };
@@ -292,12 +319,7 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
 
             if (w >= kept.keyed || std::memcmp (kept.key[w], key.data(), sizeof (key)) != 0)
             {
-                fillWarpedLane (lanes, w, read, context.rate);
-                std::memcpy (kept.key[w], key.data(), sizeof (key));
-                kept.exponent[w] = static_cast<double> (shape.bendExponent);
-                kept.bent[w] = shape.bendSet;
-                kept.distorted[w] = shape.distortionSet;
-                kept.shifted[w] = shape.asymmetrySet || shape.syncSet;
+                fillKeptLane (kept, w, read, key, context.rate);
             }
             else
             {
@@ -326,15 +348,8 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
         MixState& s = states[job.voice];
         const int k = job.oscillator;
         const float o = job.lane >= 0 ? lanes.out[job.lane] : outputs[j];
-        const float enabled = job.enabled;
-
-        s.extra.raw[k] = enabled * o;
-        s.extra.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
-        s.extra.sum += enabled * o * s.values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].level];
-
         const double increment = cachedIncrement (voice.oscillatorIncrements[kFirstExtra + k], job.frequency, context.rate);
-        voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o,
-                                                     voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
+        takeExtraOutput (voice, s, k, o, job.enabled, increment);
     }
 }
 
@@ -400,10 +415,7 @@ void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int 
         for (int k = 0; k < kGroup; ++k)
         {
             const int w = kGroup * v + k;
-            const float tune = values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].tune];
-            const double ratio = juce::exactlyEqual (tune, context.cachedExtraTune[k]) ? context.extraTuneRatio[k]
-                                                                                        : dsp::semitoneRatio (static_cast<double> (tune));
-            const double frequency = voice.baseFrequency * ratio;
+            const double frequency = extraFrequency (voice, values, context, k);
 
             if (w < kept.grouped && sharedStands[k] && kept.key[w][kExtraFrequencyWord] == std::bit_cast<std::uint64_t> (frequency))
             {
@@ -415,14 +427,7 @@ void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int 
             const auto& shape = context.shapes[kFirstExtra + k];
             const OscillatorRead read { &bank, voice.extraPhases[k], &shape, frequency, &voice.levelCaches[kFirstExtra + k],
                                         &voice.shapeCaches[kFirstExtra + k] };
-            fillWarpedLane (lanes, w, read, context.rate);
-
-            const auto key = extraReadKey (bank, frequency, context.rate, shape);
-            std::memcpy (kept.key[w], key.data(), sizeof (key));
-            kept.exponent[w] = static_cast<double> (shape.bendExponent);
-            kept.bent[w] = shape.bendSet;
-            kept.distorted[w] = shape.distortionSet;
-            kept.shifted[w] = shape.asymmetrySet || shape.syncSet;
+            fillKeptLane (kept, w, read, extraReadKey (bank, frequency, context.rate, shape), context.rate);
             kept.increment[w] = frequency / context.rate;
         }
     }
@@ -440,15 +445,8 @@ void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int 
 
         for (int k = 0; k < kGroup; ++k)
         {
-            const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
-            const float o = lanes.out[kGroup * v + k];
-            const float enabled = s.values[row.enabled];
-
-            s.extra.raw[k] = enabled * o;
-            s.extra.dcFree[k] = (o - voice.extraDcMean[k]) * enabled;
-            s.extra.sum += enabled * o * s.values[row.level];
-            voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], kept.increment[kGroup * v + k], o,
-                                                         voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
+            const float enabled = s.values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].enabled];
+            takeExtraOutput (voice, s, k, lanes.out[kGroup * v + k], enabled, kept.increment[kGroup * v + k]);
         }
     }
 }
