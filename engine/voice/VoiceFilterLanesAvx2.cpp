@@ -1,5 +1,6 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
+#include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/voice/VoiceFilterLanesKernel.h"
 
 #include <immintrin.h>
@@ -8,26 +9,9 @@ namespace voice_filter_kernels
 {
 namespace
 {
-// Four double lanes in one wide register.
-struct FilterAvx2
+// Four double lanes in one wide register, with the pair moves the filter states need.
+struct FilterAvx2 : kest::dsp::FourDoubleLanesAvx2
 {
-    using D = __m256d;
-
-    static D set (double x) noexcept { return _mm256_set1_pd (x); }
-    static D add (D a, D b) noexcept { return _mm256_add_pd (a, b); }
-    static D sub (D a, D b) noexcept { return _mm256_sub_pd (a, b); }
-    static D mul (D a, D b) noexcept { return _mm256_mul_pd (a, b); }
-    static D div (D a, D b) noexcept { return _mm256_div_pd (a, b); }
-    static D bitAnd (D a, D b) noexcept { return _mm256_and_pd (a, b); }
-    static D abs (D x) noexcept { return _mm256_andnot_pd (_mm256_set1_pd (-0.0), x); }
-    static D lessEqual (D a, D b) noexcept { return _mm256_cmp_pd (a, b, _CMP_LE_OQ); }
-    static D select (D mask, D a, D b) noexcept { return _mm256_blendv_pd (b, a, mask); }
-
-    // A float lane's mask over the double lane it stands for.
-    static D widen (__m128 mask) noexcept { return _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (_mm_castps_si128 (mask))); }
-    static D toDouble (__m128 x) noexcept { return _mm256_cvtps_pd (x); }
-    static __m128 toFloat (D x) noexcept { return _mm256_cvtpd_ps (x); }
-
     // Each lane's two doubles at its address: the first ones in first, the second in second.
     static void loadPairs (double* const (&p)[4], D& first, D& second) noexcept
     {

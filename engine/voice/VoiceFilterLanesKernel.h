@@ -65,13 +65,13 @@ struct FilterKernel
     static Step step (D input, D s1, D s2, D g, D gPlusK, D divisor) noexcept
     {
         Step r;
-        r.highPass = V::div (V::sub (V::sub (input, V::mul (gPlusK, s1)), s2), divisor);
-        r.bandPass = V::add (V::mul (g, r.highPass), s1);
-        r.lowPass = V::add (V::mul (g, r.bandPass), s2);
-        r.next1 = V::add (r.bandPass, V::mul (g, r.highPass));
-        r.next2 = V::add (r.lowPass, V::mul (g, r.bandPass));
-        const D limit = V::set (kStateLimit);
-        r.ok = V::bitAnd (V::lessEqual (V::abs (r.next1), limit), V::lessEqual (V::abs (r.next2), limit));
+        r.highPass = V::divD (V::subD (V::subD (input, V::mulD (gPlusK, s1)), s2), divisor);
+        r.bandPass = V::addD (V::mulD (g, r.highPass), s1);
+        r.lowPass = V::addD (V::mulD (g, r.bandPass), s2);
+        r.next1 = V::addD (r.bandPass, V::mulD (g, r.highPass));
+        r.next2 = V::addD (r.lowPass, V::mulD (g, r.bandPass));
+        const D limit = V::setD (kStateLimit);
+        r.ok = V::andD (V::leD (V::absD (r.next1), limit), V::leD (V::absD (r.next2), limit));
         return r;
     }
 
@@ -89,8 +89,8 @@ struct FilterKernel
         V::loadPairs (pairs, s1, s2);
         const Step r = step (V::toDouble (input), s1, s2, coefficients[0], coefficients[2], coefficients[3]);
         const D run = V::widen (heard);
-        V::storePairs (pairs, V::select (run, V::bitAnd (r.ok, r.next1), s1), V::select (run, V::bitAnd (r.ok, r.next2), s2));
-        return _mm_and_ps (heard, V::toFloat (V::bitAnd (r.ok, lowPass ? r.lowPass : r.highPass)));
+        V::storePairs (pairs, V::selectD (run, V::andD (r.ok, r.next1), s1), V::selectD (run, V::andD (r.ok, r.next2), s2));
+        return _mm_and_ps (heard, V::toFloat (V::andD (r.ok, lowPass ? r.lowPass : r.highPass)));
     }
 
     static void finish (VoiceFilterLanes& lanes, int count) noexcept
@@ -135,12 +135,12 @@ struct FilterKernel
             const __m128 shaped = _mm_div_ps (_mm_load_ps (&lanes.shaped[lane]), gainRoot);
             const __m128 u = _mm_or_ps (_mm_and_ps (driven, shaped), _mm_andnot_ps (driven, x));
             const Step r = step (V::toDouble (u), s1, s2, first[0], first[2], first[3]);
-            V::storePairs (pairs, V::bitAnd (r.ok, r.next1), V::bitAnd (r.ok, r.next2));
+            V::storePairs (pairs, V::andD (r.ok, r.next1), V::andD (r.ok, r.next2));
 
-            const __m128 lowPass12 = V::toFloat (V::bitAnd (r.ok, r.lowPass));
-            const __m128 highPass12 = V::toFloat (V::bitAnd (r.ok, r.highPass));
-            const __m128 bandPass = V::toFloat (V::bitAnd (r.ok, V::mul (first[1], r.bandPass)));
-            const __m128 notch = V::toFloat (V::bitAnd (r.ok, V::add (r.lowPass, r.highPass)));
+            const __m128 lowPass12 = V::toFloat (V::andD (r.ok, r.lowPass));
+            const __m128 highPass12 = V::toFloat (V::andD (r.ok, r.highPass));
+            const __m128 bandPass = V::toFloat (V::andD (r.ok, V::mulD (first[1], r.bandPass)));
+            const __m128 notch = V::toFloat (V::andD (r.ok, V::addD (r.lowPass, r.highPass)));
 
             // The 24 dB types' stages only where their types are heard at all.
             const __m128 lowPass24Heard = _mm_cmpgt_ps (w[kLowPass24], heardWeight);

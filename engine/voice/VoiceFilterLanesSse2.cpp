@@ -1,3 +1,4 @@
+#include "engine/dsp/FourDoubleLanesSse2.h"
 #include "engine/voice/VoiceFilterLanesKernel.h"
 
 #include <emmintrin.h>
@@ -6,41 +7,9 @@ namespace voice_filter_kernels
 {
 namespace
 {
-// Four double lanes in two registers of two. SSE2 has no blend, so the selections go by masks.
-struct FilterSse2
+// Four double lanes in two registers of two, with the pair moves the filter states need.
+struct FilterSse2 : kest::dsp::FourDoubleLanesSse2
 {
-    struct D
-    {
-        __m128d lo;
-        __m128d hi;
-    };
-
-    template <typename Op>
-    static D each (D a, D b, Op op) noexcept
-    {
-        return { op (a.lo, b.lo), op (a.hi, b.hi) };
-    }
-
-    static D set (double x) noexcept { return { _mm_set1_pd (x), _mm_set1_pd (x) }; }
-    static D add (D a, D b) noexcept { return each (a, b, _mm_add_pd); }
-    static D sub (D a, D b) noexcept { return each (a, b, _mm_sub_pd); }
-    static D mul (D a, D b) noexcept { return each (a, b, _mm_mul_pd); }
-    static D div (D a, D b) noexcept { return each (a, b, _mm_div_pd); }
-    static D bitAnd (D a, D b) noexcept { return each (a, b, _mm_and_pd); }
-    static D lessEqual (D a, D b) noexcept { return each (a, b, _mm_cmple_pd); }
-    static D abs (D x) noexcept { return each (set (-0.0), x, _mm_andnot_pd); }
-
-    static D select (D mask, D a, D b) noexcept
-    {
-        const auto pick = [] (__m128d m, __m128d x, __m128d y) noexcept { return _mm_or_pd (_mm_and_pd (m, x), _mm_andnot_pd (m, y)); };
-        return { pick (mask.lo, a.lo, b.lo), pick (mask.hi, a.hi, b.hi) };
-    }
-
-    // A float lane's mask over the double lane it stands for.
-    static D widen (__m128 mask) noexcept { return { _mm_castps_pd (_mm_unpacklo_ps (mask, mask)), _mm_castps_pd (_mm_unpackhi_ps (mask, mask)) }; }
-    static D toDouble (__m128 x) noexcept { return { _mm_cvtps_pd (x), _mm_cvtps_pd (_mm_movehl_ps (x, x)) }; }
-    static __m128 toFloat (D x) noexcept { return _mm_movelh_ps (_mm_cvtpd_ps (x.lo), _mm_cvtpd_ps (x.hi)); }
-
     // Each lane's two doubles at its address: the first ones in first, the second in second.
     static void loadPairs (double* const (&p)[4], D& first, D& second) noexcept
     {
