@@ -920,46 +920,6 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     return true;
 }
 
-// The voices of the lanes' last render take the running state at row.
-void returnLaneState (dsp::PlainMixLanes& lanes, int row) noexcept
-{
-    for (int v = 0; v < lanes.renderedCount; ++v)
-    {
-        Voice& voice = *static_cast<Voice*> (lanes.voice[v]);
-        voice.phaseA = lanes.phase[row][kOscA][v];
-        voice.phaseB = lanes.phase[row][kOscB][v];
-        voice.subPhase = lanes.subPhase[row][v];
-        voice.fmDcSum = lanes.cycleSum[row][v];
-        voice.fmDcCount = lanes.cycleCount[row][v];
-        voice.fmDcMean = lanes.cycleMean[row][v];
-    }
-}
-
-// The next internal sample of the lanes' last render: its mixes and the noise generator's state
-// after it. The voices take the running state after the last internal sample of the render.
-void takeLaneMixes (dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
-{
-    const int s = lanes.taken++;
-    noiseState = lanes.noiseAfter[s];
-    lanes.stateRow = lanes.taken < lanes.rendered ? lanes.taken : 0;
-    std::copy_n (lanes.out[s], lanes.renderedCount, out);
-
-    if (lanes.taken == lanes.rendered)
-        returnLaneState (lanes, lanes.stateRow);
-}
-
-// Whether the voices asking are the render's, in its order. Compared without branching: they
-// nearly always are.
-bool sameRenderedVoices (const dsp::PlainMixLanes& lanes, Voice* const* voices, int count) noexcept
-{
-    std::uintptr_t differing = 0;
-
-    for (int v = 0; v < count; ++v)
-        differing |= reinterpret_cast<std::uintptr_t> (lanes.voice[v]) ^ reinterpret_cast<std::uintptr_t> (voices[v]);
-
-    return differing == 0;
-}
-
 // The internal samples the lanes rendered ahead go to the voices asking for them: on a settled
 // internal sample, for the voices of the render, none fallen silent. Otherwise they are dropped,
 // and the voices take the running state the last internal sample taken left. Within an output
@@ -972,7 +932,7 @@ bool takeRenderedLaneMixes (Voice* const* voices, int count, const VoiceMixConte
     if (lanes.taken == lanes.rendered)
         return false;
 
-    if (context.settled && count == lanes.renderedCount && ! lanes.renderedGliding && sameRenderedVoices (lanes, voices, count))
+    if (laneMixesWaiting (lanes, voices, count, context.settled))
     {
         takeLaneMixes (lanes, noiseState, out);
         return true;
@@ -1089,21 +1049,35 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
 }
 } // namespace
 
+void returnLaneState (dsp::PlainMixLanes& lanes, int row) noexcept
+{
+    for (int v = 0; v < lanes.renderedCount; ++v)
+    {
+        Voice& voice = *static_cast<Voice*> (lanes.voice[v]);
+        voice.phaseA = lanes.phase[row][kOscA][v];
+        voice.phaseB = lanes.phase[row][kOscB][v];
+        voice.subPhase = lanes.subPhase[row][v];
+        voice.fmDcSum = lanes.cycleSum[row][v];
+        voice.fmDcCount = lanes.cycleCount[row][v];
+        voice.fmDcMean = lanes.cycleMean[row][v];
+    }
+}
+
 float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
 {
     Voice* const voices[] { &voice };
-    float out;
-    renderVoiceMixes (voices, &context.values, &context.pitchBend, 1, context, noiseState, &out);
-    return out;
+    float out[kMaxVoicesPerMix]; // room for a whole row of the lanes
+    renderVoiceMixes (voices, &context.values, &context.pitchBend, 1, context, noiseState, out);
+    return out[0];
 }
 
-void renderVoiceMixes (Voice* const* voices,
-                       const float* const* values,
-                       const float* pitchBends,
-                       int count,
-                       const VoiceMixContext& context,
-                       std::uint32_t& noiseState,
-                       float* out) noexcept
+void renderVoiceMixesUnrendered (Voice* const* voices,
+                                 const float* const* values,
+                                 const float* pitchBends,
+                                 int count,
+                                 const VoiceMixContext& context,
+                                 std::uint32_t& noiseState,
+                                 float* out) noexcept
 {
     if (context.lanes != nullptr && takeRenderedLaneMixes (voices, count, context, noiseState, out))
         return;

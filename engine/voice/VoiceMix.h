@@ -6,6 +6,7 @@
 #include "engine/voice/Voice.h"
 
 #include <cstdint>
+#include <cstring>
 
 // What one voice's oscillator stage reads besides the voice itself, for one internal sample.
 struct VoiceMixContext
@@ -59,10 +60,84 @@ float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_
 // count at most kMaxVoicesPerMix.
 inline constexpr int kMaxVoicesPerMix = 8;
 
-void renderVoiceMixes (Voice* const* voices,
-                       const float* const* values,
-                       const float* pitchBends,
-                       int count,
-                       const VoiceMixContext& context,
-                       std::uint32_t& noiseState,
-                       float* out) noexcept;
+// [audio thread] renderVoiceMixes but for the internal samples the lanes rendered ahead, which
+// it hands out itself.
+void renderVoiceMixesUnrendered (Voice* const* voices,
+                                 const float* const* values,
+                                 const float* pitchBends,
+                                 int count,
+                                 const VoiceMixContext& context,
+                                 std::uint32_t& noiseState,
+                                 float* out) noexcept;
+
+// [audio thread] The voices of the lanes' last render take the running state at row.
+void returnLaneState (kest::dsp::PlainMixLanes& lanes, int row) noexcept;
+
+// [audio thread] The next internal sample of the lanes' last render: its mixes and the noise
+// generator's state after it. The voices take the running state after the last internal sample
+// of the render.
+inline void takeLaneMixes (kest::dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+{
+    const int s = lanes.taken++;
+    noiseState = lanes.noiseAfter[s];
+    lanes.stateRow = lanes.taken < lanes.rendered ? lanes.taken : 0;
+
+    // A whole row is copied as one block; a variable count would cost a library call.
+    if (lanes.renderedCount == kest::dsp::PlainMixLanes::kLanes)
+    {
+        std::memcpy (out, lanes.out[s], sizeof (lanes.out[s]));
+    }
+    else
+    {
+        for (int v = 0; v < lanes.renderedCount; ++v)
+            out[v] = lanes.out[s][v];
+    }
+
+    if (lanes.taken == lanes.rendered)
+        returnLaneState (lanes, lanes.stateRow);
+}
+
+// [audio thread] Whether a settled internal sample's mixes wait in the lanes, rendered ahead for
+// these voices in this order. Compared without branching per voice: they nearly always are.
+inline bool laneMixesWaiting (const kest::dsp::PlainMixLanes& lanes, Voice* const* voices, int count, bool settled) noexcept
+{
+    if (! settled || lanes.taken == lanes.rendered || count != lanes.renderedCount || lanes.renderedGliding)
+        return false;
+
+    std::uintptr_t differing = 0;
+    const auto compare = [&] (int v) noexcept { differing |= reinterpret_cast<std::uintptr_t> (lanes.voice[v]) ^ reinterpret_cast<std::uintptr_t> (voices[v]); };
+
+    // A whole row, the common case, without counting.
+    if (count == kest::dsp::PlainMixLanes::kLanes)
+    {
+        for (int v = 0; v < kest::dsp::PlainMixLanes::kLanes; ++v)
+            compare (v);
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            compare (v);
+    }
+
+    return differing == 0;
+}
+
+// [audio thread] Three of an output sample's four internal samples nearly always find their
+// mixes rendered ahead in the lanes: those are handed out here, in the caller, before any of
+// the whole mix's preparations.
+inline void renderVoiceMixes (Voice* const* voices,
+                              const float* const* values,
+                              const float* pitchBends,
+                              int count,
+                              const VoiceMixContext& context,
+                              std::uint32_t& noiseState,
+                              float* out) noexcept
+{
+    if (context.lanes != nullptr && laneMixesWaiting (*context.lanes, voices, count, context.settled))
+    {
+        takeLaneMixes (*context.lanes, noiseState, out);
+        return;
+    }
+
+    renderVoiceMixesUnrendered (voices, values, pitchBends, count, context, noiseState, out);
+}
