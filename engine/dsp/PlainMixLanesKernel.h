@@ -7,6 +7,7 @@
 #include "engine/dsp/PlainMixLanes.h"
 #include "engine/dsp/VectorMaths.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +26,12 @@ inline double wrapPhase (double phase) noexcept
 
     const double wrapped = phase - __builtin_floor (phase);
     return wrapped >= 0.0 && wrapped < 1.0 ? wrapped : 0.0;
+}
+
+// Either signed zero.
+inline bool isZero (float x) noexcept
+{
+    return (std::bit_cast<std::uint32_t> (x) << 1) == 0;
 }
 
 inline float wrapUnitValue (float x) noexcept
@@ -48,7 +55,8 @@ struct Kernel
     static constexpr int kAllLive = (1 << kWidth) - 1;
 
     PlainMixLanes& lanes;
-    const PlainMixShared& shared;
+    // A copy: the lanes' own stores could otherwise reach it, and every step would read it anew.
+    const PlainMixShared shared;
     int lane;      // the group's first lane
     int liveMask;  // the group's lanes below count
 
@@ -85,9 +93,25 @@ struct Kernel
         hi = V::loadD (p + kHalf);
     }
 
-    // The read of oscillator osc at the wrapped phases lo, hi, then its fold.
-    F readAndFold (int osc, D phaseLo, D phaseHi) const noexcept
+    // What the reads of one oscillator take at every internal sample.
+    struct Reading
     {
+        int osc;
+        const float* base;
+        F foldScale; // the fold's gain plus 1
+        bool singleFrame;
+        bool singleLevel;
+    };
+
+    Reading readingOf (int osc) const noexcept
+    {
+        return { osc, shared.tables[osc], V::setF (shared.fold[osc] + 1.0f), lanes.singleFrame[osc], lanes.singleLevel[osc] };
+    }
+
+    // The read of an oscillator at the wrapped phases lo, hi, then its fold.
+    F readAndFold (const Reading& reading, D phaseLo, D phaseHi) const noexcept
+    {
+        const int osc = reading.osc;
         const D positionLo = V::mulD (phaseLo, V::setD (kFrameSize));
         const D positionHi = V::mulD (phaseHi, V::setD (kFrameSize));
         const I i0 = V::truncate (positionLo, positionHi);
@@ -102,8 +126,7 @@ struct Kernel
         // the bank; a live lane's index is already in range.
         const I last = V::setI (kLastIndex);
         const I j0 = V::andI (i0, last);
-        const I j1 = V::andI (V::addI (i0, V::setI (1)), last);
-        const float* base = shared.tables[osc];
+        const float* base = reading.base;
 
         // The two samples around a phase sit side by side but at the table's last index, so
         // each lane loads them as one pair; a lane at the last index, rare, has every lane
@@ -122,6 +145,7 @@ struct Kernel
             }
             else
             {
+                const I j1 = V::andI (V::addI (i0, V::setI (1)), last);
                 s0 = V::gather (base, V::addI (offset, j0));
                 s1 = V::gather (base, V::addI (offset, j1));
             }
@@ -135,8 +159,8 @@ struct Kernel
         const F u = V::loadF (&lanes.frameWeight[osc][lane]);
         const F w = V::loadF (&lanes.levelWeight[osc][lane]);
         const F zero = V::setF (0.0f);
-        const bool singleFrame = lanes.singleFrame[osc];
-        const bool singleLevel = lanes.singleLevel[osc];
+        const bool singleFrame = reading.singleFrame;
+        const bool singleLevel = reading.singleLevel;
         const F lowerA = read (0);
         F y;
 
@@ -161,7 +185,7 @@ struct Kernel
         }
 
         // The fold's triangle phase, wrapped like the scalar fold's.
-        F q = V::mulF (V::addF (V::mulF (y, V::setF (shared.fold[osc] + 1.0f)), one), V::setF (0.25f));
+        F q = V::mulF (V::addF (V::mulF (y, reading.foldScale), one), V::setF (0.25f));
         int outside = V::outsideUnitF (q) & liveMask;
 
         if (outside != 0)
@@ -207,7 +231,11 @@ struct Kernel
     // completed cycles (rare) take their mean lane by lane.
     void renderModulator (int m, int samples, F* outputs) const noexcept
     {
+        const Reading reading = readingOf (m);
         const D extraPm = V::setD (static_cast<double> (shared.extraPm[m]));
+        // Without extra phase modulation a read is at the phase the last step wrapped: only
+        // the first, at the voices' own phases, needs the test.
+        const bool readsWrapped = isZero (shared.extraPm[m]);
         const D incrementLo = loadD (&lanes.increment[m][lane]);
         const D incrementHi = loadD (&lanes.increment[m][lane + kHalf]);
         D phaseLo = loadD (&lanes.phase[0][m][lane]);
@@ -221,8 +249,11 @@ struct Kernel
         {
             D readLo = V::addD (phaseLo, extraPm);
             D readHi = V::addD (phaseHi, extraPm);
-            wrap (readLo, readHi);
-            const F output = readAndFold (m, readLo, readHi);
+
+            if (s == 0 || ! readsWrapped)
+                wrap (readLo, readHi);
+
+            const F output = readAndFold (reading, readLo, readHi);
             outputs[s] = output;
 
             D outputLo;
@@ -241,6 +272,14 @@ struct Kernel
             storeD (sum, sumLo, sumHi);
             V::storeI (counts, cycleCount);
             V::storeF (means, mean);
+
+            // Nearly always every lane is live and stays inside the cycle: no cycle completes,
+            // and nothing wraps.
+            if (liveMask == kAllLive && V::insideUnitD (phaseLo, phaseHi))
+            {
+                storeD (&lanes.phase[row][m][lane], phaseLo, phaseHi);
+                continue;
+            }
 
             int done = (V::atLeastOneD (phaseLo) | (V::atLeastOneD (phaseHi) << kHalf)) & liveMask;
 
@@ -269,8 +308,12 @@ struct Kernel
     // modulation; then its phase moves on plainly.
     void renderCarrier (int c, int samples, const F* modulators, F* outputs) const noexcept
     {
+        const Reading reading = readingOf (c);
         const F pm = V::setF (shared.pm);
         const F extraPm = V::setF (shared.extraPm[c]);
+        // Without phase modulation a read is at the phase the last step wrapped, plus a zero
+        // (the modulator's output is always finite): only the first needs the test.
+        const bool readsWrapped = isZero (shared.pm) && isZero (shared.extraPm[c]);
         const D incrementLo = loadD (&lanes.increment[c][lane]);
         const D incrementHi = loadD (&lanes.increment[c][lane + kHalf]);
         D phaseLo = loadD (&lanes.phase[0][c][lane]);
@@ -283,8 +326,11 @@ struct Kernel
             V::toDouble (V::addF (V::mulF (modulators[s], pm), extraPm), pmLo, pmHi);
             D readLo = V::addD (phaseLo, pmLo);
             D readHi = V::addD (phaseHi, pmHi);
-            wrap (readLo, readHi);
-            outputs[s] = readAndFold (c, readLo, readHi);
+
+            if (s == 0 || ! readsWrapped)
+                wrap (readLo, readHi);
+
+            outputs[s] = readAndFold (reading, readLo, readHi);
 
             phaseLo = V::addD (phaseLo, incrementLo);
             phaseHi = V::addD (phaseHi, incrementHi);
