@@ -817,8 +817,8 @@ const WavetableReadPlan& checkedPlan (Voice& voice, int osc, const OscillatorSha
 // The lanes take every voice's plans, plain increments and running state. A voice that has
 // not settled first takes its glide and frequencies and checks what its plans come from; a
 // settled one holds them already. On the following settled internal samples all of it stands
-// but the running state, which the lanes carry.
-void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared,
+// but the running state, which the lanes carry. Returns whether a voice glides.
+bool fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pitchBends, int count, const VoiceMixContext& context, MixState& shared,
                 const MixLevels& levels) noexcept
 {
     const PreparedAB& ab = *shared.ab;
@@ -845,6 +845,8 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
         lanes.singleLevel[osc] = true;
     }
 
+    bool gliding = false;
+
     for (int v = 0; v < count; ++v)
     {
         Voice& voice = *voices[v];
@@ -856,6 +858,8 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
             checkedPlan (voice, kOscA, *ab.shapeA, *context.bankA, voice.frequencyA, context.rate);
             checkedPlan (voice, kOscB, *ab.shapeB, *context.bankB, voice.frequencyB, context.rate);
         }
+
+        gliding = gliding || voice.glideSamplesLeft > 0;
 
         lanes.voice[v] = &voice;
         lanes.age[v] = voice.age;
@@ -880,6 +884,7 @@ void fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
     lanes.rendered = 0;
     lanes.taken = 0;
     lanes.stateRow = 0;
+    return gliding;
 }
 
 // Whether the lanes hold these voices, none gliding, in this order, with their running state
@@ -947,7 +952,8 @@ bool takeRenderedLaneMixes (Voice* const* voices, int count, const VoiceMixConte
 // they share: this internal sample and the samples - 1 settled ones after it, which the
 // following calls take while the same voices sound. A render starts from the state the voices
 // took last; the noise steps once per voice in voice order, internal sample by internal sample.
-void renderLaneMixes (int count, int samples, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
+// gliding: whether a voice glides, which leaves the render's later samples untaken.
+void renderLaneMixes (int count, int samples, bool gliding, dsp::PlainMixLanes& lanes, std::uint32_t& noiseState, float* out) noexcept
 {
     // A render left off early (a voice fell silent) left its state elsewhere.
     if (const int row = lanes.stateRow; row != 0)
@@ -986,10 +992,7 @@ void renderLaneMixes (int count, int samples, dsp::PlainMixLanes& lanes, std::ui
     dsp::renderPlainMixLanes (lanes, lanes.mix, count, samples);
     lanes.rendered = samples;
     lanes.renderedCount = count;
-    lanes.renderedGliding = false;
-
-    for (int v = 0; v < count; ++v)
-        lanes.renderedGliding = lanes.renderedGliding || static_cast<const Voice*> (lanes.voice[v])->glideSamplesLeft > 0;
+    lanes.renderedGliding = gliding;
     lanes.taken = 0;
     takeLaneMixes (lanes, noiseState, out);
 }
@@ -1007,10 +1010,10 @@ bool lanesRun (const VoiceMixContext& context) noexcept
 // per voice in voice order.
 void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
-    // Lanes that hold these voices hold all the mix reads besides.
+    // Lanes that hold these voices, none gliding, hold all the mix reads besides.
     if (lanesRun (context) && lanesHold (context, voices, pitchBends, count))
     {
-        renderLaneMixes (count, 1 + context.settledAfter, *context.lanes, noiseState, out);
+        renderLaneMixes (count, 1 + context.settledAfter, false, *context.lanes, noiseState, out);
         return;
     }
 
@@ -1044,8 +1047,8 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
         return;
     }
 
-    fillLanes (*context.lanes, voices, pitchBends, count, context, shared, levels);
-    renderLaneMixes (count, 1 + context.settledAfter, *context.lanes, noiseState, out);
+    const bool gliding = fillLanes (*context.lanes, voices, pitchBends, count, context, shared, levels);
+    renderLaneMixes (count, 1 + context.settledAfter, gliding, *context.lanes, noiseState, out);
 }
 } // namespace
 
