@@ -1005,18 +1005,11 @@ bool lanesRun (const VoiceMixContext& context) noexcept
     return context.lanes != nullptr && (context.settled || context.settledAfter > 0);
 }
 
-// The plain case: what the voices share is read once, and a voice that has settled skips its
-// checks; the steps and their arithmetic are the staged mix's, and the noise still steps once
-// per voice in voice order.
-void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+// renderPlainVoiceMixes when the lanes do not hold the voices. Kept out of line: its frame,
+// large, would otherwise be paid by the lanes that hold them too.
+__attribute__ ((noinline)) void renderUnheldPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context,
+                                                             std::uint32_t& noiseState, float* out) noexcept
 {
-    // Lanes that hold these voices, none gliding, hold all the mix reads besides.
-    if (lanesRun (context) && lanesHold (context, voices, pitchBends, count))
-    {
-        renderLaneMixes (count, 1 + context.settledAfter, false, *context.lanes, noiseState, out);
-        return;
-    }
-
     MixState shared;
     shared.values = values[0];
     chooseExtraSources (shared);
@@ -1050,56 +1043,27 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     const bool gliding = fillLanes (*context.lanes, voices, pitchBends, count, context, shared, levels);
     renderLaneMixes (count, 1 + context.settledAfter, gliding, *context.lanes, noiseState, out);
 }
-} // namespace
 
-void returnLaneState (dsp::PlainMixLanes& lanes, int row) noexcept
+// The plain case: what the voices share is read once, and a voice that has settled skips its
+// checks; the steps and their arithmetic are the staged mix's, and the noise still steps once
+// per voice in voice order.
+void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
-    for (int v = 0; v < lanes.renderedCount; ++v)
+    // Lanes that hold these voices, none gliding, hold all the mix reads besides.
+    if (lanesRun (context) && lanesHold (context, voices, pitchBends, count))
     {
-        Voice& voice = *static_cast<Voice*> (lanes.voice[v]);
-        voice.phaseA = lanes.phase[row][kOscA][v];
-        voice.phaseB = lanes.phase[row][kOscB][v];
-        voice.subPhase = lanes.subPhase[row][v];
-        voice.fmDcSum = lanes.cycleSum[row][v];
-        voice.fmDcCount = lanes.cycleCount[row][v];
-        voice.fmDcMean = lanes.cycleMean[row][v];
+        renderLaneMixes (count, 1 + context.settledAfter, false, *context.lanes, noiseState, out);
+        return;
     }
+
+    renderUnheldPlainVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
 }
 
-float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+// The mixes of voices whose values differ, or whose oscillators are warped, routed or joined by
+// the extra stage: each voice prepares its own. Kept out of line, like the plain fill.
+__attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context,
+                                                         std::uint32_t& noiseState, float* out) noexcept
 {
-    Voice* const voices[] { &voice };
-    float out[kMaxVoicesPerMix]; // room for a whole row of the lanes
-    renderVoiceMixes (voices, &context.values, &context.pitchBend, 1, context, noiseState, out);
-    return out[0];
-}
-
-void renderVoiceMixesUnrendered (Voice* const* voices,
-                                 const float* const* values,
-                                 const float* pitchBends,
-                                 int count,
-                                 const VoiceMixContext& context,
-                                 std::uint32_t& noiseState,
-                                 float* out) noexcept
-{
-    if (context.lanes != nullptr && takeRenderedLaneMixes (voices, count, context, noiseState, out))
-        return;
-
-    if (count <= 0)
-    {
-        // The next voices to sound are other notes, and the values may move meanwhile.
-        if (context.lanes != nullptr)
-            context.lanes->filled = 0;
-
-        return;
-    }
-
-    if (mixesArePlain (values, count, context))
-    {
-        renderPlainVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
-        return;
-    }
-
     // The lanes hold plans only the plain mix keeps.
     if (context.lanes != nullptr)
         context.lanes->filled = 0;
@@ -1157,4 +1121,56 @@ void renderVoiceMixesUnrendered (Voice* const* voices,
 
     for (int v = 0; v < count; ++v)
         out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, subSines[v], noiseState);
+}
+} // namespace
+
+void returnLaneState (dsp::PlainMixLanes& lanes, int row) noexcept
+{
+    for (int v = 0; v < lanes.renderedCount; ++v)
+    {
+        Voice& voice = *static_cast<Voice*> (lanes.voice[v]);
+        voice.phaseA = lanes.phase[row][kOscA][v];
+        voice.phaseB = lanes.phase[row][kOscB][v];
+        voice.subPhase = lanes.subPhase[row][v];
+        voice.fmDcSum = lanes.cycleSum[row][v];
+        voice.fmDcCount = lanes.cycleCount[row][v];
+        voice.fmDcMean = lanes.cycleMean[row][v];
+    }
+}
+
+float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept
+{
+    Voice* const voices[] { &voice };
+    float out[kMaxVoicesPerMix]; // room for a whole row of the lanes
+    renderVoiceMixes (voices, &context.values, &context.pitchBend, 1, context, noiseState, out);
+    return out[0];
+}
+
+void renderVoiceMixesUnrendered (Voice* const* voices,
+                                 const float* const* values,
+                                 const float* pitchBends,
+                                 int count,
+                                 const VoiceMixContext& context,
+                                 std::uint32_t& noiseState,
+                                 float* out) noexcept
+{
+    if (context.lanes != nullptr && takeRenderedLaneMixes (voices, count, context, noiseState, out))
+        return;
+
+    if (count <= 0)
+    {
+        // The next voices to sound are other notes, and the values may move meanwhile.
+        if (context.lanes != nullptr)
+            context.lanes->filled = 0;
+
+        return;
+    }
+
+    if (mixesArePlain (values, count, context))
+    {
+        renderPlainVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
+        return;
+    }
+
+    renderGeneralVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
 }
