@@ -905,24 +905,22 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
             || lanes.mix.tables[kOscB] != &context.bankB->levels[0][0][0]))
         return false;
 
-    // One pass over the voices, which nearly always hold.
+    // One pass over the voices, which nearly always hold, without a branch per voice. The
+    // pitches compare bit for bit: a zero of the other sign only costs a refill.
+    std::uint64_t differing = 0;
+
     for (int v = 0; v < count; ++v)
     {
         const Voice& voice = *voices[v];
+        differing |= (reinterpret_cast<std::uintptr_t> (lanes.voice[v]) ^ reinterpret_cast<std::uintptr_t> (&voice))
+                     | (voice.glideSamplesLeft > 0 ? 1u : 0u);
 
-        if (lanes.voice[v] != &voice || voice.glideSamplesLeft > 0)
-            return false;
-
-        if (settled)
-            continue;
-
-        const bool sameBend = std::bit_cast<std::uint32_t> (lanes.bend[v]) == std::bit_cast<std::uint32_t> (pitchBends[v]);
-
-        if (lanes.age[v] != voice.age || ! juce::exactlyEqual (lanes.pitch[v], voice.pitch) || ! sameBend)
-            return false;
+        if (! settled)
+            differing |= (lanes.age[v] ^ voice.age) | (std::bit_cast<std::uint64_t> (lanes.pitch[v]) ^ std::bit_cast<std::uint64_t> (voice.pitch))
+                         | (std::bit_cast<std::uint32_t> (lanes.bend[v]) ^ std::bit_cast<std::uint32_t> (pitchBends[v]));
     }
 
-    return true;
+    return differing == 0;
 }
 
 // The internal samples the lanes rendered ahead go to the voices asking for them: on a settled
