@@ -373,18 +373,16 @@ struct Kernel
 template <typename V>
 inline void renderLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int count, int samples) noexcept
 {
-    const auto forEachGroup = [&] (auto&& step)
+    const auto group = [&] (int lane) noexcept
     {
-        for (int lane = 0; lane < count; lane += V::kWidth)
-        {
-            const int live = count - lane < V::kWidth ? count - lane : V::kWidth;
-            step (Kernel<V> { lanes, shared, lane, (1 << live) - 1 });
-        }
+        const int live = count - lane < V::kWidth ? count - lane : V::kWidth;
+        return Kernel<V> { lanes, shared, lane, (1 << live) - 1 };
     };
 
     // The sub sines are taken at the phases each internal sample starts from, all at once
     // while every lane is live.
-    forEachGroup ([samples] (const Kernel<V>& kernel) { kernel.moveSubPhases (samples); });
+    for (int lane = 0; lane < count; lane += V::kWidth)
+        group (lane).moveSubPhases (samples);
 
     if (shared.subSounds)
     {
@@ -401,7 +399,8 @@ inline void renderLanes (PlainMixLanes& lanes, const PlainMixShared& shared, int
         }
     }
 
-    forEachGroup ([samples] (const Kernel<V>& kernel) { kernel.run (samples); });
+    for (int lane = 0; lane < count; lane += V::kWidth)
+        group (lane).run (samples);
 }
 } // namespace
 } // namespace kest::dsp::plain_mix_kernels
