@@ -311,9 +311,11 @@ struct Kernel
         const Reading reading = readingOf (c);
         const F pm = V::setF (shared.pm);
         const F extraPm = V::setF (shared.extraPm[c]);
-        // Without phase modulation a read is at the phase the last step wrapped, plus a zero
-        // (the modulator's output is always finite): only the first needs the test.
-        const bool readsWrapped = isZero (shared.pm) && isZero (shared.extraPm[c]);
+        // Without phase modulation a read is at the phase itself: the modulation, a zero (the
+        // modulator's output is always finite), could change only a zero phase's sign, whose
+        // products the read's final + 0 settles. Then only the first read, at the voices' own
+        // phases, needs the range test; later ones are at phases the last step wrapped.
+        const bool unmodulated = isZero (shared.pm) && isZero (shared.extraPm[c]);
         const D incrementLo = loadD (&lanes.increment[c][lane]);
         const D incrementHi = loadD (&lanes.increment[c][lane + kHalf]);
         D phaseLo = loadD (&lanes.phase[0][c][lane]);
@@ -321,13 +323,19 @@ struct Kernel
 
         for (int s = 0; s < samples; ++s)
         {
-            D pmLo;
-            D pmHi;
-            V::toDouble (V::addF (V::mulF (modulators[s], pm), extraPm), pmLo, pmHi);
-            D readLo = V::addD (phaseLo, pmLo);
-            D readHi = V::addD (phaseHi, pmHi);
+            D readLo = phaseLo;
+            D readHi = phaseHi;
 
-            if (s == 0 || ! readsWrapped)
+            if (! unmodulated)
+            {
+                D pmLo;
+                D pmHi;
+                V::toDouble (V::addF (V::mulF (modulators[s], pm), extraPm), pmLo, pmHi);
+                readLo = V::addD (phaseLo, pmLo);
+                readHi = V::addD (phaseHi, pmHi);
+            }
+
+            if (s == 0 || ! unmodulated)
                 wrap (readLo, readHi);
 
             outputs[s] = readAndFold (reading, readLo, readHi);
