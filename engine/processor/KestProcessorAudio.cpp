@@ -109,6 +109,7 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
                 continue;
 
             engineWrites = SynthEngine::OutsideWrites::possible;
+            takeUnisonModulation (unisonEngines, mainEngine);
 
             const auto message = (*event).getMessage();
             applyControllerLearnAndMapping (message);
@@ -144,6 +145,10 @@ void KestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
                 buffer.getWritePointer (channel)[s] = (channel % 2 == 0) ? out.left : out.right;
         }
     }
+
+    // Between blocks the copies stand on their own, for prepareToPlay, a reset and the next
+    // block's parameters alike.
+    takeUnisonModulation (unisonEngines, mainEngine);
 
     tailActive[0].exchange (fxChain.delayTail());
     tailActive[1].exchange (fxChain.reverbTail());

@@ -138,6 +138,7 @@ void SynthEngine::startCrossfade() noexcept
 void SynthEngine::resetVoicesAndHeldNotes() noexcept
 {
     std::fill (std::begin (voices), std::end (voices), Voice {});
+    voiceModulationInMain = false;
     std::fill (&heldNoteOrder[0][0], &heldNoteOrder[0][0] + kMidiChannels * kMidiNotes, std::uint64_t {});
     std::fill (&noteDown[0][0], &noteDown[0][0] + kMidiChannels * kMidiNotes, false);
     std::fill (&heldVelocity[0][0], &heldVelocity[0][0] + kMidiChannels * kMidiNotes, 0.0f);

@@ -281,8 +281,31 @@ public:
         none
     };
 
+    // handover says when a copy that reused the frames takes the voices' modulation state they
+    // stood for: at once, or whenNeeded, leaving it in the main engine (voiceModulationInMain)
+    // for the caller to have taken with takeVoiceModulation before anything else reads it or
+    // the main engine renders again, unless reusesFramesAgain holds.
+    enum class ModulationHandover
+    {
+        atOnce,
+        whenNeeded
+    };
+
     float renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine,
-                        OutsideWrites writes = OutsideWrites::possible) noexcept;
+                        OutsideWrites writes = OutsideWrites::possible, ModulationHandover handover = ModulationHandover::atOnce) noexcept;
+
+    // Set while this copy's voices' LFOs, random sources, envelopes and sequencers stand in its
+    // main engine's voices, which hold them until the main engine's next output sample; its own
+    // are out of date. A copy that goes on sharing then copies no voice state per output sample.
+    bool voiceModulationInMain {};
+
+    // [audio thread] Takes the voices' modulation state from mainEngine, which must not have
+    // rendered since this copy did, and clears voiceModulationInMain.
+    void takeVoiceModulation (const SynthEngine& mainEngine) noexcept;
+
+    // [audio thread] Whether this copy, having reused mainEngine's frames in its last output
+    // sample, is sure to reuse them in the next, given the outside writes before it.
+    bool reusesFramesAgain (const SynthEngine& mainEngine, OutsideWrites writes) const noexcept;
 
     // The silent path. With no voice sounding, no fade running, nothing left in the decimator
     // and the DC blocker, and the parameters at rest, every output sample is exactly 0 and

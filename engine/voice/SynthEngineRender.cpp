@@ -172,13 +172,23 @@ KORVANE_VOICE_FIELD_FOLLOWS (seqGateOpen, seqTied);
 constexpr std::size_t kModulationBegin = offsetof (Voice, lfo1Phase);
 constexpr std::size_t kModulationEnd = offsetof (Voice, seqTied) + sizeof (bool);
 
-// After reusing the main engine's frames, a copy takes over the modulation state they stood
-// for, so that it can continue on its own when sharing stops.
-void takeModulationState (SynthEngine& copy, const SynthEngine& main) noexcept
+// The voices' part of that state, for every voice, as one block each.
+void takeVoiceModulationBlocks (SynthEngine& copy, const SynthEngine& main) noexcept
 {
     for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
         std::memcpy (reinterpret_cast<char*> (&copy.voices[v]) + kModulationBegin, reinterpret_cast<const char*> (&main.voices[v]) + kModulationBegin,
                      kModulationEnd - kModulationBegin);
+}
+
+// After reusing the main engine's frames, a copy takes over the modulation state they stood
+// for, so that it can continue on its own when sharing stops. With the voices' part left in
+// the main engine, only the clocks and the display are taken.
+void takeModulationState (SynthEngine& copy, const SynthEngine& main, bool voicesLeftInMain) noexcept
+{
+    if (voicesLeftInMain)
+        copy.voiceModulationInMain = true;
+    else
+        copy.takeVoiceModulation (main);
 
     std::copy (std::begin (main.lfoPhases), std::end (main.lfoPhases), std::begin (copy.lfoPhases));
     copy.seqPhase = main.seqPhase;
@@ -232,7 +242,21 @@ bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const 
 }
 } // namespace
 
-float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine, OutsideWrites writes) noexcept
+void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
+{
+    takeVoiceModulationBlocks (*this, mainEngine);
+    voiceModulationInMain = false;
+}
+
+bool SynthEngine::reusesFramesAgain (const SynthEngine& mainEngine, OutsideWrites writes) const noexcept
+{
+    // Without outside writes, parameters at the smoothing's fixed point skip the smoothing and
+    // keep their active routes, and with them whether frames are recorded and may be reused.
+    return writes == OutsideWrites::none && frameReuseAllowed && smoothingFixedPoint.valid && mainEngine.smoothingFixedPoint.valid;
+}
+
+float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bankB, SynthEngine* mainEngine, OutsideWrites writes,
+                                ModulationHandover handover) noexcept
 {
     applyVoiceMode();
 
@@ -261,6 +285,15 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     auto& settings = renderSettings;
     const bool reuseFrames = prepareSettingsAndFrames (*this, ! parametersStill, mainEngine);
+
+    // Modulation is left in the main engine only while this copy is sure to reuse the frames
+    // again. Should that ever fail, the state one sample late still beats the one left behind.
+    if (voiceModulationInMain && ! reuseFrames && mainEngine != nullptr)
+    {
+        jassertfalse;
+        takeVoiceModulation (*mainEngine);
+    }
+
     const bool recordFrames = ! reuseFrames && modulationFramesValid;
     const bool routed = activeRouteCount > 0;
 
@@ -626,7 +659,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     if (reuseFrames)
     {
-        takeModulationState (*this, *mainEngine);
+        takeModulationState (*this, *mainEngine, handover == ModulationHandover::whenNeeded);
         ++framesReusedCount;
     }
 
@@ -684,7 +717,7 @@ void SynthEngine::skipSilence (std::int32_t outputSamples, SynthEngine* mainEngi
     if (reuseFrames)
     {
         // The main engine has skipped the same stretch; its clocks stand where this copy's would.
-        takeModulationState (*this, *mainEngine);
+        takeModulationState (*this, *mainEngine, false);
         framesReusedCount += static_cast<std::uint64_t> (outputSamples);
     }
     else

@@ -12,6 +12,12 @@ kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const k
     set.smoothedSpread += (spreadTarget - set.smoothedSpread) * set.spreadSmoothing;
 
     const int count = set.activeCount;
+
+    // The main engine's sample moves on the modulation state its copies left in it.
+    for (int k = 1; k < count; ++k)
+        if (SynthEngine& copy = set.copies[k - 1]; copy.voiceModulationInMain && ! copy.reusesFramesAgain (mainEngine, writes))
+            copy.takeVoiceModulation (mainEngine);
+
     const float main = mainEngine.renderSample (bankA, bankB, nullptr, writes);
     kest::StereoFrame out { main, main };
 
@@ -30,7 +36,7 @@ kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const k
         {
             const float g = dsp::unisonWeight (k, count);
             const float x = dsp::unisonPosition (k, count, w);
-            const float y = set.copies[k - 1].renderSample (bankA, bankB, &mainEngine, writes);
+            const float y = set.copies[k - 1].renderSample (bankA, bankB, &mainEngine, writes, SynthEngine::ModulationHandover::whenNeeded);
             totalWeight += g;
             out.left += y * g * dsp::panLeftGain (x);
             out.right += y * g * dsp::panRightGain (x);
@@ -53,8 +59,17 @@ kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const k
     return out;
 }
 
+void takeUnisonModulation (UnisonSet& set, const SynthEngine& mainEngine) noexcept
+{
+    for (int k = 1; k < set.activeCount; ++k)
+        if (SynthEngine& copy = set.copies[k - 1]; copy.voiceModulationInMain)
+            copy.takeVoiceModulation (mainEngine);
+}
+
 bool skipUnisonSilence (UnisonSet& set, SynthEngine& mainEngine, float spreadTarget, std::int32_t outputSamples) noexcept
 {
+    takeUnisonModulation (set, mainEngine);
+
     if (set.fadeRemaining > 0 || ! mainEngine.rendersSilence())
         return false;
 

@@ -13,6 +13,14 @@
 kest::StereoFrame renderUnison (UnisonSet& set, SynthEngine& mainEngine, const kest::Bank* bankA, const kest::Bank* bankB, float spreadTarget,
                                 SynthEngine::OutsideWrites writes = SynthEngine::OutsideWrites::possible) noexcept;
 
+// The copies may leave their voices' modulation state in the main engine between two calls
+// (SynthEngine::voiceModulationInMain), which the main engine holds until its next sample.
+
+// [audio thread] Every running copy takes back the modulation state it left in the main
+// engine, so that MIDI, a reset or a change of the set acts on its true state. Called after
+// the last renderUnison and before anything but renderUnison touches the copies.
+void takeUnisonModulation (UnisonSet& set, const SynthEngine& mainEngine) noexcept;
+
 // [audio thread] When every running engine renders silence and no count-change crossfade
 // runs, moves the whole set on by outputSamples as that many calls of renderUnison would,
 // whose output would be exact zeros, and answers true; otherwise changes nothing that

@@ -298,6 +298,66 @@ TEST_F (UnisonMixTest, RenderWithoutOutsideWritesMatchesTheFullParameterCheck)
         EXPECT_EQ (std::memcmp (engines->set.copies[k].modulatedValues, checked->set.copies[k].modulatedValues, sizeof (checked->set.copies[k].modulatedValues)), 0) << k;
 }
 
+// Between events the copies leave their voices' modulation in the main engine. A note then
+// finds a voice by the envelopes of each engine's own voices: taken back first, a copy picks
+// the voice its main engine picks, here the first voice once its release has ended, and
+// sounds as if it had run its own modulation all along.
+TEST_F (UnisonMixTest, CopiesTakeBackTheirModulationBeforeANote)
+{
+    values[param::release] = 0.01f;
+    values[param::lfoRate] = 5.0f;
+    run (kSevenEngines);
+
+    auto separate = clone();
+    separate->main.frameReuseAllowed = false;
+    for (auto& copy : separate->set.copies)
+        copy.frameReuseAllowed = false;
+
+    struct Event
+    {
+        int sample;
+        juce::MidiMessage message;
+    };
+
+    const Event events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) },
+                           { 1, juce::MidiMessage::noteOn (1, 55, 0.8f) },
+                           { 2, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                           { 6000, juce::MidiMessage::noteOff (1, 48) },
+                           { 8000, juce::MidiMessage::noteOn (1, 67, 0.9f) } };
+    constexpr int kSamples = 10000;
+    const Event* next = std::begin (events);
+
+    for (int n = 0; n < kSamples; ++n)
+    {
+        auto writes = SynthEngine::OutsideWrites::none;
+
+        for (; next != std::end (events) && next->sample == n; ++next)
+        {
+            writes = SynthEngine::OutsideWrites::possible;
+
+            for (Engines* e : { engines.get(), separate.get() })
+            {
+                takeUnisonModulation (e->set, e->main);
+                e->main.handleMidiMessage (next->message);
+                for (int k = 1; k < e->set.activeCount; ++k)
+                    e->set.copies[k - 1].handleMidiMessage (next->message);
+            }
+        }
+
+        const auto shared = renderUnison (engines->set, engines->main, bank.get(), bank.get(), 0.7f, writes);
+        const auto own = renderUnison (separate->set, separate->main, bank.get(), bank.get(), 0.7f, writes);
+        ASSERT_NEAR (shared.left, own.left, 1e-6f) << n;
+        ASSERT_NEAR (shared.right, own.right, 1e-6f) << n;
+    }
+
+    ASSERT_TRUE (engines->main.voices[0].keyDown) << "the last note took the voice whose release ended";
+    for (int k = 0; k < 6; ++k)
+    {
+        EXPECT_EQ (engines->set.copies[k].framesReusedCount, static_cast<std::uint64_t> (kSamples)) << k;
+        EXPECT_EQ (engines->set.copies[k].voices[0].note, 67) << k;
+    }
+}
+
 TEST_F (UnisonMixTest, SevenEnginesAllocateNothing)
 {
     run (kSevenEngines);
