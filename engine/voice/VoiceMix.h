@@ -52,12 +52,7 @@ struct VoiceMixContext
 // the sub sine. The sum is neither enveloped nor filtered yet. Steps noiseState once.
 float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept;
 
-// [audio thread] renderVoiceMix for the voices that sound in one internal sample, in voice
-// order, each with its own route-modulated values and channel pitch bend (context.values
-// and context.pitchBend are not read). Each stage runs for every voice before the next one
-// starts, so that the voices' independent arithmetic overlaps; every voice gets exactly
-// what renderVoiceMix gives it, and noiseState steps once per voice in the same order.
-// count at most kMaxVoicesPerMix.
+// The most voices renderVoiceMixes takes in one call.
 inline constexpr int kMaxVoicesPerMix = 8;
 
 // [audio thread] renderVoiceMixes but for the internal samples the lanes rendered ahead, which
@@ -122,9 +117,16 @@ inline bool laneMixesWaiting (const kest::dsp::PlainMixLanes& lanes, Voice* cons
     return differing == 0;
 }
 
-// [audio thread] Three of an output sample's four internal samples nearly always find their
-// mixes rendered ahead in the lanes: those are handed out here, in the caller, before any of
-// the whole mix's preparations.
+// [audio thread] renderVoiceMix for the voices that sound in one internal sample, in voice
+// order, each with its own route-modulated values and channel pitch bend (context.values
+// and context.pitchBend are not read). Each stage runs for every voice before the next one
+// starts, so that the voices' independent arithmetic overlaps; every voice gets exactly
+// what renderVoiceMix gives it, and noiseState steps once per voice in the same order.
+// count at most kMaxVoicesPerMix.
+//
+// Three of an output sample's four internal samples nearly always find their mixes rendered
+// ahead in the lanes: those are handed out here, in the caller, before any of the whole mix's
+// preparations.
 inline void renderVoiceMixes (Voice* const* voices,
                               const float* const* values,
                               const float* pitchBends,
