@@ -21,4 +21,15 @@ void readWarpedLanes (WarpedReadLanes& lanes, int count) noexcept
 {
     onAvx2() ? warped_read_kernels::readAvx2 (lanes, count) : warped_read_kernels::readSse2 (lanes, count);
 }
+
+void takeGroupPhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+{
+    onAvx2() ? warped_read_kernels::takePhasesAvx2 (lanes, groups, groupCount) : warped_read_kernels::takePhasesSse2 (lanes, groups, groupCount);
+}
+
+void advanceGroups (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
+{
+    onAvx2() ? warped_read_kernels::advanceAvx2 (kept, enabled, level, groups, groupCount, out)
+             : warped_read_kernels::advanceSse2 (kept, enabled, level, groups, groupCount, out);
+}
 } // namespace kest::dsp

@@ -61,6 +61,32 @@ struct KeptWarpedReads
 
     // The plain phase increment, frequency over rate, that a grouped lane's key stands for.
     alignas (32) double increment[WarpedReadLanes::kLanes];
+
+    // For the same caller: words of its choosing that the keys of group g follow from in the
+    // word they differ in, so that while these stand, so does every key of the group.
+    static constexpr int kGroupSourceWords = 3;
+    std::uint64_t groupSource[WarpedReadLanes::kLanes / 4][kGroupSourceWords];
+};
+
+// The running state of the four oscillators that read in one group of lanes, kept side by
+// side by their owner: each one's phase in the cycle and the sum, count and mean of its
+// output over the cycle that runs and the last one completed.
+struct GroupRunningState
+{
+    double* phase;
+    double* cycleSum;
+    std::int32_t* cycleCount;
+    float* cycleMean;
+};
+
+// What a group's outputs hand on as they move on, lane by lane: the output scaled by its
+// oscillator's enabled value, the same without the last completed cycle's mean, and the
+// scaled output at its level.
+struct GroupOutputs
+{
+    alignas (32) float raw[WarpedReadLanes::kLanes];
+    alignas (32) float dcFree[WarpedReadLanes::kLanes];
+    alignas (32) float levelled[WarpedReadLanes::kLanes];
 };
 
 // [audio thread] Lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple
@@ -71,8 +97,27 @@ void warpAsymmetryAndSync (WarpedReadLanes& lanes, int count) noexcept;
 // The phase distortion on the lanes whose amount is set, then the read and the fold into out.
 void readWarpedLanes (WarpedReadLanes& lanes, int count) noexcept;
 
+// [audio thread] Lanes 4g to 4g + 3 take group g's phases, wrapped into the cycle; groups at
+// most kLanes / 4.
+void takeGroupPhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept;
+
+// [audio thread] After a read of the groups' lanes, each oscillator's output joins its cycle
+// and its phase moves on by the grouped lane's increment; a phase that reaches the next cycle
+// closes the running one, whose mean replaces the last. enabled and level hold each lane's
+// oscillator values. out takes what the outputs hand on, from the means before they moved.
+void advanceGroups (const KeptWarpedReads& kept,
+                    const float* enabled,
+                    const float* level,
+                    const GroupRunningState* groups,
+                    int groupCount,
+                    GroupOutputs& out) noexcept;
+
 namespace warped_read_kernels
 {
+void takePhasesSse2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept;
+void advanceSse2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept;
+void takePhasesAvx2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept;
+void advanceAvx2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept;
 void warpSse2 (WarpedReadLanes& lanes, int count) noexcept;
 void readSse2 (WarpedReadLanes& lanes, int count) noexcept;
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept;

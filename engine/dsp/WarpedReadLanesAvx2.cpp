@@ -34,4 +34,14 @@ void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
 {
     Kernel<Avx2>::read (lanes, count);
 }
+
+void takePhasesAvx2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+{
+    Kernel<Avx2>::takePhases (lanes, groups, groupCount);
+}
+
+void advanceAvx2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
+{
+    Kernel<Avx2>::advance (kept, enabled, level, groups, groupCount, out);
+}
 } // namespace kest::dsp::warped_read_kernels

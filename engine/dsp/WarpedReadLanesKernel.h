@@ -7,8 +7,9 @@
 
 #include "engine/dsp/WarpedReadLanes.h"
 
+#include <bit>
 #include <cstdint>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace kest::dsp::warped_read_kernels
 {
@@ -95,6 +96,47 @@ struct Kernel
                 p = V::selectD (V::widen (syncSet), wrapPhase (V::mulD (V::toDouble (sync), p)), p);
 
             V::storeD (&lanes.phase[lane], p);
+        }
+    }
+
+    static void takePhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+    {
+        for (int g = 0; g < groupCount; ++g)
+            V::storeD (&lanes.phase[kGroup * g], wrapPhase (V::loadD (groups[g].phase)));
+    }
+
+    // The oscillator's step after its read, four lanes at a time in its order; a cycle closes
+    // only every so many samples, so the lanes whose cycle closes take their mean one by one.
+    static void advance (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount,
+                         GroupOutputs& out) noexcept
+    {
+        const D one = V::setD (1.0);
+        const __m128i step = _mm_set1_epi32 (1);
+
+        for (int g = 0; g < groupCount; ++g)
+        {
+            const int lane = kGroup * g;
+            const GroupRunningState& state = groups[g];
+            const F o = V::loadF (&kept.lanes.out[lane]);
+            const F e = V::loadF (enabled + lane);
+            const F raw = V::mulF (e, o);
+            V::storeF (&out.raw[lane], raw);
+            V::storeF (&out.dcFree[lane], V::mulF (V::subF (o, V::loadF (state.cycleMean)), e));
+            V::storeF (&out.levelled[lane], V::mulF (raw, V::loadF (level + lane)));
+
+            auto* const counts = reinterpret_cast<__m128i*> (state.cycleCount);
+            const D next = V::addD (V::loadD (state.phase), V::loadD (&kept.increment[lane]));
+            V::storeD (state.cycleSum, V::addD (V::loadD (state.cycleSum), V::toDouble (o)));
+            _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), step));
+            V::storeD (state.phase, wrapPhase (next));
+
+            for (auto closed = static_cast<unsigned> (V::maskD (V::geD (next, one))); closed != 0; closed &= closed - 1)
+            {
+                const int k = std::countr_zero (closed);
+                state.cycleMean[k] = static_cast<float> (state.cycleSum[k] / state.cycleCount[k]);
+                state.cycleSum[k] = 0.0;
+                state.cycleCount[k] = 0;
+            }
         }
     }
 

@@ -55,4 +55,14 @@ void readSse2 (WarpedReadLanes& lanes, int count) noexcept
 {
     Kernel<Sse2>::read (lanes, count);
 }
+
+void takePhasesSse2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+{
+    Kernel<Sse2>::takePhases (lanes, groups, groupCount);
+}
+
+void advanceSse2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
+{
+    Kernel<Sse2>::advance (kept, enabled, level, groups, groupCount, out);
+}
 } // namespace kest::dsp::warped_read_kernels

@@ -379,18 +379,38 @@ bool extraOscillatorsGrouped (const MixState* states, int count, const VoiceMixC
     return true;
 }
 
+// What a voice's group of extra lanes takes its frequencies from: the voice's base frequency
+// and the four tunes, bit for bit. Each frequency is the base times the ratio of its tune.
+using GroupFrequencySource = std::array<std::uint64_t, dsp::KeptWarpedReads::kGroupSourceWords>;
+
+forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, const float* values) noexcept
+{
+    std::uint32_t tunes[Voice::kExtraOscillators];
+
+    for (int k = 0; k < Voice::kExtraOscillators; ++k)
+        tunes[k] = std::bit_cast<std::uint32_t> (values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].tune]);
+
+    GroupFrequencySource source;
+    source[0] = std::bit_cast<std::uint64_t> (voice.baseFrequency);
+    std::memcpy (&source[1], tunes, sizeof (tunes));
+    return source;
+}
+
 // renderExtraOscillators for voices that extraOscillatorsGrouped lets take a group of lanes
 // each: lane k of group v holds oscillator k of voice v. A lane whose oscillator still plays
 // what it played and whose frequency stands takes its phase alone, and its phase moves by the
-// increment kept with it.
-void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+// increment kept with it. A voice whose base frequency and tunes stand holds every frequency
+// of its group. The voices' running state is laid out as the groups are, so their phases and
+// cycle means move on four lanes at a time. Out of line, so that its room for the lanes'
+// inputs and outputs stays off the frame of the light mixes.
+[[gnu::noinline]] void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
     constexpr int kGroup = Voice::kExtraOscillators;
     static_assert (kGroup == 4, "a voice's extra oscillators fill one group of warped lanes");
 
     dsp::KeptWarpedReads& kept = context.lanes->extraReads;
-    auto& lanes = kept.lanes;
     bool sharedStands[kGroup];
+    bool allSharedStand = true;
     int bentCount = 0;
     int distortedCount = 0;
     bool shifted = false;
@@ -401,16 +421,36 @@ void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int 
         auto key = extraReadKey (*context.extraBanks[k], 0.0, context.rate, shape);
         key[kExtraFrequencyWord] = kept.key[k][kExtraFrequencyWord];
         sharedStands[k] = k < kept.grouped && std::memcmp (kept.key[k], key.data(), sizeof (key)) == 0;
+        allSharedStand = allSharedStand && sharedStands[k];
 
         bentCount += shape.bendSet ? count : 0;
         distortedCount += shape.distortionSet ? count : 0;
         shifted = shifted || shape.asymmetrySet || shape.syncSet;
     }
 
+    dsp::GroupRunningState running[kMaxVoicesPerMix];
+    alignas (32) float enabled[kMaxOscillatorReads];
+    alignas (32) float levels[kMaxOscillatorReads];
+
     for (int v = 0; v < count; ++v)
     {
         Voice& voice = *voices[v];
         const float* values = states[v].values;
+        running[v] = { voice.extraPhases, voice.extraDcSum, voice.extraDcCount, voice.extraDcMean };
+
+        for (int k = 0; k < kGroup; ++k)
+        {
+            const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
+            enabled[kGroup * v + k] = values[row.enabled];
+            levels[kGroup * v + k] = values[row.level];
+        }
+
+        const auto source = groupFrequencySource (voice, values);
+
+        if (allSharedStand && kGroup * v < kept.grouped && std::memcmp (kept.groupSource[v], source.data(), sizeof (source)) == 0)
+            continue;
+
+        std::memcpy (kept.groupSource[v], source.data(), sizeof (source));
 
         for (int k = 0; k < kGroup; ++k)
         {
@@ -418,10 +458,7 @@ void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int 
             const double frequency = extraFrequency (voice, values, context, k);
 
             if (w < kept.grouped && sharedStands[k] && kept.key[w][kExtraFrequencyWord] == std::bit_cast<std::uint64_t> (frequency))
-            {
-                lanes.phase[w] = dsp::wrapOscillatorPhase (voice.extraPhases[k]);
                 continue;
-            }
 
             const kest::Bank& bank = *context.extraBanks[k];
             const auto& shape = context.shapes[kFirstExtra + k];
@@ -432,22 +469,26 @@ void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int 
         }
     }
 
+    dsp::takeGroupPhases (kept.lanes, running, count);
+
     const int warpedCount = kGroup * count;
-    renderWarpedLanes (lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
+    renderWarpedLanes (kept.lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
     kept.keyed = warpedCount;
     kept.grouped = warpedCount;
 
+    dsp::GroupOutputs outputs;
+    dsp::advanceGroups (kept, enabled, levels, running, count, outputs);
+
     for (int v = 0; v < count; ++v)
     {
-        Voice& voice = *voices[v];
-        MixState& s = states[v];
-        s.extra.sum = 0.0f;
+        ExtraOutputs& extra = states[v].extra;
+        const int first = kGroup * v;
+        std::copy_n (&outputs.raw[first], kGroup, extra.raw);
+        std::copy_n (&outputs.dcFree[first], kGroup, extra.dcFree);
+        extra.sum = 0.0f;
 
         for (int k = 0; k < kGroup; ++k)
-        {
-            const float enabled = s.values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].enabled];
-            takeExtraOutput (voice, s, k, lanes.out[kGroup * v + k], enabled, kept.increment[kGroup * v + k]);
-        }
+            extra.sum += outputs.levelled[first + k];
     }
 }
 
