@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include <emmintrin.h>
 
@@ -145,6 +146,71 @@ void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const Modul
             voiceValues[v][parameter] = std::clamp (from + amount, route.minValue, route.maxValue);
         }
     }
+}
+
+std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<ActiveRoute, kRouteCount> moving,
+                              std::span<ActiveRoute, kRouteCount> held) noexcept
+{
+    std::int32_t heldCount = 0;
+    std::size_t movingCount = 0;
+
+    for (const auto& route : routes)
+    {
+        const bool fromHeldSource = (modulationSourceBit (static_cast<ModulationSource> (route.source)) & kHeldSources) != 0u;
+        const bool sharesDestination = std::count_if (routes.begin(), routes.end(), [&route] (const ActiveRoute& r) { return r.parameter == route.parameter; }) > 1;
+
+        if (fromHeldSource && ! sharesDestination && ! route.quantise)
+            held[static_cast<std::size_t> (heldCount++)] = route;
+        else
+            moving[movingCount++] = route;
+    }
+
+    return heldCount;
+}
+
+bool heldRoutesStand (const ModulationSourceLanes& sources, const float* const* targets, const float* firstVoiceValues,
+                      int count, std::uint32_t read, HeldRouteLanes& record) noexcept
+{
+    static_assert (kSourceLaneCount == 8, "two groups of four lanes below");
+
+    std::int8_t voices[kSourceLaneCount] {};
+
+    for (int k = 0; k < count; ++k)
+        voices[k] = static_cast<std::int8_t> ((targets[k] - firstVoiceValues) / kNumParameters);
+
+    bool stand = count == record.count && std::equal (voices, voices + count, record.voices);
+
+    // Bits, not values: a NaN that stands is still the same source, and -0 is not +0. Lanes past
+    // count are compared too; one that moved only costs a routing.
+    __m128i same = _mm_set1_epi32 (-1);
+
+    for (std::uint32_t left = read; left != 0u; left &= left - 1u)
+    {
+        const auto source = static_cast<std::size_t> (std::countr_zero (left));
+        const float* now = sources.values[source];
+        const float* then = record.values[source];
+
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (now)),
+                                                     _mm_load_si128 (reinterpret_cast<const __m128i*> (then))));
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (now + 4)),
+                                                     _mm_load_si128 (reinterpret_cast<const __m128i*> (then + 4))));
+    }
+
+    stand = stand && _mm_movemask_epi8 (same) == 0xFFFF;
+
+    if (! stand)
+    {
+        for (std::uint32_t left = read; left != 0u; left &= left - 1u)
+        {
+            const auto source = static_cast<std::size_t> (std::countr_zero (left));
+            std::copy (std::begin (sources.values[source]), std::end (sources.values[source]), std::begin (record.values[source]));
+        }
+
+        std::copy (voices, voices + count, record.voices);
+        record.count = count;
+    }
+
+    return stand;
 }
 
 std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept

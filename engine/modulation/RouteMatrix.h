@@ -2,6 +2,7 @@
 
 #include "engine/ParameterTable.h"
 #include "engine/modulation/ActiveRoute.h"
+#include "engine/modulation/HeldRouteLanes.h"
 #include "engine/routing/ModulationSource.h"
 #include "engine/routing/RouteFields.h"
 
@@ -39,6 +40,33 @@ void applyActiveRoutesSparse (std::span<const ActiveRoute> routes, const Modulat
 void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources,
                                 std::span<const float, kNumParameters> currentValues,
                                 float* const* voiceValues, int count) noexcept;
+
+// The sources whose value stands for many internal samples at a time: a voice's note and
+// velocity, its channel's wheel and pressure, the macros, and the random hold between draws.
+// [audio thread]
+inline constexpr std::uint32_t kHeldSources = modulationSourceBit (ModulationSource::velocity)
+                                            | modulationSourceBit (ModulationSource::keyTracking)
+                                            | modulationSourceBit (ModulationSource::randomHold)
+                                            | modulationSourceBit (ModulationSource::modWheel)
+                                            | modulationSourceBit (ModulationSource::pressure)
+                                            | modulationSourceBit (ModulationSource::macro1)
+                                            | modulationSourceBit (ModulationSource::macro2);
+
+// Splits routes, in order, into those whose result holds while their source does (a held
+// source, and a destination no other route shares, so nothing else writes it) and the rest.
+// Routed in either order the two lists give what the whole list gives. Answers how many
+// held routes were written; the rest went to moving.
+// [audio thread]
+std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<ActiveRoute, kRouteCount> moving,
+                              std::span<ActiveRoute, kRouteCount> held) noexcept;
+
+// Whether the held routes' results for count voices still stand as last routed: the same
+// voices in the same lanes (lane k routes into targets[k], voice v's values at
+// firstVoiceValues + v x kNumParameters), the same bits in every source of read. When they do
+// not, the record takes the new lanes, and the caller routes them.
+// [audio thread]
+bool heldRoutesStand (const ModulationSourceLanes& sources, const float* const* targets, const float* firstVoiceValues,
+                      int count, std::uint32_t read, HeldRouteLanes& record) noexcept;
 
 // The sources the routes read, as modulationSourceBit bits.
 // [audio thread]

@@ -6,6 +6,7 @@
 #include "engine/dsp/DecimatorTaps.h"
 #include "engine/dsp/PlainMixLanes.h"
 #include "engine/modulation/ActiveRoute.h"
+#include "engine/modulation/HeldRouteLanes.h"
 #include "engine/modulation/ModulationClockSteps.h"
 #include "engine/modulation/ModulationClockTick.h"
 #include "engine/routing/ModulationSource.h"
@@ -234,7 +235,7 @@ public:
     // [audio thread] The same into lane `lane` of sources.
     void fillSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept;
 
-    // [audio thread] Rebuilds activeRoutes from currentValues.
+    // [audio thread] Rebuilds activeRoutes, and its held and moving parts, from currentValues.
     void updateActiveRoutes() noexcept;
 
     // [audio thread] The values the voice plays with at this internal sample: currentValues
@@ -264,6 +265,15 @@ public:
     // values or the route list move.
     float routedValues[kVoiceCount][kNumParameters] {};
     bool routedValuesReady[kVoiceCount] {};
+
+    // activeRoutes split by updateActiveRoutes: the held ones are routed into routedValues only
+    // when the voices or their held sources move, the moving ones on every internal sample.
+    ActiveRoute movingRoutes[kRouteCount] {};
+    std::int32_t movingRouteCount {};
+    ActiveRoute heldRoutes[kRouteCount] {};
+    std::int32_t heldRouteCount {};
+    std::uint32_t heldRouteSources {};
+    HeldRouteLanes heldRouteLanes;
 
     // The oversampled render and output stage.
 

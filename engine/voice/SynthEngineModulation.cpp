@@ -466,6 +466,12 @@ void SynthEngine::fillSourceLane (const Voice& voice, const ModulationFrame& fra
 void SynthEngine::updateActiveRoutes() noexcept
 {
     activeRouteCount = collectActiveRoutes (currentValues, activeRoutes);
+
+    const std::span<const ActiveRoute> active (activeRoutes, static_cast<std::size_t> (activeRouteCount));
+    heldRouteCount = splitHeldRoutes (active, movingRoutes, heldRoutes);
+    movingRouteCount = activeRouteCount - heldRouteCount;
+    heldRouteSources = sourcesReadBy (std::span<const ActiveRoute> (heldRoutes, static_cast<std::size_t> (heldRouteCount)));
+    heldRouteLanes.count = -1;
 }
 
 const float* SynthEngine::applyRoutes (Voice& voice, const ModulationSourceValues& sources) noexcept

@@ -119,6 +119,25 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
     }
 }
 
+// The routes of the sounding voices, side by side. The held routes' results stand in
+// routedValues until a voice starts or stops sounding or a held source moves (a note, a
+// controller, a random draw); the two lists share no destination, so their order does not
+// matter. Out of line, so that the render loop around it keeps its registers.
+[[gnu::noinline]] void routeSoundingVoices (SynthEngine& engine, const ModulationSourceLanes& sources, float* const* routedTargets,
+                                            int count) noexcept
+{
+    const std::span<const float, kNumParameters> unrouted (engine.currentValues);
+    const bool heldRoutesDue = engine.heldRouteCount > 0
+                            && ! heldRoutesStand (sources, routedTargets, engine.routedValues[0], count, engine.heldRouteSources, engine.heldRouteLanes);
+
+    applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.movingRoutes, static_cast<std::size_t> (engine.movingRouteCount)),
+                               sources, unrouted, routedTargets, count);
+
+    if (heldRoutesDue)
+        applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
+                                   sources, unrouted, routedTargets, count);
+}
+
 // Bit v set: frame v is active.
 std::uint32_t activeFrameMask (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
 {
@@ -571,6 +590,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     {
                         std::copy (std::begin (currentValues), std::end (currentValues), std::begin (routedValues[v]));
                         routedValuesReady[v] = true;
+                        heldRouteLanes.count = -1;
                     }
 
                     routedTargets[count] = routedValues[v];
@@ -591,9 +611,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         if (routed && count > 0)
         {
-            applyActiveRoutesToVoices (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)),
-                                       voiceSources, currentValues, routedTargets, count);
-
+            routeSoundingVoices (*this, voiceSources, routedTargets, count);
             takeVoiceLfoRateOffsets (sounding, routedTargets, currentValues, count, settings.routedLfoRates);
         }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/routing/ModulationSource.h"
+
+#include <cstdint>
+
+// The held sources' values and the voices that the held routes were last routed for, lane
+// by lane: lane k routed voice voices[k]'s values.
+struct HeldRouteLanes
+{
+    alignas (16) float values[kModulationSourceCount][kSourceLaneCount] {};
+    std::int8_t voices[kSourceLaneCount] {};
+    std::int32_t count = -1; // -1: nothing routed since the values were last copied
+};
