@@ -11,7 +11,6 @@
 #include "engine/dsp/FxMaths.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -137,19 +136,6 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
         applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
                                    sources, unrouted, routedTargets, count);
 }
-
-// Bit v set: frame v is active.
-std::uint32_t activeFrameMask (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
-{
-    std::uint32_t mask = 0;
-
-    for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
-        mask |= (frames[v].active ? 1u : 0u) << v;
-
-    return mask;
-}
-
-constexpr std::uint32_t kEveryVoiceMask = (1u << SynthEngine::kVoiceCount) - 1u;
 
 int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
 {
@@ -410,20 +396,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // this one changes only when it falls silent. A copy that reuses frames looks at them all.
     int topSoundingVoice = reuseFrames ? kVoiceCount - 1 : lastSoundingVoice (voices);
 
-    // A voice keeps its channel, the channels their bends, and its velocity through the four
-    // internal samples.
+    // A voice keeps its channel, and the channels their bends, through the four internal samples.
     float channelBends[kVoiceCount];
-    float velocities[kVoiceCount];
 
     for (int v = 0; v <= topSoundingVoice; ++v)
-    {
         channelBends[v] = pitchBend[channelIndex (voices[v])];
-        velocities[v] = voices[v].velocity;
-    }
-
-    // A steal fade starts only with a note, between output samples; without one the voices'
-    // outputs add up with nothing to fade.
-    const bool stealFadesRun = std::any_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.stealFadeSamplesLeft > 0; });
 
     // Without a route every voice plays currentValues, whose filter switches then hold for all.
     const bool filtersSwitchedOn = ! routed && (currentValues[param::filter1On] > 0.0f || currentValues[param::filter2On] > 0.0f);
@@ -453,17 +430,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // in every voice, set here once for the output sample.
     const float* voiceParameters[kVoiceCount];
 
-    // While every frame a copy reads is active, its voices sound in their own places.
-    Voice* everyVoice[kVoiceCount];
-
     if (readsFramesOnly)
-    {
         std::fill (std::begin (voiceParameters), std::end (voiceParameters), currentValues);
-
-        for (int v = 0; v < kVoiceCount; ++v)
-            everyVoice[v] = &voices[v];
-    }
-
     const int highestStepping = topSoundingVoice;
 
     for (int i = 0; i < kOversampling; ++i)
@@ -472,17 +440,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         if (! reuseFrames)
             ticks.at[i] = advanceModulationClocks (settings.clocks);
-        int shownVoice = reuseFrames && ! readsFramesOnly ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
+        const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
 
         // The voices that sound in this internal sample, in order, and what their mix needs;
-        // entries from count on are never read. The lists are gathered here, or stand elsewhere.
-        Voice* soundingVoices[kVoiceCount];
+        // entries from count on are never read.
+        Voice* sounding[kVoiceCount];
         float voiceBends[kVoiceCount];
-        float voiceVelocities[kVoiceCount];
         float voiceAmplitudes[kVoiceCount];
-        Voice* const* sounding = soundingVoices;
-        const float* bends = voiceBends;
-        const float* soundingVelocities = voiceVelocities;
         int count = 0;
 
         // A copy that reuses frames without a route only reads them: every voice plays
@@ -491,34 +455,17 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         if (readsFramesOnly)
         {
             const ModulationFrame (&row)[kVoiceCount] = mainEngine->modulationFrames[i];
-            const std::uint32_t active = activeFrameMask (row);
 
-            if (active == kEveryVoiceMask)
+            // Every voice is written at the next place and kept there only when its frame is
+            // active: the frames change which voices sound too seldom for a branch per voice to
+            // pay, and the places past count are never read.
+            for (int v = 0; v < kVoiceCount; ++v)
             {
-                for (int v = 0; v < kVoiceCount; ++v)
-                    voiceAmplitudes[v] = row[v].ampEnvelope;
-
-                sounding = everyVoice;
-                bends = channelBends;
-                soundingVelocities = velocities;
-                count = kVoiceCount;
+                sounding[count] = &voices[v];
+                voiceBends[count] = channelBends[v];
+                voiceAmplitudes[count] = row[v].ampEnvelope;
+                count += row[v].active ? 1 : 0;
             }
-            else
-            {
-                // Every voice is written at the next place and kept there only when its frame
-                // is active: the frames change which voices sound too seldom for a branch per
-                // voice to pay, and the places past count are never read.
-                for (int v = 0; v < kVoiceCount; ++v)
-                {
-                    soundingVoices[count] = &voices[v];
-                    voiceBends[count] = channelBends[v];
-                    voiceVelocities[count] = velocities[v];
-                    voiceAmplitudes[count] = row[v].ampEnvelope;
-                    count += static_cast<int> ((active >> v) & 1u);
-                }
-            }
-
-            shownVoice = static_cast<int> (std::bit_width (active)) - 1;
 
             if (shownVoice >= 0)
                 readShownFrame = &row[shownVoice];
@@ -597,10 +544,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     values = routedValues[v];
                 }
 
-                soundingVoices[count] = &voice;
+                sounding[count] = &voice;
                 voiceParameters[count] = values;
                 voiceBends[count] = channelBends[v];
-                voiceVelocities[count] = velocities[v];
                 voiceAmplitudes[count] = amplitude;
                 ++count;
 
@@ -619,7 +565,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         // A route moves a voice's values from one internal sample to the next.
         mixContext.settled = i > 0 && ! routed;
         mixContext.settledAfter = routed ? 0 : kOversampling - 1 - i;
-        renderVoiceMixes (sounding, voiceParameters, bends, count, mixContext, noiseState, voiceMixes);
+        renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
 
         // The filters of the voices whose filter block runs, side by side.
         const float* filtered = voiceMixes;
@@ -650,35 +596,16 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         float mix = 0.0f;
 
-        if (stealFadesRun)
+        for (int k = 0; k < count; ++k)
         {
-            for (int k = 0; k < count; ++k)
-            {
-                Voice& voice = *sounding[k];
-                float out = filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
+            Voice& voice = *sounding[k];
+            float out = filtered[k] * voiceAmplitudes[k] * voice.velocity;
 
-                if (voice.stealFadeSamplesLeft > 0)
-                    out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
+            if (voice.stealFadeSamplesLeft > 0)
+                out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
 
-                voice.lastSample = out;
-                mix += out;
-            }
-        }
-        else if (i == kOversampling - 1)
-        {
-            for (int k = 0; k < count; ++k)
-            {
-                const float out = filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
-                sounding[k]->lastSample = out;
-                mix += out;
-            }
-        }
-        else
-        {
-            // A steal reads only the last sample of a voice still sounding after the output
-            // sample, which its last internal sample leaves.
-            for (int k = 0; k < count; ++k)
-                mix += filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
+            voice.lastSample = out;
+            mix += out;
         }
 
         if (count > 0)
