@@ -964,16 +964,27 @@ bool lanesHold (const VoiceMixContext& context, Voice* const* voices, const floa
     return differing == 0;
 }
 
-// Mixes the lanes rendered ahead that the voices did not take are dropped (renderVoiceMixes hands
-// out the ones asked for before anything else), and the voices take the running state the last
-// internal sample taken left.
-void dropUntakenLaneMixes (dsp::PlainMixLanes& lanes) noexcept
+// The internal samples the lanes rendered ahead go to the voices asking for them: on a settled
+// internal sample, for the voices of the render, none fallen silent. Otherwise they are dropped,
+// and the voices take the running state the last internal sample taken left. Within an output
+// sample a glide moves only in a mix, so a render whose voices did not glide holds for its
+// settled samples while the same voices ask.
+bool takeRenderedLaneMixes (Voice* const* voices, int count, const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
 {
+    auto& lanes = *context.lanes;
+
     if (lanes.taken == lanes.rendered)
-        return;
+        return false;
+
+    if (laneMixesWaiting (lanes, voices, count, context.settled))
+    {
+        takeLaneMixes (lanes, noiseState, out);
+        return true;
+    }
 
     returnLaneState (lanes, lanes.stateRow);
     lanes.rendered = lanes.taken;
+    return false;
 }
 
 // The plain mix without FM in the lanes, which hold the voices' plans, running state and what
@@ -1182,8 +1193,8 @@ void renderVoiceMixesUnrendered (Voice* const* voices,
                                  std::uint32_t& noiseState,
                                  float* out) noexcept
 {
-    if (context.lanes != nullptr)
-        dropUntakenLaneMixes (*context.lanes);
+    if (context.lanes != nullptr && takeRenderedLaneMixes (voices, count, context, noiseState, out))
+        return;
 
     if (count <= 0)
     {

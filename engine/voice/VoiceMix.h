@@ -94,8 +94,6 @@ inline void takeLaneMixes (kest::dsp::PlainMixLanes& lanes, std::uint32_t& noise
 
 // [audio thread] Whether a settled internal sample's mixes wait in the lanes, rendered ahead for
 // these voices in this order. Compared without branching per voice: they nearly always are.
-// Within an output sample a glide moves only in a mix, so a render whose voices did not glide
-// holds for its settled samples while the same voices ask.
 inline bool laneMixesWaiting (const kest::dsp::PlainMixLanes& lanes, Voice* const* voices, int count, bool settled) noexcept
 {
     if (! settled || lanes.taken == lanes.rendered || count != lanes.renderedCount || lanes.renderedGliding)
