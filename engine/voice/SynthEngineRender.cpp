@@ -11,6 +11,7 @@
 #include "engine/dsp/FxMaths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -136,6 +137,22 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
         applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
                                    sources, unrouted, routedTargets, count);
 }
+
+// Bit v set: frame v is active. The mask is shifted up from the last frame down rather than
+// each bit shifted to its place: GCC 12 with -fsanitize=shift,bounds compiles that form of this
+// loop to a mask with every bit set, and the sanitizer build must render what the release build
+// renders.
+std::uint32_t activeFrameMask (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
+{
+    std::uint32_t mask = 0;
+
+    for (int v = SynthEngine::kVoiceCount - 1; v >= 0; --v)
+        mask = (mask << 1) | (frames[v].active ? 1u : 0u);
+
+    return mask;
+}
+
+constexpr std::uint32_t kEveryVoiceMask = (1u << SynthEngine::kVoiceCount) - 1u;
 
 int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) noexcept
 {
@@ -396,11 +413,20 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // this one changes only when it falls silent. A copy that reuses frames looks at them all.
     int topSoundingVoice = reuseFrames ? kVoiceCount - 1 : lastSoundingVoice (voices);
 
-    // A voice keeps its channel, and the channels their bends, through the four internal samples.
+    // A voice keeps its channel, the channels their bends, and its velocity through the four
+    // internal samples.
     float channelBends[kVoiceCount];
+    float velocities[kVoiceCount];
 
     for (int v = 0; v <= topSoundingVoice; ++v)
+    {
         channelBends[v] = pitchBend[channelIndex (voices[v])];
+        velocities[v] = voices[v].velocity;
+    }
+
+    // A steal fade starts only with a note, between output samples; without one the voices'
+    // outputs add up with nothing to fade.
+    const bool stealFadesRun = std::any_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.stealFadeSamplesLeft > 0; });
 
     // Without a route every voice plays currentValues, whose filter switches then hold for all.
     const bool filtersSwitchedOn = ! routed && (currentValues[param::filter1On] > 0.0f || currentValues[param::filter2On] > 0.0f);
@@ -430,8 +456,17 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // in every voice, set here once for the output sample.
     const float* voiceParameters[kVoiceCount];
 
+    // While every frame a copy reads is active, its voices sound in their own places.
+    Voice* everyVoice[kVoiceCount];
+
     if (readsFramesOnly)
+    {
         std::fill (std::begin (voiceParameters), std::end (voiceParameters), currentValues);
+
+        for (int v = 0; v < kVoiceCount; ++v)
+            everyVoice[v] = &voices[v];
+    }
+
     const int highestStepping = topSoundingVoice;
 
     for (int i = 0; i < kOversampling; ++i)
@@ -440,13 +475,17 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         if (! reuseFrames)
             ticks.at[i] = advanceModulationClocks (settings.clocks);
-        const int shownVoice = reuseFrames ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
+        int shownVoice = reuseFrames && ! readsFramesOnly ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
 
         // The voices that sound in this internal sample, in order, and what their mix needs;
-        // entries from count on are never read.
-        Voice* sounding[kVoiceCount];
+        // entries from count on are never read. The lists are gathered here, or stand elsewhere.
+        Voice* soundingVoices[kVoiceCount];
         float voiceBends[kVoiceCount];
+        float voiceVelocities[kVoiceCount];
         float voiceAmplitudes[kVoiceCount];
+        Voice* const* sounding = soundingVoices;
+        const float* bends = voiceBends;
+        const float* soundingVelocities = voiceVelocities;
         int count = 0;
 
         // A copy that reuses frames without a route only reads them: every voice plays
@@ -455,17 +494,34 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         if (readsFramesOnly)
         {
             const ModulationFrame (&row)[kVoiceCount] = mainEngine->modulationFrames[i];
+            const std::uint32_t active = activeFrameMask (row);
 
-            // Every voice is written at the next place and kept there only when its frame is
-            // active: the frames change which voices sound too seldom for a branch per voice to
-            // pay, and the places past count are never read.
-            for (int v = 0; v < kVoiceCount; ++v)
+            if (active == kEveryVoiceMask)
             {
-                sounding[count] = &voices[v];
-                voiceBends[count] = channelBends[v];
-                voiceAmplitudes[count] = row[v].ampEnvelope;
-                count += row[v].active ? 1 : 0;
+                for (int v = 0; v < kVoiceCount; ++v)
+                    voiceAmplitudes[v] = row[v].ampEnvelope;
+
+                sounding = everyVoice;
+                bends = channelBends;
+                soundingVelocities = velocities;
+                count = kVoiceCount;
             }
+            else
+            {
+                // Every voice is written at the next place and kept there only when its frame
+                // is active: the frames change which voices sound too seldom for a branch per
+                // voice to pay, and the places past count are never read.
+                for (int v = 0; v < kVoiceCount; ++v)
+                {
+                    soundingVoices[count] = &voices[v];
+                    voiceBends[count] = channelBends[v];
+                    voiceVelocities[count] = velocities[v];
+                    voiceAmplitudes[count] = row[v].ampEnvelope;
+                    count += static_cast<int> ((active >> v) & 1u);
+                }
+            }
+
+            shownVoice = static_cast<int> (std::bit_width (active)) - 1;
 
             if (shownVoice >= 0)
                 readShownFrame = &row[shownVoice];
@@ -544,9 +600,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     values = routedValues[v];
                 }
 
-                sounding[count] = &voice;
+                soundingVoices[count] = &voice;
                 voiceParameters[count] = values;
                 voiceBends[count] = channelBends[v];
+                voiceVelocities[count] = velocities[v];
                 voiceAmplitudes[count] = amplitude;
                 ++count;
 
@@ -565,7 +622,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         // A route moves a voice's values from one internal sample to the next.
         mixContext.settled = i > 0 && ! routed;
         mixContext.settledAfter = routed ? 0 : kOversampling - 1 - i;
-        renderVoiceMixes (sounding, voiceParameters, voiceBends, count, mixContext, noiseState, voiceMixes);
+        renderVoiceMixes (sounding, voiceParameters, bends, count, mixContext, noiseState, voiceMixes);
 
         // The filters of the voices whose filter block runs, side by side.
         const float* filtered = voiceMixes;
@@ -596,16 +653,35 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         float mix = 0.0f;
 
-        for (int k = 0; k < count; ++k)
+        if (stealFadesRun)
         {
-            Voice& voice = *sounding[k];
-            float out = filtered[k] * voiceAmplitudes[k] * voice.velocity;
+            for (int k = 0; k < count; ++k)
+            {
+                Voice& voice = *sounding[k];
+                float out = filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
 
-            if (voice.stealFadeSamplesLeft > 0)
-                out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
+                if (voice.stealFadeSamplesLeft > 0)
+                    out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
 
-            voice.lastSample = out;
-            mix += out;
+                voice.lastSample = out;
+                mix += out;
+            }
+        }
+        else if (i == kOversampling - 1)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const float out = filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
+                sounding[k]->lastSample = out;
+                mix += out;
+            }
+        }
+        else
+        {
+            // A steal reads only the last sample of a voice still sounding after the output
+            // sample, which its last internal sample leaves.
+            for (int k = 0; k < count; ++k)
+                mix += filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
         }
 
         if (count > 0)
