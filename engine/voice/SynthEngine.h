@@ -16,6 +16,7 @@
 #include "engine/voice/ParameterSmoothing.h"
 #include "engine/voice/RenderSettings.h"
 #include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterBank.h"
 #include "engine/dsp/TempoClock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -358,6 +359,9 @@ public:
     // The plain mix of this engine's voices in SIMD lanes. A copy of the engine holds the
     // source's voices in them, which match none of its own, so it refills them before use.
     kest::dsp::PlainMixLanes plainMixLanes {};
+
+    // The stage states of the voices' filter paths while they sound, one lane per path and voice.
+    VoiceFilterBank filterBank;
 
 private:
     // The voice's sequencer by one internal sample: its step decision, value and position, the

@@ -276,6 +276,19 @@ bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const 
 
     return reuseFrames;
 }
+
+// The filters of the sounding voices, side by side in the engine's bank, into out. Out of the
+// render's loop, which most sounds run with their filters off.
+[[gnu::noinline]] void filterSoundingVoices (SynthEngine& engine, Voice* const* sounding, const float* const* voiceParameters, const float* voiceMixes,
+                                             int count, double rate, float smoothing, float* out) noexcept
+{
+    FilterContext contexts[SynthEngine::kVoiceCount];
+
+    for (int k = 0; k < count; ++k)
+        contexts[k] = { voiceParameters[k], static_cast<float> (sounding[k]->pitch), rate, smoothing };
+
+    processFilterBank (sounding, voiceMixes, contexts, count, out, engine.filterBank, engine.voices);
+}
 } // namespace
 
 void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
@@ -642,12 +655,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         if (filtersRun)
         {
             filterMixesAtRest = false;
-            FilterContext filterContexts[kVoiceCount];
-
-            for (int k = 0; k < count; ++k)
-                filterContexts[k] = { voiceParameters[k], static_cast<float> (sounding[k]->pitch), rate, filterSmoothing };
-
-            processFilterBlocks (sounding, voiceMixes, filterContexts, count, filterOutputs);
+            filterSoundingVoices (*this, sounding, voiceParameters, voiceMixes, count, rate, filterSmoothing, filterOutputs);
             filtered = filterOutputs;
         }
 

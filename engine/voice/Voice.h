@@ -35,6 +35,7 @@ struct Voice
 
     VoiceFilterState filters[kFilterPaths] {};
     float filterRouting {};                     // smoothed, 0 serial .. 1 parallel
+    bool filtersInBank {};                      // the paths' stage states live in the engine's filter bank
     FilterBlockInputs filterInputs {};          // what the filter paths last began with
     BandLevelCache levelCaches[kOscillatorCount] {};
     OscillatorCache shapeCaches[kOscillatorCount] {};

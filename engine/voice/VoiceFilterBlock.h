@@ -75,3 +75,12 @@ inline float processFilterBlock (Voice& voice, float x, const FilterContext& con
     processFilterBlocks (voices, &x, &context, 1, &y);
     return y;
 }
+
+struct VoiceFilterBank;
+
+// [audio thread] processFilterBlocks for the voices of one engine, whose paths' stages run in
+// the engine's bank: slots is the engine's first voice, each voice's slot its place after it.
+// Each output and each voice's record is what processFilterBlocks gives, but for the stage
+// states, which stay in the bank while the voice sounds (and are taken from its record again
+// once the voice is started or reset).
+void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept;

@@ -54,4 +54,9 @@ void finishAvx2 (VoiceFilterLanes& lanes, int count) noexcept
 {
     FilterKernel<FilterAvx2>::finish (lanes, count);
 }
+
+void finishBankAvx2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+{
+    FilterKernel<FilterAvx2>::finishBank (bank, firstLane, laneCount);
+}
 } // namespace voice_filter_kernels

@@ -6,9 +6,11 @@
 // here has external linkage and nothing calls an inline function of another header: a copy
 // compiled for AVX2 must never stand in for the baseline one.
 
+#include "engine/voice/VoiceFilterBank.h"
 #include "engine/voice/VoiceFilterLanes.h"
 
 #include <cstddef>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 namespace voice_filter_kernels
@@ -176,6 +178,85 @@ struct FilterKernel
 
             const __m128 mix = upper[2];
             _mm_store_ps (&lanes.out[lane], _mm_add_ps (x, _mm_mul_ps (_mm_sub_ps (y, x), mix)));
+        }
+    }
+
+    // An extra stage of the bank on the lanes of heard, as extraStage.
+    static __m128 bankExtraStage (VoiceFilterBank& bank, int lane, int stage, __m128 heard, __m128 input, bool lowPass) noexcept
+    {
+        const D s1 = V::loadD (&bank.state1[stage][lane]);
+        const D s2 = V::loadD (&bank.state2[stage][lane]);
+        const Step r = step (V::toDouble (input), s1, s2, V::loadD (&bank.extraG[lane]), V::loadD (&bank.extraGPlusK[lane]), V::loadD (&bank.extraDivisor[lane]));
+        const D run = V::widen (heard);
+        V::storeD (&bank.state1[stage][lane], V::selectD (run, V::andD (r.ok, r.next1), s1));
+        V::storeD (&bank.state2[stage][lane], V::selectD (run, V::andD (r.ok, r.next2), s2));
+        return _mm_and_ps (heard, V::toFloat (V::andD (r.ok, lowPass ? r.lowPass : r.highPass)));
+    }
+
+    // finish on the bank's lanes in place; a lane that does not run keeps its states and
+    // gives its input.
+    static void finishBank (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+    {
+        const __m128 heardWeight = _mm_set1_ps (kHeardWeight);
+
+        for (int lane = firstLane; lane < firstLane + laneCount; lane += kGroup)
+        {
+            const __m128 running = _mm_and_ps (_mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (&bank.running[lane]))),
+                                               _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (&bank.slotRuns[lane % VoiceFilterBank::kSlots]))));
+
+            if (_mm_movemask_ps (running) == 0)
+            {
+                _mm_store_ps (&bank.out[lane], _mm_load_ps (&bank.input[lane]));
+                continue;
+            }
+
+            const D run = V::widen (running);
+            const D s1 = V::loadD (&bank.state1[0][lane]);
+            const D s2 = V::loadD (&bank.state2[0][lane]);
+            const D k = V::loadD (&bank.k[lane]);
+
+            // As driven(): below the smallest drive the input passes unshaped.
+            const __m128 x = _mm_load_ps (&bank.input[lane]);
+            const __m128 driven = _mm_cmpnlt_ps (_mm_load_ps (&bank.driveDb[lane]), _mm_set1_ps (kDrivenDb));
+            const __m128 shaped = _mm_div_ps (_mm_load_ps (&bank.shaped[lane]), _mm_load_ps (&bank.driveGainRoot[lane]));
+            const __m128 u = _mm_or_ps (_mm_and_ps (driven, shaped), _mm_andnot_ps (driven, x));
+            const Step r = step (V::toDouble (u), s1, s2, V::loadD (&bank.g[lane]), V::loadD (&bank.gPlusK[lane]), V::loadD (&bank.divisor[lane]));
+            V::storeD (&bank.state1[0][lane], V::selectD (run, V::andD (r.ok, r.next1), s1));
+            V::storeD (&bank.state2[0][lane], V::selectD (run, V::andD (r.ok, r.next2), s2));
+
+            const __m128 lowPass12 = V::toFloat (V::andD (r.ok, r.lowPass));
+            const __m128 highPass12 = V::toFloat (V::andD (r.ok, r.highPass));
+            const __m128 bandPass = V::toFloat (V::andD (r.ok, V::mulD (k, r.bandPass)));
+            const __m128 notch = V::toFloat (V::andD (r.ok, V::addD (r.lowPass, r.highPass)));
+
+            __m128 w[VoiceFilterBank::kTypeCount];
+
+            for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
+                w[t] = _mm_load_ps (&bank.weights[t][lane]);
+
+            // The 24 dB types' stages only where their types are heard at all.
+            const __m128 lowPass24Heard = _mm_and_ps (running, _mm_cmpgt_ps (w[kLowPass24], heardWeight));
+            const __m128 highPass24Heard = _mm_and_ps (running, _mm_cmpgt_ps (w[kHighPass24], heardWeight));
+            __m128 lowPass24 = _mm_setzero_ps();
+            __m128 highPass24 = _mm_setzero_ps();
+
+            if (_mm_movemask_ps (lowPass24Heard) != 0)
+                lowPass24 = bankExtraStage (bank, lane, 1, lowPass24Heard, lowPass12, true);
+
+            if (_mm_movemask_ps (highPass24Heard) != 0)
+                highPass24 = bankExtraStage (bank, lane, 2, highPass24Heard, highPass12, false);
+
+            // The blend in its order: the 24 dB low-pass first, then by type number.
+            __m128 y = _mm_mul_ps (w[1], lowPass24);
+            y = _mm_add_ps (y, _mm_mul_ps (w[0], lowPass12));
+            y = _mm_add_ps (y, _mm_mul_ps (w[2], highPass12));
+            y = _mm_add_ps (y, _mm_mul_ps (w[3], highPass24));
+            y = _mm_add_ps (y, _mm_mul_ps (w[4], bandPass));
+            y = _mm_add_ps (y, _mm_mul_ps (w[5], notch));
+            y = _mm_min_ps (_mm_max_ps (_mm_mul_ps (y, _mm_load_ps (&bank.compensation[lane])), _mm_set1_ps (-kLimit)), _mm_set1_ps (kLimit));
+
+            const __m128 filtered = _mm_add_ps (x, _mm_mul_ps (_mm_sub_ps (y, x), _mm_load_ps (&bank.mix[lane])));
+            _mm_store_ps (&bank.out[lane], _mm_or_ps (_mm_and_ps (running, filtered), _mm_andnot_ps (running, x)));
         }
     }
 };

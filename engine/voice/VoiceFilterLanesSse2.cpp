@@ -49,4 +49,9 @@ void finishSse2 (VoiceFilterLanes& lanes, int count) noexcept
 {
     FilterKernel<FilterSse2>::finish (lanes, count);
 }
+
+void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+{
+    FilterKernel<FilterSse2>::finishBank (bank, firstLane, laneCount);
+}
 } // namespace voice_filter_kernels

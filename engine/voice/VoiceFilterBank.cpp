@@ -1,0 +1,322 @@
+#include "engine/voice/VoiceFilterBank.h"
+
+#include "engine/voice/VoiceFilterBlock.h"
+#include "engine/dsp/VoiceFilterMaths.h"
+#include <bit>
+#include <emmintrin.h>
+#include <iterator>
+
+#include "engine/dsp/VectorMaths.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+constexpr int kBankGroup = 4;
+static_assert (VoiceFilterBank::kSlots % kBankGroup == 0, "a path's lanes fill whole groups");
+static_assert (VoiceFilterBank::kFilter1Lanes == 0 && VoiceFilterBank::kParallelFilter2Lanes == 1 && VoiceFilterBank::kSerialFilter2Lanes == 2,
+               "the voice signal's paths come first");
+} // namespace
+
+void takeFilterControls (VoiceFilterBank& bank, int lane, const VoiceFilterState& state, bool running) noexcept
+{
+    const auto& derived = state.derived;
+    bank.g[lane] = derived.firstStage.g;
+    bank.k[lane] = derived.firstStage.k;
+    bank.gPlusK[lane] = derived.firstStage.gPlusK;
+    bank.divisor[lane] = derived.firstStage.divisor;
+    bank.extraG[lane] = derived.extraStages.g;
+    bank.extraGPlusK[lane] = derived.extraStages.gPlusK;
+    bank.extraDivisor[lane] = derived.extraStages.divisor;
+
+    for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
+        bank.weights[t][lane] = state.typeWeights[t];
+
+    bank.mix[lane] = state.mixSmoothed;
+    bank.compensation[lane] = derived.compensation;
+    bank.driveDb[lane] = state.driveSmoothed;
+    bank.driveGain[lane] = derived.driveGain;
+    bank.driveGainRoot[lane] = derived.driveGainRoot;
+    bank.running[lane] = running ? ~0u : 0u;
+
+    const std::uint32_t bit = 1u << lane;
+    bank.drivenLanes = running && state.driven() ? bank.drivenLanes | bit : bank.drivenLanes & ~bit;
+}
+
+void takeFilterStates (VoiceFilterBank& bank, int lane, const VoiceFilterState& state) noexcept
+{
+    for (int s = 0; s < VoiceFilterBank::kStageCount; ++s)
+    {
+        bank.state1[s][lane] = state.svfStates[s][0];
+        bank.state2[s][lane] = state.svfStates[s][1];
+    }
+}
+
+void clearFilterStates (VoiceFilterBank& bank, int lane) noexcept
+{
+    for (int s = 0; s < VoiceFilterBank::kStageCount; ++s)
+    {
+        bank.state1[s][lane] = 0.0;
+        bank.state2[s][lane] = 0.0;
+    }
+}
+
+namespace
+{
+// The lanes of the paths from firstPath on, as bits.
+constexpr std::uint32_t pathBits (int firstPath, int pathCount) noexcept
+{
+    return ((1u << (pathCount * VoiceFilterBank::kSlots)) - 1u) << (firstPath * VoiceFilterBank::kSlots);
+}
+
+void finishPaths (VoiceFilterBank& bank, int firstPath, int pathCount, std::uint32_t drivenLanes, bool avx2) noexcept
+{
+    const int first = firstPath * VoiceFilterBank::kSlots;
+    const int count = pathCount * VoiceFilterBank::kSlots;
+
+    // tanh of a lane depends on that lane alone; the kernel picks it where the lane is driven.
+    if ((drivenLanes & pathBits (firstPath, pathCount)) != 0)
+    {
+        for (int lane = first; lane < first + count; ++lane)
+            bank.shaped[lane] = bank.driveGain[lane] * bank.input[lane];
+
+        kest::dsp::tanhLanes (bank.shaped + first, bank.shaped + first, count);
+    }
+
+    if (avx2)
+        voice_filter_kernels::finishBankAvx2 (bank, first, count);
+    else
+        voice_filter_kernels::finishBankSse2 (bank, first, count);
+}
+} // namespace
+
+void finishFilterBank (VoiceFilterBank& bank) noexcept
+{
+    static_assert (VoiceFilterBank::kLanes <= 32, "a bit per lane");
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    std::uint32_t slots = 0;
+
+    for (int slot = 0; slot < kSlots; ++slot)
+        slots |= (bank.slotRuns[slot] & 1u) << slot;
+
+    const std::uint32_t drivenLanes = bank.drivenLanes & (slots * 0x010101u);
+    const bool avx2 = kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2;
+
+    finishPaths (bank, 0, VoiceFilterBank::kSerialFilter2Lanes, drivenLanes, avx2);
+    std::copy_n (bank.out + VoiceFilterBank::kFilter1Lanes * kSlots, kSlots, bank.input + VoiceFilterBank::kSerialFilter2Lanes * kSlots);
+    finishPaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1, drivenLanes, avx2);
+}
+
+// The paths of a voice in the bank begin as the filter block begins them, here with the
+// repeated inputs compared four words at a time.
+namespace
+{
+constexpr int kOnOffset = param::filter1On - param::filter1On;
+constexpr int kTypeOffset = param::filter1Type - param::filter1On;
+constexpr int kCutoffOffset = param::filter1Cutoff - param::filter1On;
+constexpr int kResonanceOffset = param::filter1Res - param::filter1On;
+constexpr int kDriveOffset = param::filter1Drive - param::filter1On;
+constexpr int kMixOffset = param::filter1Mix - param::filter1On;
+constexpr int kKeyOffset = param::filter1Key - param::filter1On;
+
+static_assert (param::filter2Type - param::filter2On == kTypeOffset && param::filter2Cutoff - param::filter2On == kCutoffOffset
+                   && param::filter2Res - param::filter2On == kResonanceOffset && param::filter2Drive - param::filter2On == kDriveOffset
+                   && param::filter2Mix - param::filter2On == kMixOffset && param::filter2Key - param::filter2On == kKeyOffset,
+               "both filters read their parameters in the same order");
+
+constexpr float kHighestType = 5.0f;
+
+// The type by its integer part; a value with none (NaN) counts as type 0.
+int typeNumber (float value) noexcept
+{
+    return static_cast<int> (std::max (0.0f, std::min (value, kHighestType)));
+}
+
+constexpr int kSerialFilter2 = 1;
+constexpr int kParallelFilter2 = 2;
+constexpr float kParallelAverage = 0.5f;
+
+constexpr int kMaxVoices = kMaxFilterStages / 2;
+
+// Derives the key tracking and begins the filter; false when it passes its input.
+bool beginStage (const FilterStageInput& stage) noexcept
+{
+    const FilterContext& context = *stage.context;
+    VoiceFilterState& state = *stage.state;
+    const float* p = context.values + stage.firstIndex;
+    auto& derived = state.derived;
+    const auto pitchBits = std::bit_cast<std::uint32_t> (context.pitch);
+    const auto keyBits = std::bit_cast<std::uint32_t> (p[kKeyOffset]);
+
+    if (! derived.keyTrackingValid || derived.pitchBits != pitchBits || derived.keyTrackingBits != keyBits)
+    {
+        derived.keyTrackingValid = true;
+        derived.pitchBits = pitchBits;
+        derived.keyTrackingBits = keyBits;
+        derived.keyTrackingFactor = kest::dsp::keyTrackingFactor (context.pitch, p[kKeyOffset]);
+    }
+
+    return state.begin (p[kOnOffset],
+                        typeNumber (p[kTypeOffset]),
+                        derived.keyTrackingFactor * p[kCutoffOffset],
+                        p[kResonanceOffset],
+                        p[kDriveOffset],
+                        p[kMixOffset],
+                        context.rate,
+                        context.smoothing);
+}
+constexpr int kFilter1 = 0;
+constexpr int kPathCount = Voice::kFilterPaths;
+static_assert (kPathCount == FilterBlockInputs::kPathCount);
+
+// The inputs the paths of a voice begin with, as bits.
+FilterBlockInputs blockInputs (const FilterContext& context) noexcept
+{
+    FilterBlockInputs inputs;
+    const float* p = context.values + param::filter1On;
+
+    for (int i = 0; i < FilterBlockInputs::kParameterCount; ++i)
+        inputs.words[i] = std::bit_cast<std::uint32_t> (p[i]);
+
+    inputs.words[FilterBlockInputs::kParameterCount] = std::bit_cast<std::uint32_t> (context.pitch);
+    inputs.words[FilterBlockInputs::kParameterCount + 1] = std::bit_cast<std::uint32_t> (context.smoothing);
+    inputs.rateBits = std::bit_cast<std::uint64_t> (context.rate);
+    return inputs;
+}
+
+// True when the context repeats the inputs of last bit for bit, the words compared four at a time.
+bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context) noexcept
+{
+    static_assert (FilterBlockInputs::kWordCount == 16 && FilterBlockInputs::kParameterCount == 14,
+                   "three groups of parameters, then the last two with the pitch and the smoothing");
+    const auto load = [] (const void* p) noexcept { return _mm_loadu_si128 (static_cast<const __m128i*> (p)); };
+    const float* p = context.values + param::filter1On;
+    const __m128i pitchAndSmoothing = _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (std::bit_cast<std::int32_t> (context.pitch)),
+                                                          _mm_cvtsi32_si128 (std::bit_cast<std::int32_t> (context.smoothing)));
+    const __m128i tail = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p + 12)), pitchAndSmoothing);
+    __m128i differ = _mm_xor_si128 (load (p), load (last.words));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 4), load (last.words + 4)));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 8), load (last.words + 8)));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (tail, load (last.words + 12)));
+    constexpr int kAllEqual = 0xFFFF;
+    return last.valid && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differ, _mm_setzero_si128())) == kAllEqual
+        && last.rateBits == std::bit_cast<std::uint64_t> (context.rate);
+}
+
+// Begins the three paths of a voice, running[p] telling which filter.
+void beginPathsAnew (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
+{
+    FilterBlockInputs inputs = blockInputs (context);
+    bool repeatable = true;
+
+    for (int p = 0; p < kPathCount; ++p)
+    {
+        VoiceFilterState& state = voice.filters[p];
+        running[p] = beginStage ({ &state, 0.0f, p == kFilter1 ? kFilter1FirstParameter : kFilter2FirstParameter, &context });
+        inputs.running[p] = running[p];
+        repeatable = repeatable && (! running[p] || state.settled.valid);
+    }
+
+    inputs.valid = repeatable;
+    voice.filterInputs = inputs;
+}
+
+// beginPathsAnew, but while the inputs repeat those of a sample after which every path stood
+// still, each path is as it was: false then, true when the paths began.
+inline bool beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
+{
+    const FilterBlockInputs& last = voice.filterInputs;
+
+    if (repeatsInputs (last, context))
+    {
+        for (int p = 0; p < kPathCount; ++p)
+            running[p] = last.running[p];
+
+        return false;
+    }
+
+    beginPathsAnew (voice, context, running);
+    return true;
+}
+
+} // namespace
+
+void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
+{
+    static_assert (VoiceFilterBank::kPaths == kPathCount && kMaxVoices <= VoiceFilterBank::kSlots);
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    constexpr int kBankPath[kPathCount] { VoiceFilterBank::kFilter1Lanes, VoiceFilterBank::kSerialFilter2Lanes, VoiceFilterBank::kParallelFilter2Lanes };
+    constexpr int kFilter1Lane = VoiceFilterBank::kFilter1Lanes * kSlots;
+    constexpr int kSerialLane = VoiceFilterBank::kSerialFilter2Lanes * kSlots;
+    constexpr int kParallelLane = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
+
+    std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), 0u);
+    int blocks[kMaxVoices];
+    int blockSlots[kMaxVoices];
+    int n = 0;
+
+    for (int v = 0; v < count; ++v)
+    {
+        out[v] = x[v];
+        Voice& voice = *voices[v];
+
+        if (! filterBlockRuns (voice, contexts[v].values))
+            continue;
+
+        const int slot = static_cast<int> (voices[v] - slots);
+        bool running[kPathCount];
+        bool began = beginPaths (voice, contexts[v], running);
+
+        // A voice new to the bank (started, stolen or reset since) brings its states along.
+        if (! voice.filtersInBank)
+        {
+            for (int p = 0; p < kPathCount; ++p)
+                takeFilterStates (bank, kBankPath[p] * kSlots + slot, voice.filters[p]);
+
+            voice.filtersInBank = true;
+            began = true;
+        }
+
+        if (began)
+        {
+            for (int p = 0; p < kPathCount; ++p)
+            {
+                const int lane = kBankPath[p] * kSlots + slot;
+                takeFilterControls (bank, lane, voice.filters[p], running[p]);
+
+                // A path that passes its input has cleared its stages.
+                if (! running[p])
+                    clearFilterStates (bank, lane);
+            }
+        }
+
+        bank.slotRuns[slot] = ~0u;
+        bank.input[kFilter1Lane + slot] = x[v];
+        bank.input[kParallelLane + slot] = x[v];
+        blocks[n] = v;
+        blockSlots[n] = slot;
+        ++n;
+    }
+
+    if (n == 0)
+        return;
+
+    finishFilterBank (bank);
+
+    for (int k = 0; k < n; ++k)
+    {
+        const int v = blocks[k];
+        const int slot = blockSlots[k];
+        Voice& voice = *voices[v];
+        const FilterContext& context = contexts[v];
+        const float f1 = bank.out[kFilter1Lane + slot];
+        const float f2Serial = bank.out[kSerialLane + slot];
+        const float f2Parallel = bank.out[kParallelLane + slot];
+
+        voice.filterRouting += (context.values[param::filterRouting] - voice.filterRouting) * context.smoothing;
+
+        // Pure series at 0, the average of the two filters at 1, a linear blend between.
+        out[v] = f2Serial + ((f1 + f2Parallel) * kParallelAverage - f2Serial) * voice.filterRouting;
+    }
+}

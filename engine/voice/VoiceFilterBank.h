@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/voice/VoiceFilterState.h"
+
+#include <cstdint>
+
+// The filter paths of an engine's voices as the render runs them, one lane per path and voice
+// slot, each quantity in an array of its own: the stages' states, which change on every
+// internal sample, live here while the voice sounds, so that a sample reads and writes them
+// in place instead of gathering them from the voices and scattering them back. The controls
+// the stages read (coefficients, weights, mix, compensation, drive) are copies of the
+// voice's VoiceFilterState, taken whenever its paths begin; the smoothing and its settled
+// inputs stay in the voice's record.
+//
+// Lane path x kSlots + slot. The paths run in the order the signal needs them: filter 1 and
+// the parallel filter 2 on the voice signal first, then the serial filter 2 on filter 1's
+// output. The arithmetic is that of VoiceFilterLanes, lane for lane.
+struct VoiceFilterBank
+{
+    static constexpr int kSlots = 8;
+    static constexpr int kPaths = 3;
+    static constexpr int kLanes = kSlots * kPaths;
+    static constexpr int kStageCount = VoiceFilterState::kStageCount;
+    static constexpr int kTypeCount = VoiceFilterState::kTypeCount;
+
+    // The bank's path order.
+    static constexpr int kFilter1Lanes = 0;
+    static constexpr int kParallelFilter2Lanes = 1;
+    static constexpr int kSerialFilter2Lanes = 2;
+
+    alignas (32) double state1[kStageCount][kLanes] {};
+    alignas (32) double state2[kStageCount][kLanes] {};
+    alignas (32) double g[kLanes] {};
+    alignas (32) double k[kLanes] {};
+    alignas (32) double gPlusK[kLanes] {};
+    alignas (32) double divisor[kLanes] {};
+    alignas (32) double extraG[kLanes] {};
+    alignas (32) double extraGPlusK[kLanes] {};
+    alignas (32) double extraDivisor[kLanes] {};
+    alignas (16) float weights[kTypeCount][kLanes] {};
+    alignas (16) float mix[kLanes] {};
+    alignas (16) float compensation[kLanes] {};
+    alignas (16) float driveDb[kLanes] {};
+    alignas (16) float driveGainRoot[kLanes] {};
+    alignas (16) float driveGain[kLanes] {};
+
+    // All bits in the lanes whose paths filter as their voices' paths last began, 0 in those
+    // that pass their input; the drivenLanes bit of a lane is set while its path filters driven.
+    alignas (16) std::uint32_t running[kLanes] {};
+    std::uint32_t drivenLanes {};
+    // Set for each sample: all bits in the slots whose voices' blocks run, 0 in the others,
+    // whose lanes keep their states.
+    alignas (16) std::uint32_t slotRuns[kSlots] {};
+    alignas (32) float input[kLanes] {};
+    alignas (32) float shaped[kLanes] {}; // scratch: tanh(driveGain x input)
+    alignas (32) float out[kLanes] {};
+};
+
+// [audio thread] Takes a path's controls from its record, as its beginning left them, and
+// whether it runs.
+void takeFilterControls (VoiceFilterBank& bank, int lane, const VoiceFilterState& state, bool running) noexcept;
+
+// [audio thread] Takes a path's stage states from its record.
+void takeFilterStates (VoiceFilterBank& bank, int lane, const VoiceFilterState& state) noexcept;
+
+// [audio thread] Clears a path's stage states, as a bypassed path's record has them.
+void clearFilterStates (VoiceFilterBank& bank, int lane) noexcept;
+
+// [audio thread] Drives and finishes the lanes that run, the voice signal's paths first, then
+// the serial filter 2 on filter 1's output, with the instruction set
+// kest::dsp::activeInstructionSet() names; the other lanes keep their states and give their
+// input. The voice signal is the input of the first two paths' lanes.
+void finishFilterBank (VoiceFilterBank& bank) noexcept;
+
+namespace voice_filter_kernels
+{
+void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
+void finishBankAvx2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
+} // namespace voice_filter_kernels

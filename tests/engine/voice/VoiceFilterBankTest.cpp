@@ -1,0 +1,149 @@
+#include "engine/voice/VoiceFilterBank.h"
+
+#include "engine/ParameterTable.h"
+#include "engine/voice/VoiceFilterBlock.h"
+#include "support/InstructionSets.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+// An engine's voices filtered in its bank against the same voices filtered from their records,
+// outputs and records bit for bit, on every instruction set this machine runs (the narrower
+// forced), while voices change type, switch a filter off and on again, blow up, are reset and
+// drop out of the sounding ones.
+namespace
+{
+constexpr int kSlots = VoiceFilterBank::kSlots;
+constexpr double kBankRate = 192000.0;
+constexpr float kBankSmoothing = 0.05f; // fast enough for a switched-off path to clear within the run
+constexpr int kSamples = 700;
+
+// When things happen, by sample.
+constexpr int kTypeSwitchAt = 150;    // voice 2: 24 dB low-pass to 24 dB high-pass, both heard a while
+constexpr int kFilterOffAt = 100;     // voice 3's filter 1 off: it fades out and clears its stages...
+constexpr int kFilterOnAgainAt = 500; // ...and starts again from rest
+constexpr int kBlowUpAt = 250;        // voice 4 takes a huge input, voice 7 a NaN
+constexpr int kResetAt = 300;         // voice 5 starts afresh
+constexpr int kDropOutFrom = 400;     // voices 1 and 6 stop sounding for a while
+constexpr int kDropOutUntil = 460;
+
+struct VoiceValues
+{
+    std::array<float, kNumParameters> v {};
+
+    explicit VoiceValues (int i)
+    {
+        for (int p = 0; p < kNumParameters; ++p)
+            v[static_cast<size_t> (p)] = parameterTable[static_cast<size_t> (p)].defaultValue;
+
+        v[param::filter1On] = 1.0f;
+        v[param::filter1Type] = static_cast<float> (i % 6);
+        v[param::filter1Cutoff] = 300.0f + 900.0f * static_cast<float> (i);
+        v[param::filter1Res] = 0.12f * static_cast<float> (i);
+        v[param::filter1Drive] = static_cast<float> (i % 3) * 8.0f;
+        v[param::filter1Key] = i % 2 == 0 ? 0.5f : 0.0f;
+        v[param::filter2On] = i % 4 == 3 ? 0.0f : 1.0f;
+        v[param::filter2Type] = static_cast<float> ((i + 3) % 6);
+        v[param::filter2Cutoff] = 5000.0f - 500.0f * static_cast<float> (i);
+        v[param::filter2Drive] = i % 2 == 0 ? 6.0f : 0.0f;
+        v[param::filter2Mix] = 0.7f;
+        v[param::filterRouting] = static_cast<float> (i % 3) * 0.5f;
+    }
+};
+
+float voiceInput (int voice, int n)
+{
+    if (voice == 4 && n == kBlowUpAt)
+        return 1.0e30f;
+
+    if (voice == 7 && n == kBlowUpAt)
+        return std::numeric_limits<float>::quiet_NaN();
+
+    return (0.4f + 0.2f * static_cast<float> (voice)) * std::sin (0.05f * static_cast<float> ((voice + 1) * n) + static_cast<float> (voice));
+}
+
+bool sameBankOutput (float x, float y)
+{
+    return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y) || (std::isnan (x) && std::isnan (y));
+}
+
+TEST (VoiceFilterBank, VoicesInTheBankMatchTheirRecordsFilteredAlone)
+{
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+
+        const auto bank = std::make_unique<VoiceFilterBank>();
+        std::array<Voice, kSlots> banked;
+        std::array<Voice, kSlots> alone;
+        std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
+                                                 VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+        values[2].v[param::filter1Type] = 1.0f;
+        bool cleared = false;
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            if (n == kTypeSwitchAt)
+                values[2].v[param::filter1Type] = 3.0f;
+
+            if (n == kFilterOffAt)
+                values[3].v[param::filter1On] = 0.0f;
+
+            if (n == kFilterOnAgainAt)
+            {
+                cleared = ! banked[3].filters[0].primed;
+                values[3].v[param::filter1On] = 1.0f;
+            }
+
+            if (n == kResetAt)
+            {
+                const Voice fresh; // copied from a named record: GCC 12 fails on the temporary here
+                banked[5] = fresh;
+                alone[5] = fresh;
+            }
+
+            Voice* bankedVoices[kSlots];
+            Voice* aloneVoices[kSlots];
+            float x[kSlots];
+            FilterContext contexts[kSlots];
+            int count = 0;
+
+            for (int v = 0; v < kSlots; ++v)
+            {
+                if ((v == 1 || v == 6) && n >= kDropOutFrom && n < kDropOutUntil)
+                    continue;
+
+                bankedVoices[count] = &banked[static_cast<size_t> (v)];
+                aloneVoices[count] = &alone[static_cast<size_t> (v)];
+                x[count] = voiceInput (v, n);
+                contexts[count] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
+                ++count;
+            }
+
+            float expected[kSlots];
+            float y[kSlots];
+            processFilterBlocks (aloneVoices, x, contexts, count, expected);
+            processFilterBank (bankedVoices, x, contexts, count, y, *bank, banked.data());
+
+            for (int k = 0; k < count; ++k)
+            {
+                ASSERT_TRUE (sameBankOutput (y[k], expected[k])) << y[k] << " for " << expected[k] << ", voice " << (bankedVoices[k] - banked.data()) << ", sample " << n;
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (bankedVoices[k]->filterRouting), std::bit_cast<std::uint32_t> (aloneVoices[k]->filterRouting));
+
+                for (int p = 0; p < Voice::kFilterPaths; ++p)
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (bankedVoices[k]->filters[p].mixSmoothed),
+                               std::bit_cast<std::uint32_t> (aloneVoices[k]->filters[p].mixSmoothed));
+            }
+        }
+
+        EXPECT_TRUE (cleared) << "voice 3's filter 1 faded out and cleared before it came on again";
+    }
+}
+} // namespace
