@@ -177,8 +177,8 @@ public:
 
     // Modulation sources and the route matrix, run by renderSample. Per output sample:
     // updateActiveRoutes after smoothing; per internal sample: advanceModulationClocks once
-    // (skipped by a copy that reuses the main engine's frames), then for each active voice,
-    // after its envelopes stepped, stepVoiceModulation (or the main engine's frame) and
+    // (skipped by a copy that reuses the main engine's frames), then the active voices'
+    // envelopes, stepVoicesModulation for all of them (or the main engine's frames) and
     // fillSourceLane, then the routes of all its voices side by side; without a route,
     // advanceVoiceModulation on the steps whose values nothing reads; after the four internal
     // samples, publishModulatedValues.
@@ -216,6 +216,13 @@ public:
     // step value and step decision only when settle, on the voice's last internal sample of
     // the output sample (whose currentValues it shares): they depend only on where it stands.
     ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept;
+
+    // [audio thread] The same step for count voices at once, frame k for stepping[k]; the LFOs
+    // that read a drawn table at their own rate move in lanes. The voice shown reads every
+    // source, the others those in reads; a voice settles on lastInternalSample or when its
+    // amplitude envelope has ended.
+    void stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
+                               std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames) noexcept;
 
     // [audio thread] The same step for a voice whose source values nothing reads at this
     // internal sample (no route acts, and it is not the displayed voice): every state a later

@@ -5,6 +5,7 @@
 #include "engine/dsp/TempoClock.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/modulation/ExactValues.h"
+#include "engine/modulation/LfoLanes.h"
 #include "engine/modulation/LfoShape.h"
 #include "engine/modulation/ModulationChoices.h"
 #include "engine/modulation/RouteMatrix.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -276,27 +278,171 @@ forcedinline float stepLfo (Voice& voice,
 }
 } // namespace
 
+namespace
+{
+constexpr std::uint32_t kLfoSourceBits = modulationSourceBit (ModulationSource::lfo1) | modulationSourceBit (ModulationSource::lfo2)
+                                       | modulationSourceBit (ModulationSource::lfo3);
+
+// The LFOs whose step the lanes take as the single step takes it: no start phase, a drawn
+// table, their own rate, cycling.
+bool lfoTakesLanes (const LfoSettings& l, const kest::Breakpoints& contour, double clockedHz) noexcept
+{
+    return ! (l.startPhaseSet || contour.enabled || clockedHz > 0.0 || l.oneShot);
+}
+
+bool lfoRatesRouted (const Voice& voice) noexcept
+{
+    const auto bits = [&voice] (int lfo) { return std::bit_cast<std::uint32_t> (voice.lfoRateOffsets[lfo]); };
+    return (bits (0) | bits (1) | bits (2)) != 0u;
+}
+
+void setLfoValues (ModulationFrame& frame, const float (&values)[4], std::uint32_t reads) noexcept
+{
+    frame.lfo1 = (reads & modulationSourceBit (ModulationSource::lfo1)) != 0u ? values[0] : 0.0f;
+    frame.lfo2 = (reads & modulationSourceBit (ModulationSource::lfo2)) != 0u ? values[1] : 0.0f;
+    frame.lfo3 = (reads & modulationSourceBit (ModulationSource::lfo3)) != 0u ? values[2] : 0.0f;
+}
+
+// What the lanes left to the single step of LFO lfo of a voice: its value outside the table,
+// and its phase's wrap, where a completed cycle of LFO 3 draws the next random hold value.
+template <int lfo>
+void finishLfoLane (Voice& voice, const kest::dsp::LfoLanes& lanes, int lane, std::span<const float, kest::dsp::kLfoTableSize> table,
+                    ModulationFrame& frame, std::uint32_t reads) noexcept
+{
+    const int bit = 4 * lane + lfo;
+
+    if (((lanes.valuesOutside >> bit) & 1u) != 0u && (reads & modulationSourceBit (lfoSources[lfo])) != 0u)
+    {
+        const float value = kest::dsp::lfoTableValueOutsideCycle (table, lanes.readPhases[lane][lfo], false);
+        (lfo == 0 ? frame.lfo1 : lfo == 1 ? frame.lfo2 : frame.lfo3) = value;
+    }
+
+    if (((lanes.phasesToWrap >> bit) & 1u) != 0u)
+    {
+        double& phase = ownLfoPhase<lfo> (voice);
+
+        if (lfo == kLfo3 && phase >= 1.0)
+            voice.randomHold = kest::dsp::nextBipolarRandom (voice.randomState);
+
+        phase = kest::dsp::wrapPhase (phase);
+    }
+}
+} // namespace
+
 ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept
 {
+    Voice* const one[] { &voice };
     ModulationFrame frame;
-    frame.active = true;
-    frame.ampEnvelope = voice.ampEnvelope.output;
-    frame.modEnvelope1 = voice.modEnvelope1.output;
-    frame.modEnvelope2 = voice.modEnvelope2.output;
-
-    const double rate = settings.rate;
-    frame.lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], lfoTables[0], lastLfoPhase[0], reads);
-    frame.lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], lfoTables[1], lastLfoPhase[1], reads);
-    frame.lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], lfoTables[2], lastLfoPhase[2], reads);
-
-    voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * randomSmoothCoefficient;
-
-    if ((reads & modulationSourceBit (ModulationSource::sequencer)) != 0u || settings.seqSmoothing || settle)
-        stepSequencer (voice, clocks, settings, frame);
-    else
-        voice.seqPhase += clocks.seqStepAdvance;
-
+    stepVoicesModulation (one, 1, clocks, settings, reads, nullptr, settle, &frame);
     return frame;
+}
+
+void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
+                                        std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames) noexcept
+{
+    jassert (count <= kVoiceCount);
+    std::uint32_t voiceReads[kVoiceCount];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const Voice& voice = *stepping[k];
+        auto& frame = frames[k];
+        frame = ModulationFrame {};
+        frame.active = true;
+        frame.ampEnvelope = voice.ampEnvelope.output;
+        frame.modEnvelope1 = voice.modEnvelope1.output;
+        frame.modEnvelope2 = voice.modEnvelope2.output;
+        voiceReads[k] = &voice == shown ? kEverySource : reads;
+    }
+
+    // The voices whose LFOs all take the lanes, and the others, each LFO on its own.
+    const double rate = settings.rate;
+    const bool lanesTaken = lfoTakesLanes (settings.lfos[0], contours[0], clocks.lfoClockedHz[0])
+                         && lfoTakesLanes (settings.lfos[1], contours[1], clocks.lfoClockedHz[1])
+                         && lfoTakesLanes (settings.lfos[2], contours[2], clocks.lfoClockedHz[2]);
+    kest::dsp::LfoLanes lanes;
+    int laneVoices[kVoiceCount];
+    int laneCount = 0;
+    int lastInLanes = -1;
+
+    for (int k = 0; k < count; ++k)
+    {
+        Voice& voice = *stepping[k];
+
+        if (lanesTaken && ! lfoRatesRouted (voice))
+        {
+            lanes.phases[laneCount] = &voice.lfo1Phase;
+            laneVoices[laneCount++] = k;
+            lastInLanes = k;
+            continue;
+        }
+
+        frames[k].lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], lfoTables[0], lastLfoPhase[0], voiceReads[k]);
+        frames[k].lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], lfoTables[1], lastLfoPhase[1], voiceReads[k]);
+        frames[k].lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], lfoTables[2], lastLfoPhase[2], voiceReads[k]);
+        lastInLanes = -1;
+    }
+
+    if (laneCount > 0)
+    {
+        static_assert (kLfoCount == kest::dsp::kLfosPerLaneGroup && kLfoTablePoints == kest::dsp::kLfoTableSize);
+        static_assert (offsetof (Voice, lfo2Phase) == offsetof (Voice, lfo1Phase) + sizeof (double)
+                       && offsetof (Voice, lfo3Phase) == offsetof (Voice, lfo2Phase) + sizeof (double));
+        lanes.sharedLfos = 0;
+
+        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        {
+            lanes.sharedPhases[lfo] = clocks.lfoPhases[lfo];
+            lanes.increments[lfo] = settings.lfos[lfo].restingIncrement;
+            lanes.sharedLfos |= settings.lfos[lfo].shared ? 1u << lfo : 0u;
+        }
+
+        lanes.sharedPhases[kLfoCount] = 0.0;
+        lanes.increments[kLfoCount] = 0.0;
+        lanes.tables = lfoTables[0];
+        kest::dsp::stepLfoLanes (lanes, laneCount);
+
+        const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
+
+        for (int n = 0; n < laneCount; ++n)
+        {
+            const int k = laneVoices[n];
+            setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : voiceReads[k]);
+        }
+
+        for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
+        {
+            const int k = laneVoices[n];
+            finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], frames[k], voiceReads[k]);
+            finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], frames[k], voiceReads[k]);
+            finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], frames[k], voiceReads[k]);
+        }
+
+        // The phases shown are the last voice's.
+        if (lastInLanes >= 0)
+            for (int lfo = 0; lfo < kLfoCount; ++lfo)
+                lastLfoPhase[lfo] = static_cast<float> (lanes.readPhases[laneCount - 1][lfo]);
+    }
+
+    const float smoothing = randomSmoothCoefficient;
+
+    for (int k = 0; k < count; ++k)
+    {
+        Voice& voice = *stepping[k];
+        voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+    }
+
+    const bool everyStep = settings.seqSmoothing;
+
+    for (int k = 0; k < count; ++k)
+    {
+        Voice& voice = *stepping[k];
+
+        if ((voiceReads[k] & modulationSourceBit (ModulationSource::sequencer)) != 0u || everyStep || lastInternalSample || voice.isIdle())
+            stepSequencer (voice, clocks, settings, frames[k]);
+        else
+            voice.seqPhase += clocks.seqStepAdvance;
+    }
 }
 
 void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lastInternalSample) noexcept

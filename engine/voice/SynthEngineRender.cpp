@@ -289,6 +289,47 @@ bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const 
 
     processFilterBank (sounding, voiceMixes, contexts, count, out, engine.filterBank, engine.voices);
 }
+
+// The frames the voices step in one internal sample, each written before it is read. Left
+// uninitialised: a render without routes steps its sources later, and a copy that reuses
+// frames steps none.
+union SteppedFrames
+{
+    SteppedFrames() noexcept {}
+
+    ModulationFrame at[SynthEngine::kVoiceCount];
+};
+
+// The envelopes of the voices that sound in internal sample i, up to topVoice, then all their
+// other sources at once, into one frame each, in order; stepsNow marks them. A voice falls idle
+// only in its envelope step, which then was its last. Out of line, so that the render loop
+// around it keeps its registers.
+[[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, int shownVoice, std::uint32_t routeReads, bool recordFrames,
+                                           const ModulationClockTick& clocks, bool (&stepsNow)[SynthEngine::kVoiceCount], ModulationFrame* frames) noexcept
+{
+    Voice* stepping[SynthEngine::kVoiceCount];
+    int count = 0;
+    auto& settings = engine.renderSettings;
+
+    for (int v = 0; v <= topVoice; ++v)
+    {
+        Voice& voice = engine.voices[v];
+
+        if (voice.isIdle())
+            continue;
+
+        stepEnvelopes (voice, settings.envelopes);
+        stepping[count++] = &voice;
+        stepsNow[v] = true;
+    }
+
+    const Voice* shown = shownVoice >= 0 ? &engine.voices[shownVoice] : nullptr;
+    engine.stepVoicesModulation (stepping, count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames);
+
+    if (recordFrames)
+        for (int k = 0; k < count; ++k)
+            engine.modulationFrames[i][stepping[k] - engine.voices] = frames[k];
+}
 } // namespace
 
 void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
@@ -541,66 +582,18 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         }
         else
         {
-            // Each voice that steps its own sources overwrites the whole frame.
-            ModulationFrame stepped;
-
-            for (int v = 0; v <= topSoundingVoice; ++v)
+            // A voice that sounds in this internal sample, its frame where one is read (with
+            // routes, and in a copy that reuses them) and its amplitude, at the next place.
+            const auto addSounding = [&] (int v, const ModulationFrame& frame, float amplitude)
             {
                 Voice& voice = voices[v];
-
-                // The voice's frame where one is read: with routes, and in a copy that reuses them.
-                const ModulationFrame* frame = &stepped;
-                float amplitude;
-
-                if (reuseFrames)
-                {
-                    frame = &mainEngine->modulationFrames[i][v];
-
-                    if (! frame->active)
-                        continue;
-
-                    amplitude = frame->ampEnvelope;
-                }
-                else
-                {
-                    if (voice.isIdle())
-                        continue;
-
-                    stepEnvelopes (voice, envelopes);
-                    amplitude = voice.ampEnvelope.output;
-
-                    if (sourcesStepLater)
-                    {
-                        ++modulationSteps[v];
-
-                        if (recordFrames)
-                        {
-                            auto& envelopesOnly = modulationFrames[i][v];
-                            envelopesOnly = ModulationFrame {};
-                            envelopesOnly.active = true;
-                            envelopesOnly.ampEnvelope = amplitude;
-                            envelopesOnly.modEnvelope1 = voice.modEnvelope1.output;
-                            envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
-                        }
-                    }
-                    else
-                    {
-                        // A voice falls idle only in its envelope step: then this was its last.
-                        const bool settle = i == kOversampling - 1 || voice.isIdle();
-                        stepped = stepVoiceModulation (voice, clocks, modulation, v == shownVoice ? kEverySource : routeReads, settle);
-
-                        if (recordFrames)
-                            modulationFrames[i][v] = stepped;
-                    }
-                }
-
                 const float* values = currentValues;
 
                 // Without a route the sources reach nothing; their values are not needed. With
                 // routes, every sounding voice is routed below, side by side.
                 if (routed)
                 {
-                    fillSourceLane (voice, *frame, voiceSources, count);
+                    fillSourceLane (voice, frame, voiceSources, count);
 
                     if (! routedValuesReady[v])
                     {
@@ -621,7 +614,59 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 ++count;
 
                 if (v == shownVoice && ! sourcesStepLater)
-                    shownFrame = *frame;
+                    shownFrame = frame;
+            };
+
+            if (! reuseFrames && ! sourcesStepLater)
+            {
+                // The sounding voices step their envelopes, then all their other sources at
+                // once: frame k for the k-th of them.
+                SteppedFrames stepped;
+                bool stepsNow[kVoiceCount] {};
+                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, stepsNow, stepped.at);
+
+                for (int v = 0, k = 0; v <= topSoundingVoice; ++v)
+                    if (stepsNow[v])
+                        addSounding (v, stepped.at[k++], voices[v].ampEnvelope.output);
+            }
+            else
+            {
+                // Without routes a voice's frame is not read; one that reuses frames reads the
+                // main engine's.
+                const ModulationFrame unread;
+
+                for (int v = 0; v <= topSoundingVoice; ++v)
+                {
+                    Voice& voice = voices[v];
+
+                    if (reuseFrames)
+                    {
+                        const ModulationFrame& frame = mainEngine->modulationFrames[i][v];
+
+                        if (frame.active)
+                            addSounding (v, frame, frame.ampEnvelope);
+
+                        continue;
+                    }
+
+                    if (voice.isIdle())
+                        continue;
+
+                    stepEnvelopes (voice, envelopes);
+                    ++modulationSteps[v];
+
+                    if (recordFrames)
+                    {
+                        auto& envelopesOnly = modulationFrames[i][v];
+                        envelopesOnly = ModulationFrame {};
+                        envelopesOnly.active = true;
+                        envelopesOnly.ampEnvelope = voice.ampEnvelope.output;
+                        envelopesOnly.modEnvelope1 = voice.modEnvelope1.output;
+                        envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
+                    }
+
+                    addSounding (v, unread, voice.ampEnvelope.output);
+                }
             }
         }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/modulation/LfoShape.h"
+
+#include <cstdint>
+#include <span>
+
+namespace kest::dsp
+{
+inline constexpr int kLfoLaneCount = 8;       // voices one call takes at most
+inline constexpr int kLfosPerLaneGroup = 3;   // the LFOs of one voice, in a group of four lanes
+
+// The three LFOs of up to kLfoLaneCount voices, for LFOs that read a drawn table, cycle and
+// move at the same increment in every voice: a voice's three LFOs side by side in one group of
+// four lanes, the voices one after the other. Each voice gets its three table values at the
+// phases it reads, and its own phases moved on. What the lanes leave to the caller (rare: a
+// phase outside the table, a cycle that completes) is marked in two bit masks, LFO l of voice
+// k in bit 4k + l.
+struct LfoLanes
+{
+    // The same for every voice: the engine-wide phase each LFO reads instead of the voice's
+    // own where its bit in sharedLfos is set, each LFO's increment, and the three tables one
+    // after the other.
+    alignas (32) double sharedPhases[4];
+    alignas (32) double increments[4];
+    std::uint32_t sharedLfos;
+    const float* tables;
+
+    // Each voice's three own phases, one after the other, moved on by the increments in place
+    // and not wrapped.
+    double* phases[kLfoLaneCount];
+
+    alignas (32) double readPhases[kLfoLaneCount][4]; // the phase each LFO read, per voice
+    alignas (16) float values[kLfoLaneCount][4];      // lfoTableValue, bar the lanes in valuesOutside
+
+    // Lanes whose read phase lies outside the table: their value is lfoTableValueOutsideCycle's.
+    std::uint32_t valuesOutside;
+    // Lanes whose moved phase left (0, 1): it still wants wrapPhase, and a completed cycle.
+    std::uint32_t phasesToWrap;
+};
+
+// [audio thread] Fills readPhases and values, moves the phases and sets the two masks for
+// voices 0..count-1; count at most kLfoLaneCount. Exactly the scalar table read and sum, in
+// either instruction set.
+void stepLfoLanes (LfoLanes& lanes, int count) noexcept;
+} // namespace kest::dsp

@@ -1,0 +1,127 @@
+#include "engine/modulation/LfoLanes.h"
+#include "support/InstructionSets.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+using namespace kest::dsp;
+
+// Phases on both sides of the table's edges and of the cycle's, with the increments that move
+// them across or leave them inside.
+struct LaneCase
+{
+    double own;
+    double increment;
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+constexpr LaneCase kCases[] {
+    { 0.0, 0.001 },
+    { 0.999, 0.001 },               // lands exactly on 1
+    { 0.9999999999, 0.0002 },       // rounds to the table's end as a float
+    { 31.5 / 32.0, 0.25 },          // between the last entry and the first
+    { -0.25, 0.1 },                 // below the cycle
+    { 1.75, 0.1 },                  // above it
+    { 1.0e300, 0.6 },
+    { kNaN, 0.3 },
+    { 0.123456789, -0.123456789 },  // moved to exactly 0
+    { 0.4, -0.5 },                  // moved below 0
+    { 0.7, 0.0 },
+};
+constexpr int kCaseCount = static_cast<int> (std::size (kCases));
+
+bool sameBits (float a, float b) { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); }
+bool sameBits (double a, double b) { return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b); }
+} // namespace
+
+// Every voice count and every choice of shared phases, on every instruction set, against the
+// scalar read and sum: values, read phases and moved phases match bit for bit, the memory
+// past each voice's three phases stays untouched, and exactly the lanes the scalar step would
+// take differently are marked.
+TEST (LfoLanes, MatchTheScalarReadAndStepOnEveryInstructionSet)
+{
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = std::sin (0.3f * static_cast<float> (i + 7 * lfo)) + 0.01f * static_cast<float> (i);
+
+    constexpr double kGuard = 123.0;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+
+        for (std::uint32_t sharedLfos = 0; sharedLfos < 8; sharedLfos += 3)
+        {
+            for (int count = 1; count <= kLfoLaneCount; ++count)
+            {
+                // Each voice's phases, and a guard after them.
+                double own[kLfoLaneCount][kLfosPerLaneGroup + 1];
+                LfoLanes lanes {};
+                lanes.sharedLfos = sharedLfos;
+                lanes.tables = tables[0];
+
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    lanes.sharedPhases[lfo] = kCases[(lfo + 3) % kCaseCount].own;
+                    lanes.increments[lfo] = kCases[(lfo * 5 + count) % kCaseCount].increment;
+                }
+
+                for (int k = 0; k < count; ++k)
+                {
+                    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                        own[k][lfo] = kCases[(3 * k + lfo + count) % kCaseCount].own;
+
+                    own[k][kLfosPerLaneGroup] = kGuard;
+                    lanes.phases[k] = own[k];
+                }
+
+                stepLfoLanes (lanes, count);
+
+                for (int k = 0; k < count; ++k)
+                {
+                    EXPECT_TRUE (sameBits (own[k][kLfosPerLaneGroup], kGuard));
+
+                    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                    {
+                        const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", voice " << k << " of " << count
+                                                                << ", LFO " << lfo << ", shared " << sharedLfos;
+                        const double start = kCases[(3 * k + lfo + count) % kCaseCount].own;
+                        const double read = ((sharedLfos >> lfo) & 1u) != 0u ? lanes.sharedPhases[lfo] : start;
+                        const double moved = start + lanes.increments[lfo];
+                        const auto x = static_cast<float> (read * kLfoTableSize);
+                        const int bit = 4 * k + lfo;
+                        const bool outside = ((lanes.valuesOutside >> bit) & 1u) != 0u;
+
+                        EXPECT_EQ (outside, ! (x >= 0.0f && x < static_cast<float> (kLfoTableSize))) << where;
+                        EXPECT_EQ (((lanes.phasesToWrap >> bit) & 1u) != 0u, ! (moved > 0.0 && moved < 1.0)) << where;
+                        EXPECT_TRUE (sameBits (own[k][lfo], moved)) << where;
+                        EXPECT_TRUE (sameBits (lanes.readPhases[k][lfo], read)) << where;
+
+                        if (! outside)
+                        {
+                            const float expected = lfoTableValue (std::span<const float, kLfoTableSize> (tables[lfo], kLfoTableSize), read, false);
+                            EXPECT_TRUE (sameBits (lanes.values[k][lfo], expected)) << where << ": " << lanes.values[k][lfo] << " against " << expected;
+                        }
+                    }
+                }
+
+                // The fourth lane of each voice, and the voices past count, are never marked.
+                for (int k = 0; k < kLfoLaneCount; ++k)
+                {
+                    const std::uint32_t foreign = k < count ? 1u << (4 * k + 3) : 0xfu << (4 * k);
+                    EXPECT_EQ (lanes.valuesOutside & foreign, 0u) << "voice " << k << " of " << count;
+                    EXPECT_EQ (lanes.phasesToWrap & foreign, 0u) << "voice " << k << " of " << count;
+                }
+            }
+        }
+    }
+}
