@@ -1,4 +1,5 @@
 #include "engine/voice/VoiceFilterBlock.h"
+#include "engine/voice/VoiceFilterPaths.h"
 
 #include "engine/dsp/VectorMaths.h"
 #include "engine/voice/VoiceFilterLanes.h"
@@ -12,78 +13,7 @@
 
 namespace
 {
-constexpr int kOnOffset = param::filter1On - param::filter1On;
-constexpr int kTypeOffset = param::filter1Type - param::filter1On;
-constexpr int kCutoffOffset = param::filter1Cutoff - param::filter1On;
-constexpr int kResonanceOffset = param::filter1Res - param::filter1On;
-constexpr int kDriveOffset = param::filter1Drive - param::filter1On;
-constexpr int kMixOffset = param::filter1Mix - param::filter1On;
-constexpr int kKeyOffset = param::filter1Key - param::filter1On;
-
-static_assert (param::filter2Type - param::filter2On == kTypeOffset && param::filter2Cutoff - param::filter2On == kCutoffOffset
-                   && param::filter2Res - param::filter2On == kResonanceOffset && param::filter2Drive - param::filter2On == kDriveOffset
-                   && param::filter2Mix - param::filter2On == kMixOffset && param::filter2Key - param::filter2On == kKeyOffset,
-               "both filters read their parameters in the same order");
-
-constexpr float kHighestType = 5.0f;
-
-// The type by its integer part; a value with none (NaN) counts as type 0.
-int typeNumber (float value) noexcept
-{
-    return static_cast<int> (std::max (0.0f, std::min (value, kHighestType)));
-}
-
-constexpr int kSerialFilter2 = 1;
-constexpr int kParallelFilter2 = 2;
-constexpr float kParallelAverage = 0.5f;
-
-constexpr int kMaxVoices = kMaxFilterStages / 2;
-
-// Derives the key tracking and begins the filter; false when it passes its input.
-bool beginStage (const FilterStageInput& stage) noexcept
-{
-    const FilterContext& context = *stage.context;
-    VoiceFilterState& state = *stage.state;
-    const float* p = context.values + stage.firstIndex;
-    auto& derived = state.derived;
-    const auto pitchBits = std::bit_cast<std::uint32_t> (context.pitch);
-    const auto keyBits = std::bit_cast<std::uint32_t> (p[kKeyOffset]);
-
-    if (! derived.keyTrackingValid || derived.pitchBits != pitchBits || derived.keyTrackingBits != keyBits)
-    {
-        derived.keyTrackingValid = true;
-        derived.pitchBits = pitchBits;
-        derived.keyTrackingBits = keyBits;
-        derived.keyTrackingFactor = kest::dsp::keyTrackingFactor (context.pitch, p[kKeyOffset]);
-    }
-
-    return state.begin (p[kOnOffset],
-                        typeNumber (p[kTypeOffset]),
-                        derived.keyTrackingFactor * p[kCutoffOffset],
-                        p[kResonanceOffset],
-                        p[kDriveOffset],
-                        p[kMixOffset],
-                        context.rate,
-                        context.smoothing);
-}
-constexpr int kFilter1 = 0;
-constexpr int kPathCount = Voice::kFilterPaths;
-static_assert (kPathCount == FilterBlockInputs::kPathCount);
-
-// The inputs the paths of a voice begin with, as bits.
-FilterBlockInputs blockInputs (const FilterContext& context) noexcept
-{
-    FilterBlockInputs inputs;
-    const float* p = context.values + param::filter1On;
-
-    for (int i = 0; i < FilterBlockInputs::kParameterCount; ++i)
-        inputs.words[i] = std::bit_cast<std::uint32_t> (p[i]);
-
-    inputs.words[FilterBlockInputs::kParameterCount] = std::bit_cast<std::uint32_t> (context.pitch);
-    inputs.words[FilterBlockInputs::kParameterCount + 1] = std::bit_cast<std::uint32_t> (context.smoothing);
-    inputs.rateBits = std::bit_cast<std::uint64_t> (context.rate);
-    return inputs;
-}
+using namespace voice_filter_paths;
 
 // The words in pairs, without an early exit: a few wide compares.
 std::uint64_t wordPair (const std::uint32_t* words) noexcept
