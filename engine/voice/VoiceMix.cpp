@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -492,8 +493,16 @@ forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, cons
     }
 }
 
+// Whether every voice builds its own shapes of A and B: a route reaches both, or the render
+// took no shapes.
+forcedinline bool abShapesOwn (const VoiceMixContext& context) noexcept
+{
+    constexpr std::uint32_t abShapes = (1u << kOscA) | (1u << kOscB);
+    return context.shapes == nullptr || (context.routedShapes & abShapes) == abShapes;
+}
+
 // What the extra oscillators hand A and B, the direction of the A/B interaction and the
-// shapes of A and B.
+// shapes of A and B, unless each voice builds its own.
 forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
 {
     const float* values = s.values;
@@ -529,9 +538,18 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
 
     // "route" switched off: B modulates A; on, A modulates B.
     p.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
+    s.ab = &s.prepared;
+
+    // Shapes a voice builds for itself are taken where the oscillators are read.
+    if (abShapesOwn (context))
+    {
+        p.shapeA = nullptr;
+        p.shapeB = nullptr;
+        return;
+    }
+
     p.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
     p.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
-    s.ab = &s.prepared;
 }
 
 // Without the extra stage, what prepareAB derives depends on the values and the render's
@@ -552,10 +570,200 @@ OscillatorRead readB (Voice& voice, const MixState& s, const VoiceMixContext& co
     return { context.bankB, voice.phaseB + offset, s.ab->shapeB, voice.frequencyB, &voice.levelCaches[kOscB], &voice.shapeCaches[kOscB] };
 }
 
+// One oscillator of the A/B pair for every voice, in warped lanes whose shape inputs come
+// straight from the voices' values: what oscillatorShape, the caches and fillWarpedLane give,
+// without an OscillatorShape in between. Voice v takes lane v.
+struct OwnShapeLanes
+{
+    dsp::WarpedReadLanes lanes;
+    alignas (16) double exponent[kMaxVoicesPerMix];
+    bool bent[kMaxVoicesPerMix];
+    bool distorted[kMaxVoicesPerMix];
+    int bentCount;
+    int distortedCount;
+    bool shifted;
+};
+
+// The warps each lane of a group of four sets, one bit per lane; set is what a warp that is
+// off holds.
+forcedinline unsigned warpBits (const float* lanes, float off) noexcept
+{
+    return static_cast<unsigned> (_mm_movemask_ps (_mm_cmpneq_ps (_mm_load_ps (lanes), _mm_set1_ps (off))));
+}
+
+// Oscillator osc's shape inputs of every voice into own; bend and scan, which the lanes do not
+// take as they stand, into their own rows. Returns which lanes bend and distort, and whether
+// every lane is warped; touches no cache.
+template <int osc>
+forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan, const MixState* states, int count, unsigned& bentBits,
+                                   unsigned& distortedBits) noexcept
+{
+    constexpr auto row = oscillatorParameters[static_cast<size_t> (osc)];
+    auto& lanes = own.lanes;
+
+    for (int v = 0; v < count; ++v)
+    {
+        const float* values = states[v].values;
+        bend[v] = values[row.bend];
+        lanes.asymmetry[v] = values[row.asymmetry];
+        lanes.sync[v] = values[row.sync];
+        lanes.distortion[v] = values[row.phaseDistortion];
+        lanes.fold[v] = values[row.fold];
+        scan[v] = values[row.scan];
+    }
+
+    // The lanes up to a whole group hold no warp, as the read's own padding has it.
+    for (int v = count; v % 4 != 0; ++v)
+    {
+        bend[v] = 0.0f;
+        lanes.asymmetry[v] = 0.0f;
+        lanes.sync[v] = 1.0f;
+        lanes.distortion[v] = 0.0f;
+    }
+
+    unsigned shiftedBits = 0;
+    unsigned warpedBits = 0;
+    bentBits = 0;
+    distortedBits = 0;
+
+    for (int g = 0; g < count; g += 4)
+    {
+        const unsigned b = warpBits (bend + g, 0.0f);
+        const unsigned a = warpBits (&lanes.asymmetry[g], 0.0f);
+        const unsigned y = warpBits (&lanes.sync[g], 1.0f);
+        const unsigned d = warpBits (&lanes.distortion[g], 0.0f);
+        bentBits |= b << g;
+        distortedBits |= d << g;
+        shiftedBits |= (a | y) << g;
+        warpedBits |= (a | y | b | d) << g;
+    }
+
+    const unsigned all = (1u << count) - 1u;
+    own.bentCount = std::popcount (bentBits);
+    own.distortedCount = std::popcount (distortedBits);
+    own.shifted = shiftedBits != 0;
+    return warpedBits == all;
+}
+
+// The bend exponents and read plans of oscillator osc for every voice, from the voices' caches.
+template <int osc>
+forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const float* scan, unsigned bentBits, unsigned distortedBits, Voice* const* voices,
+                                int count, const VoiceMixContext& context) noexcept
+{
+    auto& lanes = own.lanes;
+    const kest::Bank& bank = osc == kOscA ? *context.bankA : *context.bankB;
+
+    // The read looks lane by lane only while some lanes bend, or distort, and others do not.
+    if ((own.bentCount != 0 && own.bentCount != count) || (own.distortedCount != 0 && own.distortedCount != count))
+    {
+        for (int v = 0; v < count; ++v)
+        {
+            own.bent[v] = ((bentBits >> v) & 1u) != 0;
+            own.distorted[v] = ((distortedBits >> v) & 1u) != 0;
+        }
+    }
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        const bool bent = ((bentBits >> v) & 1u) != 0;
+        own.exponent[v] = bent ? static_cast<double> (cachedBendExponent (voice.shapeCaches[osc], bend[v])) : 0.0;
+
+        const double frequency = osc == kOscA ? voice.frequencyA : voice.frequencyB;
+        const float level = cachedBandLimitLevel (voice.levelCaches[osc], frequency, lanes.sync[v], context.rate);
+        const auto& plan = cachedReadPlan (voice.shapeCaches[osc], bank, scan[v], level);
+        lanes.frameWeight[v] = plan.u;
+        lanes.levelWeight[v] = plan.w;
+        lanes.tables[0][v] = plan.lowerA;
+        lanes.tables[1][v] = plan.lowerB;
+        lanes.tables[2][v] = plan.upperA;
+        lanes.tables[3][v] = plan.upperB;
+    }
+}
+
+// renderModulatorsAndCarriers while every voice builds its own shapes of A and B and every one
+// of them is warped: oscillator modulator of every voice, then carrier, each read in lanes
+// filled straight from the values. Returns false, having rendered nothing, when some shape has
+// no warp.
+template <int modulator, int carrier>
+bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    OwnShapeLanes modulators;
+    OwnShapeLanes carriers;
+    alignas (16) float bend[2][kMaxVoicesPerMix];
+    float scan[2][kMaxVoicesPerMix];
+    unsigned bentBits[2];
+    unsigned distortedBits[2];
+
+    if (! gatherOwnShapes<modulator> (modulators, bend[0], scan[0], states, count, bentBits[0], distortedBits[0])
+        || ! gatherOwnShapes<carrier> (carriers, bend[1], scan[1], states, count, bentBits[1], distortedBits[1]))
+        return false;
+
+    takeOwnPlans<modulator> (modulators, bend[0], scan[0], bentBits[0], distortedBits[0], voices, count, context);
+    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bentBits[1], distortedBits[1], voices, count, context);
+
+    const auto phaseOf = [] (const Voice& voice, int osc) noexcept { return osc == kOscA ? voice.phaseA : voice.phaseB; };
+    const auto extraPmOf = [] (const PreparedAB& ab, int osc) noexcept { return osc == kOscA ? ab.extraPmA : ab.extraPmB; };
+    const auto outputOf = [] (MixState& s, int osc) noexcept -> float& { return osc == kOscA ? s.a : s.b; };
+
+    for (int v = 0; v < count; ++v)
+        modulators.lanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], modulator) + static_cast<double> (extraPmOf (*states[v].ab, modulator)));
+
+    renderWarpedLanes (modulators.lanes, modulators.exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
+                       modulators.distortedCount, modulators.shifted);
+
+    for (int v = 0; v < count; ++v)
+    {
+        MixState& s = states[v];
+        const float m = modulators.lanes.out[v];
+        outputOf (s, modulator) = m;
+        carriers.lanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], carrier)
+                                                            + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
+    }
+
+    renderWarpedLanes (carriers.lanes, carriers.exponent, carriers.bent, carriers.distorted, count, carriers.bentCount, carriers.distortedCount,
+                       carriers.shifted);
+
+    for (int v = 0; v < count; ++v)
+        outputOf (states[v], carrier) = carriers.lanes.out[v];
+
+    return true;
+}
+
+// The same for voices that all take one direction of the A/B interaction; false for any other.
+bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    int bModulatingA = 0;
+
+    for (int v = 0; v < count; ++v)
+        bModulatingA += states[v].ab->bModulatesA ? 1 : 0;
+
+    if (bModulatingA == count)
+        return renderOwnShapeStagesIn<kOscB, kOscA> (voices, states, count, context);
+
+    if (bModulatingA == 0)
+        return renderOwnShapeStagesIn<kOscA, kOscB> (voices, states, count, context);
+
+    return false;
+}
+
 // The modulators of every voice side by side, each modulated only by its extra source; then
 // the carriers, which take their modulator's output.
 void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
+    if (abShapesOwn (context))
+    {
+        if (renderOwnShapeStages (voices, states, count, context))
+            return;
+
+        for (int v = 0; v < count; ++v)
+        {
+            MixState& s = states[v];
+            s.prepared.shapeA = &shapeOf (*voices[v], s.values, context, kOscA, s.ownShapeA);
+            s.prepared.shapeB = &shapeOf (*voices[v], s.values, context, kOscB, s.ownShapeB);
+        }
+    }
+
     // While A and B play the render's shapes, one look at them answers for every voice.
     constexpr std::uint32_t abShapes = (1u << kOscA) | (1u << kOscB);
     const bool abShapesShared = context.shapes != nullptr && (context.routedShapes & abShapes) == 0;

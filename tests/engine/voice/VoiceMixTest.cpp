@@ -359,6 +359,136 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
+// Voices that each build their own shapes of A and B read them from their values; bit for bit
+// they get what they get while only one of the two is their own and the other is the render's,
+// whatever the instruction set. The voices differ in the one oscillator that is their own: one
+// lane left unwarped, some lanes bent and others not, some distorted and others not, in either
+// direction of the A/B interaction and with the scan and sync moving from sample to sample.
+TEST_F (VoiceMixTest, VoicesBuildingTheirOwnShapesGetWhatTheRenderedShapesGive)
+{
+    provideExtraBanks();
+    set (param::bLevel, 0.5f);
+    set (param::pm, 0.7f);
+    set (param::cEnabled, 1.0f);
+    set (param::aModSource, 1.0f);
+    set (param::aExtraPM, 0.3f);
+    set (param::bModSource, 1.0f);
+    set (param::bExtraPM, 0.2f);
+
+    constexpr int kVoices = 5;
+    constexpr int kOscA = 0;
+    constexpr int kOscB = 1;
+
+    struct Case
+    {
+        int own;         // the oscillator whose shape each voice builds for itself
+        float route;
+        bool oneUnwarped; // voice 0's own oscillator has no warp
+        bool oneTurned;   // voice 4 takes the other direction
+    };
+
+    for (const auto& [own, route, oneUnwarped, oneTurned] : { Case { kOscA, 0.0f, false, false }, Case { kOscA, 1.0f, false, false },
+                                                              Case { kOscB, 0.0f, false, false }, Case { kOscB, 1.0f, true, false },
+                                                              Case { kOscA, 0.0f, false, true } })
+    for (const auto instructionSet : { dsp::InstructionSet::sse2, dsp::widestInstructionSet() })
+    {
+        SCOPED_TRACE (::testing::Message() << "own " << own << ", route " << route << ", one unwarped " << oneUnwarped << ", one turned "
+                                           << oneTurned << ", instruction set " << static_cast<int> (instructionSet));
+        dsp::useInstructionSet (instructionSet);
+        set (param::route, route);
+
+        // The other oscillator, the render's, plays all four warps.
+        const int other = 1 - own;
+        const auto& ownRow = oscillatorParameters[static_cast<size_t> (own)];
+        const auto& otherRow = oscillatorParameters[static_cast<size_t> (other)];
+        set (ownRow.bend, 0.0f);
+        set (ownRow.asymmetry, 0.0f);
+        set (ownRow.sync, 1.0f);
+        set (ownRow.phaseDistortion, 0.0f);
+        set (ownRow.fold, 0.0f);
+        set (otherRow.bend, -0.3f);
+        set (otherRow.asymmetry, 0.2f);
+        set (otherRow.sync, 1.7f);
+        set (otherRow.phaseDistortion, 0.4f);
+        set (otherRow.fold, 0.5f);
+
+        std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
+        voiceValues.fill (values);
+        const auto setOwn = [&] (int v, int parameter, float value) { voiceValues[static_cast<size_t> (v)][static_cast<size_t> (parameter)] = value; };
+
+        // Voice 0 warps by sync alone (or not at all), 1 bends, 2 distorts, 3 does all four,
+        // 4 bends and distorts.
+        setOwn (0, ownRow.sync, oneUnwarped ? 1.0f : 2.5f);
+        setOwn (1, ownRow.bend, 0.6f);
+        setOwn (2, ownRow.phaseDistortion, -0.7f);
+        setOwn (3, ownRow.bend, -0.4f);
+        setOwn (3, ownRow.phaseDistortion, 0.5f);
+        setOwn (3, ownRow.asymmetry, 0.3f);
+        setOwn (3, ownRow.sync, 3.5f);
+        setOwn (4, ownRow.bend, 0.2f);
+        setOwn (4, ownRow.phaseDistortion, 0.3f);
+        setOwn (4, ownRow.fold, 2.0f);
+        setOwn (4, param::route, oneTurned ? 1.0f - route : route);
+
+        OscillatorCache caches[Voice::kOscillatorCount];
+        OscillatorShape shapes[Voice::kOscillatorCount];
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+
+        VoiceMixContext halfContext = context;
+        halfContext.shapes = shapes;
+        halfContext.routedShapes = 1u << own;
+        VoiceMixContext ownContext = context;
+        ownContext.shapes = nullptr;
+
+        std::array<Voice, kVoices> half;
+        std::array<Voice, kVoices> whole;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            half[static_cast<size_t> (v)] = kIdleVoice;
+            half[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
+            whole[static_cast<size_t> (v)] = half[static_cast<size_t> (v)];
+        }
+
+        std::uint32_t halfNoise = SynthEngine::kNoiseSeed;
+        std::uint32_t wholeNoise = SynthEngine::kNoiseSeed;
+
+        for (int n = 0; n < 2000; ++n)
+        {
+            for (int v = 0; v < kVoices; ++v)
+            {
+                const float moving = static_cast<float> ((n + 97 * v) % 200) / 200.0f;
+                setOwn (v, ownRow.scan, moving);
+
+                if (v == 3)
+                    setOwn (v, ownRow.sync, 1.5f + 4.0f * moving);
+            }
+
+            Voice* halfVoices[kVoices];
+            Voice* wholeVoices[kVoices];
+            const float* parameters[kVoices];
+            const float bends[kVoices] {};
+            float halfMixed[kVoices];
+            float wholeMixed[kVoices];
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                halfVoices[v] = &half[static_cast<size_t> (v)];
+                wholeVoices[v] = &whole[static_cast<size_t> (v)];
+                parameters[v] = voiceValues[static_cast<size_t> (v)].data();
+            }
+
+            renderVoiceMixes (halfVoices, parameters, bends, kVoices, halfContext, halfNoise, halfMixed);
+            renderVoiceMixes (wholeVoices, parameters, bends, kVoices, ownContext, wholeNoise, wholeMixed);
+
+            for (int v = 0; v < kVoices; ++v)
+                ASSERT_EQ (halfMixed[v], wholeMixed[v]) << "voice " << v << ", sample " << n;
+        }
+    }
+
+    dsp::useInstructionSet (dsp::widestInstructionSet());
+}
 } // namespace
 
 // Voices that all play one set of values, with A and B unwarped, take their whole mix one
