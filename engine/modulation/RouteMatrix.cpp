@@ -168,17 +168,18 @@ std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<Act
     return heldCount;
 }
 
-bool heldRoutesStand (const ModulationSourceLanes& sources, const float* const* targets, const float* firstVoiceValues,
-                      int count, std::uint32_t read, HeldRouteLanes& record) noexcept
+bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read, HeldRouteLanes& record) noexcept
 {
     static_assert (kSourceLaneCount == 8, "two groups of four lanes below");
 
-    std::int8_t voices[kSourceLaneCount] {};
+    // Each voice has its own values, so the same targets are the same voices. One pass, without
+    // a branch per lane: they nearly always stand.
+    std::uintptr_t differing = 0;
 
     for (int k = 0; k < count; ++k)
-        voices[k] = static_cast<std::int8_t> ((targets[k] - firstVoiceValues) / kNumParameters);
+        differing |= reinterpret_cast<std::uintptr_t> (targets[k]) ^ reinterpret_cast<std::uintptr_t> (record.targets[k]);
 
-    bool stand = count == record.count && std::equal (voices, voices + count, record.voices);
+    bool stand = count == record.count && differing == 0;
 
     // Bits, not values: a NaN that stands is still the same source, and -0 is not +0. Lanes past
     // count are compared too; one that moved only costs a routing.
@@ -206,7 +207,7 @@ bool heldRoutesStand (const ModulationSourceLanes& sources, const float* const* 
             std::copy (std::begin (sources.values[source]), std::end (sources.values[source]), std::begin (record.values[source]));
         }
 
-        std::copy (voices, voices + count, record.voices);
+        std::copy (targets, targets + count, record.targets);
         record.count = count;
     }
 

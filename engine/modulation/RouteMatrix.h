@@ -61,12 +61,11 @@ std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<Act
                               std::span<ActiveRoute, kRouteCount> held) noexcept;
 
 // Whether the held routes' results for count voices still stand as last routed: the same
-// voices in the same lanes (lane k routes into targets[k], voice v's values at
-// firstVoiceValues + v x kNumParameters), the same bits in every source of read. When they do
-// not, the record takes the new lanes, and the caller routes them.
+// voices in the same lanes (lane k routes into targets[k], a voice's values), the same bits in
+// every source of read. When they do not, the record takes the new lanes, and the caller
+// routes them.
 // [audio thread]
-bool heldRoutesStand (const ModulationSourceLanes& sources, const float* const* targets, const float* firstVoiceValues,
-                      int count, std::uint32_t read, HeldRouteLanes& record) noexcept;
+bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read, HeldRouteLanes& record) noexcept;
 
 // The sources the routes read, as modulationSourceBit bits.
 // [audio thread]

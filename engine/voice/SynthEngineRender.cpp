@@ -128,7 +128,7 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
 {
     const std::span<const float, kNumParameters> unrouted (engine.currentValues);
     const bool heldRoutesDue = engine.heldRouteCount > 0
-                            && ! heldRoutesStand (sources, routedTargets, engine.routedValues[0], count, engine.heldRouteSources, engine.heldRouteLanes);
+                            && ! heldRoutesStand (sources, routedTargets, count, engine.heldRouteSources, engine.heldRouteLanes);
 
     applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.movingRoutes, static_cast<std::size_t> (engine.movingRouteCount)),
                                sources, unrouted, routedTargets, count);
