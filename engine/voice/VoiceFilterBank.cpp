@@ -137,19 +137,7 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
 // Begins the three paths of a voice, running[p] telling which filter.
 void beginPathsAnew (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
 {
-    FilterBlockInputs inputs = blockInputs (context);
-    bool repeatable = true;
-
-    for (int p = 0; p < kPathCount; ++p)
-    {
-        VoiceFilterState& state = voice.filters[p];
-        running[p] = beginStage ({ &state, 0.0f, p == kFilter1 ? kFilter1FirstParameter : kFilter2FirstParameter, &context });
-        inputs.running[p] = running[p];
-        repeatable = repeatable && (! running[p] || state.settled.valid);
-    }
-
-    inputs.valid = repeatable;
-    voice.filterInputs = inputs;
+    beginEveryPath (voice, context, blockInputs (context), running);
 }
 
 // beginPathsAnew, but while the inputs repeat those of a sample after which every path stood

@@ -39,7 +39,7 @@ bool sameInputs (const FilterBlockInputs& x, const FilterBlockInputs& y) noexcep
 void beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
 {
     FilterBlockInputs inputs = blockInputs (context);
-    FilterBlockInputs& last = voice.filterInputs;
+    const FilterBlockInputs& last = voice.filterInputs;
 
     if (last.valid && sameInputs (last, inputs))
     {
@@ -49,18 +49,7 @@ void beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPa
         return;
     }
 
-    bool repeatable = true;
-
-    for (int p = 0; p < kPathCount; ++p)
-    {
-        VoiceFilterState& state = voice.filters[p];
-        running[p] = beginStage ({ &state, 0.0f, p == kFilter1 ? kFilter1FirstParameter : kFilter2FirstParameter, &context });
-        inputs.running[p] = running[p];
-        repeatable = repeatable && (! running[p] || state.settled.valid);
-    }
-
-    inputs.valid = repeatable;
-    last = inputs;
+    beginEveryPath (voice, context, inputs, running);
 }
 
 // Finishes the given paths of every voice in vector lanes, the drive's tanh(gain x) / sqrt(gain)

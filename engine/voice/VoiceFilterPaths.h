@@ -87,4 +87,22 @@ inline FilterBlockInputs blockInputs (const FilterContext& context) noexcept
     inputs.rateBits = std::bit_cast<std::uint64_t> (context.rate);
     return inputs;
 }
+
+// Begins the three paths of a voice, running[p] telling which filter, and keeps the inputs
+// they began with, repeatable while every running path has settled.
+inline void beginEveryPath (Voice& voice, const FilterContext& context, FilterBlockInputs inputs, bool (&running)[kPathCount]) noexcept
+{
+    bool repeatable = true;
+
+    for (int p = 0; p < kPathCount; ++p)
+    {
+        VoiceFilterState& state = voice.filters[p];
+        running[p] = beginStage ({ &state, 0.0f, p == kFilter1 ? kFilter1FirstParameter : kFilter2FirstParameter, &context });
+        inputs.running[p] = running[p];
+        repeatable = repeatable && (! running[p] || state.settled.valid);
+    }
+
+    inputs.valid = repeatable;
+    voice.filterInputs = inputs;
+}
 } // namespace voice_filter_paths
