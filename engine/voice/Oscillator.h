@@ -145,8 +145,20 @@ forcedinline float renderUnwarpedOscillator (const OscillatorRead& r, double rat
     return readAndFold<true> (r, kest::dsp::wrapOscillatorPhase (r.phase), rate);
 }
 
+// Lane w of the warped reads takes a read plan: its weights and tables, whose left-out tables
+// name the lower frame A's, as the lanes' blend expects.
+forcedinline void takeReadPlan (kest::dsp::WarpedReadLanes& lanes, int w, const WavetableReadPlan& plan) noexcept
+{
+    lanes.frameWeight[w] = plan.u;
+    lanes.levelWeight[w] = plan.w;
+    lanes.tables[0][w] = plan.lowerA;
+    lanes.tables[1][w] = plan.lowerB;
+    lanes.tables[2][w] = plan.upperA;
+    lanes.tables[3][w] = plan.upperB;
+}
+
 // Lane w of the warped reads takes read r's wrapped phase, its shape and the read plan its
-// caches give, whose left-out tables name the lower frame A's, as the lanes' blend expects.
+// caches give.
 forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, const OscillatorRead& r, double rate) noexcept
 {
     const auto& shape = *r.shape;
@@ -158,12 +170,7 @@ forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, cons
     lanes.sync[w] = shape.sync;
     lanes.distortion[w] = shape.distortion;
     lanes.fold[w] = shape.fold;
-    lanes.frameWeight[w] = plan.u;
-    lanes.levelWeight[w] = plan.w;
-    lanes.tables[0][w] = plan.lowerA;
-    lanes.tables[1][w] = plan.lowerB;
-    lanes.tables[2][w] = plan.upperA;
-    lanes.tables[3][w] = plan.upperB;
+    takeReadPlan (lanes, w, plan);
 }
 
 // [audio thread] Warped lanes 0 to count - 1, filled with their phases and inputs: the bend's

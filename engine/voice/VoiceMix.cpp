@@ -672,12 +672,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         const double frequency = osc == kOscA ? voice.frequencyA : voice.frequencyB;
         const float level = cachedBandLimitLevel (voice.levelCaches[osc], frequency, lanes.sync[v], context.rate);
         const auto& plan = cachedReadPlan (voice.shapeCaches[osc], bank, scan[v], level);
-        lanes.frameWeight[v] = plan.u;
-        lanes.levelWeight[v] = plan.w;
-        lanes.tables[0][v] = plan.lowerA;
-        lanes.tables[1][v] = plan.lowerB;
-        lanes.tables[2][v] = plan.upperA;
-        lanes.tables[3][v] = plan.upperB;
+        takeReadPlan (lanes, v, plan);
     }
 }
 
