@@ -16,12 +16,18 @@ struct Avx2 : FourFloatLanes, FourDoubleLanesAvx2
     using I = __m128i;
     using FourDoubleLanesAvx2::toDouble;
 
+    static constexpr bool kOneStepFloor = true;
+
     static F floorF (F x) noexcept { return _mm_floor_ps (x); }
     static F selectF (F mask, F a, F b) noexcept { return _mm_blendv_ps (b, a, mask); }
 
     static D toDouble (I x) noexcept { return _mm256_cvtepi32_pd (x); }
     static I truncate (D x) noexcept { return _mm256_cvttpd_epi32 (x); }
-    static void storeI (std::int32_t* p, I x) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (p), x); }
+    template <int k>
+    static int laneI (I x) noexcept
+    {
+        return _mm_extract_epi32 (x, k);
+    }
 };
 } // namespace
 

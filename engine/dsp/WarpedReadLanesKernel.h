@@ -20,15 +20,10 @@ constexpr int kFrameSize = 1024;
 constexpr int kLastIndex = kFrameSize - 1;
 constexpr int kAllLanes = (1 << kGroup) - 1;
 
-// s0 = tables[k][i0[k]], s1 = the sample after it, each lane's two loaded as one pair. Both
-// instruction sets hold four float lanes in one 128-bit register.
-inline void loadPairs (const float* const* tables, const std::int32_t* i0, __m128& s0, __m128& s1) noexcept
+// A table's sample and the one after it, as one pair to load into half of a float register.
+inline const __m64* pairAt (const float* sample) noexcept
 {
-    const auto pair = [&] (int k) noexcept { return reinterpret_cast<const __m64*> (tables[k] + i0[k]); };
-    const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (0)), pair (1));
-    const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (2)), pair (3));
-    s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
-    s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+    return reinterpret_cast<const __m64*> (sample);
 }
 
 template <typename V>
@@ -39,14 +34,17 @@ struct Kernel
 
     // The oscillator's phase wrap: a phase in the cycle stays as it is, any other takes its
     // fractional part, and one that still falls outside (a tiny negative phase rounding up to
-    // 1, or a non-finite one) becomes 0.
+    // 1, or a non-finite one) becomes 0. A phase that mostly stands inside skips the wrap by a
+    // branch; one that leaves the cycle at the whim of its inputs takes it unconditionally
+    // where the set rounds down in one instruction, as a mispredicted branch costs more.
+    template <bool mostlyInside>
     static D wrapPhase (D p) noexcept
     {
         const D zero = V::setD (0.0);
         const D one = V::setD (1.0);
         const D inside = V::andD (V::geD (p, zero), V::ltD (p, one));
 
-        if (V::maskD (inside) == kAllLanes)
+        if ((mostlyInside || ! V::kOneStepFloor) && V::maskD (inside) == kAllLanes)
             return p;
 
         const D wrapped = V::subD (p, V::floorD (p));
@@ -54,18 +52,38 @@ struct Kernel
         return V::selectD (inside, p, V::andD (valid, wrapped));
     }
 
-    // The table read's own wrap, which leaves a phase of 0 to the fractional part as well.
+    // The table read's own wrap, which leaves a phase of 0 to the fractional part as well. A
+    // phase inside (0, 1) is its own fractional part, so the wrap needs no selection.
     static D wrapReadPhase (D p) noexcept
     {
         const D zero = V::setD (0.0);
         const D one = V::setD (1.0);
-        const D inside = V::andD (V::gtD (p, zero), V::ltD (p, one));
 
-        if (V::maskD (inside) == kAllLanes)
-            return p;
+        if constexpr (! V::kOneStepFloor)
+        {
+            if (V::maskD (V::andD (V::gtD (p, zero), V::ltD (p, one))) == kAllLanes)
+                return p;
+        }
 
-        const D wrapped = V::selectD (inside, p, V::subD (p, V::floorD (p)));
+        const D wrapped = V::subD (p, V::floorD (p));
         return V::andD (V::andD (V::geD (wrapped, zero), V::ltD (wrapped, one)), wrapped);
+    }
+
+    // The fold's triangle phase wrap, in single precision. A phase inside [0, 1) is its own
+    // fractional part but for a zero's sign, which the triangle does not see.
+    static F wrapFoldPhase (F q) noexcept
+    {
+        const F zero = V::setF (0.0f);
+        const F one = V::setF (1.0f);
+
+        if constexpr (! V::kOneStepFloor)
+        {
+            if (V::maskF (V::andF (V::geF (q, zero), V::ltF (q, one))) == kAllLanes)
+                return q;
+        }
+
+        const F wrapped = V::subF (q, V::floorF (q));
+        return V::andF (V::andF (V::geF (wrapped, zero), V::ltF (wrapped, one)), wrapped);
     }
 
     static void warp (WarpedReadLanes& lanes, int count) noexcept
@@ -83,17 +101,19 @@ struct Kernel
 
             if (V::maskF (asymmetrySet) != 0)
             {
+                // Each lane divides once, on the side of m its phase falls.
                 const D m = V::addD (V::mulD (V::setD (0.49), V::toDouble (asymmetry)), half);
-                const D before = V::divD (V::mulD (half, p), m);
-                const D after = V::addD (V::divD (V::mulD (half, V::subD (p, m)), V::subD (one, m)), half);
-                p = V::selectD (V::widen (asymmetrySet), V::selectD (V::ltD (p, m), before, after), p);
+                const D before = V::ltD (p, m);
+                const D numerator = V::selectD (before, V::mulD (half, p), V::mulD (half, V::subD (p, m)));
+                const D quotient = V::divD (numerator, V::selectD (before, m, V::subD (one, m)));
+                p = V::selectD (V::widen (asymmetrySet), V::selectD (before, quotient, V::addD (quotient, half)), p);
             }
 
             const F sync = V::loadF (&lanes.sync[lane]);
             const F syncSet = V::neF (sync, oneF);
 
             if (V::maskF (syncSet) != 0)
-                p = V::selectD (V::widen (syncSet), wrapPhase (V::mulD (V::toDouble (sync), p)), p);
+                p = V::selectD (V::widen (syncSet), wrapPhase<false> (V::mulD (V::toDouble (sync), p)), p);
 
             V::storeD (&lanes.phase[lane], p);
         }
@@ -102,7 +122,7 @@ struct Kernel
     static void takePhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
     {
         for (int g = 0; g < groupCount; ++g)
-            V::storeD (&lanes.phase[kGroup * g], wrapPhase (V::loadD (groups[g].phase)));
+            V::storeD (&lanes.phase[kGroup * g], wrapPhase<true> (V::loadD (groups[g].phase)));
     }
 
     // The oscillator's step after its read, four lanes at a time in its order; a cycle closes
@@ -128,7 +148,7 @@ struct Kernel
             const D next = V::addD (V::loadD (state.phase), V::loadD (&kept.increment[lane]));
             V::storeD (state.cycleSum, V::addD (V::loadD (state.cycleSum), V::toDouble (o)));
             _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), step));
-            V::storeD (state.phase, wrapPhase (next));
+            V::storeD (state.phase, wrapPhase<true> (next));
 
             for (auto closed = static_cast<unsigned> (V::maskD (V::geD (next, one))); closed != 0; closed &= closed - 1)
             {
@@ -140,19 +160,40 @@ struct Kernel
         }
     }
 
-    // The two samples around each lane's index in one of its tables, interpolated at t.
-    static F readTable (const WarpedReadLanes& lanes, int table, int lane, const std::int32_t* i0, bool inPairs, F t, F oneMinusT) noexcept
+    // A read plan's blend of the lanes' tables, each interpolated by read (table).
+    template <typename Read>
+    static F blend (const Read& read, F u, F w) noexcept
     {
-        const float* const* tables = &lanes.tables[table][lane];
-        F s0;
-        F s1;
+        const F zero = V::setF (0.0f);
+        const F one = V::setF (1.0f);
+        const bool singleFrame = V::maskF (V::eqF (u, zero)) == kAllLanes;
+        const bool singleLevel = V::maskF (V::eqF (w, zero)) == kAllLanes;
+        const F lowerA = read (0);
 
-        if (inPairs)
-        {
-            loadPairs (tables, i0, s0, s1);
-        }
-        else
-        {
+        if (singleFrame && singleLevel)
+            return V::addF (lowerA, zero);
+
+        if (singleFrame)
+            return V::addF (V::addF (V::mulF (V::subF (one, w), lowerA), V::mulF (w, read (2))), zero);
+
+        if (singleLevel)
+            return V::addF (V::addF (V::mulF (V::subF (one, u), lowerA), V::mulF (u, read (1))), zero);
+
+        const F oneMinusU = V::subF (one, u);
+        const F lower = V::addF (V::mulF (oneMinusU, lowerA), V::mulF (u, read (1)));
+        const F upper = V::addF (V::mulF (u, read (3)), V::mulF (oneMinusU, read (2)));
+        return V::addF (V::addF (V::mulF (lower, V::subF (one, w)), V::mulF (upper, w)), zero);
+    }
+
+    // The blend for a group in which some lane stands at a table's last index and reads its
+    // second sample from the start; rare, so kept out of the loop's way.
+    [[gnu::noinline]] static F blendAtTableEnd (const WarpedReadLanes& lanes, int lane, __m128i whole, F t, F oneMinusT, F u, F w) noexcept
+    {
+        alignas (16) std::int32_t i0[kGroup];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (i0), whole);
+
+        const auto read = [&] (int table) noexcept {
+            const float* const* tables = &lanes.tables[table][lane];
             alignas (16) float first[kGroup];
             alignas (16) float second[kGroup];
 
@@ -162,17 +203,17 @@ struct Kernel
                 second[k] = tables[k][(i0[k] + 1) & kLastIndex];
             }
 
-            s0 = V::loadF (first);
-            s1 = V::loadF (second);
-        }
+            return V::addF (V::mulF (oneMinusT, V::loadF (first)), V::mulF (t, V::loadF (second)));
+        };
 
-        return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
+        return blend (read, u, w);
     }
 
     static void read (WarpedReadLanes& lanes, int count) noexcept
     {
         const F zero = V::setF (0.0f);
         const F one = V::setF (1.0f);
+        const __m128i lastIndex = _mm_set1_epi32 (kLastIndex);
 
         for (int lane = 0; lane < count; lane += kGroup)
         {
@@ -189,54 +230,39 @@ struct Kernel
             p = wrapReadPhase (p);
 
             const D position = V::mulD (p, V::setD (kFrameSize));
-            alignas (16) std::int32_t i0[kGroup];
-            const auto whole = V::truncate (position);
-            V::storeI (i0, whole);
+            const __m128i whole = V::truncate (position);
             const F t = V::toFloat (V::subD (position, V::toDouble (whole)));
             const F oneMinusT = V::subF (one, t);
-
-            // A lane at the table's last index reads its second sample from the start.
-            const bool inPairs = i0[0] != kLastIndex && i0[1] != kLastIndex && i0[2] != kLastIndex && i0[3] != kLastIndex;
-
             const F u = V::loadF (&lanes.frameWeight[lane]);
             const F w = V::loadF (&lanes.levelWeight[lane]);
-            const bool singleFrame = V::maskF (V::eqF (u, zero)) == kAllLanes;
-            const bool singleLevel = V::maskF (V::eqF (w, zero)) == kAllLanes;
-            const F lowerA = readTable (lanes, 0, lane, i0, inPairs, t, oneMinusT);
             F y;
 
-            if (singleFrame && singleLevel)
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (whole, lastIndex)) == 0)
             {
-                y = V::addF (lowerA, zero);
-            }
-            else if (singleFrame)
-            {
-                y = V::addF (V::addF (V::mulF (V::subF (one, w), lowerA), V::mulF (w, readTable (lanes, 2, lane, i0, inPairs, t, oneMinusT))), zero);
-            }
-            else if (singleLevel)
-            {
-                y = V::addF (V::addF (V::mulF (V::subF (one, u), lowerA), V::mulF (u, readTable (lanes, 1, lane, i0, inPairs, t, oneMinusT))), zero);
+                // Each lane's index taken once into a register, for every table's pair loads.
+                const std::ptrdiff_t i0 = V::template laneI<0> (whole);
+                const std::ptrdiff_t i1 = V::template laneI<1> (whole);
+                const std::ptrdiff_t i2 = V::template laneI<2> (whole);
+                const std::ptrdiff_t i3 = V::template laneI<3> (whole);
+
+                const auto read = [&] (int table) noexcept {
+                    const float* const* tables = &lanes.tables[table][lane];
+                    const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[0] + i0)), pairAt (tables[1] + i1));
+                    const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[2] + i2)), pairAt (tables[3] + i3));
+                    const F s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
+                    const F s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+                    return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
+                };
+
+                y = blend (read, u, w);
             }
             else
             {
-                const F oneMinusU = V::subF (one, u);
-                const F lower = V::addF (V::mulF (oneMinusU, lowerA), V::mulF (u, readTable (lanes, 1, lane, i0, inPairs, t, oneMinusT)));
-                const F upper = V::addF (V::mulF (u, readTable (lanes, 3, lane, i0, inPairs, t, oneMinusT)),
-                                         V::mulF (oneMinusU, readTable (lanes, 2, lane, i0, inPairs, t, oneMinusT)));
-                y = V::addF (V::addF (V::mulF (lower, V::subF (one, w)), V::mulF (upper, w)), zero);
+                y = blendAtTableEnd (lanes, lane, whole, t, oneMinusT, u, w);
             }
 
             // The fold's triangle phase, wrapped like the scalar fold's.
-            F q = V::mulF (V::addF (V::mulF (y, V::addF (V::loadF (&lanes.fold[lane]), one)), one), V::setF (0.25f));
-            const F inside = V::andF (V::geF (q, zero), V::ltF (q, one));
-
-            if (V::maskF (inside) != kAllLanes)
-            {
-                const F wrapped = V::subF (q, V::floorF (q));
-                const F valid = V::andF (V::geF (wrapped, zero), V::ltF (wrapped, one));
-                q = V::selectF (inside, q, V::andF (valid, wrapped));
-            }
-
+            const F q = wrapFoldPhase (V::mulF (V::addF (V::mulF (y, V::addF (V::loadF (&lanes.fold[lane]), one)), one), V::setF (0.25f)));
             V::storeF (&lanes.out[lane], V::subF (one, V::mulF (V::setF (4.0f), V::absF (V::subF (q, V::setF (0.5f))))));
         }
     }

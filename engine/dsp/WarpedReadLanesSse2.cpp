@@ -16,6 +16,8 @@ struct Sse2 : FourFloatLanes, FourDoubleLanesSse2
     using I = __m128i;
     using FourDoubleLanesSse2::toDouble;
 
+    static constexpr bool kOneStepFloor = false;
+
     static F selectF (F mask, F a, F b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
 
     static F floorF (F x) noexcept
@@ -42,7 +44,11 @@ struct Sse2 : FourFloatLanes, FourDoubleLanesSse2
 
     static D toDouble (I x) noexcept { return { _mm_cvtepi32_pd (x), _mm_cvtepi32_pd (_mm_shuffle_epi32 (x, 0xEE)) }; }
     static I truncate (D x) noexcept { return _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (x.lo), _mm_cvttpd_epi32 (x.hi)); }
-    static void storeI (std::int32_t* p, I x) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (p), x); }
+    template <int k>
+    static int laneI (I x) noexcept
+    {
+        return _mm_cvtsi128_si32 (_mm_shuffle_epi32 (x, k));
+    }
 };
 } // namespace
 
