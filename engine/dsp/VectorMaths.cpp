@@ -30,10 +30,22 @@ struct Dispatch
     std::atomic<const KernelTable*> active { widest == InstructionSet::avx2 ? &avx2 : &sse2 };
 };
 
-Dispatch& dispatch() noexcept
+// The dispatch once made. The render's many short calls each ask it for their kernels; read
+// through this pointer, they pass no first-use guard, whose initialisation path, inlined into
+// each of them, also made them save and restore registers on every call.
+std::atomic<Dispatch*> made { nullptr };
+
+[[gnu::noinline]] Dispatch& makeDispatch() noexcept
 {
     static Dispatch d;
+    made.store (&d, std::memory_order_release);
     return d;
+}
+
+Dispatch& dispatch() noexcept
+{
+    Dispatch* const d = made.load (std::memory_order_acquire);
+    return d != nullptr ? *d : makeDispatch();
 }
 
 // Made at load time, so the audio thread never meets the first-use guard's initialisation.
