@@ -160,7 +160,10 @@ struct Kernel
         }
     }
 
-    // A read plan's blend of the lanes' tables, each interpolated by read (table).
+    // A read plan's blend of the lanes' tables, each interpolated by read (table). The scalar
+    // read adds +0 to settle a zero's sign between its shortened and full blends; here the
+    // fold alone takes the result, and it scales it and adds 1 before anything else, which
+    // gives the same whatever the zero's sign, so the lanes leave the addition out.
     template <typename Read>
     static F blend (const Read& read, F u, F w) noexcept
     {
@@ -171,18 +174,18 @@ struct Kernel
         const F lowerA = read (0);
 
         if (singleFrame && singleLevel)
-            return V::addF (lowerA, zero);
+            return lowerA;
 
         if (singleFrame)
-            return V::addF (V::addF (V::mulF (V::subF (one, w), lowerA), V::mulF (w, read (2))), zero);
+            return V::addF (V::mulF (V::subF (one, w), lowerA), V::mulF (w, read (2)));
 
         if (singleLevel)
-            return V::addF (V::addF (V::mulF (V::subF (one, u), lowerA), V::mulF (u, read (1))), zero);
+            return V::addF (V::mulF (V::subF (one, u), lowerA), V::mulF (u, read (1)));
 
         const F oneMinusU = V::subF (one, u);
         const F lower = V::addF (V::mulF (oneMinusU, lowerA), V::mulF (u, read (1)));
         const F upper = V::addF (V::mulF (u, read (3)), V::mulF (oneMinusU, read (2)));
-        return V::addF (V::addF (V::mulF (lower, V::subF (one, w)), V::mulF (upper, w)), zero);
+        return V::addF (V::mulF (lower, V::subF (one, w)), V::mulF (upper, w));
     }
 
     // The blend for a group in which some lane stands at a table's last index and reads its
