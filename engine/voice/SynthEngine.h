@@ -178,8 +178,8 @@ public:
     // Modulation sources and the route matrix, run by renderSample. Per output sample:
     // updateActiveRoutes after smoothing; per internal sample: advanceModulationClocks once
     // (skipped by a copy that reuses the main engine's frames), then the active voices'
-    // envelopes, stepVoicesModulation for all of them (or the main engine's frames) and
-    // fillSourceLane, then the routes of all its voices side by side; without a route,
+    // envelopes, stepVoicesModulation for all of them (or the main engine's frames) and their
+    // source lanes, then the routes of all its voices side by side; without a route,
     // advanceVoiceModulation on the steps whose values nothing reads; after the four internal
     // samples, publishModulatedValues.
 
@@ -220,7 +220,9 @@ public:
     // [audio thread] The same step for count voices at once, frame k for stepping[k]; the LFOs
     // that read a drawn table at their own rate move in lanes. The voice shown reads every
     // source, the others those in reads; a voice settles on lastInternalSample or when its
-    // amplitude envelope has ended.
+    // amplitude envelope has ended. An unsmoothed sequencer outside reads is taken only when
+    // the voice settles, the shown one's too: only a frame of a settling step is left for
+    // display.
     void stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
                                std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames) noexcept;
 
@@ -242,6 +244,14 @@ public:
 
     // [audio thread] The same into lane `lane` of sources.
     void fillSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept;
+
+    // [audio thread] The part of fillSourceLane that a step of the voice moves: its LFOs,
+    // envelopes, random sources and sequencer.
+    void fillSteppedSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept;
+
+    // [audio thread] The rest but the source "off": what stands through an output sample, the
+    // voice's note and velocity, its channel's controllers and the macros.
+    void fillStandingSourceLane (const Voice& voice, ModulationSourceLanes& sources, int lane) const noexcept;
 
     // [audio thread] Rebuilds activeRoutes, and its held and moving parts, from currentValues.
     void updateActiveRoutes() noexcept;

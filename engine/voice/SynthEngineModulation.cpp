@@ -343,18 +343,6 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     jassert (count <= kVoiceCount);
     std::uint32_t voiceReads[kVoiceCount];
 
-    for (int k = 0; k < count; ++k)
-    {
-        const Voice& voice = *stepping[k];
-        auto& frame = frames[k];
-        frame = ModulationFrame {};
-        frame.active = true;
-        frame.ampEnvelope = voice.ampEnvelope.output;
-        frame.modEnvelope1 = voice.modEnvelope1.output;
-        frame.modEnvelope2 = voice.modEnvelope2.output;
-        voiceReads[k] = &voice == shown ? kEverySource : reads;
-    }
-
     // The voices whose LFOs all take the lanes, and the others, each LFO on its own.
     const double rate = settings.rate;
     const bool lanesTaken = lfoTakesLanes (settings.lfos[0], contours[0], clocks.lfoClockedHz[0])
@@ -368,6 +356,13 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
+        auto& frame = frames[k];
+        frame = ModulationFrame {};
+        frame.active = true;
+        frame.ampEnvelope = voice.ampEnvelope.output;
+        frame.modEnvelope1 = voice.modEnvelope1.output;
+        frame.modEnvelope2 = voice.modEnvelope2.output;
+        voiceReads[k] = &voice == shown ? kEverySource : reads;
 
         if (lanesTaken && ! lfoRatesRouted (voice))
         {
@@ -377,9 +372,9 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             continue;
         }
 
-        frames[k].lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], lfoTables[0], lastLfoPhase[0], voiceReads[k]);
-        frames[k].lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], lfoTables[1], lastLfoPhase[1], voiceReads[k]);
-        frames[k].lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], lfoTables[2], lastLfoPhase[2], voiceReads[k]);
+        frame.lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], lfoTables[0], lastLfoPhase[0], voiceReads[k]);
+        frame.lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], lfoTables[1], lastLfoPhase[1], voiceReads[k]);
+        frame.lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], lfoTables[2], lastLfoPhase[2], voiceReads[k]);
         lastInLanes = -1;
     }
 
@@ -424,21 +419,19 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
                 lastLfoPhase[lfo] = static_cast<float> (lanes.readPhases[laneCount - 1][lfo]);
     }
 
+    // An unsmoothed sequencer's value and step decision depend only on where the voice stands
+    // and on currentValues, which hold through the output sample: outside the routes' reads
+    // they are taken on the last internal sample, or the last a voice sounds, whose frame is
+    // the one left for display.
     const float smoothing = randomSmoothCoefficient;
+    const bool everyStep = settings.seqSmoothing || lastInternalSample || (reads & modulationSourceBit (ModulationSource::sequencer)) != 0u;
 
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
         voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
-    }
 
-    const bool everyStep = settings.seqSmoothing;
-
-    for (int k = 0; k < count; ++k)
-    {
-        Voice& voice = *stepping[k];
-
-        if ((voiceReads[k] & modulationSourceBit (ModulationSource::sequencer)) != 0u || everyStep || lastInternalSample || voice.isIdle())
+        if (everyStep || voice.isIdle())
             stepSequencer (voice, clocks, settings, frames[k]);
         else
             voice.seqPhase += clocks.seqStepAdvance;
@@ -589,24 +582,36 @@ void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& f
 
 void SynthEngine::fillSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept
 {
-    const auto set = [&sources, lane] (ModulationSource source, float value) { sources.values[at (static_cast<int> (source))][at (lane)] = value; };
-    const int channel = channelIndex (voice);
+    sources.values[at (static_cast<int> (ModulationSource::off))][at (lane)] = 0.0f;
+    fillStandingSourceLane (voice, sources, lane);
+    fillSteppedSourceLane (voice, frame, sources, lane);
+}
 
-    set (ModulationSource::off, 0.0f);
+void SynthEngine::fillSteppedSourceLane (const Voice& voice, const ModulationFrame& frame, ModulationSourceLanes& sources, int lane) const noexcept
+{
+    const auto set = [&sources, lane] (ModulationSource source, float value) { sources.values[at (static_cast<int> (source))][at (lane)] = value; };
+
     set (ModulationSource::lfo1, frame.lfo1);
     set (ModulationSource::modEnvelope1, frame.modEnvelope1);
-    set (ModulationSource::velocity, voice.velocity);
-    set (ModulationSource::keyTracking, static_cast<float> (voice.note - kKeyTrackingCentreNote) / kKeyTrackingSpan);
     set (ModulationSource::lfo2, frame.lfo2);
     set (ModulationSource::lfo3, frame.lfo3);
     set (ModulationSource::randomHold, voice.randomHold);
     set (ModulationSource::randomSmooth, voice.randomSmooth);
+    set (ModulationSource::sequencer, frame.seqValue);
+    set (ModulationSource::modEnvelope2, frame.modEnvelope2);
+}
+
+void SynthEngine::fillStandingSourceLane (const Voice& voice, ModulationSourceLanes& sources, int lane) const noexcept
+{
+    const auto set = [&sources, lane] (ModulationSource source, float value) { sources.values[at (static_cast<int> (source))][at (lane)] = value; };
+    const int channel = channelIndex (voice);
+
+    set (ModulationSource::velocity, voice.velocity);
+    set (ModulationSource::keyTracking, static_cast<float> (voice.note - kKeyTrackingCentreNote) / kKeyTrackingSpan);
     set (ModulationSource::modWheel, modWheel[channel]);
     set (ModulationSource::pressure, pressure[channel]);
     set (ModulationSource::macro1, currentValues[param::macro1]);
     set (ModulationSource::macro2, currentValues[param::macro2]);
-    set (ModulationSource::sequencer, frame.seqValue);
-    set (ModulationSource::modEnvelope2, frame.modEnvelope2);
 }
 
 void SynthEngine::updateActiveRoutes() noexcept

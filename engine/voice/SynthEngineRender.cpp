@@ -62,6 +62,9 @@ bool routesSpareTheVoiceSources (const ActiveRoute* routes, int count) noexcept
 
 constexpr int kEnvelopeCount = RenderSettings::kEnvelopeCount;
 
+// The frame of a voice whose sources nothing reads.
+constexpr ModulationFrame kUnreadFrame {};
+
 static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
 
 void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount]) noexcept
@@ -458,8 +461,15 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     static_assert (kVoiceCount <= kSourceLaneCount);
     ModulationSourceLanes voiceSources;
 
+    // The voice whose standing sources lane k holds: they are written again only when another
+    // voice takes the lane, after a voice before it fell silent. Read only with routes.
+    const Voice* standingLaneVoices[kVoiceCount];
+
     if (routed)
+    {
         voiceSources = {};
+        std::fill (std::begin (standingLaneVoices), std::end (standingLaneVoices), nullptr);
+    }
     float* routedTargets[kVoiceCount];
     const float* lastVoiceValues = nullptr;
 
@@ -593,7 +603,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 // routes, every sounding voice is routed below, side by side.
                 if (routed)
                 {
-                    fillSourceLane (voice, frame, voiceSources, count);
+                    fillSteppedSourceLane (voice, frame, voiceSources, count);
+
+                    if (standingLaneVoices[count] != &voice)
+                    {
+                        fillStandingSourceLane (voice, voiceSources, count);
+                        standingLaneVoices[count] = &voice;
+                    }
 
                     if (! routedValuesReady[v])
                     {
@@ -633,8 +649,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             {
                 // Without routes a voice's frame is not read; one that reuses frames reads the
                 // main engine's.
-                const ModulationFrame unread;
-
                 for (int v = 0; v <= topSoundingVoice; ++v)
                 {
                     Voice& voice = voices[v];
@@ -665,7 +679,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                         envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
                     }
 
-                    addSounding (v, unread, voice.ampEnvelope.output);
+                    addSounding (v, kUnreadFrame, voice.ampEnvelope.output);
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "engine/voice/SynthEngine.h"
 
+#include "engine/routing/ModulationDestinations.h"
 #include "engine/voice/ParameterSmoothing.h"
 
 #include "RenderTestSupport.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -275,6 +277,65 @@ TEST_F (RenderTest, DisplayValuesComeFromTheLastVoiceRendered)
     const float steps = engine->currentValues[param::seqSteps];
     EXPECT_GE (engine->lastSeqPosition, static_cast<float> (engine->lastSeqStep) / steps);
     EXPECT_LT (engine->lastSeqPosition, static_cast<float> (engine->lastSeqStep + 1) / steps);
+}
+
+// A voice that falls silent inside an output sample hands its lane of the routes' sources to
+// the voices after it. Each must go on reading its own note and velocity there: after every
+// output sample, a sounding voice's routed values are those its own sources give. Releases
+// one internal sample apart let the voice fall silent at each place in an output sample.
+TEST_F (RenderTest, RoutesFollowTheirVoiceWhenAnEarlierVoiceFallsSilent)
+{
+    struct Route
+    {
+        ModulationSource source;
+        int parameter;
+    };
+
+    constexpr Route routes[] { { ModulationSource::keyTracking, param::aScan }, { ModulationSource::velocity, param::bScan } };
+    const double internalSample = 1.0 / (kSampleRate * SynthEngine::kOversampling);
+
+    for (int shift = 0; shift < SynthEngine::kOversampling; ++shift)
+    {
+        engine = std::make_unique<SynthEngine>();
+        engine->setSampleRate (kSampleRate);
+        const auto set = [this] (int parameter, float value) { engine->targetValues[parameter] = engine->currentValues[parameter] = value; };
+
+        for (size_t r = 0; r < std::size (routes); ++r)
+        {
+            const int base = routeSourceParameters[r];
+            set (base, static_cast<float> (routes[r].source));
+            set (base + 1, static_cast<float> (modulationDestinationPosition (routes[r].parameter)));
+            set (base + 2, 0.5f);
+        }
+
+        set (param::release, static_cast<float> (0.005 + shift * internalSample));
+        engine->noteOn (48, 0.2f, 1);
+        engine->noteOn (60, 0.5f, 1);
+        engine->noteOn (72, 0.9f, 1);
+        render (100);
+        engine->releaseVoice (engine->voices[0]);
+
+        for (int n = 0; n < 1000 && ! engine->voices[0].isIdle(); ++n)
+        {
+            engine->renderSample (bank.get(), bank.get(), nullptr);
+
+            for (int v = 1; v < 3; ++v)
+            {
+                Voice voice = engine->voices[v];
+                ModulationSourceValues sources;
+                engine->fillSourceValues (voice, ModulationFrame {}, sources);
+                float values[kNumParameters];
+                std::copy (std::begin (engine->currentValues), std::end (engine->currentValues), std::begin (values));
+                const float* own = engine->applyRoutes (voice, sources, values);
+
+                for (const auto& route : routes)
+                    ASSERT_EQ (engine->routedValues[v][route.parameter], own[route.parameter])
+                        << "voice " << v << ", release " << shift << ", output sample " << n;
+            }
+        }
+
+        ASSERT_TRUE (engine->voices[0].isIdle()) << "release " << shift;
+    }
 }
 
 TEST_F (RenderTest, RenderAllocatesNothing)
