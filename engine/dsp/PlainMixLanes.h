@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/OwnShapeReads.h"
 #include "engine/dsp/WarpedReadLanes.h"
 
 #include <cstdint>
@@ -94,6 +95,9 @@ struct PlainMixLanes
     // Not the plain mix's: the extra oscillators' warped reads, which the engine keeps here
     // between its internal samples along with the plain lanes.
     KeptWarpedReads extraReads {};
+
+    // Nor these: oscillator A's and B's warped reads while every voice shapes them for itself.
+    OwnShapeReads ownShapeReads[2] {};
 };
 
 // [audio thread] Internal samples 0 to samples - 1 (at most kSamples) of the plain mix for

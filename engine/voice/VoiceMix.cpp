@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 namespace
@@ -575,8 +576,7 @@ OscillatorRead readB (Voice& voice, const MixState& s, const VoiceMixContext& co
 // without an OscillatorShape in between. Voice v takes lane v.
 struct OwnShapeLanes
 {
-    dsp::WarpedReadLanes lanes;
-    alignas (16) double exponent[kMaxVoicesPerMix];
+    dsp::OwnShapeReads* kept;
     bool bent[kMaxVoicesPerMix];
     bool distorted[kMaxVoicesPerMix];
     int bentCount;
@@ -591,6 +591,42 @@ forcedinline unsigned warpBits (const float* lanes, float off) noexcept
     return static_cast<unsigned> (_mm_movemask_ps (_mm_cmpneq_ps (_mm_load_ps (lanes), _mm_set1_ps (off))));
 }
 
+// How many of up to eight lanes a mask marks. The baseline instruction set counts bits only
+// by a library call, which costs more than a look-up.
+constexpr auto kMarkedLanes = []
+{
+    std::array<std::uint8_t, 1u << kMaxVoicesPerMix> counts {};
+
+    for (unsigned bits = 0; bits < counts.size(); ++bits)
+        counts[bits] = static_cast<std::uint8_t> (std::popcount (bits));
+
+    return counts;
+}();
+
+forcedinline int markedLanes (unsigned bits) noexcept
+{
+    return kMarkedLanes[bits];
+}
+
+// Which lanes of a group of four hold the same bits in a and b, one bit per lane: 32-bit
+// lanes, then 64-bit ones, whose two halves must both agree.
+forcedinline unsigned sameBits (const void* a, const void* b) noexcept
+{
+    const __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 (static_cast<const __m128i*> (a)), _mm_loadu_si128 (static_cast<const __m128i*> (b)));
+    return static_cast<unsigned> (_mm_movemask_ps (_mm_castsi128_ps (same)));
+}
+
+forcedinline unsigned sameWideBits (const void* a, const void* b) noexcept
+{
+    const auto* x = static_cast<const __m128i*> (a);
+    const auto* y = static_cast<const __m128i*> (b);
+    const __m128 low = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_loadu_si128 (x), _mm_loadu_si128 (y)));
+    const __m128 high = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_loadu_si128 (x + 1), _mm_loadu_si128 (y + 1)));
+    const __m128 lowHalves = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+    const __m128 highHalves = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+    return static_cast<unsigned> (_mm_movemask_ps (_mm_and_ps (lowHalves, highHalves)));
+}
+
 // Oscillator osc's shape inputs of every voice into own; bend and scan, which the lanes do not
 // take as they stand, into their own rows. Returns which lanes bend and distort, and whether
 // every lane is warped; touches no cache.
@@ -599,7 +635,7 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
                                    unsigned& distortedBits) noexcept
 {
     constexpr auto row = oscillatorParameters[static_cast<size_t> (osc)];
-    auto& lanes = own.lanes;
+    auto& lanes = own.kept->lanes;
 
     for (int v = 0; v < count; ++v)
     {
@@ -616,6 +652,7 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
     for (int v = count; v % 4 != 0; ++v)
     {
         bend[v] = 0.0f;
+        scan[v] = 0.0f;
         lanes.asymmetry[v] = 0.0f;
         lanes.sync[v] = 1.0f;
         lanes.distortion[v] = 0.0f;
@@ -639,19 +676,22 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
     }
 
     const unsigned all = (1u << count) - 1u;
-    own.bentCount = std::popcount (bentBits);
-    own.distortedCount = std::popcount (distortedBits);
+    own.bentCount = markedLanes (bentBits);
+    own.distortedCount = markedLanes (distortedBits);
     own.shifted = shiftedBits != 0;
     return warpedBits == all;
 }
 
-// The bend exponents and read plans of oscillator osc for every voice, from the voices' caches.
+// The bend exponents and read plans of oscillator osc for every voice. A lane whose inputs
+// stand keeps what it holds; the others take theirs from the voices' caches.
 template <int osc>
 forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const float* scan, unsigned bentBits, unsigned distortedBits, Voice* const* voices,
                                 int count, const VoiceMixContext& context) noexcept
 {
-    auto& lanes = own.lanes;
+    auto& kept = *own.kept;
+    auto& lanes = kept.lanes;
     const kest::Bank& bank = osc == kOscA ? *context.bankA : *context.bankB;
+    const double rate = context.rate;
 
     // The read looks lane by lane only while some lanes bend, or distort, and others do not.
     if ((own.bentCount != 0 && own.bentCount != count) || (own.distortedCount != 0 && own.distortedCount != count))
@@ -663,17 +703,60 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         }
     }
 
-    for (int v = 0; v < count; ++v)
-    {
-        Voice& voice = *voices[v];
-        const bool bent = ((bentBits >> v) & 1u) != 0;
-        own.exponent[v] = bent ? static_cast<double> (cachedBendExponent (voice.shapeCaches[osc], bend[v])) : 0.0;
+    // What every lane's plan shares: while it stands, each lane compares only its own inputs.
+    const auto rateBits = std::bit_cast<std::uint64_t> (rate);
 
-        const double frequency = osc == kOscA ? voice.frequencyA : voice.frequencyB;
-        const float level = cachedBandLimitLevel (voice.levelCaches[osc], frequency, lanes.sync[v], context.rate);
-        const auto& plan = cachedReadPlan (voice.shapeCaches[osc], bank, scan[v], level);
-        takeReadPlan (lanes, v, plan);
+    if (kept.bank != &bank || kept.frameCount != bank.frameCount || kept.rateBits != rateBits)
+    {
+        kept.bank = &bank;
+        kept.frameCount = bank.frameCount;
+        kept.rateBits = rateBits;
+        kept.keyed = 0;
     }
+
+    alignas (16) double frequency[kMaxVoicesPerMix];
+
+    for (int v = 0; v < count; ++v)
+        frequency[v] = osc == kOscA ? voices[v]->frequencyA : voices[v]->frequencyB;
+
+    for (int v = count; v % 4 != 0; ++v)
+        frequency[v] = 0.0;
+
+    // Four lanes compared at once: nearly every lane keeps its plan, and many their exponent.
+    unsigned bendStands = 0;
+    unsigned planStands = 0;
+
+    for (int g = 0; g < count; g += 4)
+    {
+        bendStands |= sameBits (bend + g, &kept.bendBits[g]) << g;
+        planStands |= (sameWideBits (frequency + g, &kept.frequencyBits[g]) & sameBits (&lanes.sync[g], &kept.syncBits[g])
+                       & sameBits (scan + g, &kept.scanBits[g]))
+                      << g;
+    }
+
+    const unsigned all = (1u << count) - 1u;
+    const unsigned held = (1u << std::min (kept.keyed, count)) - 1u;
+
+    for (unsigned moved = all & ~(bendStands & held); moved != 0; moved &= moved - 1u)
+    {
+        const int v = std::countr_zero (moved);
+        kept.bendBits[v] = std::bit_cast<std::uint32_t> (bend[v]);
+        kept.exponent[v] = ((bentBits >> v) & 1u) != 0 ? static_cast<double> (cachedBendExponent (voices[v]->shapeCaches[osc], bend[v])) : 0.0;
+    }
+
+    for (unsigned moved = all & ~(planStands & held); moved != 0; moved &= moved - 1u)
+    {
+        const int v = std::countr_zero (moved);
+        Voice& voice = *voices[v];
+        const float level = cachedBandLimitLevel (voice.levelCaches[osc], frequency[v], lanes.sync[v], rate);
+        takeReadPlan (lanes, v, cachedReadPlan (voice.shapeCaches[osc], bank, scan[v], level));
+        kept.frequencyBits[v] = std::bit_cast<std::uint64_t> (frequency[v]);
+        kept.syncBits[v] = std::bit_cast<std::uint32_t> (lanes.sync[v]);
+        kept.scanBits[v] = std::bit_cast<std::uint32_t> (scan[v]);
+    }
+
+    // The read fills the lanes past the last, up to a whole group: theirs no longer hold.
+    kept.keyed = count;
 }
 
 // renderModulatorsAndCarriers while every voice builds its own shapes of A and B and every one
@@ -681,12 +764,14 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 // filled straight from the values. Returns false, having rendered nothing, when some shape has
 // no warp.
 template <int modulator, int carrier>
-bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
 {
     OwnShapeLanes modulators;
     OwnShapeLanes carriers;
+    modulators.kept = &reads[modulator];
+    carriers.kept = &reads[carrier];
     alignas (16) float bend[2][kMaxVoicesPerMix];
-    float scan[2][kMaxVoicesPerMix];
+    alignas (16) float scan[2][kMaxVoicesPerMix];
     unsigned bentBits[2];
     unsigned distortedBits[2];
 
@@ -701,32 +786,35 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int count, 
     const auto extraPmOf = [] (const PreparedAB& ab, int osc) noexcept { return osc == kOscA ? ab.extraPmA : ab.extraPmB; };
     const auto outputOf = [] (MixState& s, int osc) noexcept -> float& { return osc == kOscA ? s.a : s.b; };
 
-    for (int v = 0; v < count; ++v)
-        modulators.lanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], modulator) + static_cast<double> (extraPmOf (*states[v].ab, modulator)));
+    auto& modulatorLanes = modulators.kept->lanes;
+    auto& carrierLanes = carriers.kept->lanes;
 
-    renderWarpedLanes (modulators.lanes, modulators.exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
+    for (int v = 0; v < count; ++v)
+        modulatorLanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], modulator) + static_cast<double> (extraPmOf (*states[v].ab, modulator)));
+
+    renderWarpedLanes (modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
                        modulators.distortedCount, modulators.shifted);
 
     for (int v = 0; v < count; ++v)
     {
         MixState& s = states[v];
-        const float m = modulators.lanes.out[v];
+        const float m = modulatorLanes.out[v];
         outputOf (s, modulator) = m;
-        carriers.lanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], carrier)
-                                                            + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
+        carrierLanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], carrier)
+                                                          + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
     }
 
-    renderWarpedLanes (carriers.lanes, carriers.exponent, carriers.bent, carriers.distorted, count, carriers.bentCount, carriers.distortedCount,
+    renderWarpedLanes (carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount, carriers.distortedCount,
                        carriers.shifted);
 
     for (int v = 0; v < count; ++v)
-        outputOf (states[v], carrier) = carriers.lanes.out[v];
+        outputOf (states[v], carrier) = carrierLanes.out[v];
 
     return true;
 }
 
 // The same for voices that all take one direction of the A/B interaction; false for any other.
-bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
 {
     int bModulatingA = 0;
 
@@ -734,12 +822,28 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
         bModulatingA += states[v].ab->bModulatesA ? 1 : 0;
 
     if (bModulatingA == count)
-        return renderOwnShapeStagesIn<kOscB, kOscA> (voices, states, count, context);
+        return renderOwnShapeStagesIn<kOscB, kOscA> (voices, states, count, context, reads);
 
     if (bModulatingA == 0)
-        return renderOwnShapeStagesIn<kOscA, kOscB> (voices, states, count, context);
+        return renderOwnShapeStagesIn<kOscA, kOscB> (voices, states, count, context, reads);
 
     return false;
+}
+
+// Without the engine's lanes, the reads are filled afresh. Out of line, so that their room
+// stays off the frame of the engine's mixes.
+[[gnu::noinline]] bool renderOwnShapeStagesAfresh (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    dsp::OwnShapeReads reads[2] {};
+    return renderOwnShapeStagesWith (voices, states, count, context, reads);
+}
+
+bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    if (context.lanes == nullptr)
+        return renderOwnShapeStagesAfresh (voices, states, count, context);
+
+    return renderOwnShapeStagesWith (voices, states, count, context, context.lanes->ownShapeReads);
 }
 
 // The modulators of every voice side by side, each modulated only by its extra source; then

@@ -7,6 +7,7 @@
 #include "engine/voice/SynthEngine.h"
 
 #include "RenderTestSupport.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -765,4 +766,117 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
     }
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
+}
+
+// While every voice shapes A and B for itself, the engine keeps their warped lanes between
+// calls, with the bend exponents and read plans the voices' inputs gave. Bit for bit the voices
+// get what lanes filled afresh for every call give, while the bends, scans and syncs move at
+// different paces, a voice jumps to another pitch, two voices trade places, the voices thin
+// out and come back, the A/B interaction turns round and B's bank changes.
+TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
+{
+    const auto frames = makeDefaultBank();
+    context.bankA = frames.get();
+    context.bankB = frames.get();
+    context.shapes = nullptr;
+    set (param::bLevel, 0.5f);
+    set (param::pm, 0.6f);
+    set (param::fm, 0.2f);
+    set (param::aPD, 0.3f);
+    set (param::aAsym, 0.2f);
+    set (param::bSync, 1.7f);
+    set (param::bPD, -0.4f);
+
+    constexpr int kVoices = 5;
+    constexpr int kSamples = 2400;
+    constexpr int kJumpSample = 500;
+    constexpr int kTradeSample = 800;
+    constexpr int kFewSample = 1100;
+    constexpr int kAllSample = 1400;
+    constexpr int kTurnSample = 1700;
+    constexpr int kBankSample = 2000;
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+
+        auto lanes = std::make_unique<dsp::PlainMixLanes>();
+        std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
+        voiceValues.fill (values);
+        std::array<Voice, kVoices> kept;
+        std::array<Voice, kVoices> fresh;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            kept[static_cast<size_t> (v)] = kIdleVoice;
+            kept[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
+            fresh[static_cast<size_t> (v)] = kept[static_cast<size_t> (v)];
+        }
+
+        VoiceMixContext keptContext = context;
+        keptContext.lanes = lanes.get();
+        VoiceMixContext freshContext = context;
+        std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
+        std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
+        int order[kVoices] { 0, 1, 2, 3, 4 };
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            // A's bend moves every sample for voice 0, every fourth for the others, and never
+            // leaves voice 4 bent; A's scan and voice 2's sync move now and then. B's inputs
+            // stand but voice 1's scan, so that its lanes keep what they hold as voices leave.
+            for (int v = 0; v < kVoices; ++v)
+            {
+                auto& own = voiceValues[static_cast<size_t> (v)];
+                const int pace = v == 0 ? 1 : 4;
+                own[param::aBend] = v == 4 ? 0.0f : 0.5f * static_cast<float> ((n / pace + 31 * v) % 50) / 50.0f - 0.2f;
+                own[param::bBend] = 0.1f + 0.05f * static_cast<float> (v);
+                own[param::aScan] = static_cast<float> ((n / 8 + 13 * v) % 40) / 40.0f;
+                own[param::bScan] = v == 1 ? static_cast<float> ((n / 64) % 5) / 5.0f : 0.2f * static_cast<float> (v);
+                own[param::aSync] = v == 2 ? 1.0f + static_cast<float> ((n / 16) % 30) / 10.0f : 2.3f;
+            }
+
+            if (n == kJumpSample)
+            {
+                kept[1].pitch += 7.0;
+                fresh[1].pitch += 7.0;
+            }
+
+            if (n == kTradeSample)
+                std::swap (order[0], order[3]);
+
+            if (n == kTurnSample)
+                for (auto& own : voiceValues)
+                    own[param::route] = 1.0f;
+
+            if (n == kBankSample)
+            {
+                keptContext.bankB = sine.get();
+                freshContext.bankB = sine.get();
+            }
+
+            const int count = n >= kFewSample && n < kAllSample ? 3 : kVoices;
+            Voice* keptVoices[kVoices];
+            Voice* freshVoices[kVoices];
+            const float* parameters[kVoices];
+            const float bends[kVoices] {};
+
+            for (int v = 0; v < count; ++v)
+            {
+                const auto k = static_cast<size_t> (order[v]);
+                keptVoices[v] = &kept[k];
+                freshVoices[v] = &fresh[k];
+                parameters[v] = voiceValues[k].data();
+            }
+
+            float keptMixes[kVoices];
+            float freshMixes[kVoices];
+            renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
+            renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
+
+            for (int v = 0; v < count; ++v)
+                ASSERT_EQ (keptMixes[v], freshMixes[v]) << "voice " << order[v] << ", sample " << n;
+        }
+    }
 }

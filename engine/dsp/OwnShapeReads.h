@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/dsp/WarpedReadLanes.h"
+
+#include <cstdint>
+
+namespace kest::dsp
+{
+// The warped reads of one oscillator while every voice shapes it for itself, lane v for the
+// v-th voice of the mix, kept between internal samples. A lane's phase and shape are written
+// for every read; its bend exponent and read plan are derived again only when what they come
+// from moved: the bend, and the frequency, sync, scan, rate and bank. These are pure functions
+// of those inputs, so a lane may hold them for whichever voice takes it next.
+struct OwnShapeReads
+{
+    static constexpr int kLanes = 8;
+
+    WarpedReadLanes lanes;
+    alignas (32) double exponent[kLanes]; // 0 for a lane that does not bend
+
+    // What each lane's exponent and plan were derived from, bit for bit.
+    alignas (32) std::uint32_t bendBits[kLanes];
+    alignas (32) std::uint64_t frequencyBits[kLanes];
+    alignas (32) std::uint32_t syncBits[kLanes];
+    alignas (32) std::uint32_t scanBits[kLanes];
+
+    // What every lane's plan shares; lanes 0 to keyed - 1 hold what their inputs give.
+    const void* bank;
+    std::int32_t frameCount;
+    std::uint64_t rateBits;
+    std::int32_t keyed;
+};
+} // namespace kest::dsp
