@@ -96,10 +96,11 @@ void finishFilterBank (VoiceFilterBank& bank) noexcept
 {
     static_assert (VoiceFilterBank::kLanes <= 32, "a bit per lane");
     constexpr int kSlots = VoiceFilterBank::kSlots;
-    std::uint32_t slots = 0;
+    static_assert (kSlots == 2 * kBankGroup, "the slots in two groups");
 
-    for (int slot = 0; slot < kSlots; ++slot)
-        slots |= (bank.slotRuns[slot] & 1u) << slot;
+    // A bit for each slot whose block runs: its word is all bits then, so its sign bit is set.
+    const auto runs = [&bank] (int first) noexcept { return _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (bank.slotRuns + first))); };
+    const auto slots = static_cast<std::uint32_t> (runs (0) | runs (kBankGroup) << kBankGroup);
 
     const std::uint32_t drivenLanes = bank.drivenLanes & (slots * 0x010101u);
     const bool avx2 = kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2;
@@ -158,6 +159,30 @@ inline bool beginPaths (Voice& voice, const FilterContext& context, bool (&runni
     return true;
 }
 
+// Smooths the routing of every slot and blends its paths' outputs by it, four slots at a time;
+// the slots that do not run compute what nobody reads.
+void blendRoutings (VoiceFilterBank& bank) noexcept
+{
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    constexpr int kF1 = VoiceFilterBank::kFilter1Lanes * kSlots;
+    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kSlots;
+    constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
+    const __m128 average = _mm_set1_ps (kParallelAverage);
+
+    for (int slot = 0; slot < kSlots; slot += kBankGroup)
+    {
+        __m128 routing = _mm_load_ps (bank.routing + slot);
+        routing = _mm_add_ps (routing, _mm_mul_ps (_mm_sub_ps (_mm_load_ps (bank.routingTarget + slot), routing), _mm_load_ps (bank.routingSmoothing + slot)));
+        _mm_store_ps (bank.routing + slot, routing);
+
+        // Pure series at 0, the average of the two filters at 1, a linear blend between.
+        const __m128 f1 = _mm_load_ps (bank.out + kF1 + slot);
+        const __m128 serial = _mm_load_ps (bank.out + kSerial + slot);
+        const __m128 parallel = _mm_load_ps (bank.out + kParallel + slot);
+        const __m128 blend = _mm_sub_ps (_mm_mul_ps (_mm_add_ps (f1, parallel), average), serial);
+        _mm_store_ps (bank.blended + slot, _mm_add_ps (serial, _mm_mul_ps (blend, routing)));
+    }
+}
 } // namespace
 
 void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
@@ -166,7 +191,6 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
     constexpr int kSlots = VoiceFilterBank::kSlots;
     constexpr int kBankPath[kPathCount] { VoiceFilterBank::kFilter1Lanes, VoiceFilterBank::kSerialFilter2Lanes, VoiceFilterBank::kParallelFilter2Lanes };
     constexpr int kFilter1Lane = VoiceFilterBank::kFilter1Lanes * kSlots;
-    constexpr int kSerialLane = VoiceFilterBank::kSerialFilter2Lanes * kSlots;
     constexpr int kParallelLane = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
 
     std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), 0u);
@@ -210,6 +234,9 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
         }
 
         bank.slotRuns[slot] = ~0u;
+        bank.routing[slot] = voice.filterRouting;
+        bank.routingTarget[slot] = contexts[v].values[param::filterRouting];
+        bank.routingSmoothing[slot] = contexts[v].smoothing;
         bank.input[kFilter1Lane + slot] = x[v];
         bank.input[kParallelLane + slot] = x[v];
         blocks[n] = v;
@@ -221,20 +248,12 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
         return;
 
     finishFilterBank (bank);
+    blendRoutings (bank);
 
     for (int k = 0; k < n; ++k)
     {
-        const int v = blocks[k];
         const int slot = blockSlots[k];
-        Voice& voice = *voices[v];
-        const FilterContext& context = contexts[v];
-        const float f1 = bank.out[kFilter1Lane + slot];
-        const float f2Serial = bank.out[kSerialLane + slot];
-        const float f2Parallel = bank.out[kParallelLane + slot];
-
-        voice.filterRouting += (context.values[param::filterRouting] - voice.filterRouting) * context.smoothing;
-
-        // Pure series at 0, the average of the two filters at 1, a linear blend between.
-        out[v] = f2Serial + ((f1 + f2Parallel) * kParallelAverage - f2Serial) * voice.filterRouting;
+        voices[blocks[k]]->filterRouting = bank.routing[slot];
+        out[blocks[k]] = bank.blended[slot];
     }
 }

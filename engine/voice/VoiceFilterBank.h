@@ -54,6 +54,14 @@ struct VoiceFilterBank
     alignas (32) float input[kLanes] {};
     alignas (32) float shaped[kLanes] {}; // scratch: tanh(driveGain x input)
     alignas (32) float out[kLanes] {};
+
+    // Set for each sample in the slots that run, as their voices' records and contexts have
+    // them: the routing, its target and its smoothing step; blended takes the smoothed routing's
+    // blend of the paths' outputs, routing the smoothed routing.
+    alignas (16) float routing[kSlots] {};
+    alignas (16) float routingTarget[kSlots] {};
+    alignas (16) float routingSmoothing[kSlots] {};
+    alignas (16) float blended[kSlots] {};
 };
 
 // [audio thread] Takes a path's controls from its record, as its beginning left them, and

@@ -202,7 +202,7 @@ struct FilterKernel
         for (int lane = firstLane; lane < firstLane + laneCount; lane += kGroup)
         {
             const __m128 running = _mm_and_ps (_mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (&bank.running[lane]))),
-                                               _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (&bank.slotRuns[lane % VoiceFilterBank::kSlots]))));
+                                               _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (&bank.slotRuns[static_cast<unsigned> (lane) % VoiceFilterBank::kSlots]))));
 
             if (_mm_movemask_ps (running) == 0)
             {
