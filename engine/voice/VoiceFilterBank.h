@@ -82,6 +82,7 @@ void finishFilterBank (VoiceFilterBank& bank) noexcept;
 
 namespace voice_filter_kernels
 {
+// firstLane and laneCount take whole paths.
 void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
 void finishBankAvx2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
 } // namespace voice_filter_kernels

@@ -55,8 +55,119 @@ void finishAvx2 (VoiceFilterLanes& lanes, int count) noexcept
     FilterKernel<FilterAvx2>::finish (lanes, count);
 }
 
+namespace
+{
+// A path's lanes, all its slots: the float work goes eight lanes at a time, the doubles in two
+// halves of four.
+constexpr int kWideGroup = 8;
+static_assert (VoiceFilterBank::kSlots == kWideGroup, "a path fills one wide group");
+
+using WideKernel = FilterKernel<FilterAvx2>;
+
+__m256 joinHalves (__m128 low, __m128 high) noexcept
+{
+    return _mm256_set_m128 (high, low);
+}
+
+// The bank kernel with the float lanes eight wide, lane for lane the arithmetic of
+// FilterKernel::finishBank.
+void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+{
+    const __m256 heardWeight = _mm256_set1_ps (kHeardWeight);
+    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
+
+    for (int lane = firstLane; lane < firstLane + laneCount; lane += kWideGroup)
+    {
+        const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
+        const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
+
+        if (_mm256_movemask_ps (running) == 0)
+        {
+            _mm256_storeu_ps (&bank.out[lane], x);
+            continue;
+        }
+
+        // As driven(): below the smallest drive the input passes unshaped.
+        const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
+        const __m256 shaped = _mm256_div_ps (_mm256_loadu_ps (&bank.shaped[lane]), _mm256_loadu_ps (&bank.driveGainRoot[lane]));
+        const __m256 u = _mm256_blendv_ps (x, shaped, driven);
+
+        __m128 responses[4][2]; // low-pass 12, high-pass 12, band-pass, notch; by half
+
+        for (int half = 0; half < 2; ++half)
+        {
+            const int l = lane + half * kGroup;
+            const __m128 halfRunning = half == 0 ? _mm256_castps256_ps128 (running) : _mm256_extractf128_ps (running, 1);
+            const __m128 halfU = half == 0 ? _mm256_castps256_ps128 (u) : _mm256_extractf128_ps (u, 1);
+            const __m256d run = FilterAvx2::widen (halfRunning);
+            const __m256d s1 = FilterAvx2::loadD (&bank.state1[0][l]);
+            const __m256d s2 = FilterAvx2::loadD (&bank.state2[0][l]);
+            const auto r = WideKernel::step (FilterAvx2::toDouble (halfU), s1, s2, FilterAvx2::loadD (&bank.g[l]), FilterAvx2::loadD (&bank.gPlusK[l]),
+                                             FilterAvx2::loadD (&bank.divisor[l]));
+            FilterAvx2::storeD (&bank.state1[0][l], FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, r.next1), s1));
+            FilterAvx2::storeD (&bank.state2[0][l], FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, r.next2), s2));
+
+            responses[0][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.lowPass));
+            responses[1][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.highPass));
+            responses[2][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass)));
+            responses[3][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::addD (r.lowPass, r.highPass)));
+        }
+
+        __m256 w[VoiceFilterBank::kTypeCount];
+
+        for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
+            w[t] = _mm256_loadu_ps (&bank.weights[t][lane]);
+
+        // The 24 dB types' stages only where their types are heard at all, four lanes at a time.
+        const __m256 lowPass24Heard = _mm256_and_ps (running, _mm256_cmp_ps (w[kLowPass24], heardWeight, _CMP_GT_OS));
+        const __m256 highPass24Heard = _mm256_and_ps (running, _mm256_cmp_ps (w[kHighPass24], heardWeight, _CMP_GT_OS));
+        __m256 lowPass24 = _mm256_setzero_ps();
+        __m256 highPass24 = _mm256_setzero_ps();
+
+        if (_mm256_movemask_ps (_mm256_or_ps (lowPass24Heard, highPass24Heard)) != 0)
+        {
+            __m128 low[2] { _mm_setzero_ps(), _mm_setzero_ps() };
+            __m128 high[2] { _mm_setzero_ps(), _mm_setzero_ps() };
+
+            for (int half = 0; half < 2; ++half)
+            {
+                const int l = lane + half * kGroup;
+                const __m128 lowHeard = half == 0 ? _mm256_castps256_ps128 (lowPass24Heard) : _mm256_extractf128_ps (lowPass24Heard, 1);
+                const __m128 highHeard = half == 0 ? _mm256_castps256_ps128 (highPass24Heard) : _mm256_extractf128_ps (highPass24Heard, 1);
+
+                if (_mm_movemask_ps (lowHeard) != 0)
+                    low[half] = WideKernel::bankExtraStage (bank, l, 1, lowHeard, responses[0][half], true);
+
+                if (_mm_movemask_ps (highHeard) != 0)
+                    high[half] = WideKernel::bankExtraStage (bank, l, 2, highHeard, responses[1][half], false);
+            }
+
+            lowPass24 = joinHalves (low[0], low[1]);
+            highPass24 = joinHalves (high[0], high[1]);
+        }
+
+        const __m256 lowPass12 = joinHalves (responses[0][0], responses[0][1]);
+        const __m256 highPass12 = joinHalves (responses[1][0], responses[1][1]);
+        const __m256 bandPass = joinHalves (responses[2][0], responses[2][1]);
+        const __m256 notch = joinHalves (responses[3][0], responses[3][1]);
+
+        // The blend in its order: the 24 dB low-pass first, then by type number.
+        __m256 y = _mm256_mul_ps (w[1], lowPass24);
+        y = _mm256_add_ps (y, _mm256_mul_ps (w[0], lowPass12));
+        y = _mm256_add_ps (y, _mm256_mul_ps (w[2], highPass12));
+        y = _mm256_add_ps (y, _mm256_mul_ps (w[3], highPass24));
+        y = _mm256_add_ps (y, _mm256_mul_ps (w[4], bandPass));
+        y = _mm256_add_ps (y, _mm256_mul_ps (w[5], notch));
+        y = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (y, _mm256_loadu_ps (&bank.compensation[lane])), _mm256_set1_ps (-kLimit)), _mm256_set1_ps (kLimit));
+
+        const __m256 filtered = _mm256_add_ps (x, _mm256_mul_ps (_mm256_sub_ps (y, x), _mm256_loadu_ps (&bank.mix[lane])));
+        _mm256_storeu_ps (&bank.out[lane], _mm256_blendv_ps (x, filtered, running));
+    }
+}
+} // namespace
+
 void finishBankAvx2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
 {
-    FilterKernel<FilterAvx2>::finishBank (bank, firstLane, laneCount);
+    finishBankWide (bank, firstLane, laneCount);
 }
 } // namespace voice_filter_kernels
