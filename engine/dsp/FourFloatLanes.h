@@ -14,6 +14,8 @@ struct FourFloatLanes
 {
     using F = __m128;
 
+    static constexpr int kAllLanes = 0xF; // maskF with every lane set
+
     static F loadF (const float* p) noexcept { return _mm_loadu_ps (p); }
     static void storeF (float* p, F x) noexcept { _mm_storeu_ps (p, x); }
     static F setF (float x) noexcept { return _mm_set1_ps (x); }

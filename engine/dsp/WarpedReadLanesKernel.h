@@ -69,21 +69,25 @@ struct Kernel
         return V::andD (V::andD (V::geD (wrapped, zero), V::ltD (wrapped, one)), wrapped);
     }
 
-    // The fold's triangle phase wrap, in single precision. A phase inside [0, 1) is its own
-    // fractional part but for a zero's sign, which the triangle does not see.
-    static F wrapFoldPhase (F q) noexcept
+    // The fold of y by amount fold into out, in W's float lanes (these four, or more where the
+    // set has wider registers): the triangle phase, wrapped like the scalar fold's, then the
+    // triangle. A phase inside [0, 1) is its own fractional part but for a zero's sign, which
+    // the triangle does not see.
+    template <typename W>
+    static void foldInto (float* out, typename W::F y, typename W::F fold) noexcept
     {
-        const F zero = V::setF (0.0f);
-        const F one = V::setF (1.0f);
+        using G = typename W::F;
+        const G zero = W::setF (0.0f);
+        const G one = W::setF (1.0f);
+        G q = W::mulF (W::addF (W::mulF (y, W::addF (fold, one)), one), W::setF (0.25f));
 
-        if constexpr (! V::kOneStepFloor)
+        if (W::kOneStepFloor || W::maskF (W::andF (W::geF (q, zero), W::ltF (q, one))) != W::kAllLanes)
         {
-            if (V::maskF (V::andF (V::geF (q, zero), V::ltF (q, one))) == kAllLanes)
-                return q;
+            const G wrapped = W::subF (q, W::floorF (q));
+            q = W::andF (W::andF (W::geF (wrapped, zero), W::ltF (wrapped, one)), wrapped);
         }
 
-        const F wrapped = V::subF (q, V::floorF (q));
-        return V::andF (V::andF (V::geF (wrapped, zero), V::ltF (wrapped, one)), wrapped);
+        W::storeF (out, W::subF (one, W::mulF (W::setF (4.0f), W::absF (W::subF (q, W::setF (0.5f))))));
     }
 
     static void warp (WarpedReadLanes& lanes, int count) noexcept
@@ -164,28 +168,29 @@ struct Kernel
     // read adds +0 to settle a zero's sign between its shortened and full blends; here the
     // fold alone takes the result, and it scales it and adds 1 before anything else, which
     // gives the same whatever the zero's sign, so the lanes leave the addition out.
-    template <typename Read>
-    static F blend (const Read& read, F u, F w) noexcept
+    template <typename W, typename Read>
+    static typename W::F blend (const Read& read, typename W::F u, typename W::F w) noexcept
     {
-        const F zero = V::setF (0.0f);
-        const F one = V::setF (1.0f);
-        const bool singleFrame = V::maskF (V::eqF (u, zero)) == kAllLanes;
-        const bool singleLevel = V::maskF (V::eqF (w, zero)) == kAllLanes;
-        const F lowerA = read (0);
+        using G = typename W::F;
+        const G zero = W::setF (0.0f);
+        const G one = W::setF (1.0f);
+        const bool singleFrame = W::maskF (W::eqF (u, zero)) == W::kAllLanes;
+        const bool singleLevel = W::maskF (W::eqF (w, zero)) == W::kAllLanes;
+        const G lowerA = read (0);
 
         if (singleFrame && singleLevel)
             return lowerA;
 
         if (singleFrame)
-            return V::addF (V::mulF (V::subF (one, w), lowerA), V::mulF (w, read (2)));
+            return W::addF (W::mulF (W::subF (one, w), lowerA), W::mulF (w, read (2)));
 
         if (singleLevel)
-            return V::addF (V::mulF (V::subF (one, u), lowerA), V::mulF (u, read (1)));
+            return W::addF (W::mulF (W::subF (one, u), lowerA), W::mulF (u, read (1)));
 
-        const F oneMinusU = V::subF (one, u);
-        const F lower = V::addF (V::mulF (oneMinusU, lowerA), V::mulF (u, read (1)));
-        const F upper = V::addF (V::mulF (u, read (3)), V::mulF (oneMinusU, read (2)));
-        return V::addF (V::mulF (lower, V::subF (one, w)), V::mulF (upper, w));
+        const G oneMinusU = W::subF (one, u);
+        const G lower = W::addF (W::mulF (oneMinusU, lowerA), W::mulF (u, read (1)));
+        const G upper = W::addF (W::mulF (u, read (3)), W::mulF (oneMinusU, read (2)));
+        return W::addF (W::mulF (lower, W::subF (one, w)), W::mulF (upper, w));
     }
 
     // The blend for a group in which some lane stands at a table's last index and reads its
@@ -209,65 +214,73 @@ struct Kernel
             return V::addF (V::mulF (oneMinusT, V::loadF (first)), V::mulF (t, V::loadF (second)));
         };
 
-        return blend (read, u, w);
+        return blend<V> (read, u, w);
+    }
+
+    // The distortion's shift, then the read's wrap, for the four lanes from lane.
+    static D readPhase (const WarpedReadLanes& lanes, int lane, F distortion, F distortionSet) noexcept
+    {
+        D p = V::loadD (&lanes.phase[lane]);
+
+        if (V::maskF (distortionSet) != 0)
+        {
+            const D shift = V::mulD (V::mulD (V::setD (0.45), V::toDouble (distortion)), V::loadD (&lanes.sine[lane]));
+            p = V::selectD (V::widen (distortionSet), V::addD (p, shift), p);
+        }
+
+        return wrapReadPhase (p);
+    }
+
+    // Whether some lane's index is the table's last, whose second sample is the table's first.
+    static bool atTableEnd (__m128i whole) noexcept
+    {
+        return _mm_movemask_epi8 (_mm_cmpeq_epi32 (whole, _mm_set1_epi32 (kLastIndex))) != 0;
+    }
+
+    // The distortion, the read and the fold of the four lanes from lane.
+    static void readGroup (WarpedReadLanes& lanes, int lane) noexcept
+    {
+        const F one = V::setF (1.0f);
+        const F distortion = V::loadF (&lanes.distortion[lane]);
+        const D position = V::mulD (readPhase (lanes, lane, distortion, V::neF (distortion, V::setF (0.0f))), V::setD (kFrameSize));
+        const __m128i whole = V::truncate (position);
+        const F t = V::toFloat (V::subD (position, V::toDouble (whole)));
+        const F oneMinusT = V::subF (one, t);
+        const F u = V::loadF (&lanes.frameWeight[lane]);
+        const F w = V::loadF (&lanes.levelWeight[lane]);
+        F y;
+
+        if (! atTableEnd (whole))
+        {
+            // Each lane's index taken once into a register, for every table's pair loads.
+            const std::ptrdiff_t i0 = V::template laneI<0> (whole);
+            const std::ptrdiff_t i1 = V::template laneI<1> (whole);
+            const std::ptrdiff_t i2 = V::template laneI<2> (whole);
+            const std::ptrdiff_t i3 = V::template laneI<3> (whole);
+
+            const auto read = [&] (int table) noexcept {
+                const float* const* tables = &lanes.tables[table][lane];
+                const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[0] + i0)), pairAt (tables[1] + i1));
+                const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[2] + i2)), pairAt (tables[3] + i3));
+                const F s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
+                const F s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+                return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
+            };
+
+            y = blend<V> (read, u, w);
+        }
+        else
+        {
+            y = blendAtTableEnd (lanes, lane, whole, t, oneMinusT, u, w);
+        }
+
+        foldInto<V> (&lanes.out[lane], y, V::loadF (&lanes.fold[lane]));
     }
 
     static void read (WarpedReadLanes& lanes, int count) noexcept
     {
-        const F zero = V::setF (0.0f);
-        const F one = V::setF (1.0f);
-        const __m128i lastIndex = _mm_set1_epi32 (kLastIndex);
-
         for (int lane = 0; lane < count; lane += kGroup)
-        {
-            D p = V::loadD (&lanes.phase[lane]);
-            const F distortion = V::loadF (&lanes.distortion[lane]);
-            const F distortionSet = V::neF (distortion, zero);
-
-            if (V::maskF (distortionSet) != 0)
-            {
-                const D shift = V::mulD (V::mulD (V::setD (0.45), V::toDouble (distortion)), V::loadD (&lanes.sine[lane]));
-                p = V::selectD (V::widen (distortionSet), V::addD (p, shift), p);
-            }
-
-            p = wrapReadPhase (p);
-
-            const D position = V::mulD (p, V::setD (kFrameSize));
-            const __m128i whole = V::truncate (position);
-            const F t = V::toFloat (V::subD (position, V::toDouble (whole)));
-            const F oneMinusT = V::subF (one, t);
-            const F u = V::loadF (&lanes.frameWeight[lane]);
-            const F w = V::loadF (&lanes.levelWeight[lane]);
-            F y;
-
-            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (whole, lastIndex)) == 0)
-            {
-                // Each lane's index taken once into a register, for every table's pair loads.
-                const std::ptrdiff_t i0 = V::template laneI<0> (whole);
-                const std::ptrdiff_t i1 = V::template laneI<1> (whole);
-                const std::ptrdiff_t i2 = V::template laneI<2> (whole);
-                const std::ptrdiff_t i3 = V::template laneI<3> (whole);
-
-                const auto read = [&] (int table) noexcept {
-                    const float* const* tables = &lanes.tables[table][lane];
-                    const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[0] + i0)), pairAt (tables[1] + i1));
-                    const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[2] + i2)), pairAt (tables[3] + i3));
-                    const F s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
-                    const F s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
-                    return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
-                };
-
-                y = blend (read, u, w);
-            }
-            else
-            {
-                y = blendAtTableEnd (lanes, lane, whole, t, oneMinusT, u, w);
-            }
-
-            // The fold's triangle phase, wrapped like the scalar fold's.
-            const F q = wrapFoldPhase (V::mulF (V::addF (V::mulF (y, V::addF (V::loadF (&lanes.fold[lane]), one)), one), V::setF (0.25f)));
-            V::storeF (&lanes.out[lane], V::subF (one, V::mulF (V::setF (4.0f), V::absF (V::subF (q, V::setF (0.5f))))));
-        }
+            readGroup (lanes, lane);
     }
 };
 } // namespace
