@@ -276,6 +276,19 @@ forcedinline float stepLfo (Voice& voice,
     advanceLfoPhase<lfo> (voice, ownPhase, l, clocks.lfoClockedHz[lfo], rate);
     return value;
 }
+
+// The three LFOs of a voice that the lanes do not take, one after the other. Out of line: the
+// loop that hands the other voices to the lanes keeps its registers.
+[[gnu::noinline]] void stepLfosOneByOne (Voice& voice, ModulationFrame& frame, ModulationSettings& settings, const ModulationClockTick& clocks,
+                                         const kest::Breakpoints (&contours)[SynthEngine::kLfoCount],
+                                         const float (&tables)[SynthEngine::kLfoCount][SynthEngine::kLfoTablePoints],
+                                         float (&lastPhases)[SynthEngine::kLfoCount], std::uint32_t reads) noexcept
+{
+    const double rate = settings.rate;
+    frame.lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], tables[0], lastPhases[0], reads);
+    frame.lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], tables[1], lastPhases[1], reads);
+    frame.lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], tables[2], lastPhases[2], reads);
+}
 } // namespace
 
 namespace
@@ -341,10 +354,12 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
                                         std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames) noexcept
 {
     jassert (count <= kVoiceCount);
-    std::uint32_t voiceReads[kVoiceCount];
+
+    // The sources voice k reads: every one for the voice shown. Taken where the LFOs' values
+    // are kept apart, which lanes reading every LFO never need.
+    const auto readsOf = [stepping, shown, reads] (int k) { return stepping[k] == shown ? kEverySource : reads; };
 
     // The voices whose LFOs all take the lanes, and the others, each LFO on its own.
-    const double rate = settings.rate;
     const bool lanesTaken = lfoTakesLanes (settings.lfos[0], contours[0], clocks.lfoClockedHz[0])
                          && lfoTakesLanes (settings.lfos[1], contours[1], clocks.lfoClockedHz[1])
                          && lfoTakesLanes (settings.lfos[2], contours[2], clocks.lfoClockedHz[2]);
@@ -362,7 +377,6 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         frame.ampEnvelope = voice.ampEnvelope.output;
         frame.modEnvelope1 = voice.modEnvelope1.output;
         frame.modEnvelope2 = voice.modEnvelope2.output;
-        voiceReads[k] = &voice == shown ? kEverySource : reads;
 
         if (lanesTaken && ! lfoRatesRouted (voice))
         {
@@ -372,9 +386,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             continue;
         }
 
-        frame.lfo1 = stepLfo<0> (voice, settings.lfos[0], clocks, rate, contours[0], lfoTables[0], lastLfoPhase[0], voiceReads[k]);
-        frame.lfo2 = stepLfo<1> (voice, settings.lfos[1], clocks, rate, contours[1], lfoTables[1], lastLfoPhase[1], voiceReads[k]);
-        frame.lfo3 = stepLfo<2> (voice, settings.lfos[2], clocks, rate, contours[2], lfoTables[2], lastLfoPhase[2], voiceReads[k]);
+        stepLfosOneByOne (voice, frame, settings, clocks, contours, lfoTables, lastLfoPhase, readsOf (k));
         lastInLanes = -1;
     }
 
@@ -402,15 +414,16 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         for (int n = 0; n < laneCount; ++n)
         {
             const int k = laneVoices[n];
-            setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : voiceReads[k]);
+            setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : readsOf (k));
         }
 
         for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
         {
             const int k = laneVoices[n];
-            finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], frames[k], voiceReads[k]);
-            finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], frames[k], voiceReads[k]);
-            finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], frames[k], voiceReads[k]);
+            const std::uint32_t voiceReads = readsOf (k);
+            finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], frames[k], voiceReads);
+            finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], frames[k], voiceReads);
+            finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], frames[k], voiceReads);
         }
 
         // The phases shown are the last voice's.
