@@ -285,12 +285,7 @@ bool prepareSettingsAndFrames (SynthEngine& engine, bool parametersMoved, const 
 [[gnu::noinline]] void filterSoundingVoices (SynthEngine& engine, Voice* const* sounding, const float* const* voiceParameters, const float* voiceMixes,
                                              int count, double rate, float smoothing, float* out) noexcept
 {
-    FilterContext contexts[SynthEngine::kVoiceCount];
-
-    for (int k = 0; k < count; ++k)
-        contexts[k] = { voiceParameters[k], static_cast<float> (sounding[k]->pitch), rate, smoothing };
-
-    processFilterBank (sounding, voiceMixes, contexts, count, out, engine.filterBank, engine.voices);
+    processFilterBank (sounding, voiceMixes, voiceParameters, rate, smoothing, count, out, engine.filterBank, engine.voices);
 }
 
 // The frames the voices step in one internal sample, each written before it is read. Left

@@ -135,9 +135,12 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
         && last.rateBits == std::bit_cast<std::uint64_t> (context.rate);
 }
 
-// Begins the three paths of a voice, running[p] telling which filter.
-void beginPathsAnew (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
+// Begins the three paths of a voice, running[p] telling which filter. Out of the bank's loop,
+// which mostly finds the inputs repeated: taking the context's parts, it leaves the loop's
+// context in registers.
+[[gnu::noinline]] void beginPathsAnew (Voice& voice, const float* values, float pitch, double rate, float smoothing, bool (&running)[kPathCount]) noexcept
 {
+    const FilterContext context { values, pitch, rate, smoothing };
     beginEveryPath (voice, context, blockInputs (context), running);
 }
 
@@ -155,7 +158,7 @@ inline bool beginPaths (Voice& voice, const FilterContext& context, bool (&runni
         return false;
     }
 
-    beginPathsAnew (voice, context, running);
+    beginPathsAnew (voice, context.values, context.pitch, context.rate, context.smoothing, running);
     return true;
 }
 
@@ -183,9 +186,10 @@ void blendRoutings (VoiceFilterBank& bank) noexcept
         _mm_store_ps (bank.blended + slot, _mm_add_ps (serial, _mm_mul_ps (blend, routing)));
     }
 }
-} // namespace
 
-void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
+// processFilterBank with voice v's context from contextOf (v).
+template <typename ContextOf>
+void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
 {
     static_assert (VoiceFilterBank::kPaths == kPathCount && kMaxVoices <= VoiceFilterBank::kSlots);
     constexpr int kSlots = VoiceFilterBank::kSlots;
@@ -200,15 +204,19 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
 
     for (int v = 0; v < count; ++v)
     {
-        out[v] = x[v];
         Voice& voice = *voices[v];
+        const FilterContext context = contextOf (v);
 
-        if (! filterBlockRuns (voice, contexts[v].values))
+        // The voices whose blocks run take their outputs once the bank has finished.
+        if (! filterBlockRuns (voice, context.values))
+        {
+            out[v] = x[v];
             continue;
+        }
 
         const int slot = static_cast<int> (voices[v] - slots);
         bool running[kPathCount];
-        bool began = beginPaths (voice, contexts[v], running);
+        bool began = beginPaths (voice, context, running);
 
         // A voice new to the bank (started, stolen or reset since) brings its states along.
         if (! voice.filtersInBank)
@@ -235,8 +243,8 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
 
         bank.slotRuns[slot] = ~0u;
         bank.routing[slot] = voice.filterRouting;
-        bank.routingTarget[slot] = contexts[v].values[param::filterRouting];
-        bank.routingSmoothing[slot] = contexts[v].smoothing;
+        bank.routingTarget[slot] = context.values[param::filterRouting];
+        bank.routingSmoothing[slot] = context.smoothing;
         bank.input[kFilter1Lane + slot] = x[v];
         bank.input[kParallelLane + slot] = x[v];
         blocks[n] = v;
@@ -256,4 +264,17 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
         voices[blocks[k]]->filterRouting = bank.routing[slot];
         out[blocks[k]] = bank.blended[slot];
     }
+}
+} // namespace
+
+void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
+{
+    filterBank (voices, x, [contexts] (int v) noexcept { return contexts[v]; }, count, out, bank, slots);
+}
+
+void processFilterBank (Voice* const* voices, const float* x, const float* const* values, double rate, float smoothing, int count, float* out, VoiceFilterBank& bank,
+                        const Voice* slots) noexcept
+{
+    const auto contextOf = [=] (int v) noexcept { return FilterContext { values[v], static_cast<float> (voices[v]->pitch), rate, smoothing }; };
+    filterBank (voices, x, contextOf, count, out, bank, slots);
 }

@@ -84,3 +84,8 @@ struct VoiceFilterBank;
 // states, which stay in the bank while the voice sounds (and are taken from its record again
 // once the voice is started or reset).
 void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept;
+
+// [audio thread] The same, voice v's context taking values[v], the voice's own pitch, rate and
+// smoothing, as the render hands them over.
+void processFilterBank (Voice* const* voices, const float* x, const float* const* values, double rate, float smoothing, int count, float* out, VoiceFilterBank& bank,
+                        const Voice* slots) noexcept;
