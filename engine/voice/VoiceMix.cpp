@@ -584,12 +584,15 @@ struct OwnShapeLanes
     bool shifted;
 };
 
-// The warps each lane of a group of four sets, one bit per lane; set is what a warp that is
+// The warps each lane of a group of four sets, one bit per lane; off is what a warp that is
 // off holds.
-forcedinline unsigned warpBits (const float* lanes, float off) noexcept
+forcedinline unsigned warpBits (__m128 lanes, float off) noexcept
 {
-    return static_cast<unsigned> (_mm_movemask_ps (_mm_cmpneq_ps (_mm_load_ps (lanes), _mm_set1_ps (off))));
+    return static_cast<unsigned> (_mm_movemask_ps (_mm_cmpneq_ps (lanes, _mm_set1_ps (off))));
 }
+
+// What a lane past the last voice reads for its shape inputs, from scan to distortion: no warp.
+constexpr float kUnwarpedShapeRow[] { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 
 // How many of up to eight lanes a mask marks. The baseline instruction set counts bits only
 // by a library call, which costs more than a look-up.
@@ -635,29 +638,13 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
                                    unsigned& distortedBits) noexcept
 {
     constexpr auto row = oscillatorParameters[static_cast<size_t> (osc)];
+
+    // The shape inputs lie side by side in the values, from scan to distortion, so that four
+    // voices' inputs load as four rows and turn into the lanes' columns.
+    static_assert (row.bend == row.scan + 1 && row.asymmetry == row.scan + 2 && row.sync == row.scan + 3 && row.fold == row.scan + 4
+                   && row.phaseDistortion == row.scan + 5);
+
     auto& lanes = own.kept->lanes;
-
-    for (int v = 0; v < count; ++v)
-    {
-        const float* values = states[v].values;
-        bend[v] = values[row.bend];
-        lanes.asymmetry[v] = values[row.asymmetry];
-        lanes.sync[v] = values[row.sync];
-        lanes.distortion[v] = values[row.phaseDistortion];
-        lanes.fold[v] = values[row.fold];
-        scan[v] = values[row.scan];
-    }
-
-    // The lanes up to a whole group hold no warp, as the read's own padding has it.
-    for (int v = count; v % 4 != 0; ++v)
-    {
-        bend[v] = 0.0f;
-        scan[v] = 0.0f;
-        lanes.asymmetry[v] = 0.0f;
-        lanes.sync[v] = 1.0f;
-        lanes.distortion[v] = 0.0f;
-    }
-
     unsigned shiftedBits = 0;
     unsigned warpedBits = 0;
     bentBits = 0;
@@ -665,10 +652,36 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
 
     for (int g = 0; g < count; g += 4)
     {
-        const unsigned b = warpBits (bend + g, 0.0f);
-        const unsigned a = warpBits (&lanes.asymmetry[g], 0.0f);
-        const unsigned y = warpBits (&lanes.sync[g], 1.0f);
-        const unsigned d = warpBits (&lanes.distortion[g], 0.0f);
+        // The lanes up to a whole group hold no warp, as the read's own padding has it.
+        const float* rows[4];
+
+        for (int k = 0; k < 4; ++k)
+            rows[k] = g + k < count ? states[g + k].values + row.scan : kUnwarpedShapeRow;
+
+        __m128 scans = _mm_loadu_ps (rows[0]);
+        __m128 bends = _mm_loadu_ps (rows[1]);
+        __m128 asymmetries = _mm_loadu_ps (rows[2]);
+        __m128 syncs = _mm_loadu_ps (rows[3]);
+        _MM_TRANSPOSE4_PS (scans, bends, asymmetries, syncs);
+
+        // The fold and the distortion, the last two of each row.
+        const auto lastTwo = [] (const float* r) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (r + 4)); };
+        const __m128 firstPair = _mm_unpacklo_ps (lastTwo (rows[0]), lastTwo (rows[1]));  // fold 0, fold 1, distortion 0, distortion 1
+        const __m128 secondPair = _mm_unpacklo_ps (lastTwo (rows[2]), lastTwo (rows[3])); // the same for lanes 2 and 3
+        const __m128 folds = _mm_movelh_ps (firstPair, secondPair);
+        const __m128 distortions = _mm_movehl_ps (secondPair, firstPair);
+
+        _mm_store_ps (scan + g, scans);
+        _mm_store_ps (bend + g, bends);
+        _mm_store_ps (&lanes.asymmetry[g], asymmetries);
+        _mm_store_ps (&lanes.sync[g], syncs);
+        _mm_store_ps (&lanes.fold[g], folds);
+        _mm_store_ps (&lanes.distortion[g], distortions);
+
+        const unsigned b = warpBits (bends, 0.0f);
+        const unsigned a = warpBits (asymmetries, 0.0f);
+        const unsigned y = warpBits (syncs, 1.0f);
+        const unsigned d = warpBits (distortions, 0.0f);
         bentBits |= b << g;
         distortedBits |= d << g;
         shiftedBits |= (a | y) << g;
