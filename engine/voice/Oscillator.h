@@ -10,9 +10,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 
 // The parameters one wavetable oscillator reads, by index. A and B always run; C to F have an
 // enabled switch that fades them in and out.
@@ -155,6 +158,78 @@ forcedinline void takeReadPlan (kest::dsp::WarpedReadLanes& lanes, int w, const 
     lanes.tables[1][w] = plan.lowerB;
     lanes.tables[2][w] = plan.upperA;
     lanes.tables[3][w] = plan.upperB;
+}
+
+// Lanes g to g + 3 of the warped reads take the read plans of four scans and band-limit levels
+// in one bank, side by side in vector registers: bit for bit the plan makeReadPlan gives, with
+// its left-out tables naming the lower frame A's as cachedReadPlan has them. The clamps and
+// the index arithmetic are makeReadPlan's, in its order.
+forcedinline void takeReadPlanGroup (kest::dsp::WarpedReadLanes& lanes, int g, const kest::Bank& bank, const float* scan, const float* level) noexcept
+{
+    constexpr int lastLevel = kest::Bank::kLevelCount - 1;
+    constexpr int tableShift = 12;
+    static_assert (sizeof (bank.levels[0][0]) == std::size_t { 1 } << tableShift);
+
+    const int lastFrame = std::clamp (bank.frameCount, 1, kest::Bank::kMaxFrames) - 1;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i one = _mm_set1_epi32 (1);
+
+    // Written so that NaN lands on the lower bound, as the scalar plan has it: a NaN fails the
+    // comparison, and the mask clears whatever the minimum made of it.
+    const auto clampTo = [zero] (__m128 x, float upper) noexcept { return _mm_and_ps (_mm_cmpgt_ps (x, zero), _mm_min_ps (x, _mm_set1_ps (upper))); };
+    const auto minIndex = [] (__m128i a, __m128i b) noexcept
+    {
+        const __m128i aLarger = _mm_cmpgt_epi32 (a, b);
+        return _mm_or_si128 (_mm_and_si128 (aLarger, b), _mm_andnot_si128 (aLarger, a));
+    };
+
+    const __m128 q = _mm_mul_ps (_mm_set1_ps (static_cast<float> (lastFrame)), clampTo (_mm_loadu_ps (scan), 1.0f));
+    const __m128i frameA = _mm_cvttps_epi32 (q);
+    const __m128i frameB = minIndex (_mm_add_epi32 (frameA, one), _mm_set1_epi32 (lastFrame));
+
+    const __m128 l = clampTo (_mm_loadu_ps (level), static_cast<float> (lastLevel));
+    const __m128i levelA = _mm_cvttps_epi32 (l);
+    const __m128i levelB = minIndex (_mm_add_epi32 (levelA, one), _mm_set1_epi32 (lastLevel));
+
+    const __m128 u = _mm_sub_ps (q, _mm_cvtepi32_ps (frameA));
+    const __m128 w = _mm_sub_ps (l, _mm_cvtepi32_ps (levelA));
+    _mm_storeu_ps (&lanes.frameWeight[g], u);
+    _mm_storeu_ps (&lanes.levelWeight[g], w);
+
+    // A table's offset in bytes from the bank's first level sample: (frame * levels + level)
+    // tables, frame * 10 taken as frame * 8 + frame * 2.
+    const auto offset = [] (__m128i frame, __m128i levelIndex) noexcept
+    {
+        const __m128i index = _mm_add_epi32 (_mm_add_epi32 (_mm_slli_epi32 (frame, 3), _mm_slli_epi32 (frame, 1)), levelIndex);
+        return _mm_slli_epi32 (index, tableShift);
+    };
+    static_assert (kest::Bank::kLevelCount == 10);
+
+    const __m128i singleFrame = _mm_castps_si128 (_mm_cmpeq_ps (u, zero));
+    const __m128i singleLevel = _mm_castps_si128 (_mm_cmpeq_ps (w, zero));
+    const auto either = [] (__m128i mask, __m128i whenSet, __m128i otherwise) noexcept
+    {
+        return _mm_or_si128 (_mm_and_si128 (mask, whenSet), _mm_andnot_si128 (mask, otherwise));
+    };
+
+    const __m128i lowerA = offset (frameA, levelA);
+    const __m128i offsets[kest::dsp::WarpedReadLanes::kTables] {
+        lowerA,
+        either (singleFrame, lowerA, offset (frameB, levelA)),
+        either (singleLevel, lowerA, offset (frameA, levelB)),
+        either (_mm_or_si128 (singleFrame, singleLevel), lowerA, offset (frameB, levelB)),
+    };
+
+    // The offsets, never negative, widen to pointers two lanes at a time.
+    const __m128i base = _mm_set1_epi64x (static_cast<long long> (reinterpret_cast<std::uintptr_t> (&bank.levels[0][0][0])));
+
+    for (int t = 0; t < kest::dsp::WarpedReadLanes::kTables; ++t)
+    {
+        const __m128i low = _mm_add_epi64 (base, _mm_unpacklo_epi32 (offsets[t], _mm_setzero_si128()));
+        const __m128i high = _mm_add_epi64 (base, _mm_unpackhi_epi32 (offsets[t], _mm_setzero_si128()));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (&lanes.tables[t][g]), low);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (&lanes.tables[t][g + 2]), high);
+    }
 }
 
 // Lane w of the warped reads takes read r's wrapped phase, its shape and the read plan its

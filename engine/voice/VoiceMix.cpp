@@ -735,16 +735,14 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     for (int v = count; v % 4 != 0; ++v)
         frequency[v] = 0.0;
 
-    // Four lanes compared at once: nearly every lane keeps its plan, and many their exponent.
+    // Four lanes compared at once: nearly every lane keeps its level, and many their exponent.
     unsigned bendStands = 0;
-    unsigned planStands = 0;
+    unsigned levelStands = 0;
 
     for (int g = 0; g < count; g += 4)
     {
         bendStands |= sameBits (bend + g, &kept.bendBits[g]) << g;
-        planStands |= (sameWideBits (frequency + g, &kept.frequencyBits[g]) & sameBits (&lanes.sync[g], &kept.syncBits[g])
-                       & sameBits (scan + g, &kept.scanBits[g]))
-                      << g;
+        levelStands |= (sameWideBits (frequency + g, &kept.frequencyBits[g]) & sameBits (&lanes.sync[g], &kept.syncBits[g])) << g;
     }
 
     const unsigned all = (1u << count) - 1u;
@@ -757,15 +755,26 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         kept.exponent[v] = ((bentBits >> v) & 1u) != 0 ? static_cast<double> (cachedBendExponent (voices[v]->shapeCaches[osc], bend[v])) : 0.0;
     }
 
-    for (unsigned moved = all & ~(planStands & held); moved != 0; moved &= moved - 1u)
+    for (unsigned moved = all & ~(levelStands & held); moved != 0; moved &= moved - 1u)
     {
         const int v = std::countr_zero (moved);
-        Voice& voice = *voices[v];
-        const float level = cachedBandLimitLevel (voice.levelCaches[osc], frequency[v], lanes.sync[v], rate);
-        takeReadPlan (lanes, v, cachedReadPlan (voice.shapeCaches[osc], bank, scan[v], level));
+        kept.level[v] = cachedBandLimitLevel (voices[v]->levelCaches[osc], frequency[v], lanes.sync[v], rate);
         kept.frequencyBits[v] = std::bit_cast<std::uint64_t> (frequency[v]);
         kept.syncBits[v] = std::bit_cast<std::uint32_t> (lanes.sync[v]);
-        kept.scanBits[v] = std::bit_cast<std::uint32_t> (scan[v]);
+    }
+
+    // A moving scan moves the plans of most groups: a group takes all four anew, in vector
+    // registers, which gives a standing lane what it holds.
+    for (int g = 0; g < count; g += 4)
+    {
+        const unsigned planStands = sameBits (scan + g, &kept.scanBits[g]) & sameBits (&kept.level[g], &kept.levelBits[g]) & (held >> g);
+
+        if ((~planStands & (all >> g) & 0xfu) == 0)
+            continue;
+
+        takeReadPlanGroup (lanes, g, bank, scan + g, &kept.level[g]);
+        std::memcpy (&kept.scanBits[g], scan + g, 4 * sizeof (float));
+        std::memcpy (&kept.levelBits[g], &kept.level[g], 4 * sizeof (float));
     }
 
     // The read fills the lanes past the last, up to a whole group: theirs no longer hold.

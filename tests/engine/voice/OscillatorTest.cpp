@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -117,5 +124,62 @@ TEST_F (OscillatorTest, SyncRaisesTheBandLimitLevelByOneOctavePerDoubling)
     BandLevelCache fresh;
     cachedBandLimitLevel (cache, 5000.0, 3.0f, kOscillatorRate);
     EXPECT_EQ (cachedBandLimitLevel (cache, 1234.5, 1.5f, kOscillatorRate), cachedBandLimitLevel (fresh, 1234.5, 1.5f, kOscillatorRate));
+}
+
+// Four lanes at a time take bit for bit the read plans the voice's cache gives, left-out tables
+// and all: at and between frames and levels, at and beyond both ends, at NaN and at a negative
+// zero, in banks of one frame, of four and of the most a bank holds.
+TEST_F (OscillatorTest, ReadPlanGroupGivesWhatTheCachedPlanGives)
+{
+    auto widest = makeEmptyBank();
+    widest->frameCount = kest::Bank::kMaxFrames;
+    auto beyond = makeEmptyBank();
+    beyond->frameCount = kest::Bank::kMaxFrames + 5;
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lastLevel = static_cast<float> (kest::Bank::kLevelCount - 1);
+    const std::vector<float> scans { 0.0f, -0.0f, -0.3f, 0.2f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.999f, 1.0f, 1.5f, nan };
+    const std::vector<float> levels { 0.0f, -0.0f, -2.0f, 0.25f, 1.0f, 3.7f, lastLevel - 0.5f, lastLevel, lastLevel + 3.0f, nan };
+
+    for (const kest::Bank* b : { bank.get(), defaultBank.get(), widest.get(), beyond.get() })
+    {
+        SCOPED_TRACE (::testing::Message() << "frames " << b->frameCount);
+
+        // Every scan against every level, four lanes at a time.
+        std::vector<std::pair<float, float>> cases;
+
+        for (const float scan : scans)
+            for (const float level : levels)
+                cases.emplace_back (scan, level);
+
+        while (cases.size() % 4 != 0)
+            cases.emplace_back (0.5f, 1.5f);
+
+        for (size_t first = 0; first < cases.size(); first += 4)
+        {
+            alignas (16) float scan[4];
+            alignas (16) float level[4];
+
+            for (int k = 0; k < 4; ++k)
+                std::tie (scan[k], level[k]) = cases[first + static_cast<size_t> (k)];
+
+            auto lanes = std::make_unique<dsp::WarpedReadLanes>();
+            constexpr int g = 4;
+            takeReadPlanGroup (*lanes, g, *b, scan, level);
+
+            for (int k = 0; k < 4; ++k)
+            {
+                SCOPED_TRACE (::testing::Message() << "scan " << scan[k] << ", level " << level[k]);
+                OscillatorCache fresh;
+                const auto& plan = cachedReadPlan (fresh, *b, scan[k], level[k]);
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (lanes->frameWeight[g + k]), std::bit_cast<std::uint32_t> (plan.u));
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (lanes->levelWeight[g + k]), std::bit_cast<std::uint32_t> (plan.w));
+                EXPECT_EQ (lanes->tables[0][g + k], plan.lowerA);
+                EXPECT_EQ (lanes->tables[1][g + k], plan.lowerB);
+                EXPECT_EQ (lanes->tables[2][g + k], plan.upperA);
+                EXPECT_EQ (lanes->tables[3][g + k], plan.upperB);
+            }
+        }
+    }
 }
 } // namespace
