@@ -34,22 +34,37 @@ struct Kernel
 
     // The oscillator's phase wrap: a phase in the cycle stays as it is, any other takes its
     // fractional part, and one that still falls outside (a tiny negative phase rounding up to
-    // 1, or a non-finite one) becomes 0. A phase that mostly stands inside skips the wrap by a
-    // branch; one that leaves the cycle at the whim of its inputs takes it unconditionally
-    // where the set rounds down in one instruction, as a mispredicted branch costs more.
-    template <bool mostlyInside>
+    // 1, or a non-finite one) becomes 0.
     static D wrapPhase (D p) noexcept
     {
         const D zero = V::setD (0.0);
         const D one = V::setD (1.0);
         const D inside = V::andD (V::geD (p, zero), V::ltD (p, one));
 
-        if ((mostlyInside || ! V::kOneStepFloor) && V::maskD (inside) == kAllLanes)
+        if (V::maskD (inside) == kAllLanes)
             return p;
 
         const D wrapped = V::subD (p, V::floorD (p));
         const D valid = V::andD (V::geD (wrapped, zero), V::ltD (wrapped, one));
         return V::selectD (inside, p, V::andD (valid, wrapped));
+    }
+
+    // The sync's wrap, whose phase leaves the cycle at the whim of the signal: where the set
+    // rounds down in one instruction, it takes the fractional part unconditionally, as a
+    // mispredicted branch costs more. A phase inside [0, 1) is its own fractional part but
+    // for a zero's sign, which nothing after the warps tells apart: the distortion's sum and
+    // the read's wrap give +0 for either.
+    static D wrapSyncPhase (D p) noexcept
+    {
+        if constexpr (! V::kOneStepFloor)
+        {
+            return wrapPhase (p);
+        }
+        else
+        {
+            const D wrapped = V::subD (p, V::floorD (p));
+            return V::andD (V::andD (V::geD (wrapped, V::setD (0.0)), V::ltD (wrapped, V::setD (1.0))), wrapped);
+        }
     }
 
     // The table read's own wrap, which leaves a phase of 0 to the fractional part as well. A
@@ -117,7 +132,7 @@ struct Kernel
             const F syncSet = V::neF (sync, oneF);
 
             if (V::maskF (syncSet) != 0)
-                p = V::selectD (V::widen (syncSet), wrapPhase<false> (V::mulD (V::toDouble (sync), p)), p);
+                p = V::selectD (V::widen (syncSet), wrapSyncPhase (V::mulD (V::toDouble (sync), p)), p);
 
             V::storeD (&lanes.phase[lane], p);
         }
@@ -126,7 +141,7 @@ struct Kernel
     static void takePhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
     {
         for (int g = 0; g < groupCount; ++g)
-            V::storeD (&lanes.phase[kGroup * g], wrapPhase<true> (V::loadD (groups[g].phase)));
+            V::storeD (&lanes.phase[kGroup * g], wrapPhase (V::loadD (groups[g].phase)));
     }
 
     // The oscillator's step after its read, four lanes at a time in its order; a cycle closes
@@ -152,7 +167,7 @@ struct Kernel
             const D next = V::addD (V::loadD (state.phase), V::loadD (&kept.increment[lane]));
             V::storeD (state.cycleSum, V::addD (V::loadD (state.cycleSum), V::toDouble (o)));
             _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), step));
-            V::storeD (state.phase, wrapPhase<true> (next));
+            V::storeD (state.phase, wrapPhase (next));
 
             for (auto closed = static_cast<unsigned> (V::maskD (V::geD (next, one))); closed != 0; closed &= closed - 1)
             {
