@@ -52,22 +52,24 @@ struct Sse2 : FourFloatLanes, FourDoubleLanesSse2
 };
 } // namespace
 
-void warpSse2 (WarpedReadLanes& lanes, int count) noexcept
+// The entries stay out of line: inlined into the dispatchers, their loops made every call of
+// the wider set save and restore registers on the way through.
+[[gnu::noinline]] void warpSse2 (WarpedReadLanes& lanes, int count) noexcept
 {
     Kernel<Sse2>::warp (lanes, count);
 }
 
-void readSse2 (WarpedReadLanes& lanes, int count) noexcept
+[[gnu::noinline]] void readSse2 (WarpedReadLanes& lanes, int count) noexcept
 {
     Kernel<Sse2>::read (lanes, count);
 }
 
-void takePhasesSse2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+[[gnu::noinline]] void takePhasesSse2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
 {
     Kernel<Sse2>::takePhases (lanes, groups, groupCount);
 }
 
-void advanceSse2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
+[[gnu::noinline]] void advanceSse2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
 {
     Kernel<Sse2>::advance (kept, enabled, level, groups, groupCount, out);
 }
