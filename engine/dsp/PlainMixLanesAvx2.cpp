@@ -1,5 +1,6 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
+#include "engine/dsp/EightFloatLanes.h"
 #include "engine/dsp/PlainMixLanesKernel.h"
 
 #include <immintrin.h>
@@ -9,20 +10,11 @@ namespace kest::dsp::plain_mix_kernels
 namespace
 {
 // Eight lanes, the doubles in two halves of four.
-struct Avx2
+struct Avx2 : EightFloatLanes
 {
-    using F = __m256;
     using D = __m256d;
     using I = __m256i;
     static constexpr int kWidth = 8;
-
-    static F loadF (const float* p) noexcept { return _mm256_loadu_ps (p); }
-    static void storeF (float* p, F x) noexcept { _mm256_storeu_ps (p, x); }
-    static F setF (float x) noexcept { return _mm256_set1_ps (x); }
-    static F addF (F a, F b) noexcept { return _mm256_add_ps (a, b); }
-    static F subF (F a, F b) noexcept { return _mm256_sub_ps (a, b); }
-    static F mulF (F a, F b) noexcept { return _mm256_mul_ps (a, b); }
-    static F absF (F x) noexcept { return _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x); }
 
     static int outsideUnitF (F x) noexcept
     {

@@ -1,5 +1,6 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
+#include "engine/dsp/EightFloatLanes.h"
 #include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/dsp/FourFloatLanes.h"
 #include "engine/dsp/WarpedReadLanesKernel.h"
@@ -29,29 +30,11 @@ struct Avx2 : FourFloatLanes, FourDoubleLanesAvx2
         return _mm_extract_epi32 (x, k);
     }
 };
-// Eight float lanes in one wide register, for the read's steps in single precision: the
-// tables' samples, the blend and the fold take two groups at once.
-struct EightFloatLanes
+// Eight float lanes, for the read's steps in single precision: the tables' samples, the blend
+// and the fold take two groups at once.
+struct WideReadLanes : EightFloatLanes
 {
-    using F = __m256;
-
     static constexpr bool kOneStepFloor = true;
-    static constexpr int kAllLanes = 0xFF;
-
-    static F loadF (const float* p) noexcept { return _mm256_loadu_ps (p); }
-    static void storeF (float* p, F x) noexcept { _mm256_storeu_ps (p, x); }
-    static F setF (float x) noexcept { return _mm256_set1_ps (x); }
-    static F addF (F a, F b) noexcept { return _mm256_add_ps (a, b); }
-    static F subF (F a, F b) noexcept { return _mm256_sub_ps (a, b); }
-    static F mulF (F a, F b) noexcept { return _mm256_mul_ps (a, b); }
-    static F andF (F a, F b) noexcept { return _mm256_and_ps (a, b); }
-    static F absF (F x) noexcept { return _mm256_andnot_ps (_mm256_set1_ps (-0.0f), x); }
-    static F floorF (F x) noexcept { return _mm256_floor_ps (x); }
-    static F eqF (F a, F b) noexcept { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
-    static F neF (F a, F b) noexcept { return _mm256_cmp_ps (a, b, _CMP_NEQ_UQ); }
-    static F geF (F a, F b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
-    static F ltF (F a, F b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
-    static int maskF (F x) noexcept { return _mm256_movemask_ps (x); }
 
     static F join (__m128 low, __m128 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low), high, 1); }
     static __m128 low (F x) noexcept { return _mm256_castps256_ps128 (x); }
@@ -66,7 +49,7 @@ constexpr int kEightLanes = 2 * kGroup;
 void readEightLanes (WarpedReadLanes& lanes, int lane) noexcept
 {
     using K = Kernel<Avx2>;
-    using E = EightFloatLanes;
+    using E = WideReadLanes;
 
     const __m256 distortion = E::loadF (&lanes.distortion[lane]);
     const __m256 distortionSet = E::neF (distortion, E::setF (0.0f));
