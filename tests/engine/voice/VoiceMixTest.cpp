@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -645,6 +647,71 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
 
+namespace
+{
+// Two equal sets of voices on their own values, the kept set rendered with the engine's
+// lanes and the fresh one without; their mixes must agree bit for bit.
+template <std::size_t kVoices>
+struct KeptAndFreshVoices
+{
+    explicit KeptAndFreshVoices (const std::array<float, kNumParameters>& values)
+    {
+        voiceValues.fill (values);
+
+        for (size_t v = 0; v < kVoices; ++v)
+        {
+            kept[v] = kIdleVoice;
+            kept[v].pitch = 45.0 + 4.0 * static_cast<double> (v);
+            fresh[v] = kept[v];
+        }
+    }
+
+    void transpose (size_t v, double semitones)
+    {
+        kept[v].pitch += semitones;
+        fresh[v].pitch += semitones;
+    }
+
+    // Renders the voices order names first to count in both sets.
+    ::testing::AssertionResult mixesAgree (const int* order, int count, const VoiceMixContext& keptContext,
+                                           const VoiceMixContext& freshContext, int sample)
+    {
+        Voice* keptVoices[kVoices];
+        Voice* freshVoices[kVoices];
+        const float* parameters[kVoices];
+        const float bends[kVoices] {};
+
+        for (int v = 0; v < count; ++v)
+        {
+            const auto k = static_cast<size_t> (order[v]);
+            keptVoices[v] = &kept[k];
+            freshVoices[v] = &fresh[k];
+            parameters[v] = voiceValues[k].data();
+        }
+
+        // Room for a full mix: the compiler cannot see that count stays below it.
+        float keptMixes[kMaxVoicesPerMix];
+        float freshMixes[kMaxVoicesPerMix];
+        renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
+        renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
+
+        for (int v = 0; v < count; ++v)
+            if (std::not_equal_to<float>{}(keptMixes[v], freshMixes[v]))
+                return ::testing::AssertionFailure() << "voice " << order[v] << ", sample " << sample << ": kept "
+                                                     << keptMixes[v] << ", fresh " << freshMixes[v];
+
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<dsp::PlainMixLanes> lanes = std::make_unique<dsp::PlainMixLanes>();
+    std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
+    std::array<Voice, kVoices> kept;
+    std::array<Voice, kVoices> fresh;
+    std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
+    std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
+};
+} // namespace
+
 // The engine keeps the extra oscillators' warped lanes between calls; a voice's four warped
 // oscillators with the render's shapes keep one group of them. Bit for bit the voices get what
 // lanes filled afresh for every call give, while a shared shape changes, a voice jumps to
@@ -693,23 +760,12 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
         SCOPED_TRACE (::testing::Message() << "instruction set " << static_cast<int> (instructionSet));
         dsp::useInstructionSet (instructionSet);
 
-        auto lanes = std::make_unique<dsp::PlainMixLanes>();
-        std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
-        voiceValues.fill (values);
-        std::array<Voice, kVoices> kept;
-        std::array<Voice, kVoices> fresh;
-
-        for (int v = 0; v < kVoices; ++v)
-        {
-            kept[static_cast<size_t> (v)] = kIdleVoice;
-            kept[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
-            fresh[static_cast<size_t> (v)] = kept[static_cast<size_t> (v)];
-        }
+        KeptAndFreshVoices<kVoices> sets (values);
+        auto& voiceValues = sets.voiceValues;
 
         OscillatorCache caches[Voice::kOscillatorCount];
         OscillatorShape shapes[Voice::kOscillatorCount];
-        std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
-        std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
+        constexpr int order[kVoices] { 0, 1, 2, 3, 4 };
 
         for (int n = 0; n < kSamples; ++n)
         {
@@ -718,10 +774,7 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
                     v[param::dBend] = -0.7f;
 
             if (n == kJumpSample)
-            {
-                kept[1].pitch += 5.0;
-                fresh[1].pitch += 5.0;
-            }
+                sets.transpose (1, 5.0);
 
             if (n == kOffSample || n == kOnSample)
                 voiceValues[2][param::eEnabled] = n == kOffSample ? 0.0f : 1.0f;
@@ -731,37 +784,19 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
 
             VoiceMixContext keptContext = context;
             keptContext.shapes = shapes;
-            keptContext.lanes = lanes.get();
+            keptContext.lanes = sets.lanes.get();
             VoiceMixContext freshContext = keptContext;
             freshContext.lanes = nullptr;
 
             const int count = n >= kFewSample ? 3 : kVoices;
-            Voice* keptVoices[kVoices];
-            Voice* freshVoices[kVoices];
-            const float* parameters[kVoices];
-            const float bends[kVoices] {};
-
-            for (int v = 0; v < count; ++v)
-            {
-                keptVoices[v] = &kept[static_cast<size_t> (v)];
-                freshVoices[v] = &fresh[static_cast<size_t> (v)];
-                parameters[v] = voiceValues[static_cast<size_t> (v)].data();
-            }
-
-            float keptMixes[kVoices];
-            float freshMixes[kVoices];
-            renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
-            renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
-
-            for (int v = 0; v < count; ++v)
-                ASSERT_EQ (keptMixes[v], freshMixes[v]) << "voice " << v << ", sample " << n;
+            ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, n));
         }
 
         for (int v = 0; v < kVoices; ++v)
             for (int k = 0; k < Voice::kExtraOscillators; ++k)
             {
-                EXPECT_EQ (kept[static_cast<size_t> (v)].extraPhases[k], fresh[static_cast<size_t> (v)].extraPhases[k]);
-                EXPECT_EQ (kept[static_cast<size_t> (v)].extraDcMean[k], fresh[static_cast<size_t> (v)].extraDcMean[k]);
+                EXPECT_EQ (sets.kept[static_cast<size_t> (v)].extraPhases[k], sets.fresh[static_cast<size_t> (v)].extraPhases[k]);
+                EXPECT_EQ (sets.kept[static_cast<size_t> (v)].extraDcMean[k], sets.fresh[static_cast<size_t> (v)].extraDcMean[k]);
             }
     }
 
@@ -801,24 +836,12 @@ TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
         SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
         const kest::test::ScopedInstructionSet scopedSet (instructionSet);
 
-        auto lanes = std::make_unique<dsp::PlainMixLanes>();
-        std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
-        voiceValues.fill (values);
-        std::array<Voice, kVoices> kept;
-        std::array<Voice, kVoices> fresh;
-
-        for (int v = 0; v < kVoices; ++v)
-        {
-            kept[static_cast<size_t> (v)] = kIdleVoice;
-            kept[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
-            fresh[static_cast<size_t> (v)] = kept[static_cast<size_t> (v)];
-        }
+        KeptAndFreshVoices<kVoices> sets (values);
+        auto& voiceValues = sets.voiceValues;
 
         VoiceMixContext keptContext = context;
-        keptContext.lanes = lanes.get();
+        keptContext.lanes = sets.lanes.get();
         VoiceMixContext freshContext = context;
-        std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
-        std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
         int order[kVoices] { 0, 1, 2, 3, 4 };
 
         for (int n = 0; n < kSamples; ++n)
@@ -838,10 +861,7 @@ TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
             }
 
             if (n == kJumpSample)
-            {
-                kept[1].pitch += 7.0;
-                fresh[1].pitch += 7.0;
-            }
+                sets.transpose (1, 7.0);
 
             if (n == kTradeSample)
                 std::swap (order[0], order[3]);
@@ -857,26 +877,7 @@ TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
             }
 
             const int count = n >= kFewSample && n < kAllSample ? 3 : kVoices;
-            Voice* keptVoices[kVoices];
-            Voice* freshVoices[kVoices];
-            const float* parameters[kVoices];
-            const float bends[kVoices] {};
-
-            for (int v = 0; v < count; ++v)
-            {
-                const auto k = static_cast<size_t> (order[v]);
-                keptVoices[v] = &kept[k];
-                freshVoices[v] = &fresh[k];
-                parameters[v] = voiceValues[k].data();
-            }
-
-            float keptMixes[kVoices];
-            float freshMixes[kVoices];
-            renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
-            renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
-
-            for (int v = 0; v < count; ++v)
-                ASSERT_EQ (keptMixes[v], freshMixes[v]) << "voice " << order[v] << ", sample " << n;
+            ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, n));
         }
     }
 }
