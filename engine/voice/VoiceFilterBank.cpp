@@ -1,16 +1,15 @@
 #include "engine/voice/VoiceFilterBank.h"
 
+#include "engine/dsp/VectorMaths.h"
+#include "engine/dsp/VoiceFilterMaths.h"
 #include "engine/voice/VoiceFilterBlock.h"
 #include "engine/voice/VoiceFilterPaths.h"
-#include "engine/dsp/VoiceFilterMaths.h"
-#include <bit>
-#include <emmintrin.h>
-#include <iterator>
-
-#include "engine/dsp/VectorMaths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <emmintrin.h>
+#include <iterator>
 
 namespace
 {
