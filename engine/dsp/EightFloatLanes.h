@@ -2,6 +2,10 @@
 
 // Included only by code compiled with AVX2, and everything stays private to the including
 // file, so that no copy of these operations can end up in baseline code.
+#ifndef __AVX2__
+#error "Only code compiled with AVX2 takes the eight-float lanes"
+#endif
+
 #include <immintrin.h>
 
 namespace kest::dsp

@@ -33,18 +33,18 @@ struct Dispatch
 // The dispatch once made. The render's many short calls each ask it for their kernels; read
 // through this pointer, they pass no first-use guard, whose initialisation path, inlined into
 // each of them, also made them save and restore registers on every call.
-std::atomic<Dispatch*> made { nullptr };
+std::atomic<Dispatch*> madeDispatch { nullptr };
 
 [[gnu::noinline]] Dispatch& makeDispatch() noexcept
 {
     static Dispatch d;
-    made.store (&d, std::memory_order_release);
+    madeDispatch.store (&d, std::memory_order_release);
     return d;
 }
 
 Dispatch& dispatch() noexcept
 {
-    Dispatch* const d = made.load (std::memory_order_acquire);
+    Dispatch* const d = madeDispatch.load (std::memory_order_acquire);
     return d != nullptr ? *d : makeDispatch();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The warped reads' lanes for one instruction set, V a set of four-lane operations
-// (WarpedReadLanesSse2.cpp, WarpedReadLanesAvx2.cpp). Included only by the files that compile
+// The warped reads' lanes for one instruction set, V a set of four-lane operations, and the
+// blend and fold also of eight where AVX2 reads two groups at once (WarpedReadLanesSse2.cpp,
+// WarpedReadLanesAvx2.cpp). Included only by the files that compile
 // it for that set. Nothing here has external linkage: a copy compiled for AVX2 must never
 // stand in for the baseline one.
 

@@ -221,6 +221,7 @@ forcedinline void takeReadPlanGroup (kest::dsp::WarpedReadLanes& lanes, int g, c
     };
 
     // The offsets, never negative, widen to pointers two lanes at a time.
+    static_assert (sizeof (const float*) == sizeof (std::uint64_t), "a table pointer fills a 64-bit lane");
     const __m128i base = _mm_set1_epi64x (static_cast<long long> (reinterpret_cast<std::uintptr_t> (&bank.levels[0][0][0])));
 
     for (int t = 0; t < kest::dsp::WarpedReadLanes::kTables; ++t)

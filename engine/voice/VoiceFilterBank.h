@@ -55,9 +55,9 @@ struct VoiceFilterBank
     alignas (32) float shaped[kLanes] {}; // scratch: tanh(driveGain x input)
     alignas (32) float out[kLanes] {};
 
-    // Set for each sample in the slots that run, as their voices' records and contexts have
-    // them: the routing, its target and its smoothing step; blended takes the smoothed routing's
-    // blend of the paths' outputs, routing the smoothed routing.
+    // Set for each sample in the slots that run, from their voices' records and contexts: the
+    // routing, its target and its smoothing step. The smoothing leaves the routing it reached
+    // in routing, and blended holds the paths' outputs mixed by it.
     alignas (16) float routing[kSlots] {};
     alignas (16) float routingTarget[kSlots] {};
     alignas (16) float routingSmoothing[kSlots] {};

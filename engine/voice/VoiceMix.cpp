@@ -632,7 +632,7 @@ forcedinline unsigned sameWideBits (const void* a, const void* b) noexcept
 
 // Oscillator osc's shape inputs of every voice into own; bend and scan, which the lanes do not
 // take as they stand, into their own rows. Returns which lanes bend and distort, and whether
-// every lane is warped; touches no cache.
+// every lane is warped; no cache or key changes here.
 template <int osc>
 forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan, const MixState* states, int count, unsigned& bentBits,
                                    unsigned& distortedBits) noexcept
@@ -703,6 +703,11 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 {
     auto& kept = *own.kept;
     auto& lanes = kept.lanes;
+    static_assert (kMaxVoicesPerMix <= dsp::OwnShapeReads::kLanes, "every voice of a mix keeps its own lane");
+
+    // The lanes compared, and their plans taken, at once.
+    constexpr int kCompared = 4;
+    constexpr unsigned kComparedBits = (1u << kCompared) - 1u;
     const kest::Bank& bank = osc == kOscA ? *context.bankA : *context.bankB;
     const double rate = context.rate;
 
@@ -732,14 +737,14 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     for (int v = 0; v < count; ++v)
         frequency[v] = osc == kOscA ? voices[v]->frequencyA : voices[v]->frequencyB;
 
-    for (int v = count; v % 4 != 0; ++v)
+    for (int v = count; v % kCompared != 0; ++v)
         frequency[v] = 0.0;
 
     // Four lanes compared at once: nearly every lane keeps its level, and many their exponent.
     unsigned bendStands = 0;
     unsigned levelStands = 0;
 
-    for (int g = 0; g < count; g += 4)
+    for (int g = 0; g < count; g += kCompared)
     {
         bendStands |= sameBits (bend + g, &kept.bendBits[g]) << g;
         levelStands |= (sameWideBits (frequency + g, &kept.frequencyBits[g]) & sameBits (&lanes.sync[g], &kept.syncBits[g])) << g;
@@ -765,16 +770,16 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 
     // A moving scan moves the plans of most groups: a group takes all four anew, in vector
     // registers, which gives a standing lane what it holds.
-    for (int g = 0; g < count; g += 4)
+    for (int g = 0; g < count; g += kCompared)
     {
         const unsigned planStands = sameBits (scan + g, &kept.scanBits[g]) & sameBits (&kept.level[g], &kept.levelBits[g]) & (held >> g);
 
-        if ((~planStands & (all >> g) & 0xfu) == 0)
+        if ((~planStands & (all >> g) & kComparedBits) == 0)
             continue;
 
         takeReadPlanGroup (lanes, g, bank, scan + g, &kept.level[g]);
-        std::memcpy (&kept.scanBits[g], scan + g, 4 * sizeof (float));
-        std::memcpy (&kept.levelBits[g], &kept.level[g], 4 * sizeof (float));
+        std::memcpy (&kept.scanBits[g], scan + g, kCompared * sizeof (float));
+        std::memcpy (&kept.levelBits[g], &kept.level[g], kCompared * sizeof (float));
     }
 
     // The read fills the lanes past the last, up to a whole group: theirs no longer hold.
