@@ -362,6 +362,69 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
+// Two equal sets of voices on their own values, each rendered under its own context: the kept
+// set's holds what the render keeps or shares (the engine's lanes, the render's shapes), the
+// fresh set's takes everything afresh. Their mixes must agree bit for bit.
+template <std::size_t kVoices>
+struct KeptAndFreshVoices
+{
+    explicit KeptAndFreshVoices (const std::array<float, kNumParameters>& values)
+    {
+        voiceValues.fill (values);
+
+        for (size_t v = 0; v < kVoices; ++v)
+        {
+            kept[v] = kIdleVoice;
+            kept[v].pitch = 45.0 + 4.0 * static_cast<double> (v);
+            fresh[v] = kept[v];
+        }
+    }
+
+    void transpose (size_t v, double semitones)
+    {
+        kept[v].pitch += semitones;
+        fresh[v].pitch += semitones;
+    }
+
+    // Renders the voices order names first to count in both sets.
+    ::testing::AssertionResult mixesAgree (const int* order, int count, const VoiceMixContext& keptContext,
+                                           const VoiceMixContext& freshContext, int sample)
+    {
+        Voice* keptVoices[kVoices];
+        Voice* freshVoices[kVoices];
+        const float* parameters[kVoices];
+        const float bends[kVoices] {};
+
+        for (int v = 0; v < count; ++v)
+        {
+            const auto k = static_cast<size_t> (order[v]);
+            keptVoices[v] = &kept[k];
+            freshVoices[v] = &fresh[k];
+            parameters[v] = voiceValues[k].data();
+        }
+
+        // Room for a full mix: the compiler cannot see that count stays below it.
+        float keptMixes[kMaxVoicesPerMix];
+        float freshMixes[kMaxVoicesPerMix];
+        renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
+        renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
+
+        for (int v = 0; v < count; ++v)
+            if (std::not_equal_to<float>{}(keptMixes[v], freshMixes[v]))
+                return ::testing::AssertionFailure() << "voice " << order[v] << ", sample " << sample << ": kept "
+                                                     << keptMixes[v] << ", fresh " << freshMixes[v];
+
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<dsp::PlainMixLanes> lanes = std::make_unique<dsp::PlainMixLanes>();
+    std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
+    std::array<Voice, kVoices> kept;
+    std::array<Voice, kVoices> fresh;
+    std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
+    std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
+};
+
 // Voices that each build their own shapes of A and B read them from their values; bit for bit
 // they get what they get while only one of the two is their own and the other is the render's,
 // whatever the instruction set. The voices differ in the one oscillator that is their own: one
@@ -415,9 +478,8 @@ TEST_F (VoiceMixTest, VoicesBuildingTheirOwnShapesGetWhatTheRenderedShapesGive)
         set (otherRow.phaseDistortion, 0.4f);
         set (otherRow.fold, 0.5f);
 
-        std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
-        voiceValues.fill (values);
-        const auto setOwn = [&] (int v, int parameter, float value) { voiceValues[static_cast<size_t> (v)][static_cast<size_t> (parameter)] = value; };
+        KeptAndFreshVoices<kVoices> sets (values);
+        const auto setOwn = [&] (int v, int parameter, float value) { sets.voiceValues[static_cast<size_t> (v)][static_cast<size_t> (parameter)] = value; };
 
         // Voice 0 warps by sync alone (or not at all), 1 bends, 2 distorts, 3 does all four,
         // 4 bends and distorts.
@@ -444,18 +506,7 @@ TEST_F (VoiceMixTest, VoicesBuildingTheirOwnShapesGetWhatTheRenderedShapesGive)
         VoiceMixContext ownContext = context;
         ownContext.shapes = nullptr;
 
-        std::array<Voice, kVoices> half;
-        std::array<Voice, kVoices> whole;
-
-        for (int v = 0; v < kVoices; ++v)
-        {
-            half[static_cast<size_t> (v)] = kIdleVoice;
-            half[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
-            whole[static_cast<size_t> (v)] = half[static_cast<size_t> (v)];
-        }
-
-        std::uint32_t halfNoise = SynthEngine::kNoiseSeed;
-        std::uint32_t wholeNoise = SynthEngine::kNoiseSeed;
+        constexpr int kOrder[kVoices] { 0, 1, 2, 3, 4 };
 
         for (int n = 0; n < 2000; ++n)
         {
@@ -468,25 +519,7 @@ TEST_F (VoiceMixTest, VoicesBuildingTheirOwnShapesGetWhatTheRenderedShapesGive)
                     setOwn (v, ownRow.sync, 1.5f + 4.0f * moving);
             }
 
-            Voice* halfVoices[kVoices];
-            Voice* wholeVoices[kVoices];
-            const float* parameters[kVoices];
-            const float bends[kVoices] {};
-            float halfMixed[kVoices];
-            float wholeMixed[kVoices];
-
-            for (int v = 0; v < kVoices; ++v)
-            {
-                halfVoices[v] = &half[static_cast<size_t> (v)];
-                wholeVoices[v] = &whole[static_cast<size_t> (v)];
-                parameters[v] = voiceValues[static_cast<size_t> (v)].data();
-            }
-
-            renderVoiceMixes (halfVoices, parameters, bends, kVoices, halfContext, halfNoise, halfMixed);
-            renderVoiceMixes (wholeVoices, parameters, bends, kVoices, ownContext, wholeNoise, wholeMixed);
-
-            for (int v = 0; v < kVoices; ++v)
-                ASSERT_EQ (halfMixed[v], wholeMixed[v]) << "voice " << v << ", sample " << n;
+            ASSERT_TRUE (sets.mixesAgree (kOrder, kVoices, halfContext, ownContext, n));
         }
     }
 
@@ -647,70 +680,6 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
 
-namespace
-{
-// Two equal sets of voices on their own values, the kept set rendered with the engine's
-// lanes and the fresh one without; their mixes must agree bit for bit.
-template <std::size_t kVoices>
-struct KeptAndFreshVoices
-{
-    explicit KeptAndFreshVoices (const std::array<float, kNumParameters>& values)
-    {
-        voiceValues.fill (values);
-
-        for (size_t v = 0; v < kVoices; ++v)
-        {
-            kept[v] = kIdleVoice;
-            kept[v].pitch = 45.0 + 4.0 * static_cast<double> (v);
-            fresh[v] = kept[v];
-        }
-    }
-
-    void transpose (size_t v, double semitones)
-    {
-        kept[v].pitch += semitones;
-        fresh[v].pitch += semitones;
-    }
-
-    // Renders the voices order names first to count in both sets.
-    ::testing::AssertionResult mixesAgree (const int* order, int count, const VoiceMixContext& keptContext,
-                                           const VoiceMixContext& freshContext, int sample)
-    {
-        Voice* keptVoices[kVoices];
-        Voice* freshVoices[kVoices];
-        const float* parameters[kVoices];
-        const float bends[kVoices] {};
-
-        for (int v = 0; v < count; ++v)
-        {
-            const auto k = static_cast<size_t> (order[v]);
-            keptVoices[v] = &kept[k];
-            freshVoices[v] = &fresh[k];
-            parameters[v] = voiceValues[k].data();
-        }
-
-        // Room for a full mix: the compiler cannot see that count stays below it.
-        float keptMixes[kMaxVoicesPerMix];
-        float freshMixes[kMaxVoicesPerMix];
-        renderVoiceMixes (keptVoices, parameters, bends, count, keptContext, keptNoise, keptMixes);
-        renderVoiceMixes (freshVoices, parameters, bends, count, freshContext, freshNoise, freshMixes);
-
-        for (int v = 0; v < count; ++v)
-            if (std::not_equal_to<float>{}(keptMixes[v], freshMixes[v]))
-                return ::testing::AssertionFailure() << "voice " << order[v] << ", sample " << sample << ": kept "
-                                                     << keptMixes[v] << ", fresh " << freshMixes[v];
-
-        return ::testing::AssertionSuccess();
-    }
-
-    std::unique_ptr<dsp::PlainMixLanes> lanes = std::make_unique<dsp::PlainMixLanes>();
-    std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
-    std::array<Voice, kVoices> kept;
-    std::array<Voice, kVoices> fresh;
-    std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
-    std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
-};
-} // namespace
 
 // The engine keeps the extra oscillators' warped lanes between calls; a voice's four warped
 // oscillators with the render's shapes keep one group of them. Bit for bit the voices get what
