@@ -2,6 +2,8 @@
 
 #include "engine/modulation/ExactValues.h"
 #include "engine/modulation/ModulationQuantise.h"
+#include "engine/modulation/RouteLanesKernel.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/routing/ModulationDestinations.h"
 #include "engine/dsp/ParameterValues.h"
 
@@ -97,54 +99,30 @@ void applyActiveRoutesToVoices (std::span<const ActiveRoute> routes, const Modul
                                 std::span<const float, kNumParameters> currentValues,
                                 float* const* voiceValues, int count) noexcept
 {
+    if (kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
+        route_lane_kernels::routeAvx2 (routes, sources, currentValues.data(), voiceValues, count);
+    else
+        route_lane_kernels::routeSse2 (routes, sources, currentValues.data(), voiceValues, count);
+}
+
+// The first route on a destination starts from its unrouted value, whatever an earlier sample
+// left there; a later one on the same destination adds to the clamped result, so two routes on
+// one destination stack.
+void route_lane_kernels::routeVoicesOneByOne (const ActiveRoute& route, const ModulationSourceLanes& sources, const float* currentValues,
+                                              float* const* voiceValues, int count) noexcept
+{
+    const auto parameter = static_cast<std::size_t> (route.parameter);
+    const float* const lanes = sources.values[static_cast<std::size_t> (route.source)];
     const float seqQuant = currentValues[param::seqQuant];
-    constexpr int kLanesPerGroup = 4;
-    const int groups = (count + kLanesPerGroup - 1) / kLanesPerGroup;
 
-    // The first route on a destination starts from its unrouted value, whatever an earlier
-    // sample left there; a later one on the same destination adds to the clamped result, so
-    // two routes on one destination stack.
-    for (const auto& route : routes)
+    for (int v = 0; v < count; ++v)
     {
-        const auto source = static_cast<std::size_t> (route.source);
-        const auto parameter = static_cast<std::size_t> (route.parameter);
-        const float* const lanes = sources.values[source];
+        float amount = lanes[v] * route.depth * route.range * route.gain;
+        if (route.quantise)
+            amount = kest::dsp::quantiseSemitones (amount, seqQuant);
 
-        if (! route.quantise && ! route.stacks)
-        {
-            // unrouted + source x depth x range x gain, clamped, four voices at a time in the
-            // order the single voice takes it (no fused multiply-add on the baseline). The
-            // clamp keeps std::clamp's answers: max(lo, x) is lo only where x < lo, min(hi, t)
-            // hi only where hi < t, and a NaN passes as it is.
-            const __m128 unrouted = _mm_set1_ps (currentValues[parameter]);
-            const __m128 depth = _mm_set1_ps (route.depth);
-            const __m128 range = _mm_set1_ps (route.range);
-            const __m128 gain = _mm_set1_ps (route.gain);
-            const __m128 lo = _mm_set1_ps (route.minValue);
-            const __m128 hi = _mm_set1_ps (route.maxValue);
-            alignas (16) float routed[kSourceLaneCount];
-
-            for (int g = 0; g < groups; ++g)
-            {
-                const __m128 amount = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_load_ps (lanes + g * kLanesPerGroup), depth), range), gain);
-                _mm_store_ps (routed + g * kLanesPerGroup, _mm_min_ps (hi, _mm_max_ps (lo, _mm_add_ps (unrouted, amount))));
-            }
-
-            for (int v = 0; v < count; ++v)
-                voiceValues[v][parameter] = routed[v];
-
-            continue;
-        }
-
-        for (int v = 0; v < count; ++v)
-        {
-            float amount = lanes[v] * route.depth * route.range * route.gain;
-            if (route.quantise)
-                amount = kest::dsp::quantiseSemitones (amount, seqQuant);
-
-            const float from = route.stacks ? voiceValues[v][parameter] : currentValues[parameter];
-            voiceValues[v][parameter] = std::clamp (from + amount, route.minValue, route.maxValue);
-        }
+        const float from = route.stacks ? voiceValues[v][parameter] : currentValues[parameter];
+        voiceValues[v][parameter] = std::clamp (from + amount, route.minValue, route.maxValue);
     }
 }
 

@@ -1,10 +1,15 @@
 #include "engine/ParameterIds.h"
 #include "engine/modulation/RouteMatrix.h"
+#include "support/InstructionSets.h"
 #include "support/ParameterDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -146,5 +151,84 @@ TEST (RouteMatrix, SequencerRouteToATuneIsQuantisedWhenAsked)
         auto sources = sourcesWith (ModulationSource::sequencer, 0.3125f);
         sources[static_cast<size_t> (ModulationSource::lfo1)] = 0.3125f;
         EXPECT_EQ (routedValues (values, sources)[static_cast<size_t> (c.parameter)], c.value);
+    }
+}
+
+// Voices routed side by side, any number of them on either instruction set, each end bit for bit
+// where that voice routed alone on the baseline ends: lanes stay with their voices past the
+// first four, a plain route, one that stacks on it, a quantised one and both clamps, a NaN and
+// a -0 source. Only the destinations are written, and no voice past count.
+TEST (RouteMatrix, VoicesRoutedSideBySideMatchEachVoiceRoutedAlone)
+{
+    auto values = defaults();
+    values[param::seqQuant] = 1.0f;
+    setRoute (values, 0, { 1, 0, 0.7f });    // LFO 1 -> aScan
+    setRoute (values, 1, { 5, 0, -0.6f });   // LFO 2 -> aScan, on top of it
+    setRoute (values, 2, { 13, 15, 0.5f });  // sequencer -> aTune, quantised
+    setRoute (values, 3, { 3, 1, 1.0f });    // velocity -> aBend
+    setRoute (values, 4, { 2, 7, -1.0f, 0.25f }); // mod envelope -> bBend, muted a quarter
+    std::array<ActiveRoute, kRouteCount> routes {};
+    const auto routeCount = collectActiveRoutes (values, routes);
+    ASSERT_EQ (routeCount, 5);
+    ASSERT_TRUE (routes[1].stacks);
+    ASSERT_TRUE (routes[2].quantise);
+    const std::span<const ActiveRoute> active (routes.data(), static_cast<size_t> (routeCount));
+
+    ModulationSourceLanes lanes {};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lfo1[] { 0.3f, -1.0f, 1.0f, nan, -0.0f, 0.55f, -0.45f, 0.9f };
+    const float other[] { 2.5f, -3.0f, 0.125f, 0.7f, -0.0f, nan, 1.0f, -0.8f };
+    for (int lane = 0; lane < kSourceLaneCount; ++lane)
+    {
+        lanes.values[static_cast<size_t> (ModulationSource::lfo1)][lane] = lfo1[lane];
+        lanes.values[static_cast<size_t> (ModulationSource::lfo2)][lane] = other[lane];
+        lanes.values[static_cast<size_t> (ModulationSource::sequencer)][lane] = 0.1f * static_cast<float> (lane) - 0.3f;
+        lanes.values[static_cast<size_t> (ModulationSource::velocity)][lane] = other[(lane + 3) % kSourceLaneCount];
+        lanes.values[static_cast<size_t> (ModulationSource::modEnvelope1)][lane] = lfo1[(lane + 5) % kSourceLaneCount] * 4.0f;
+    }
+
+    // A sample before left other values at the destinations.
+    Values earlier = values;
+    for (const int p : { param::aScan, param::aTune, param::aBend, param::bBend })
+        earlier[static_cast<size_t> (p)] = 0.75f;
+
+    std::array<Values, kSourceLaneCount> alone {};
+    {
+        const kest::test::ScopedInstructionSet baseline (kest::dsp::InstructionSet::sse2);
+        for (int v = 0; v < kSourceLaneCount; ++v)
+        {
+            ModulationSourceValues sources {};
+            for (size_t source = 0; source < sources.size(); ++source)
+                sources[source] = lanes.values[source][v];
+            alone[static_cast<size_t> (v)] = earlier;
+            applyActiveRoutesSparse (active, sources, values, alone[static_cast<size_t> (v)]);
+        }
+    }
+    EXPECT_EQ (alone[0][param::aBend], 1.0f) << "velocity 2.5 clamps aBend high";
+    EXPECT_EQ (alone[3][param::bBend], -1.0f) << "the envelope at 4 clamps bBend low";
+    EXPECT_TRUE (std::isnan (alone[3][param::aScan])) << "a NaN source passes";
+
+    const auto sameBits = [] (const Values& a, const Values& b)
+    {
+        return std::equal (a.begin(), a.end(), b.begin(), [] (float x, float y) { return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y); });
+    };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+        for (int count = 1; count <= kSourceLaneCount; ++count)
+        {
+            SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ", " << count << " voices");
+            std::array<Values, kSourceLaneCount> voices;
+            voices.fill (earlier);
+            float* targets[kSourceLaneCount];
+            for (int v = 0; v < kSourceLaneCount; ++v)
+                targets[v] = voices[static_cast<size_t> (v)].data();
+
+            applyActiveRoutesToVoices (active, lanes, values, targets, count);
+
+            for (int v = 0; v < kSourceLaneCount; ++v)
+                EXPECT_TRUE (sameBits (voices[static_cast<size_t> (v)], v < count ? alone[static_cast<size_t> (v)] : earlier)) << "voice " << v;
+        }
     }
 }

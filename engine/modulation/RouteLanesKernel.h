@@ -1,0 +1,90 @@
+#pragma once
+
+// Included by code compiled for different instruction sets: everything stays private to the
+// including file, so that a copy built for AVX2 can never stand in for the baseline one.
+#include "engine/modulation/ActiveRoute.h"
+#include "engine/routing/ModulationSource.h"
+
+#include <cstddef>
+#include <span>
+
+namespace route_lane_kernels
+{
+// Routes up to kSourceLaneCount voices side by side: voice v by lane v of sources into
+// voiceValues[v], each destination as applyActiveRoutesSparse takes it.
+void routeSse2 (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
+                float* const* voiceValues, int count) noexcept;
+void routeAvx2 (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
+                float* const* voiceValues, int count) noexcept;
+
+// A route that quantises or stacks on an earlier one, voice after voice. Baseline code that
+// both instruction sets call, so that its rounding is the same in either.
+void routeVoicesOneByOne (const ActiveRoute& route, const ModulationSourceLanes& sources, const float* currentValues,
+                          float* const* voiceValues, int count) noexcept;
+
+namespace
+{
+// Over L, lanes of floats kWidth wide with min and max. A plain route is routed for all eight
+// lanes at once: unrouted + source x depth x range x gain, in that order (nothing fuses), then
+// max (lo, x) and min (hi, x), which keep std::clamp's answers: max (lo, x) is lo only where
+// x < lo, min (hi, t) hi only where hi < t, and a NaN passes as it is. The lanes past count
+// are routed too and their results dropped.
+template <typename L>
+struct RouteLanesKernel : L
+{
+    using F = typename L::F;
+
+    static void route (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
+                       float* const* voiceValues, int count) noexcept
+    {
+        static_assert (kSourceLaneCount % L::kWidth == 0);
+        static_assert (kSourceLaneCount == 8, "one store per lane below");
+        constexpr int kGroups = kSourceLaneCount / L::kWidth;
+
+        for (const auto& r : routes)
+        {
+            if (r.quantise || r.stacks)
+            {
+                routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
+                continue;
+            }
+
+            const auto parameter = static_cast<std::size_t> (r.parameter);
+            const float* const lanes = sources.values[static_cast<std::size_t> (r.source)];
+            const F unrouted = L::setF (currentValues[parameter]);
+            const F depth = L::setF (r.depth);
+            const F range = L::setF (r.range);
+            const F gain = L::setF (r.gain);
+            const F lo = L::setF (r.minValue);
+            const F hi = L::setF (r.maxValue);
+            alignas (32) float routed[kSourceLaneCount];
+
+            for (int group = 0; group < kGroups; ++group)
+            {
+                const int lane = group * L::kWidth;
+
+                if (lane > 0 && lane >= count)
+                    break;
+
+                const F amount = L::mulF (L::mulF (L::mulF (L::loadF (lanes + lane), depth), range), gain);
+                L::storeF (routed + lane, L::minF (hi, L::maxF (lo, L::addF (unrouted, amount))));
+            }
+
+            // One jump into the stores of the voices there are, rather than a test per voice.
+            switch (count)
+            {
+                case 8: voiceValues[7][parameter] = routed[7]; [[fallthrough]];
+                case 7: voiceValues[6][parameter] = routed[6]; [[fallthrough]];
+                case 6: voiceValues[5][parameter] = routed[5]; [[fallthrough]];
+                case 5: voiceValues[4][parameter] = routed[4]; [[fallthrough]];
+                case 4: voiceValues[3][parameter] = routed[3]; [[fallthrough]];
+                case 3: voiceValues[2][parameter] = routed[2]; [[fallthrough]];
+                case 2: voiceValues[1][parameter] = routed[1]; [[fallthrough]];
+                case 1: voiceValues[0][parameter] = routed[0]; [[fallthrough]];
+                default: break;
+            }
+        }
+    }
+};
+} // namespace
+} // namespace route_lane_kernels
