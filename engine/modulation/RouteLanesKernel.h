@@ -3,9 +3,13 @@
 // Included by code compiled for different instruction sets: everything stays private to the
 // including file, so that a copy built for AVX2 can never stand in for the baseline one.
 #include "engine/modulation/ActiveRoute.h"
+#include "engine/modulation/HeldRouteLanes.h"
 #include "engine/routing/ModulationSource.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace route_lane_kernels
@@ -17,6 +21,13 @@ void routeSse2 (std::span<const ActiveRoute> routes, const ModulationSourceLanes
 void routeAvx2 (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
                 float* const* voiceValues, int count) noexcept;
 
+// The same for the moving routes, and for the held routes unless their results still stand as
+// the record holds them; answers whether the held routes were routed.
+bool routeSplitSse2 (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads, HeldRouteLanes& record,
+                     const ModulationSourceLanes& sources, const float* currentValues, float* const* voiceValues, int count) noexcept;
+bool routeSplitAvx2 (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads, HeldRouteLanes& record,
+                     const ModulationSourceLanes& sources, const float* currentValues, float* const* voiceValues, int count) noexcept;
+
 // A route that quantises or stacks on an earlier one, voice after voice. Baseline code that
 // both instruction sets call, so that its rounding is the same in either.
 void routeVoicesOneByOne (const ActiveRoute& route, const ModulationSourceLanes& sources, const float* currentValues,
@@ -24,7 +35,7 @@ void routeVoicesOneByOne (const ActiveRoute& route, const ModulationSourceLanes&
 
 namespace
 {
-// Over L, lanes of floats kWidth wide with min and max. A plain route is routed for all eight
+// Over L, lanes of floats kWidth wide with min and max, and a mask I of eight lanes' bits. A plain route is routed for all eight
 // lanes at once: unrouted + source x depth x range x gain, in that order (nothing fuses), then
 // max (lo, x) and min (hi, x), which keep std::clamp's answers: max (lo, x) is lo only where
 // x < lo, min (hi, t) hi only where hi < t, and a NaN passes as it is. The lanes past count
@@ -84,6 +95,56 @@ struct RouteLanesKernel : L
                 default: break;
             }
         }
+    }
+
+    // Each voice has its own values, so the same targets are the same voices. Bits, not values:
+    // a NaN that stands is still the same source, and -0 is not +0. Lanes past count are
+    // compared too; one that moved only costs a routing. One pass, without a branch per lane or
+    // source: they nearly always stand.
+    static bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read,
+                                 HeldRouteLanes& record) noexcept
+    {
+        std::uintptr_t differing = 0;
+
+        for (int k = 0; k < count; ++k)
+            differing |= std::bit_cast<std::uintptr_t> (targets[k]) ^ std::bit_cast<std::uintptr_t> (record.targets[k]);
+
+        typename L::I same = L::allOnesI();
+
+        for (std::uint32_t left = read; left != 0u; left &= left - 1u)
+        {
+            const auto source = static_cast<std::size_t> (std::countr_zero (left));
+            same = L::andSameBits (same, sources.values[source], record.values[source]);
+        }
+
+        const bool stand = count == record.count && differing == 0 && L::allSetI (same);
+
+        if (! stand)
+        {
+            for (std::uint32_t left = read; left != 0u; left &= left - 1u)
+            {
+                const auto source = static_cast<std::size_t> (std::countr_zero (left));
+                std::copy (std::begin (sources.values[source]), std::end (sources.values[source]), std::begin (record.values[source]));
+            }
+
+            std::copy (targets, targets + count, record.targets);
+            record.count = count;
+        }
+
+        return stand;
+    }
+
+    static bool routeSplit (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads, HeldRouteLanes& record,
+                            const ModulationSourceLanes& sources, const float* currentValues, float* const* voiceValues, int count) noexcept
+    {
+        const bool heldDue = ! held.empty() && ! heldRoutesStand (sources, voiceValues, count, heldReads, record);
+
+        route (moving, sources, currentValues, voiceValues, count);
+
+        if (heldDue)
+            route (held, sources, currentValues, voiceValues, count);
+
+        return heldDue;
     }
 };
 } // namespace

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
-#include <emmintrin.h>
 
 namespace
 {
@@ -146,50 +144,14 @@ std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<Act
     return heldCount;
 }
 
-bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read, HeldRouteLanes& record) noexcept
+bool applySplitRoutesToVoices (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads,
+                               HeldRouteLanes& heldRecord, const ModulationSourceLanes& sources,
+                               std::span<const float, kNumParameters> currentValues, float* const* voiceValues, int count) noexcept
 {
-    static_assert (kSourceLaneCount == 8, "two groups of four lanes below");
+    if (kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
+        return route_lane_kernels::routeSplitAvx2 (moving, held, heldReads, heldRecord, sources, currentValues.data(), voiceValues, count);
 
-    // Each voice has its own values, so the same targets are the same voices. One pass, without
-    // a branch per lane: they nearly always stand.
-    std::uintptr_t differing = 0;
-
-    for (int k = 0; k < count; ++k)
-        differing |= reinterpret_cast<std::uintptr_t> (targets[k]) ^ reinterpret_cast<std::uintptr_t> (record.targets[k]);
-
-    bool stand = count == record.count && differing == 0;
-
-    // Bits, not values: a NaN that stands is still the same source, and -0 is not +0. Lanes past
-    // count are compared too; one that moved only costs a routing.
-    __m128i same = _mm_set1_epi32 (-1);
-
-    for (std::uint32_t left = read; left != 0u; left &= left - 1u)
-    {
-        const auto source = static_cast<std::size_t> (std::countr_zero (left));
-        const float* now = sources.values[source];
-        const float* then = record.values[source];
-
-        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (now)),
-                                                     _mm_load_si128 (reinterpret_cast<const __m128i*> (then))));
-        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (now + 4)),
-                                                     _mm_load_si128 (reinterpret_cast<const __m128i*> (then + 4))));
-    }
-
-    stand = stand && _mm_movemask_epi8 (same) == 0xFFFF;
-
-    if (! stand)
-    {
-        for (std::uint32_t left = read; left != 0u; left &= left - 1u)
-        {
-            const auto source = static_cast<std::size_t> (std::countr_zero (left));
-            std::copy (std::begin (sources.values[source]), std::end (sources.values[source]), std::begin (record.values[source]));
-        }
-
-        std::copy (targets, targets + count, record.targets);
-        record.count = count;
-    }
-
-    return stand;
+    return route_lane_kernels::routeSplitSse2 (moving, held, heldReads, heldRecord, sources, currentValues.data(), voiceValues, count);
 }
 
 std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept

@@ -60,12 +60,16 @@ inline constexpr std::uint32_t kHeldSources = modulationSourceBit (ModulationSou
 std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<ActiveRoute, kRouteCount> moving,
                               std::span<ActiveRoute, kRouteCount> held) noexcept;
 
-// Whether the held routes' results for count voices still stand as last routed: the same
-// voices in the same lanes (lane k routes into targets[k], a voice's values), the same bits in
-// every source of read. When they do not, the record takes the new lanes, and the caller
-// routes them.
+// The sounding voices' routes, split by splitHeldRoutes, routed side by side as
+// applyActiveRoutesToVoices routes them: the moving routes always, the held ones unless their
+// results still stand as last routed. They stand while the same voices sit in the same lanes
+// (lane k routes into voiceValues[k], a voice's values) and every source of heldReads keeps
+// its bits; when they do not, the record takes the new lanes and the held routes are routed.
+// Answers whether they were.
 // [audio thread]
-bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read, HeldRouteLanes& record) noexcept;
+bool applySplitRoutesToVoices (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads,
+                               HeldRouteLanes& heldRecord, const ModulationSourceLanes& sources,
+                               std::span<const float, kNumParameters> currentValues, float* const* voiceValues, int count) noexcept;
 
 // The sources the routes read, as modulationSourceBit bits.
 // [audio thread]

@@ -129,16 +129,9 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
 [[gnu::noinline]] void routeSoundingVoices (SynthEngine& engine, const ModulationSourceLanes& sources, float* const* routedTargets,
                                             int count) noexcept
 {
-    const std::span<const float, kNumParameters> unrouted (engine.currentValues);
-    const bool heldRoutesDue = engine.heldRouteCount > 0
-                            && ! heldRoutesStand (sources, routedTargets, count, engine.heldRouteSources, engine.heldRouteLanes);
-
-    applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.movingRoutes, static_cast<std::size_t> (engine.movingRouteCount)),
-                               sources, unrouted, routedTargets, count);
-
-    if (heldRoutesDue)
-        applyActiveRoutesToVoices (std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
-                                   sources, unrouted, routedTargets, count);
+    applySplitRoutesToVoices (std::span<const ActiveRoute> (engine.movingRoutes, static_cast<std::size_t> (engine.movingRouteCount)),
+                              std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
+                              engine.heldRouteSources, engine.heldRouteLanes, sources, engine.currentValues, routedTargets, count);
 }
 
 // Bit v set: frame v is active. The mask is shifted up from the last frame down rather than

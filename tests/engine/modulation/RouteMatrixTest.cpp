@@ -232,3 +232,93 @@ TEST (RouteMatrix, VoicesRoutedSideBySideMatchEachVoiceRoutedAlone)
         }
     }
 }
+
+// The held routes are routed again only when what they read moved: a held source's bits in any
+// lane (-0 is not +0, a NaN that stays is the same), the voices in the lanes or their number.
+// Whenever routed, every voice ends as routing all the routes at once leaves it; while they
+// stand, their destinations keep what is there.
+TEST (RouteMatrix, HeldRoutesAreRoutedAgainOnlyWhenTheirSourcesOrVoicesMove)
+{
+    auto values = defaults();
+    setRoute (values, 0, { 1, 0, 0.7f });  // LFO 1 -> aScan: moving
+    setRoute (values, 1, { 3, 1, 0.5f });  // velocity -> aBend: held
+    setRoute (values, 2, { 11, 7, -0.5f }); // macro 1 -> bBend: held
+    std::array<ActiveRoute, kRouteCount> routes {};
+    const auto routeCount = collectActiveRoutes (values, routes);
+    const std::span<const ActiveRoute> active (routes.data(), static_cast<size_t> (routeCount));
+    std::array<ActiveRoute, kRouteCount> moving {};
+    std::array<ActiveRoute, kRouteCount> held {};
+    const auto heldCount = splitHeldRoutes (active, moving, held);
+    ASSERT_EQ (heldCount, 2);
+    const std::span<const ActiveRoute> movingRoutes (moving.data(), static_cast<size_t> (routeCount - heldCount));
+    const std::span<const ActiveRoute> heldRoutes (held.data(), static_cast<size_t> (heldCount));
+    const auto heldReads = sourcesReadBy (heldRoutes);
+
+    constexpr auto kVelocity = static_cast<size_t> (ModulationSource::velocity);
+    constexpr auto kLfo1 = static_cast<size_t> (ModulationSource::lfo1);
+    ModulationSourceLanes standing {};
+    for (int lane = 0; lane < kSourceLaneCount; ++lane)
+    {
+        standing.values[kLfo1][lane] = 0.1f * static_cast<float> (lane);
+        standing.values[kVelocity][lane] = 0.125f * static_cast<float> (lane);
+        standing.values[static_cast<size_t> (ModulationSource::macro1)][lane] = 0.25f;
+    }
+    standing.values[kVelocity][7] = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case
+    {
+        const char* name;
+        void (*move) (ModulationSourceLanes&, std::array<int, kSourceLaneCount>&, int&);
+        bool routed;
+    };
+    const Case cases[] = {
+        { "nothing moves", [] (ModulationSourceLanes&, std::array<int, kSourceLaneCount>&, int&) {}, false },
+        { "a moving source moves", [] (ModulationSourceLanes& s, std::array<int, kSourceLaneCount>&, int&) { s.values[kLfo1][2] = 0.9f; }, false },
+        { "a held source moves in the last lane", [] (ModulationSourceLanes& s, std::array<int, kSourceLaneCount>&, int&) { s.values[kVelocity][6] = 0.5f; }, true },
+        { "+0 turns -0", [] (ModulationSourceLanes& s, std::array<int, kSourceLaneCount>&, int&) { s.values[kVelocity][0] = -0.0f; }, true },
+        { "two voices swap lanes", [] (ModulationSourceLanes&, std::array<int, kSourceLaneCount>& voiceOf, int&) { std::swap (voiceOf[1], voiceOf[4]); }, true },
+        { "a voice stops", [] (ModulationSourceLanes&, std::array<int, kSourceLaneCount>&, int& count) { --count; }, true },
+    };
+
+    const auto sameBits = [] (float x, float y) { return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y); };
+    constexpr float kLeftThere = 9.0f;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ": " << c.name);
+            std::array<Values, kSourceLaneCount> voices;
+            voices.fill (values);
+            std::array<int, kSourceLaneCount> voiceOf { 0, 1, 2, 3, 4, 5, 6, 7 };
+            int count = 7;
+            float* targets[kSourceLaneCount];
+            const auto aim = [&] { for (int k = 0; k < kSourceLaneCount; ++k) targets[k] = voices[static_cast<size_t> (voiceOf[static_cast<size_t> (k)])].data(); };
+            aim();
+            HeldRouteLanes record;
+            ASSERT_TRUE (applySplitRoutesToVoices (movingRoutes, heldRoutes, heldReads, record, standing, values, targets, count));
+            ASSERT_FALSE (applySplitRoutesToVoices (movingRoutes, heldRoutes, heldReads, record, standing, values, targets, count));
+
+            for (auto& voice : voices)
+                voice[param::aBend] = kLeftThere;
+            auto sources = standing;
+            c.move (sources, voiceOf, count);
+            aim();
+            EXPECT_EQ (applySplitRoutesToVoices (movingRoutes, heldRoutes, heldReads, record, sources, values, targets, count), c.routed);
+
+            for (int k = 0; k < count; ++k)
+            {
+                Values all = values;
+                float* const one[] { all.data() };
+                ModulationSourceLanes lane {};
+                for (size_t source = 0; source < kModulationSourceCount; ++source)
+                    lane.values[source][0] = sources.values[source][k];
+                applyActiveRoutesToVoices (active, lane, values, one, 1);
+                const auto& voice = voices[static_cast<size_t> (voiceOf[static_cast<size_t> (k)])];
+                EXPECT_TRUE (sameBits (voice[param::aScan], all[param::aScan])) << "lane " << k;
+                EXPECT_TRUE (sameBits (voice[param::aBend], c.routed ? all[param::aBend] : kLeftThere)) << "lane " << k;
+            }
+        }
+    }
+}
