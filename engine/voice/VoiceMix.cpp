@@ -5,12 +5,14 @@
 #include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/voice/Glide.h"
+#include "engine/voice/MixEndLanes.h"
 #include "engine/voice/Oscillator.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <emmintrin.h>
@@ -1045,6 +1047,94 @@ forcedinline float finishMix (Voice& voice, const MixState& s, const MixLevels& 
     return ab + sub + noise + s.ab->extraSum;
 }
 
+// Fewer voices than this end their mixes one by one: a group of lanes would cost them more
+// than it saves.
+constexpr int kMinEndLaneVoices = 3;
+
+// The lanes load and store a voice's running state and frequencies in its record, as blocks.
+using EndLanes = dsp::MixEndLanes;
+constexpr auto kRunningOffset = offsetof (Voice, phaseA);
+constexpr auto kFrequenciesOffset = offsetof (Voice, frequencyA);
+static_assert (offsetof (Voice, phaseB) == kRunningOffset + EndLanes::kPhaseB * sizeof (double));
+static_assert (offsetof (Voice, subPhase) == kRunningOffset + EndLanes::kSubPhase * sizeof (double));
+static_assert (offsetof (Voice, fmDcSum) == kRunningOffset + EndLanes::kCycleSum * sizeof (double));
+static_assert (offsetof (Voice, fmDcCount) == kRunningOffset + EndLanes::kRunningDoubles * sizeof (double));
+static_assert (offsetof (Voice, fmDcMean) == offsetof (Voice, fmDcCount) + sizeof (std::int32_t));
+static_assert (offsetof (Voice, frequencyB) == kFrequenciesOffset + EndLanes::kFrequencyB * sizeof (double));
+static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::kSubIncrement * sizeof (double));
+
+// finishMix for every voice at once in the mix end's lanes, the noise stepping once per voice
+// in voice order, when the voices share the direction of the A/B interaction (nearly always:
+// it is a switch). Returns false, having changed nothing, when they do not. The sub sines are
+// in the lanes already.
+bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context, EndLanes& lanes,
+                         std::uint32_t& noiseState, float* out) noexcept
+{
+    constexpr int kGroup = EndLanes::kGroup;
+    const bool bModulatesA = states[0].ab->bModulatesA;
+    std::uint32_t noise = noiseState;
+
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        const MixState& s = states[v];
+        const PreparedAB& ab = *s.ab;
+        const float* values = s.values;
+
+        if (ab.bModulatesA != bModulatesA)
+            return false;
+
+        lanes.running[v] = &voice.phaseA;
+        lanes.frequencies[v] = &voice.frequencyA;
+        lanes.output[kOscA][v] = s.a;
+        lanes.output[kOscB][v] = s.b;
+        lanes.extraFm[kOscA][v] = ab.extraFmA;
+        lanes.extraFm[kOscB][v] = ab.extraFmB;
+        lanes.extraSum[v] = ab.extraSum;
+        lanes.level[kOscA][v] = values[oscillatorParameters[kOscA].level];
+        lanes.level[kOscB][v] = values[oscillatorParameters[kOscB].level];
+        lanes.fm[v] = values[param::fm];
+        lanes.ring[v] = values[param::ring];
+        lanes.sub[v] = values[param::sub];
+
+        // As in finishMix: the generator steps for every voice, its value taken only while the
+        // noise sounds.
+        const float noiseLevel = values[param::noise];
+        noise = dsp::xorshift32 (noise);
+        lanes.noise[v] = juce::exactlyEqual (noiseLevel, 0.0f) ? 0.0f : dsp::bipolarFromState (noise) * noiseLevel;
+    }
+
+    // The lanes past the voices, up to a whole group, repeat the first voice on running blocks
+    // of their own.
+    for (int v = count; v % kGroup != 0; ++v)
+    {
+        double* const spare = lanes.spareRunning[v % kGroup];
+        std::memcpy (spare, lanes.running[0], sizeof (lanes.spareRunning[0]));
+        lanes.running[v] = spare;
+        lanes.frequencies[v] = lanes.frequencies[0];
+        lanes.subSine[v] = lanes.subSine[0];
+        lanes.output[kOscA][v] = lanes.output[kOscA][0];
+        lanes.output[kOscB][v] = lanes.output[kOscB][0];
+        lanes.extraFm[kOscA][v] = lanes.extraFm[kOscA][0];
+        lanes.extraFm[kOscB][v] = lanes.extraFm[kOscB][0];
+        lanes.extraSum[v] = lanes.extraSum[0];
+        lanes.level[kOscA][v] = lanes.level[kOscA][0];
+        lanes.level[kOscB][v] = lanes.level[kOscB][0];
+        lanes.fm[v] = lanes.fm[0];
+        lanes.ring[v] = lanes.ring[0];
+        lanes.sub[v] = lanes.sub[0];
+        lanes.noise[v] = lanes.noise[0];
+    }
+
+    dsp::finishMixLanes (lanes, context.rate, bModulatesA, count);
+    noiseState = noise;
+
+    for (int v = 0; v < count; ++v)
+        out[v] = lanes.out[v];
+
+    return true;
+}
+
 // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
 // they stand on before finishMix moves them; 0 for the others.
 void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
@@ -1489,11 +1579,14 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     renderModulatorsAndCarriers (voices, states, count, context);
 
-    double subSines[kMaxVoicesPerMix];
-    subSinesOf (voices, values, count, subSines);
+    dsp::MixEndLanes end;
+    subSinesOf (voices, values, count, end.subSine);
+
+    if (count >= kMinEndLaneVoices && finishMixesInLanes (voices, states, count, context, end, noiseState, out))
+        return;
 
     for (int v = 0; v < count; ++v)
-        out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, subSines[v], noiseState);
+        out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, end.subSine[v], noiseState);
 }
 } // namespace
 

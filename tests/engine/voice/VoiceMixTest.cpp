@@ -425,6 +425,110 @@ struct KeptAndFreshVoices
     std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
 };
 
+// The end of the mix (phases with FM and extra FM, the modulator's cycle mean, sub, ring, noise)
+// gives voices rendered together, in whole groups of four or not, exactly what it gives each
+// alone, in either direction of the A/B interaction, whatever the instruction set. FM, ring and
+// sub differ from voice to voice, strong FM drives the carrier's phase backwards, and in the
+// last case the voices' directions differ.
+TEST_F (VoiceMixTest, VoicesEndingTheirMixesTogetherGetWhatTheyGetAlone)
+{
+    provideExtraBanks();
+    set (param::cEnabled, 1.0f);
+    set (param::dEnabled, 1.0f);
+    set (param::dTune, 7.0f);
+    set (param::bLevel, 0.6f);
+    set (param::pm, 0.3f);
+
+    struct Case
+    {
+        const char* name;
+        int voices;
+        float route;     // of the even voices; the odd ones take oddRoute
+        float oddRoute;
+        float fm;
+        float ring;
+        float sub;
+        float noise;
+        float extraFm;   // of A from C and of B from D
+    };
+
+    constexpr Case cases[] {
+        { "B modulates A, every term", 8, 0.0f, 0.0f, 2.5f, 0.4f, 0.6f, 0.2f, 0.3f },
+        { "A modulates B, a group and a part", 5, 1.0f, 1.0f, 0.7f, 0.3f, 0.5f, 0.1f, 0.4f },
+        { "three voices, no FM, ring, sub or noise", 3, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f },
+        { "directions differing", 6, 0.0f, 1.0f, 1.5f, 0.2f, 0.4f, 0.3f, 0.2f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (const auto instructionSet : kest::test::runnableInstructionSets())
+        {
+            SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+            const kest::test::ScopedInstructionSet scoped (instructionSet);
+
+            std::vector<std::array<float, kNumParameters>> voiceValues (static_cast<size_t> (c.voices), values);
+            std::vector<Voice> together (static_cast<size_t> (c.voices), kIdleVoice);
+
+            for (int v = 0; v < c.voices; ++v)
+            {
+                auto& own = voiceValues[static_cast<size_t> (v)];
+                own[param::route] = v % 2 == 0 ? c.route : c.oddRoute;
+                own[param::fm] = v % 3 == 0 ? 0.0f : c.fm;
+                own[param::ring] = v % 4 == 1 ? 0.0f : c.ring;
+                own[param::sub] = v % 2 == 1 ? 0.0f : c.sub;
+                own[param::noise] = c.noise;
+                own[param::aModSource] = 1.0f;
+                own[param::aExtraFM] = c.extraFm;
+                own[param::bModSource] = 2.0f;
+                own[param::bExtraFM] = c.extraFm;
+                together[static_cast<size_t> (v)].pitch = 60.0 + 4.0 * v;
+            }
+
+            std::vector<Voice> alone = together;
+            std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
+            std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
+
+            for (int n = 0; n < 3000; ++n)
+            {
+                Voice* voices[kMaxVoicesPerMix];
+                const float* parameters[kMaxVoicesPerMix];
+                float bends[kMaxVoicesPerMix] {};
+                float mixed[kMaxVoicesPerMix];
+
+                for (int v = 0; v < c.voices; ++v)
+                {
+                    voices[v] = &together[static_cast<size_t> (v)];
+                    parameters[v] = voiceValues[static_cast<size_t> (v)].data();
+                }
+
+                renderVoiceMixes (voices, parameters, bends, c.voices, context, togetherNoise, mixed);
+
+                for (int v = 0; v < c.voices; ++v)
+                {
+                    VoiceMixContext own = context;
+                    own.values = parameters[v];
+                    const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
+                    ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
+                }
+            }
+
+            for (int v = 0; v < c.voices; ++v)
+            {
+                const Voice& t = together[static_cast<size_t> (v)];
+                const Voice& a = alone[static_cast<size_t> (v)];
+                EXPECT_EQ (t.phaseA, a.phaseA) << "voice " << v;
+                EXPECT_EQ (t.phaseB, a.phaseB) << "voice " << v;
+                EXPECT_EQ (t.subPhase, a.subPhase) << "voice " << v;
+                EXPECT_EQ (t.fmDcSum, a.fmDcSum) << "voice " << v;
+                EXPECT_EQ (t.fmDcCount, a.fmDcCount) << "voice " << v;
+                EXPECT_EQ (t.fmDcMean, a.fmDcMean) << "voice " << v;
+            }
+        }
+    }
+}
+
 // Voices that each build their own shapes of A and B read them from their values; bit for bit
 // they get what they get while only one of the two is their own and the other is the render's,
 // whatever the instruction set. The voices differ in the one oscillator that is their own: one

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kest::dsp
+{
+// The end of the voice mix for up to kLanes voices side by side, once A and B have sounded:
+// the carrier's phase moves on by its FM factor, the modulator's with its cycle sum and mean,
+// the sub's plainly, and the levels, ring, sub, noise and extra sum give out.
+//
+// The voices' running state and frequencies stay in their records, in the two blocks the lanes
+// point at (laid out as below), and the lanes load and store them there four voices at a time;
+// what the voice's mix derived this sample sits here lane by lane, per oscillator A (0) and B (1)
+// where it is the oscillators'.
+//
+// Each step takes the scalar mix's arithmetic in its order, without fused multiply-adds, so
+// every lane gets bit for bit what the scalar end gives its voice. A phase increment is always
+// factor x frequency / rate, which at a factor of exactly 1 is the plain increment frequency /
+// rate to the bit. Lanes past the voices' count up to the next four must hold some voice's
+// inputs, and point at blocks of their own.
+struct MixEndLanes
+{
+    static constexpr int kLanes = 8;
+    static constexpr int kGroup = 4; // lanes one step takes
+
+    // A voice's running block: these four doubles, then the cycle count (int32) and the cycle
+    // mean (float). Moved on in place.
+    static constexpr int kPhaseA = 0;
+    static constexpr int kPhaseB = 1;
+    static constexpr int kSubPhase = 2;
+    static constexpr int kCycleSum = 3;
+    static constexpr int kRunningDoubles = 4;
+
+    // A voice's frequency block: A's and B's frequency in Hz first, the sub's phase increment
+    // at kSubIncrement.
+    static constexpr int kFrequencyA = 0;
+    static constexpr int kFrequencyB = 1;
+    static constexpr int kSubIncrement = 4;
+
+    double* running[kLanes];
+    const double* frequencies[kLanes];
+
+    alignas (32) double subSine[kLanes];      // sin(2 pi subPhase) before it moves; read only while the sub sounds
+    alignas (16) float output[2][kLanes];     // what A and B gave
+    alignas (16) float extraFm[2][kLanes];    // the extra oscillators' FM of A and B
+    alignas (16) float level[2][kLanes];
+    alignas (16) float fm[kLanes];
+    alignas (16) float ring[kLanes];
+    alignas (16) float sub[kLanes];
+    alignas (16) float noise[kLanes];         // as it sounds, levelled; +0 while the noise is off
+    alignas (16) float extraSum[kLanes];
+
+    alignas (16) float out[kLanes];           // the mixes
+
+    // Running blocks for the lanes past the voices' count.
+    alignas (8) double spareRunning[kGroup][kRunningDoubles + 1];
+};
+
+// [audio thread] The end of the mix for lanes 0 to count - 1 (at most kLanes), every voice
+// with the same direction of the A/B interaction: B modulates A, or A modulates B.
+void finishMixLanes (MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
+} // namespace kest::dsp

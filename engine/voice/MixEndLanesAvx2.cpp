@@ -1,0 +1,64 @@
+// Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
+// before the dispatcher has seen that the machine has it.
+#include "engine/dsp/FourDoubleLanesAvx2.h"
+#include "engine/voice/MixEndLanesKernel.h"
+
+#include <immintrin.h>
+
+namespace mix_end_kernels
+{
+namespace
+{
+// Four double lanes in one wide register; four rows of four move as one transpose.
+struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
+{
+    static void transpose (D& x0, D& x1, D& x2, D& x3) noexcept
+    {
+        const D low01 = _mm256_unpacklo_pd (x0, x1);
+        const D high01 = _mm256_unpackhi_pd (x0, x1);
+        const D low23 = _mm256_unpacklo_pd (x2, x3);
+        const D high23 = _mm256_unpackhi_pd (x2, x3);
+        x0 = _mm256_permute2f128_pd (low01, low23, 0x20);
+        x1 = _mm256_permute2f128_pd (high01, high23, 0x20);
+        x2 = _mm256_permute2f128_pd (low01, low23, 0x31);
+        x3 = _mm256_permute2f128_pd (high01, high23, 0x31);
+    }
+
+    static void loadRows4 (double* const* p, D& c0, D& c1, D& c2, D& c3) noexcept
+    {
+        c0 = _mm256_loadu_pd (p[0]);
+        c1 = _mm256_loadu_pd (p[1]);
+        c2 = _mm256_loadu_pd (p[2]);
+        c3 = _mm256_loadu_pd (p[3]);
+        transpose (c0, c1, c2, c3);
+    }
+
+    static void storeRows4 (double* const* p, D c0, D c1, D c2, D c3) noexcept
+    {
+        transpose (c0, c1, c2, c3);
+        _mm256_storeu_pd (p[0], c0);
+        _mm256_storeu_pd (p[1], c1);
+        _mm256_storeu_pd (p[2], c2);
+        _mm256_storeu_pd (p[3], c3);
+    }
+
+    static void loadRows2 (const double* const* p, D& c0, D& c1) noexcept
+    {
+        const D rows02 = _mm256_set_m128d (_mm_loadu_pd (p[2]), _mm_loadu_pd (p[0]));
+        const D rows13 = _mm256_set_m128d (_mm_loadu_pd (p[3]), _mm_loadu_pd (p[1]));
+        c0 = _mm256_unpacklo_pd (rows02, rows13);
+        c1 = _mm256_unpackhi_pd (rows02, rows13);
+    }
+
+    static D gatherRows (const double* const* p, int index) noexcept
+    {
+        return _mm256_set_m128d (_mm_loadh_pd (_mm_load_sd (p[2] + index), p[3] + index), _mm_loadh_pd (_mm_load_sd (p[0] + index), p[1] + index));
+    }
+};
+} // namespace
+
+void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept
+{
+    MixEndKernel<EndAvx2>::finish (lanes, rate, bModulatesA, count);
+}
+} // namespace mix_end_kernels
