@@ -1,5 +1,6 @@
 #include "engine/voice/VoiceMix.h"
 
+#include "engine/ParameterTable.h"
 #include "engine/dsp/ParameterValues.h"
 #include "engine/dsp/Pitch.h"
 #include "engine/dsp/VectorMaths.h"
@@ -361,10 +362,11 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
 // render's shape: the frequency. The others name the bank, the rate and the shape.
 constexpr int kExtraFrequencyWord = 2;
 
-// Whether every voice runs all four extra oscillators, each warped and with the render's
+// Whether every voice may run its four extra oscillators, each warped and with the render's
 // shape: a heavy sound does. Then each voice's oscillators take the lanes of one group, and
-// what an oscillator's lanes share is compared once for all the voices.
-bool extraOscillatorsGrouped (const MixState* states, int count, const VoiceMixContext& context) noexcept
+// what an oscillator's lanes share is compared once for all the voices; whether every one of
+// them is enabled, renderGroupedExtraOscillators looks as it takes their values.
+bool extraOscillatorsGrouped (const VoiceMixContext& context) noexcept
 {
     constexpr std::uint32_t extraShapes = ((1u << Voice::kExtraOscillators) - 1) << kFirstExtra;
 
@@ -375,29 +377,90 @@ bool extraOscillatorsGrouped (const MixState* states, int count, const VoiceMixC
         if (context.extraBanks[k] == nullptr || ! context.shapes[kFirstExtra + k].warped)
             return false;
 
-    for (int v = 0; v < count; ++v)
-        for (int k = 0; k < Voice::kExtraOscillators; ++k)
-            if (! (states[v].values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].enabled] >= kEnabledThreshold))
-                return false;
+    return true;
+}
+
+// An extra oscillator's tune, level and enabled values follow one another in its parameters,
+// and the oscillators' parameters lie one row apart: four loads, one a row, take all three of
+// every oscillator of a voice, with the parameter after each enabled value besides.
+constexpr int kExtraRowStride = param::dScan - param::cScan;
+constexpr int kFirstExtraTune = param::cTune;
+
+static_assert ([]
+{
+    for (int k = 0; k < Voice::kExtraOscillators; ++k)
+    {
+        const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
+
+        if (row.tune != kFirstExtraTune + k * kExtraRowStride || row.level != row.tune + 1 || row.enabled != row.tune + 2)
+            return false;
+    }
 
     return true;
+}());
+static_assert (kFirstExtraTune + (Voice::kExtraOscillators - 1) * kExtraRowStride + 4 <= kNumParameters,
+               "the last row's load stays inside the values");
+
+// One voice's extra oscillator values, C to F in the lanes.
+struct ExtraValueLanes
+{
+    __m128 tune;
+    __m128 level;
+    __m128 enabled;
+};
+
+forcedinline ExtraValueLanes extraValueLanes (const float* values) noexcept
+{
+    const float* const row = values + kFirstExtraTune;
+    const __m128 c = _mm_loadu_ps (row);
+    const __m128 d = _mm_loadu_ps (row + kExtraRowStride);
+    const __m128 e = _mm_loadu_ps (row + 2 * kExtraRowStride);
+    const __m128 f = _mm_loadu_ps (row + 3 * kExtraRowStride);
+    const __m128 tunesAndLevelsCD = _mm_unpacklo_ps (c, d);
+    const __m128 tunesAndLevelsEF = _mm_unpacklo_ps (e, f);
+    const __m128 enabledCD = _mm_unpackhi_ps (c, d);
+    const __m128 enabledEF = _mm_unpackhi_ps (e, f);
+    return { _mm_movelh_ps (tunesAndLevelsCD, tunesAndLevelsEF), _mm_movehl_ps (tunesAndLevelsEF, tunesAndLevelsCD),
+             _mm_movelh_ps (enabledCD, enabledEF) };
+}
+
+// Whether lane k's key, but for its frequency word, names this bank, rate and shape: the
+// words extraReadKey gives, compared bit for bit.
+forcedinline bool sharedKeyStands (const std::uint64_t* key, const kest::Bank& bank, double rate, const OscillatorShape& shape) noexcept
+{
+    static_assert (dsp::KeptWarpedReads::kKeyWords == 8);
+
+    const auto* const words = reinterpret_cast<const __m128i*> (key);
+    const auto* const shapeWords = reinterpret_cast<const __m128i*> (&shape);
+    const __m128i bankWords = _mm_set_epi64x (static_cast<long long> (static_cast<std::uint32_t> (bank.frameCount)),
+                                              static_cast<long long> (reinterpret_cast<std::uintptr_t> (&bank)));
+    const __m128i rateWord = _mm_castpd_si128 (_mm_load_sd (&rate));
+
+    __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 (words), bankWords);
+    same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (key + 3)), rateWord));
+    same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 (words + 2), _mm_loadu_si128 (shapeWords)));
+    same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 (words + 3), _mm_loadu_si128 (shapeWords + 1)));
+    return _mm_movemask_epi8 (same) == 0xffff;
 }
 
 // What a voice's group of extra lanes takes its frequencies from: the voice's base frequency
 // and the four tunes, bit for bit. Each frequency is the base times the ratio of its tune.
-using GroupFrequencySource = std::array<std::uint64_t, dsp::KeptWarpedReads::kGroupSourceWords>;
+static_assert (dsp::KeptWarpedReads::kGroupSourceWords == 3);
 
-forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, const float* values) noexcept
+// Whether group source words hold this base frequency and these tunes; if not, they take them.
+forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency, __m128 tunes) noexcept
 {
-    std::uint32_t tunes[Voice::kExtraOscillators];
+    auto* const tuneWords = reinterpret_cast<__m128i*> (source + 1);
+    const __m128i base = _mm_castpd_si128 (_mm_load_sd (&baseFrequency));
+    const __m128i same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (source)), base),
+                                        _mm_cmpeq_epi32 (_mm_loadu_si128 (tuneWords), _mm_castps_si128 (tunes)));
 
-    for (int k = 0; k < Voice::kExtraOscillators; ++k)
-        tunes[k] = std::bit_cast<std::uint32_t> (values[oscillatorParameters[static_cast<size_t> (kFirstExtra + k)].tune]);
+    if (_mm_movemask_epi8 (same) == 0xffff)
+        return true;
 
-    GroupFrequencySource source;
-    source[0] = std::bit_cast<std::uint64_t> (voice.baseFrequency);
-    std::memcpy (&source[1], tunes, sizeof (tunes));
-    return source;
+    _mm_storel_epi64 (reinterpret_cast<__m128i*> (source), base);
+    _mm_storeu_si128 (tuneWords, _mm_castps_si128 (tunes));
+    return false;
 }
 
 // renderExtraOscillators for voices that extraOscillatorsGrouped lets take a group of lanes
@@ -405,12 +468,33 @@ forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, cons
 // what it played and whose frequency stands takes its phase alone, and its phase moves by the
 // increment kept with it. A voice whose base frequency and tunes stand holds every frequency
 // of its group. The voices' running state is laid out as the groups are, so their phases and
-// cycle means move on four lanes at a time. Out of line, so that its room for the lanes'
-// inputs and outputs stays off the frame of the light mixes.
-[[gnu::noinline]] void renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+// cycle means move on four lanes at a time. Returns false, having changed nothing, when some
+// voice's oscillator is not enabled. Out of line, so that its room for the lanes' inputs and
+// outputs stays off the frame of the light mixes.
+[[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
     constexpr int kGroup = Voice::kExtraOscillators;
     static_assert (kGroup == 4, "a voice's extra oscillators fill one group of warped lanes");
+
+    alignas (32) float enabled[kMaxOscillatorReads];
+    alignas (32) float levels[kMaxOscillatorReads];
+    alignas (16) float tunes[kMaxOscillatorReads];
+    const __m128 threshold = _mm_set1_ps (kEnabledThreshold);
+    int enabledLanes = (1 << kGroup) - 1;
+
+    for (int v = 0; v < count; ++v)
+    {
+        const ExtraValueLanes lanes = extraValueLanes (states[v].values);
+        _mm_store_ps (&tunes[kGroup * v], lanes.tune);
+        _mm_store_ps (&levels[kGroup * v], lanes.level);
+        _mm_store_ps (&enabled[kGroup * v], lanes.enabled);
+
+        // A value below the threshold, or NaN, fails the comparison: that oscillator is off.
+        enabledLanes &= _mm_movemask_ps (_mm_cmpge_ps (lanes.enabled, threshold));
+    }
+
+    if (enabledLanes != (1 << kGroup) - 1)
+        return false;
 
     dsp::KeptWarpedReads& kept = context.lanes->extraReads;
     bool sharedStands[kGroup];
@@ -422,9 +506,7 @@ forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, cons
     for (int k = 0; k < kGroup; ++k)
     {
         const auto& shape = context.shapes[kFirstExtra + k];
-        auto key = extraReadKey (*context.extraBanks[k], 0.0, context.rate, shape);
-        key[kExtraFrequencyWord] = kept.key[k][kExtraFrequencyWord];
-        sharedStands[k] = k < kept.grouped && std::memcmp (kept.key[k], key.data(), sizeof (key)) == 0;
+        sharedStands[k] = k < kept.grouped && sharedKeyStands (kept.key[k], *context.extraBanks[k], context.rate, shape);
         allSharedStand = allSharedStand && sharedStands[k];
 
         bentCount += shape.bendSet ? count : 0;
@@ -433,28 +515,18 @@ forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, cons
     }
 
     dsp::GroupRunningState running[kMaxVoicesPerMix];
-    alignas (32) float enabled[kMaxOscillatorReads];
-    alignas (32) float levels[kMaxOscillatorReads];
 
     for (int v = 0; v < count; ++v)
     {
         Voice& voice = *voices[v];
-        const float* values = states[v].values;
         running[v] = { voice.extraPhases, voice.extraDcSum, voice.extraDcCount, voice.extraDcMean };
 
-        for (int k = 0; k < kGroup; ++k)
-        {
-            const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtra + k)];
-            enabled[kGroup * v + k] = values[row.enabled];
-            levels[kGroup * v + k] = values[row.level];
-        }
+        const bool sourceStands = groupSourceStands (kept.groupSource[v], voice.baseFrequency, _mm_load_ps (&tunes[kGroup * v]));
 
-        const auto source = groupFrequencySource (voice, values);
-
-        if (allSharedStand && kGroup * v < kept.grouped && std::memcmp (kept.groupSource[v], source.data(), sizeof (source)) == 0)
+        if (allSharedStand && kGroup * v < kept.grouped && sourceStands)
             continue;
 
-        std::memcpy (kept.groupSource[v], source.data(), sizeof (source));
+        const float* values = states[v].values;
 
         for (int k = 0; k < kGroup; ++k)
         {
@@ -494,6 +566,8 @@ forcedinline GroupFrequencySource groupFrequencySource (const Voice& voice, cons
         for (int k = 0; k < kGroup; ++k)
             extra.sum += outputs.levelled[first + k];
     }
+
+    return true;
 }
 
 // Whether every voice builds its own shapes of A and B: a route reaches both, or the render
@@ -1136,32 +1210,47 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
 }
 
 // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
-// they stand on before finishMix moves them; 0 for the others.
+// they stand on before finishMix moves them; 0 for the others. The voices mostly play one
+// sound, so the subs of all or none of them sound: then the phases go to the lanes as they
+// come, or nothing does.
 void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
 {
-    int subbed[kMaxVoicesPerMix];
-    double lanes[kMaxVoicesPerMix];
-    int subCount = 0;
+    std::uint32_t sounding = 0;
 
     for (int v = 0; v < count; ++v)
     {
         subSines[v] = 0.0;
-
-        if (! juce::exactlyEqual (values[v][param::sub], 0.0f))
-        {
-            subbed[subCount] = v;
-            lanes[subCount] = voices[v]->subPhase;
-            ++subCount;
-        }
+        sounding |= (juce::exactlyEqual (values[v][param::sub], 0.0f) ? 0u : 1u) << v;
     }
 
-    if (subCount > 0)
+    if (sounding == 0)
+        return;
+
+    if (sounding == (1u << count) - 1)
     {
-        dsp::sinTwoPiLanes (lanes, lanes, subCount);
+        for (int v = 0; v < count; ++v)
+            subSines[v] = voices[v]->subPhase;
 
-        for (int k = 0; k < subCount; ++k)
-            subSines[subbed[k]] = lanes[k];
+        dsp::sinTwoPiLanes (subSines, subSines, count);
+        return;
     }
+
+    int subbed[kMaxVoicesPerMix];
+    double lanes[kMaxVoicesPerMix];
+    int subCount = 0;
+
+    for (; sounding != 0; sounding &= sounding - 1)
+    {
+        const int v = std::countr_zero (sounding);
+        subbed[subCount] = v;
+        lanes[subCount] = voices[v]->subPhase;
+        ++subCount;
+    }
+
+    dsp::sinTwoPiLanes (lanes, lanes, subCount);
+
+    for (int k = 0; k < subCount; ++k)
+        subSines[subbed[k]] = lanes[k];
 }
 
 // Whether every voice plays the same values while A and B play the render's unwarped shapes
@@ -1543,9 +1632,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
             chooseExtraSources (states[v]);
         }
 
-        if (extraOscillatorsGrouped (states, count, context))
-            renderGroupedExtraOscillators (voices, states, count, context);
-        else
+        if (! (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context)))
             renderExtraOscillators (voices, states, count, context);
 
         for (int v = 0; v < count; ++v)

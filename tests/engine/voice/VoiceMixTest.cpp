@@ -954,3 +954,101 @@ TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
         }
     }
 }
+
+// Each voice's own extra oscillator values and sub level, moving at their own paces: bit for
+// bit, voices side by side in the engine's kept lanes get what each gets alone in lanes filled
+// afresh. One voice's C tune steps now and then and another's F tune often, so their groups
+// refill while the others' stand; a third voice's D enabled value and E level move every
+// sample; the subs sound for none, some or all of the voices in turn; E's shared fold and
+// the rate change once.
+TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlone)
+{
+    provideExtraBanks();
+    set (param::bLevel, 0.5f);
+    set (param::aModSource, 4.0f);
+    set (param::aExtraPM, 0.3f);
+    set (param::bModSource, 1.0f);
+    set (param::bExtraFM, 0.4f);
+    set (param::cBend, 0.3f);
+    set (param::dPD, 0.4f);
+    set (param::eSync, 1.8f);
+    set (param::fAsym, 0.5f);
+
+    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
+        set (enabled, 1.0f);
+
+    constexpr int kVoices = 4;
+    constexpr size_t kFirstExtraOscillator = 2;
+    constexpr int kSamples = 1500;
+    constexpr int kSubTurn = 300;
+    constexpr int kFoldSample = 700;
+    constexpr int kRateSample = 1000;
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        OscillatorCache caches[Voice::kOscillatorCount];
+        OscillatorShape shapes[Voice::kOscillatorCount];
+
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+
+        VoiceMixContext keptContext = context;
+        keptContext.shapes = shapes;
+        keptContext.lanes = sets.lanes.get();
+        VoiceMixContext freshContext = keptContext;
+        freshContext.lanes = nullptr;
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            if (n == kFoldSample)
+            {
+                for (auto& own : sets.voiceValues)
+                    own[param::eFold] = 0.7f;
+
+                shapes[kFirstExtraOscillator + 2] = oscillatorShape (sets.voiceValues[0].data(), oscillatorParameters[kFirstExtraOscillator + 2],
+                                                                     caches[kFirstExtraOscillator + 2]);
+            }
+
+            if (n == kRateSample)
+            {
+                keptContext.rate = kMixRate / 2.0;
+                freshContext.rate = kMixRate / 2.0;
+            }
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                auto& own = sets.voiceValues[static_cast<size_t> (v)];
+                own[param::cTune] = v == 1 ? static_cast<float> ((n / 50) % 5 - 2) : 0.0f;
+                own[param::fTune] = v == 3 ? 0.5f * static_cast<float> ((n / 7) % 9) : 0.0f;
+                own[param::dEnabled] = v == 2 ? 0.5f + 0.05f * static_cast<float> (n % 10) : 1.0f;
+                own[param::eLevel] = v == 2 ? 0.2f + 0.02f * static_cast<float> (n % 40) : 1.0f;
+                own[param::sub] = v < (n / kSubTurn) % (kVoices + 1) ? 0.4f : 0.0f;
+            }
+
+            Voice* keptVoices[kVoices];
+            const float* parameters[kVoices];
+            const float bends[kVoices] {};
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                keptVoices[v] = &sets.kept[static_cast<size_t> (v)];
+                parameters[v] = sets.voiceValues[static_cast<size_t> (v)].data();
+            }
+
+            float keptMixes[kMaxVoicesPerMix];
+            renderVoiceMixes (keptVoices, parameters, bends, kVoices, keptContext, sets.keptNoise, keptMixes);
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                Voice* const alone[] { &sets.fresh[static_cast<size_t> (v)] };
+                float aloneMix[kMaxVoicesPerMix];
+                renderVoiceMixes (alone, &parameters[v], bends, 1, freshContext, sets.freshNoise, aloneMix);
+                ASSERT_EQ (keptMixes[v], aloneMix[0]) << "voice " << v << ", sample " << n;
+            }
+        }
+    }
+}
