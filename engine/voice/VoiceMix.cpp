@@ -463,6 +463,29 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
     return false;
 }
 
+// Group v of the grouped extra lanes for a voice whose base frequency or tunes moved, or some
+// shape: each lane whose oscillator's shape (sharedStands) or frequency moved is filled
+// anew. Rare, so out of the way of the voices whose groups stand.
+[[gnu::noinline]] void refillExtraGroup (dsp::KeptWarpedReads& kept, int v, Voice& voice, const float* values, const bool* sharedStands,
+                                         const VoiceMixContext& context) noexcept
+{
+    for (int k = 0; k < Voice::kExtraOscillators; ++k)
+    {
+        const int w = Voice::kExtraOscillators * v + k;
+        const double frequency = extraFrequency (voice, values, context, k);
+
+        if (w < kept.grouped && sharedStands[k] && kept.key[w][kExtraFrequencyWord] == std::bit_cast<std::uint64_t> (frequency))
+            continue;
+
+        const kest::Bank& bank = *context.extraBanks[k];
+        const auto& shape = context.shapes[kFirstExtra + k];
+        const OscillatorRead read { &bank, voice.extraPhases[k], &shape, frequency, &voice.levelCaches[kFirstExtra + k],
+                                    &voice.shapeCaches[kFirstExtra + k] };
+        fillKeptLane (kept, w, read, extraReadKey (bank, frequency, context.rate, shape), context.rate);
+        kept.increment[w] = frequency / context.rate;
+    }
+}
+
 // renderExtraOscillators for voices that extraOscillatorsGrouped lets take a group of lanes
 // each: lane k of group v holds oscillator k of voice v. A lane whose oscillator still plays
 // what it played and whose frequency stands takes its phase alone, and its phase moves by the
@@ -478,25 +501,30 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
 
     alignas (32) float enabled[kMaxOscillatorReads];
     alignas (32) float levels[kMaxOscillatorReads];
-    alignas (16) float tunes[kMaxOscillatorReads];
+    dsp::GroupRunningState running[kMaxVoicesPerMix];
+    dsp::KeptWarpedReads& kept = context.lanes->extraReads;
     const __m128 threshold = _mm_set1_ps (kEnabledThreshold);
     int enabledLanes = (1 << kGroup) - 1;
+    std::uint32_t sourcesStand = 0;
 
+    // A group source taken here before some oscillator turns out to be off does no harm: the
+    // ungrouped render that follows leaves no group standing.
     for (int v = 0; v < count; ++v)
     {
+        Voice& voice = *voices[v];
         const ExtraValueLanes lanes = extraValueLanes (states[v].values);
-        _mm_store_ps (&tunes[kGroup * v], lanes.tune);
         _mm_store_ps (&levels[kGroup * v], lanes.level);
         _mm_store_ps (&enabled[kGroup * v], lanes.enabled);
 
         // A value below the threshold, or NaN, fails the comparison: that oscillator is off.
         enabledLanes &= _mm_movemask_ps (_mm_cmpge_ps (lanes.enabled, threshold));
+        sourcesStand |= (groupSourceStands (kept.groupSource[v], voice.baseFrequency, lanes.tune) ? 1u : 0u) << v;
+        running[v] = { voice.extraPhases, voice.extraDcSum, voice.extraDcCount, voice.extraDcMean };
     }
 
     if (enabledLanes != (1 << kGroup) - 1)
         return false;
 
-    dsp::KeptWarpedReads& kept = context.lanes->extraReads;
     bool sharedStands[kGroup];
     bool allSharedStand = true;
     int bentCount = 0;
@@ -514,35 +542,14 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
         shifted = shifted || shape.asymmetrySet || shape.syncSet;
     }
 
-    dsp::GroupRunningState running[kMaxVoicesPerMix];
+    // The groups that stand: those the lanes held, every shape standing, whose sources stand.
+    const int heldGroups = std::min (count, kept.grouped / kGroup);
+    const std::uint32_t standing = allSharedStand ? sourcesStand & ((1u << heldGroups) - 1) : 0;
 
-    for (int v = 0; v < count; ++v)
+    for (std::uint32_t moved = ((1u << count) - 1) & ~standing; moved != 0; moved &= moved - 1)
     {
-        Voice& voice = *voices[v];
-        running[v] = { voice.extraPhases, voice.extraDcSum, voice.extraDcCount, voice.extraDcMean };
-
-        const bool sourceStands = groupSourceStands (kept.groupSource[v], voice.baseFrequency, _mm_load_ps (&tunes[kGroup * v]));
-
-        if (allSharedStand && kGroup * v < kept.grouped && sourceStands)
-            continue;
-
-        const float* values = states[v].values;
-
-        for (int k = 0; k < kGroup; ++k)
-        {
-            const int w = kGroup * v + k;
-            const double frequency = extraFrequency (voice, values, context, k);
-
-            if (w < kept.grouped && sharedStands[k] && kept.key[w][kExtraFrequencyWord] == std::bit_cast<std::uint64_t> (frequency))
-                continue;
-
-            const kest::Bank& bank = *context.extraBanks[k];
-            const auto& shape = context.shapes[kFirstExtra + k];
-            const OscillatorRead read { &bank, voice.extraPhases[k], &shape, frequency, &voice.levelCaches[kFirstExtra + k],
-                                        &voice.shapeCaches[kFirstExtra + k] };
-            fillKeptLane (kept, w, read, extraReadKey (bank, frequency, context.rate, shape), context.rate);
-            kept.increment[w] = frequency / context.rate;
-        }
+        const int v = std::countr_zero (moved);
+        refillExtraGroup (kept, v, *voices[v], states[v].values, sharedStands, context);
     }
 
     dsp::takeGroupPhases (kept.lanes, running, count);
@@ -1215,22 +1222,19 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
 // come, or nothing does.
 void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
 {
-    std::uint32_t sounding = 0;
+    bool allSound = true;
+    bool anySounds = false;
 
     for (int v = 0; v < count; ++v)
     {
-        subSines[v] = 0.0;
-        sounding |= (juce::exactlyEqual (values[v][param::sub], 0.0f) ? 0u : 1u) << v;
+        const bool sounds = ! juce::exactlyEqual (values[v][param::sub], 0.0f);
+        allSound = allSound && sounds;
+        anySounds = anySounds || sounds;
+        subSines[v] = voices[v]->subPhase;
     }
 
-    if (sounding == 0)
-        return;
-
-    if (sounding == (1u << count) - 1)
+    if (allSound)
     {
-        for (int v = 0; v < count; ++v)
-            subSines[v] = voices[v]->subPhase;
-
         dsp::sinTwoPiLanes (subSines, subSines, count);
         return;
     }
@@ -1239,18 +1243,25 @@ void subSinesOf (Voice* const* voices, const float* const* values, int count, do
     double lanes[kMaxVoicesPerMix];
     int subCount = 0;
 
-    for (; sounding != 0; sounding &= sounding - 1)
+    for (int v = 0; v < count; ++v)
     {
-        const int v = std::countr_zero (sounding);
-        subbed[subCount] = v;
-        lanes[subCount] = voices[v]->subPhase;
-        ++subCount;
+        if (anySounds && ! juce::exactlyEqual (values[v][param::sub], 0.0f))
+        {
+            subbed[subCount] = v;
+            lanes[subCount] = subSines[v];
+            ++subCount;
+        }
+
+        subSines[v] = 0.0;
     }
 
-    dsp::sinTwoPiLanes (lanes, lanes, subCount);
+    if (subCount > 0)
+    {
+        dsp::sinTwoPiLanes (lanes, lanes, subCount);
 
-    for (int k = 0; k < subCount; ++k)
-        subSines[subbed[k]] = lanes[k];
+        for (int k = 0; k < subCount; ++k)
+            subSines[subbed[k]] = lanes[k];
+    }
 }
 
 // Whether every voice plays the same values while A and B play the render's unwarped shapes
