@@ -29,6 +29,56 @@ struct LfoAvx2 : kest::dsp::FourDoubleLanesAvx2
     }
 
     static __m128 gather (const float* table, __m128i entries) noexcept { return _mm_i32gather_ps (table, entries, 4); }
+
+    // Two voices at a time: their reads share one register of eight float lanes, each voice's
+    // LFOs in four of them, so the masks come out in the order the single step sets them.
+    static int stepPairs (kest::dsp::LfoLanes& lanes, int count, std::uint32_t& outside, std::uint32_t& toWrap) noexcept
+    {
+        constexpr int kSize = kest::dsp::kLfoTableSize;
+        constexpr std::uint32_t kLfoBits = (1u << kest::dsp::kLfosPerLaneGroup) - 1u;
+        constexpr std::uint32_t kPairLfoBits = kLfoBits | kLfoBits << 4;
+        const D zero = setD (0.0);
+        const D one = setD (1.0);
+        const D scale = setD (static_cast<double> (kSize));
+        const D shared = bitMask (lanes.sharedLfos);
+        const D sharedPhases = loadD (lanes.sharedPhases);
+        const D increments = loadD (lanes.increments);
+        const __m256i last = _mm256_set1_epi32 (kSize - 1);
+        const __m256i tableStarts = _mm256_setr_epi32 (0, kSize, 2 * kSize, 0, 0, kSize, 2 * kSize, 0);
+        const __m256 size = _mm256_set1_ps (static_cast<float> (kSize));
+        int k = 0;
+
+        for (; k + 1 < count; k += 2)
+        {
+            double* const phases0 = lanes.phases[k];
+            double* const phases1 = lanes.phases[k + 1];
+            const D own0 = loadThree (phases0);
+            const D own1 = loadThree (phases1);
+            const D read0 = selectD (shared, sharedPhases, own0);
+            const D read1 = selectD (shared, sharedPhases, own1);
+            storeD (lanes.readPhases[k], read0);
+            storeD (lanes.readPhases[k + 1], read1);
+
+            const __m256 x = _mm256_set_m128 (toFloat (mulD (read1, scale)), toFloat (mulD (read0, scale)));
+            const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps (x, size, _CMP_LT_OQ));
+            const __m256i entry = _mm256_and_si256 (_mm256_cvttps_epi32 (x), _mm256_castps_si256 (inside));
+            const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (entry, _mm256_set1_epi32 (1)), last);
+            const __m256 low = _mm256_i32gather_ps (lanes.tables, _mm256_add_epi32 (entry, tableStarts), 4);
+            const __m256 high = _mm256_i32gather_ps (lanes.tables, _mm256_add_epi32 (next, tableStarts), 4);
+            const __m256 share = _mm256_sub_ps (x, _mm256_cvtepi32_ps (entry));
+            _mm256_storeu_ps (lanes.values[k], _mm256_add_ps (low, _mm256_mul_ps (share, _mm256_sub_ps (high, low))));
+
+            const D moved0 = addD (own0, increments);
+            const D moved1 = addD (own1, increments);
+            storeThree (phases0, moved0);
+            storeThree (phases1, moved1);
+            const auto within = [zero, one] (D moved) { return static_cast<std::uint32_t> (maskD (andD (gtD (moved, zero), ltD (moved, one)))); };
+            outside |= (~static_cast<std::uint32_t> (_mm256_movemask_ps (inside)) & kPairLfoBits) << (4 * k);
+            toWrap |= (~(within (moved0) | within (moved1) << 4) & kPairLfoBits) << (4 * k);
+        }
+
+        return k;
+    }
 };
 } // namespace
 

@@ -14,7 +14,8 @@ void stepAvx2 (kest::dsp::LfoLanes& lanes, int count) noexcept;
 namespace
 {
 // One voice at a time over L, four double lanes that load and store three phases and gather
-// four table entries. The fourth lane reads 0 and is dropped.
+// four table entries. The fourth lane reads 0 and is dropped. L may take voices in pairs
+// first (stepPairs): it returns how many voices it took and marks their lanes as below.
 template <typename L>
 struct LfoKernel : L
 {
@@ -36,7 +37,7 @@ struct LfoKernel : L
         std::uint32_t outside = 0;
         std::uint32_t toWrap = 0;
 
-        for (int k = 0; k < count; ++k)
+        for (int k = L::stepPairs (lanes, count, outside, toWrap); k < count; ++k)
         {
             double* const phases = lanes.phases[k];
             const D own = L::loadThree (phases);

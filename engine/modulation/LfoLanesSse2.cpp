@@ -27,6 +27,9 @@ struct LfoSse2 : kest::dsp::FourDoubleLanesSse2
         return { _mm_castsi128_pd (lo), _mm_castsi128_pd (hi) };
     }
 
+    // Four float lanes hold one voice's reads: every voice takes the single step.
+    static int stepPairs (kest::dsp::LfoLanes&, int, std::uint32_t&, std::uint32_t&) noexcept { return 0; }
+
     // SSE2 has no gather: the four entries are read one by one.
     static __m128 gather (const float* table, __m128i entries) noexcept
     {
