@@ -47,7 +47,8 @@ struct MixEndLanes
     alignas (16) float fm[kLanes];
     alignas (16) float ring[kLanes];
     alignas (16) float sub[kLanes];
-    alignas (16) float noise[kLanes];         // as it sounds, levelled; +0 while the noise is off
+    alignas (16) std::uint32_t noiseState[kLanes]; // the noise generator's state for each voice
+    alignas (16) float noiseLevel[kLanes];
     alignas (16) float extraSum[kLanes];
 
     alignas (16) float out[kLanes];           // the mixes

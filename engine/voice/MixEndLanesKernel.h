@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <emmintrin.h>
+#include <limits>
 
 namespace mix_end_kernels
 {
@@ -37,11 +38,13 @@ struct MixEndKernel
     static constexpr int kGroup = Lanes::kGroup;
     static constexpr int kAllInside = (1 << kGroup) - 1;
 
-    // Wraps the phases into the cycle; nearly always every lane stays inside.
+    // The lanes of x inside the cycle, as a mask.
+    static D insideCycle (D x) noexcept { return V::andD (V::geD (x, V::setD (0.0)), V::ltD (x, V::setD (1.0))); }
+
+    // Wraps the phases into the cycle, lane by lane where they left it.
     static D wrap (D x) noexcept
     {
-        const int inside = V::maskD (V::andD (V::geD (x, V::setD (0.0)), V::ltD (x, V::setD (1.0))));
-        int outside = ~inside & kAllInside;
+        int outside = ~V::maskD (insideCycle (x)) & kAllInside;
 
         if (outside == 0)
             return x;
@@ -102,7 +105,7 @@ struct MixEndKernel
         const __m128 fmTerm = selectF (_mm_cmpeq_ps (fm, zero), one, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (modulator, mean), fm), one));
         const __m128 carrierFactor = _mm_add_ps (fmTerm, _mm_load_ps (&lanes.extraFm[c][lane]));
         const __m128 modulatorFactor = _mm_add_ps (one, _mm_load_ps (&lanes.extraFm[m][lane]));
-        const D carrierPhase = wrap (V::addD (bModulatesA ? phaseA : phaseB, incrementAt (carrierFactor, bModulatesA ? frequencyA : frequencyB, rate)));
+        D carrierPhase = V::addD (bModulatesA ? phaseA : phaseB, incrementAt (carrierFactor, bModulatesA ? frequencyA : frequencyB, rate));
         const D next = V::addD (bModulatesA ? phaseB : phaseA, incrementAt (modulatorFactor, bModulatesA ? frequencyB : frequencyA, rate));
 
         // The modulator's cycle sum takes its output; a completed cycle (rare) takes its mean.
@@ -131,12 +134,20 @@ struct MixEndKernel
             mean = _mm_load_ps (means);
         }
 
-        const D modulatorPhase = wrap (next);
+        D modulatorPhase = next;
 
         // The sub's sine from before its phase moves; 0 while it is off.
         const __m128 subLevel = _mm_load_ps (&lanes.sub[lane]);
         const __m128 sub = _mm_andnot_ps (_mm_cmpeq_ps (subLevel, zero), _mm_mul_ps (V::toFloat (V::loadD (&lanes.subSine[lane])), subLevel));
-        subPhase = wrap (V::addD (subPhase, subIncrement));
+        subPhase = V::addD (subPhase, subIncrement);
+
+        // Nearly always every phase stays inside the cycle: one test for all three.
+        if (V::maskD (V::andD (V::andD (insideCycle (carrierPhase), insideCycle (modulatorPhase)), insideCycle (subPhase))) != kAllInside)
+        {
+            carrierPhase = wrap (carrierPhase);
+            modulatorPhase = wrap (modulatorPhase);
+            subPhase = wrap (subPhase);
+        }
 
         if constexpr (bModulatesA)
             V::storeRows4 (running, carrierPhase, modulatorPhase, subPhase, sum);
@@ -157,7 +168,17 @@ struct MixEndKernel
         const __m128 ringed = _mm_add_ps (_mm_mul_ps (ring, _mm_mul_ps (_mm_mul_ps (a, b), carrierLevel)), _mm_mul_ps (_mm_sub_ps (one, ring), levelMix));
         const __m128 ab = selectF (_mm_cmpeq_ps (ring, zero), levelMix, ringed);
 
-        const __m128 mixed = _mm_add_ps (_mm_add_ps (_mm_add_ps (ab, sub), _mm_load_ps (&lanes.noise[lane])), _mm_load_ps (&lanes.extraSum[lane]));
+        // The generator's states as values in [-1, 1): flipping the top bit makes each a signed
+        // number 2^31 below it, which converts exactly. Off, the noise is +0.
+        constexpr double kTwoTo31 = 2147483648.0;
+        constexpr std::int32_t kTopBit = std::numeric_limits<std::int32_t>::min();
+        const __m128i states = _mm_load_si128 (reinterpret_cast<const __m128i*> (&lanes.noiseState[lane]));
+        const D stateValues = V::addD (V::fromInt32 (_mm_xor_si128 (states, _mm_set1_epi32 (kTopBit))), V::setD (kTwoTo31));
+        const __m128 bipolar = V::toFloat (V::subD (V::mulD (stateValues, V::setD (1.0 / kTwoTo31)), V::setD (1.0)));
+        const __m128 noiseLevel = _mm_load_ps (&lanes.noiseLevel[lane]);
+        const __m128 noise = _mm_andnot_ps (_mm_cmpeq_ps (noiseLevel, zero), _mm_mul_ps (bipolar, noiseLevel));
+
+        const __m128 mixed = _mm_add_ps (_mm_add_ps (_mm_add_ps (ab, sub), noise), _mm_load_ps (&lanes.extraSum[lane]));
         _mm_store_ps (&lanes.out[lane], mixed);
     }
 

@@ -48,6 +48,8 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
         c1 = { _mm_unpackhi_pd (r0, r1), _mm_unpackhi_pd (r2, r3) };
     }
 
+    static D fromInt32 (__m128i x) noexcept { return { _mm_cvtepi32_pd (x), _mm_cvtepi32_pd (_mm_shuffle_epi32 (x, 0xEE)) }; }
+
     static D gatherRows (const double* const* p, int index) noexcept
     {
         return { _mm_loadh_pd (_mm_load_sd (p[0] + index), p[1] + index), _mm_loadh_pd (_mm_load_sd (p[2] + index), p[3] + index) };

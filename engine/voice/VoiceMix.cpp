@@ -1178,11 +1178,10 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.ring[v] = values[param::ring];
         lanes.sub[v] = values[param::sub];
 
-        // As in finishMix: the generator steps for every voice, its value taken only while the
-        // noise sounds.
-        const float noiseLevel = values[param::noise];
+        // As in finishMix: the generator steps for every voice.
         noise = dsp::xorshift32 (noise);
-        lanes.noise[v] = juce::exactlyEqual (noiseLevel, 0.0f) ? 0.0f : dsp::bipolarFromState (noise) * noiseLevel;
+        lanes.noiseState[v] = noise;
+        lanes.noiseLevel[v] = values[param::noise];
     }
 
     // The lanes past the voices, up to a whole group, repeat the first voice on running blocks
@@ -1204,7 +1203,8 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.fm[v] = lanes.fm[0];
         lanes.ring[v] = lanes.ring[0];
         lanes.sub[v] = lanes.sub[0];
-        lanes.noise[v] = lanes.noise[0];
+        lanes.noiseState[v] = lanes.noiseState[0];
+        lanes.noiseLevel[v] = lanes.noiseLevel[0];
     }
 
     dsp::finishMixLanes (lanes, context.rate, bModulatesA, count);
