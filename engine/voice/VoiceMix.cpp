@@ -463,6 +463,27 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
     return false;
 }
 
+// What the extra oscillators feeding A and B hand them, from the outputs by oscillator as
+// ExtraOutputs holds them. Phase modulation takes an extra oscillator as it sounds; frequency
+// modulation without its cycle mean, so a constant offset of the modulator does not detune
+// the carrier. The fields of a side no extra oscillator feeds are left as they are.
+forcedinline void takeExtraModulation (PreparedAB& p, const float* values, const float* raw, const float* dcFree, float sum) noexcept
+{
+    if (p.sourceA > 0)
+    {
+        p.extraPmA = raw[p.sourceA - 1] * values[param::aExtraPM];
+        p.extraFmA = dcFree[p.sourceA - 1] * values[param::aExtraFM];
+    }
+
+    if (p.sourceB > 0)
+    {
+        p.extraPmB = raw[p.sourceB - 1] * values[param::bExtraPM];
+        p.extraFmB = dcFree[p.sourceB - 1] * values[param::bExtraFM];
+    }
+
+    p.extraSum = sum;
+}
+
 // Group v of the grouped extra lanes for a voice whose base frequency or tunes moved, or some
 // shape: each lane whose oscillator's shape (sharedStands) or frequency moved is filled
 // anew. Rare, so out of the way of the voices whose groups stand.
@@ -491,8 +512,10 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
 // what it played and whose frequency stands takes its phase alone, and its phase moves by the
 // increment kept with it. A voice whose base frequency and tunes stand holds every frequency
 // of its group. The voices' running state is laid out as the groups are, so their phases and
-// cycle means move on four lanes at a time. Returns false, having changed nothing, when some
-// voice's oscillator is not enabled. Out of line, so that its room for the lanes' inputs and
+// cycle means move on four lanes at a time. What the outputs hand A and B goes straight to
+// each voice's prepared, as prepareAB would take it from the voice's extra outputs, which are
+// left unwritten. Returns false, having changed nothing, when some voice's oscillator is not
+// enabled. Out of line, so that its room for the lanes' inputs and
 // outputs stays off the frame of the light mixes.
 [[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
@@ -564,14 +587,18 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
 
     for (int v = 0; v < count; ++v)
     {
-        ExtraOutputs& extra = states[v].extra;
+        PreparedAB& p = states[v].prepared;
         const int first = kGroup * v;
-        std::copy_n (&outputs.raw[first], kGroup, extra.raw);
-        std::copy_n (&outputs.dcFree[first], kGroup, extra.dcFree);
-        extra.sum = 0.0f;
+        float sum = 0.0f;
 
         for (int k = 0; k < kGroup; ++k)
-            extra.sum += outputs.levelled[first + k];
+            sum += outputs.levelled[first + k];
+
+        p.extraPmA = 0.0f;
+        p.extraFmA = 0.0f;
+        p.extraPmB = 0.0f;
+        p.extraFmB = 0.0f;
+        takeExtraModulation (p, states[v].values, &outputs.raw[first], &outputs.dcFree[first], sum);
     }
 
     return true;
@@ -583,6 +610,29 @@ forcedinline bool abShapesOwn (const VoiceMixContext& context) noexcept
 {
     constexpr std::uint32_t abShapes = (1u << kOscA) | (1u << kOscB);
     return context.shapes == nullptr || (context.routedShapes & abShapes) == abShapes;
+}
+
+// The rest of what prepareAB derives, after what the extra oscillators hand A and B: the
+// direction of the A/B interaction and the shapes of A and B, unless each voice builds its own.
+forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+{
+    const float* values = s.values;
+    PreparedAB& p = s.prepared;
+
+    // "route" switched off: B modulates A; on, A modulates B.
+    p.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
+    s.ab = &s.prepared;
+
+    // Shapes a voice builds for itself are taken where the oscillators are read.
+    if (abShapesOwn (context))
+    {
+        p.shapeA = nullptr;
+        p.shapeB = nullptr;
+        return;
+    }
+
+    p.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
+    p.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
 }
 
 // What the extra oscillators hand A and B, the direction of the A/B interaction and the
@@ -602,38 +652,10 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
     {
         // The outputs are written only while the extra stage runs; without it they are all 0.
         const ExtraOutputs& extra = context.extraStageRuns ? s.extra : kNoExtraOutputs;
-
-        // Phase modulation takes an extra oscillator as it sounds; frequency modulation without
-        // its cycle mean, so a constant offset of the modulator does not detune the carrier.
-        if (p.sourceA > 0)
-        {
-            p.extraPmA = extra.raw[p.sourceA - 1] * values[param::aExtraPM];
-            p.extraFmA = extra.dcFree[p.sourceA - 1] * values[param::aExtraFM];
-        }
-
-        if (p.sourceB > 0)
-        {
-            p.extraPmB = extra.raw[p.sourceB - 1] * values[param::bExtraPM];
-            p.extraFmB = extra.dcFree[p.sourceB - 1] * values[param::bExtraFM];
-        }
-
-        p.extraSum = extra.sum;
+        takeExtraModulation (p, values, extra.raw, extra.dcFree, extra.sum);
     }
 
-    // "route" switched off: B modulates A; on, A modulates B.
-    p.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
-    s.ab = &s.prepared;
-
-    // Shapes a voice builds for itself are taken where the oscillators are read.
-    if (abShapesOwn (context))
-    {
-        p.shapeA = nullptr;
-        p.shapeB = nullptr;
-        return;
-    }
-
-    p.shapeA = &shapeOf (voice, values, context, kOscA, s.ownShapeA);
-    p.shapeB = &shapeOf (voice, values, context, kOscB, s.ownShapeB);
+    prepareDirectionAndShapes (voice, s, context);
 }
 
 // Without the extra stage, what prepareAB derives depends on the values and the render's
@@ -1643,11 +1665,18 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
             chooseExtraSources (states[v]);
         }
 
-        if (! (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context)))
+        if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context))
+        {
+            for (int v = 0; v < count; ++v)
+                prepareDirectionAndShapes (*voices[v], states[v], context);
+        }
+        else
+        {
             renderExtraOscillators (voices, states, count, context);
 
-        for (int v = 0; v < count; ++v)
-            prepareAB (*voices[v], states[v], context);
+            for (int v = 0; v < count; ++v)
+                prepareAB (*voices[v], states[v], context);
+        }
     }
     else
     {

@@ -959,8 +959,8 @@ TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
 // bit, voices side by side in the engine's kept lanes get what each gets alone in lanes filled
 // afresh. One voice's C tune steps now and then and another's F tune often, so their groups
 // refill while the others' stand; a third voice's D enabled value and E level move every
-// sample; the subs sound for none, some or all of the voices in turn; E's shared fold and
-// the rate change once.
+// sample; the subs sound for none, some or all of the voices in turn; no extra oscillator
+// feeds one voice's A, nor now and then another's B; E's shared fold and the rate change once.
 TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlone)
 {
     provideExtraBanks();
@@ -1027,6 +1027,8 @@ TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlon
                 own[param::dEnabled] = v == 2 ? 0.5f + 0.05f * static_cast<float> (n % 10) : 1.0f;
                 own[param::eLevel] = v == 2 ? 0.2f + 0.02f * static_cast<float> (n % 40) : 1.0f;
                 own[param::sub] = v < (n / kSubTurn) % (kVoices + 1) ? 0.4f : 0.0f;
+                own[param::aModSource] = v == 0 ? 0.0f : 4.0f;
+                own[param::bModSource] = v == 2 && (n / 100) % 2 == 0 ? 0.0f : 1.0f;
             }
 
             Voice* keptVoices[kVoices];
