@@ -212,6 +212,22 @@ EnvelopeSettings envelopeSettings (const EnvelopeParameters& row, const float* v
 
 float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
+    // A straight decay outside a loop is most of what a held note moves through: taken first,
+    // it skips the stage dispatch the other segments go through. Reaching the sustain level is
+    // left to that dispatch.
+    if (e.stage == EnvelopeStage::decay && s.linear && ! s.loop)
+    {
+        const float level = e.level - s.decayStep;
+
+        if (level > s.sustain)
+        {
+            e.level = level;
+            e.position = (s.attack + s.decay * (1.0f - level) / s.decaySpan) / s.total;
+            e.output = level;
+            return level;
+        }
+    }
+
     const bool held = e.stage == EnvelopeStage::attack || e.stage == EnvelopeStage::decay || e.stage == EnvelopeStage::sustain;
 
     if (s.loop && held)
