@@ -148,10 +148,13 @@ bool applySplitRoutesToVoices (std::span<const ActiveRoute> moving, std::span<co
                                HeldRouteLanes& heldRecord, const ModulationSourceLanes& sources,
                                std::span<const float, kNumParameters> currentValues, float* const* voiceValues, int count) noexcept
 {
-    if (kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
-        return route_lane_kernels::routeSplitAvx2 (moving, held, heldReads, heldRecord, sources, currentValues.data(), voiceValues, count);
+    return splitRouteLanesForMachine() (moving, held, heldReads, heldRecord, sources, currentValues.data(), voiceValues, count);
+}
 
-    return route_lane_kernels::routeSplitSse2 (moving, held, heldReads, heldRecord, sources, currentValues.data(), voiceValues, count);
+SplitRouteLanes splitRouteLanesForMachine() noexcept
+{
+    return kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2 ? route_lane_kernels::routeSplitAvx2
+                                                                               : route_lane_kernels::routeSplitSse2;
 }
 
 std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept

@@ -71,6 +71,14 @@ bool applySplitRoutesToVoices (std::span<const ActiveRoute> moving, std::span<co
                                HeldRouteLanes& heldRecord, const ModulationSourceLanes& sources,
                                std::span<const float, kNumParameters> currentValues, float* const* voiceValues, int count) noexcept;
 
+// applySplitRoutesToVoices on the instruction set the machine runs now, currentValues as a
+// pointer. The render takes it once per output sample rather than asking on every internal one.
+// [audio thread]
+using SplitRouteLanes = bool (*) (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads,
+                                  HeldRouteLanes& heldRecord, const ModulationSourceLanes& sources, const float* currentValues,
+                                  float* const* voiceValues, int count) noexcept;
+SplitRouteLanes splitRouteLanesForMachine() noexcept;
+
 // The sources the routes read, as modulationSourceBit bits.
 // [audio thread]
 std::uint32_t sourcesReadBy (std::span<const ActiveRoute> routes) noexcept;

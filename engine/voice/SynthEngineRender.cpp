@@ -126,12 +126,12 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
 // routedValues until a voice starts or stops sounding or a held source moves (a note, a
 // controller, a random draw); the two lists share no destination, so their order does not
 // matter. Out of line, so that the render loop around it keeps its registers.
-[[gnu::noinline]] void routeSoundingVoices (SynthEngine& engine, const ModulationSourceLanes& sources, float* const* routedTargets,
-                                            int count) noexcept
+[[gnu::noinline]] void routeSoundingVoices (SynthEngine& engine, SplitRouteLanes route, const ModulationSourceLanes& sources,
+                                            float* const* routedTargets, int count) noexcept
 {
-    applySplitRoutesToVoices (std::span<const ActiveRoute> (engine.movingRoutes, static_cast<std::size_t> (engine.movingRouteCount)),
-                              std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
-                              engine.heldRouteSources, engine.heldRouteLanes, sources, engine.currentValues, routedTargets, count);
+    route (std::span<const ActiveRoute> (engine.movingRoutes, static_cast<std::size_t> (engine.movingRouteCount)),
+           std::span<const ActiveRoute> (engine.heldRoutes, static_cast<std::size_t> (engine.heldRouteCount)),
+           engine.heldRouteSources, engine.heldRouteLanes, sources, engine.currentValues, routedTargets, count);
 }
 
 // Bit v set: frame v is active. The mask is shifted up from the last frame down rather than
@@ -453,6 +453,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // voice takes the lane, after a voice before it fell silent. Read only with routes.
     const Voice* standingLaneVoices[kVoiceCount];
 
+    // The routing for the machine's instruction set, which holds through the output sample.
+    const SplitRouteLanes routeLanes = routed ? splitRouteLanesForMachine() : nullptr;
+
     if (routed)
     {
         voiceSources = {};
@@ -674,7 +677,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         if (routed && count > 0)
         {
-            routeSoundingVoices (*this, voiceSources, routedTargets, count);
+            routeSoundingVoices (*this, routeLanes, voiceSources, routedTargets, count);
             takeVoiceLfoRateOffsets (sounding, routedTargets, currentValues, count, settings.routedLfoRates);
         }
 
