@@ -524,6 +524,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     const int highestStepping = topSoundingVoice;
 
+    // The voices that sound, in order, their bends and velocities, gathered for each internal
+    // sample. With routes, a lane that keeps its voice keeps its entries too.
+    Voice* soundingVoices[kVoiceCount];
+    float voiceBends[kVoiceCount];
+    float voiceVelocities[kVoiceCount];
+
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick& clocks = ticks.at[i];
@@ -532,11 +538,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             ticks.at[i] = advanceModulationClocks (settings.clocks);
         int shownVoice = reuseFrames && ! readsFramesOnly ? lastActiveFrame (mainEngine->modulationFrames[i]) : topSoundingVoice;
 
-        // The voices that sound in this internal sample, in order, and what their mix needs;
+        // What the mix needs of the voices that sound in this internal sample, in order;
         // entries from count on are never read. The lists are gathered here, or stand elsewhere.
-        Voice* soundingVoices[kVoiceCount];
-        float voiceBends[kVoiceCount];
-        float voiceVelocities[kVoiceCount];
         float voiceAmplitudes[kVoiceCount];
         Voice* const* sounding = soundingVoices;
         const float* bends = voiceBends;
@@ -588,11 +591,19 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             const auto addSounding = [&] (int v, const ModulationFrame& frame, float amplitude)
             {
                 Voice& voice = voices[v];
-                const float* values = currentValues;
 
                 // Without a route the sources reach nothing; their values are not needed. With
-                // routes, every sounding voice is routed below, side by side.
-                if (routed)
+                // routes, every sounding voice is routed below, side by side. The lane's entries
+                // stand while it keeps its voice: routedValues are made ready only at the start
+                // of an output sample, before any lane takes a voice.
+                if (! routed)
+                {
+                    soundingVoices[count] = &voice;
+                    voiceParameters[count] = currentValues;
+                    voiceBends[count] = channelBends[v];
+                    voiceVelocities[count] = velocities[v];
+                }
+                else
                 {
                     fillSteppedSourceLane (voice, frame, voiceSources, count);
 
@@ -600,23 +611,22 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     {
                         fillStandingSourceLane (voice, voiceSources, count);
                         standingLaneVoices[count] = &voice;
-                    }
 
-                    if (! routedValuesReady[v])
-                    {
-                        std::copy (std::begin (currentValues), std::end (currentValues), std::begin (routedValues[v]));
-                        routedValuesReady[v] = true;
-                        heldRouteLanes.count = -1;
-                    }
+                        if (! routedValuesReady[v])
+                        {
+                            std::copy (std::begin (currentValues), std::end (currentValues), std::begin (routedValues[v]));
+                            routedValuesReady[v] = true;
+                            heldRouteLanes.count = -1;
+                        }
 
-                    routedTargets[count] = routedValues[v];
-                    values = routedValues[v];
+                        routedTargets[count] = routedValues[v];
+                        soundingVoices[count] = &voice;
+                        voiceParameters[count] = routedValues[v];
+                        voiceBends[count] = channelBends[v];
+                        voiceVelocities[count] = velocities[v];
+                    }
                 }
 
-                soundingVoices[count] = &voice;
-                voiceParameters[count] = values;
-                voiceBends[count] = channelBends[v];
-                voiceVelocities[count] = velocities[v];
                 voiceAmplitudes[count] = amplitude;
                 ++count;
 
