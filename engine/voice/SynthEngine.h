@@ -293,6 +293,11 @@ public:
     std::uint32_t heldRouteSources {};
     HeldRouteLanes heldRouteLanes;
 
+    // The sounding voices' sources side by side, lane k for the k-th of them, while routes
+    // act. Kept from one output sample to the next rather than cleared: a lane past the voices
+    // holds whatever it last held, and its results are dropped.
+    ModulationSourceLanes routeSourceLanes {};
+
     // The oversampled render and output stage.
 
     // [audio thread] One output sample of this engine: parameter smoothing, the crossfade

@@ -447,7 +447,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // The lanes of the sounding voices are rewritten for each while a route acts; without one
     // they are not read. The lanes past the last voice are routed and their results dropped.
     static_assert (kVoiceCount <= kSourceLaneCount);
-    ModulationSourceLanes voiceSources;
+    ModulationSourceLanes& voiceSources = routeSourceLanes;
 
     // The voice whose standing sources lane k holds: they are written again only when another
     // voice takes the lane, after a voice before it fell silent. Read only with routes.
@@ -457,10 +457,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     const SplitRouteLanes routeLanes = routed ? splitRouteLanesForMachine() : nullptr;
 
     if (routed)
-    {
-        voiceSources = {};
         std::fill (std::begin (standingLaneVoices), std::end (standingLaneVoices), nullptr);
-    }
+
     float* routedTargets[kVoiceCount];
     const float* lastVoiceValues = nullptr;
 
