@@ -686,7 +686,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         if (routed && count > 0)
         {
             routeSoundingVoices (*this, routeLanes, voiceSources, routedTargets, count);
-            takeVoiceLfoRateOffsets (sounding, routedTargets, currentValues, count, settings.routedLfoRates);
+
+            // Without a routed rate every offset is +0 through the output sample, and nothing
+            // else writes one: set on its first internal sample, they hold for the voices that
+            // sound later, none of which starts within it.
+            if (settings.routedLfoRates || i == 0)
+                takeVoiceLfoRateOffsets (sounding, routedTargets, currentValues, count, settings.routedLfoRates);
         }
 
         float voiceMixes[kVoiceCount];
