@@ -4,6 +4,7 @@
 // PlainMixLanesAvx2.cpp). Included only by the files that compile it for that set. Nothing here
 // has external linkage: a copy compiled for AVX2 must never stand in for the baseline one.
 
+#include "engine/dsp/KernelScalarWraps.h"
 #include "engine/dsp/PlainMixLanes.h"
 #include "engine/dsp/VectorMaths.h"
 
@@ -18,30 +19,14 @@ namespace
 constexpr int kFrameSize = 1024;
 constexpr int kLastIndex = kFrameSize - 1;
 
-// The scalar wraps, for the rare lanes outside the cycle: the same steps as the scalar mix's.
-inline double wrapPhase (double phase) noexcept
-{
-    if (phase >= 0.0 && phase < 1.0)
-        return phase;
-
-    const double wrapped = phase - __builtin_floor (phase);
-    return wrapped >= 0.0 && wrapped < 1.0 ? wrapped : 0.0;
-}
-
 // Either signed zero.
 inline bool isZero (float x) noexcept
 {
     return (std::bit_cast<std::uint32_t> (x) << 1) == 0;
 }
 
-inline float wrapUnitValue (float x) noexcept
-{
-    if (x >= 0.0f && x < 1.0f)
-        return x;
-
-    const float wrapped = x - __builtin_floorf (x);
-    return wrapped >= 0.0f && wrapped < 1.0f ? wrapped : 0.0f;
-}
+using kernel_wraps::wrapPhase;
+using kernel_wraps::wrapUnitValue;
 
 template <typename V>
 struct Kernel

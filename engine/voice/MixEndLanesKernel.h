@@ -4,6 +4,7 @@
 // below (MixEndLanesSse2.cpp, MixEndLanesAvx2.cpp). Included only by the files that compile it
 // for that set: everything stays private to the including file, so that a copy built for AVX2
 // can never stand in for the baseline one.
+#include "engine/dsp/KernelScalarWraps.h"
 #include "engine/voice/MixEndLanes.h"
 
 #include <cstdint>
@@ -17,15 +18,7 @@ void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, i
 
 namespace
 {
-// The scalar mix's wrap, for the rare lanes that leave the cycle.
-inline double wrapEndPhase (double phase) noexcept
-{
-    if (phase >= 0.0 && phase < 1.0)
-        return phase;
-
-    const double wrapped = phase - __builtin_floor (phase);
-    return wrapped >= 0.0 && wrapped < 1.0 ? wrapped : 0.0;
-}
+using kest::dsp::kernel_wraps::wrapPhase;
 
 // V: four double lanes (V::D) and, for four rows p[0..3] of doubles, the moves between rows
 // and lanes: loadRows4 / storeRows4 take the first four doubles of each row as four lane sets,
@@ -55,7 +48,7 @@ struct MixEndKernel
         for (; outside != 0; outside &= outside - 1)
         {
             const int k = __builtin_ctz (static_cast<unsigned> (outside));
-            p[k] = wrapEndPhase (p[k]);
+            p[k] = wrapPhase (p[k]);
         }
 
         return V::loadD (p);
