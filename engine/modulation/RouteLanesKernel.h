@@ -6,8 +6,6 @@
 #include "engine/modulation/HeldRouteLanes.h"
 #include "engine/routing/ModulationSource.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -52,8 +50,10 @@ struct RouteLanesKernel : L
         static_assert (kSourceLaneCount == 8, "one store per lane below");
         constexpr int kGroups = kSourceLaneCount / L::kWidth;
 
-        for (const auto& r : routes)
+        for (std::size_t i = 0; i < routes.size(); ++i)
         {
+            const ActiveRoute& r = routes.data()[i];
+
             if (r.quantise || r.stacks)
             {
                 routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
@@ -107,13 +107,13 @@ struct RouteLanesKernel : L
         std::uintptr_t differing = 0;
 
         for (int k = 0; k < count; ++k)
-            differing |= std::bit_cast<std::uintptr_t> (targets[k]) ^ std::bit_cast<std::uintptr_t> (record.targets[k]);
+            differing |= __builtin_bit_cast (std::uintptr_t, targets[k]) ^ __builtin_bit_cast (std::uintptr_t, record.targets[k]);
 
         typename L::I same = L::allOnesI();
 
         for (std::uint32_t left = read; left != 0u; left &= left - 1u)
         {
-            const auto source = static_cast<std::size_t> (std::countr_zero (left));
+            const auto source = static_cast<std::size_t> (__builtin_ctz (left));
             same = L::andSameBits (same, sources.values[source], record.values[source]);
         }
 
@@ -123,11 +123,11 @@ struct RouteLanesKernel : L
         {
             for (std::uint32_t left = read; left != 0u; left &= left - 1u)
             {
-                const auto source = static_cast<std::size_t> (std::countr_zero (left));
-                std::copy (std::begin (sources.values[source]), std::end (sources.values[source]), std::begin (record.values[source]));
+                const auto source = static_cast<std::size_t> (__builtin_ctz (left));
+                __builtin_memcpy (record.values[source], sources.values[source], sizeof (record.values[source]));
             }
 
-            std::copy (targets, targets + count, record.targets);
+            __builtin_memcpy (record.targets, targets, sizeof (targets[0]) * static_cast<std::size_t> (count));
             record.count = count;
         }
 

@@ -16,10 +16,10 @@ struct RouteSse2 : kest::dsp::FourFloatLanes
     static F minF (F a, F b) noexcept { return _mm_min_ps (a, b); }
     static F maxF (F a, F b) noexcept { return _mm_max_ps (a, b); }
 
-    // The eight lanes compared in two halves, folded into one mask.
     static I allOnesI() noexcept { return _mm_set1_epi32 (-1); }
     static bool allSetI (I x) noexcept { return _mm_movemask_epi8 (x) == 0xFFFF; }
 
+    // The eight lanes compared in two halves, folded into one mask.
     static I andSameBits (I same, const float* a, const float* b) noexcept
     {
         const auto at = [] (const float* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); };

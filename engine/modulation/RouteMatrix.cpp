@@ -1,15 +1,14 @@
 #include "engine/modulation/RouteMatrix.h"
 
+#include "engine/dsp/ParameterValues.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/modulation/ExactValues.h"
 #include "engine/modulation/ModulationQuantise.h"
 #include "engine/modulation/RouteLanesKernel.h"
-#include "engine/dsp/VectorMaths.h"
 #include "engine/routing/ModulationDestinations.h"
-#include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
 #include <array>
-
 
 namespace
 {

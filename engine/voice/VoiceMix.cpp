@@ -514,9 +514,9 @@ forcedinline void takeExtraModulation (PreparedAB& p, const float* values, const
 // of its group. The voices' running state is laid out as the groups are, so their phases and
 // cycle means move on four lanes at a time. What the outputs hand A and B goes straight to
 // each voice's prepared, as prepareAB would take it from the voice's extra outputs, which are
-// left unwritten. Returns false, having changed nothing, when some voice's oscillator is not
-// enabled. Out of line, so that its room for the lanes' inputs and
-// outputs stays off the frame of the light mixes.
+// left unwritten. Returns false when some voice's oscillator is not enabled, having changed
+// nothing but the kept group sources, which the ungrouped render does not read. Out of line,
+// so that its room for the lanes' inputs and outputs stays off the frame of the light mixes.
 [[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
     constexpr int kGroup = Voice::kExtraOscillators;

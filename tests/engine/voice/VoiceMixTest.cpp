@@ -362,6 +362,7 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
+
 // Two equal sets of voices on their own values, each rendered under its own context: the kept
 // set's holds what the render keeps or shares (the engine's lanes, the render's shapes), the
 // fresh set's takes everything afresh. Their mixes must agree bit for bit.
@@ -783,7 +784,6 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
 }
-
 
 // The engine keeps the extra oscillators' warped lanes between calls; a voice's four warped
 // oscillators with the render's shapes keep one group of them. Bit for bit the voices get what
