@@ -50,9 +50,9 @@ struct RouteLanesKernel : L
         static_assert (kSourceLaneCount == 8, "one store per lane below");
         constexpr int kGroups = kSourceLaneCount / L::kWidth;
 
-        for (std::size_t i = 0; i < routes.size(); ++i)
+        for (const ActiveRoute* next = routes.data(); next != routes.data() + routes.size(); ++next)
         {
-            const ActiveRoute& r = routes.data()[i];
+            const ActiveRoute& r = *next;
 
             if (r.quantise || r.stacks)
             {

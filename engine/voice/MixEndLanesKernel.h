@@ -73,12 +73,13 @@ struct MixEndKernel
         V::loadRows4 (running, phaseA, phaseB, subPhase, sum);
 
         // The cycle count and mean after each running block's four doubles, as 32-bit pairs. They
-        // move as 64-bit integers, whose loads and stores may alias anything: the bytes are an
+        // move through 64-bit halves, whose loads and stores may alias anything: the bytes are an
         // int and a float, never a double.
         const auto tail = [running] (int k) noexcept
-        { return reinterpret_cast<__m128i*> (reinterpret_cast<char*> (running[k]) + Lanes::kRunningDoubles * sizeof (double)); };
-        const __m128 tail01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (_mm_loadl_epi64 (tail (0)), _mm_loadl_epi64 (tail (1))));
-        const __m128 tail23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (_mm_loadl_epi64 (tail (2)), _mm_loadl_epi64 (tail (3))));
+        { return reinterpret_cast<__m64*> (reinterpret_cast<char*> (running[k]) + Lanes::kRunningDoubles * sizeof (double)); };
+        const __m128 none = _mm_setzero_ps();
+        const __m128 tail01 = _mm_loadh_pi (_mm_loadl_pi (none, tail (0)), tail (1));
+        const __m128 tail23 = _mm_loadh_pi (_mm_loadl_pi (none, tail (2)), tail (3));
         __m128i counts = _mm_castps_si128 (_mm_shuffle_ps (tail01, tail23, _MM_SHUFFLE (2, 0, 2, 0)));
         __m128 mean = _mm_shuffle_ps (tail01, tail23, _MM_SHUFFLE (3, 1, 3, 1));
 
@@ -149,12 +150,12 @@ struct MixEndKernel
             V::storeRows4 (running, carrierPhase, modulatorPhase, subPhase, sum);
         else
             V::storeRows4 (running, modulatorPhase, carrierPhase, subPhase, sum);
-        const __m128i tailLow = _mm_castps_si128 (_mm_unpacklo_ps (_mm_castsi128_ps (counts), mean));
-        const __m128i tailHigh = _mm_castps_si128 (_mm_unpackhi_ps (_mm_castsi128_ps (counts), mean));
-        _mm_storel_epi64 (tail (0), tailLow);
-        _mm_storel_epi64 (tail (1), _mm_unpackhi_epi64 (tailLow, tailLow));
-        _mm_storel_epi64 (tail (2), tailHigh);
-        _mm_storel_epi64 (tail (3), _mm_unpackhi_epi64 (tailHigh, tailHigh));
+        const __m128 tailLow = _mm_unpacklo_ps (_mm_castsi128_ps (counts), mean);
+        const __m128 tailHigh = _mm_unpackhi_ps (_mm_castsi128_ps (counts), mean);
+        _mm_storel_pi (tail (0), tailLow);
+        _mm_storeh_pi (tail (1), tailLow);
+        _mm_storel_pi (tail (2), tailHigh);
+        _mm_storeh_pi (tail (3), tailHigh);
 
         const __m128 levelA = _mm_load_ps (&lanes.level[0][lane]);
         const __m128 levelB = _mm_load_ps (&lanes.level[1][lane]);
