@@ -36,7 +36,8 @@ struct LfoAvx2 : kest::dsp::FourDoubleLanesAvx2
     {
         constexpr int kSize = kest::dsp::kLfoTableSize;
         constexpr std::uint32_t kLfoBits = (1u << kest::dsp::kLfosPerLaneGroup) - 1u;
-        constexpr std::uint32_t kPairLfoBits = kLfoBits | kLfoBits << 4;
+        constexpr int kLanesPerVoice = 4;
+        constexpr std::uint32_t kPairLfoBits = kLfoBits | kLfoBits << kLanesPerVoice;
         const D zero = setD (0.0);
         const D one = setD (1.0);
         const D scale = setD (static_cast<double> (kSize));
@@ -73,8 +74,8 @@ struct LfoAvx2 : kest::dsp::FourDoubleLanesAvx2
             storeThree (phases0, moved0);
             storeThree (phases1, moved1);
             const auto within = [zero, one] (D moved) { return static_cast<std::uint32_t> (maskD (andD (gtD (moved, zero), ltD (moved, one)))); };
-            outside |= (~static_cast<std::uint32_t> (_mm256_movemask_ps (inside)) & kPairLfoBits) << (4 * k);
-            toWrap |= (~(within (moved0) | within (moved1) << 4) & kPairLfoBits) << (4 * k);
+            outside |= (~static_cast<std::uint32_t> (_mm256_movemask_ps (inside)) & kPairLfoBits) << (kLanesPerVoice * k);
+            toWrap |= (~(within (moved0) | within (moved1) << kLanesPerVoice) & kPairLfoBits) << (kLanesPerVoice * k);
         }
 
         return k;

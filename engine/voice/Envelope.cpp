@@ -23,6 +23,12 @@ constexpr float kSustainPosition = kEnvelopeSustainPosition;
 constexpr float kReleaseStartPosition = 3.0f;
 constexpr float kIdlePosition = 4.0f;
 
+// Where a decay at this level stands along the drawn envelope, as a fraction of its length.
+inline float decayPosition (const EnvelopeSettings& s, float level) noexcept
+{
+    return (s.attack + s.decay * (1.0f - level) / s.decaySpan) / s.total;
+}
+
 // Output and display position of a release that bends the path from the output it started
 // at down to 0.
 struct ReleasePoint
@@ -222,7 +228,7 @@ float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
         if (level > s.sustain)
         {
             e.level = level;
-            e.position = (s.attack + s.decay * (1.0f - level) / s.decaySpan) / s.total;
+            e.position = decayPosition (s, level);
             e.output = level;
             return level;
         }
@@ -253,7 +259,7 @@ float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
             if (! s.linear)
                 out = s.sustain + (1.0f - s.sustain) * envelopeCurve ((e.level - s.sustain) / s.decaySpan, s.decayCurve);
 
-            e.position = (s.attack + s.decay * (1.0f - e.level) / s.decaySpan) / s.total;
+            e.position = decayPosition (s, e.level);
             break;
 
         case EnvelopeStage::sustain:
