@@ -134,31 +134,48 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
         && last.rateBits == std::bit_cast<std::uint64_t> (context.rate);
 }
 
-// Begins the three paths of a voice, running[p] telling which filter. Out of the bank's loop,
+// Begins the three paths of a voice in the bank, the voice's slot there, and takes their
+// controls into its lanes, for a voice in the bank whose inputs moved or one new to it
+// (started, stolen or reset since), which brings its states along. Out of the bank's loop,
 // which mostly finds the inputs repeated: taking the context's parts, it leaves the loop's
 // context in registers.
-[[gnu::noinline]] void beginPathsAnew (Voice& voice, const float* values, float pitch, double rate, float smoothing, bool (&running)[kPathCount]) noexcept
+[[gnu::noinline]] void beginInBank (Voice& voice, const float* values, float pitch, double rate, float smoothing, int slot, VoiceFilterBank& bank) noexcept
 {
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    constexpr int kBankPath[kPathCount] { VoiceFilterBank::kFilter1Lanes, VoiceFilterBank::kSerialFilter2Lanes, VoiceFilterBank::kParallelFilter2Lanes };
     const FilterContext context { values, pitch, rate, smoothing };
-    beginEveryPath (voice, context, blockInputs (context), running);
-}
-
-// beginPathsAnew, but while the inputs repeat those of a sample after which every path stood
-// still, each path is as it was: false then, true when the paths began.
-inline bool beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
-{
     const FilterBlockInputs& last = voice.filterInputs;
+    bool running[kPathCount];
 
-    if (repeatsInputs (last, context))
+    // A voice new to the bank whose inputs repeat those of a sample after which every path
+    // stood still finds each path as it was; the loop found the inputs of one in the bank moved.
+    if (! voice.filtersInBank && repeatsInputs (last, context))
     {
         for (int p = 0; p < kPathCount; ++p)
             running[p] = last.running[p];
-
-        return false;
+    }
+    else
+    {
+        beginEveryPath (voice, context, blockInputs (context), running);
     }
 
-    beginPathsAnew (voice, context.values, context.pitch, context.rate, context.smoothing, running);
-    return true;
+    if (! voice.filtersInBank)
+    {
+        for (int p = 0; p < kPathCount; ++p)
+            takeFilterStates (bank, kBankPath[p] * kSlots + slot, voice.filters[p]);
+
+        voice.filtersInBank = true;
+    }
+
+    for (int p = 0; p < kPathCount; ++p)
+    {
+        const int lane = kBankPath[p] * kSlots + slot;
+        takeFilterControls (bank, lane, voice.filters[p], running[p]);
+
+        // A path that passes its input has cleared its stages.
+        if (! running[p])
+            clearFilterStates (bank, lane);
+    }
 }
 
 // Smooths the routing of every slot and blends its paths' outputs by it, four slots at a time;
@@ -192,7 +209,6 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
 {
     static_assert (VoiceFilterBank::kPaths == kPathCount && kMaxVoices <= VoiceFilterBank::kSlots);
     constexpr int kSlots = VoiceFilterBank::kSlots;
-    constexpr int kBankPath[kPathCount] { VoiceFilterBank::kFilter1Lanes, VoiceFilterBank::kSerialFilter2Lanes, VoiceFilterBank::kParallelFilter2Lanes };
     constexpr int kFilter1Lane = VoiceFilterBank::kFilter1Lanes * kSlots;
     constexpr int kParallelLane = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
 
@@ -213,32 +229,11 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
             continue;
         }
 
+        // A voice in the bank whose inputs repeat finds its lanes as they were.
         const int slot = static_cast<int> (voices[v] - slots);
-        bool running[kPathCount];
-        bool began = beginPaths (voice, context, running);
 
-        // A voice new to the bank (started, stolen or reset since) brings its states along.
-        if (! voice.filtersInBank)
-        {
-            for (int p = 0; p < kPathCount; ++p)
-                takeFilterStates (bank, kBankPath[p] * kSlots + slot, voice.filters[p]);
-
-            voice.filtersInBank = true;
-            began = true;
-        }
-
-        if (began)
-        {
-            for (int p = 0; p < kPathCount; ++p)
-            {
-                const int lane = kBankPath[p] * kSlots + slot;
-                takeFilterControls (bank, lane, voice.filters[p], running[p]);
-
-                // A path that passes its input has cleared its stages.
-                if (! running[p])
-                    clearFilterStates (bank, lane);
-            }
-        }
+        if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context)))
+            beginInBank (voice, context.values, context.pitch, context.rate, context.smoothing, slot, bank);
 
         bank.slotRuns[slot] = ~0u;
         bank.routing[slot] = voice.filterRouting;
