@@ -69,6 +69,18 @@ __m256 joinHalves (__m128 low, __m128 high) noexcept
     return _mm256_set_m128 (high, low);
 }
 
+// The half of a wide register, low (0) or high (1).
+__m128 halfOf (__m256 x, int half) noexcept
+{
+    return half == 0 ? _mm256_castps256_ps128 (x) : _mm256_extractf128_ps (x, 1);
+}
+
+// x with its low (0) or high (1) half replaced by h.
+__m256 intoHalf (__m256 x, __m128 h, int half) noexcept
+{
+    return half == 0 ? _mm256_castps128_ps256 (h) : _mm256_insertf128_ps (x, h, 1);
+}
+
 // The bank kernel with the float lanes eight wide, lane for lane the arithmetic of
 // FilterKernel::finishBank.
 void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
@@ -92,7 +104,11 @@ void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
         const __m256 shaped = _mm256_div_ps (_mm256_loadu_ps (&bank.shaped[lane]), _mm256_loadu_ps (&bank.driveGainRoot[lane]));
         const __m256 u = _mm256_blendv_ps (x, shaped, driven);
 
-        __m128 responses[4][2]; // low-pass 12, high-pass 12, band-pass, notch; by half
+        // Each response's halves go straight into its wide register, the low half first.
+        __m256 lowPass12 = _mm256_setzero_ps();
+        __m256 highPass12 = _mm256_setzero_ps();
+        __m256 bandPass = _mm256_setzero_ps();
+        __m256 notch = _mm256_setzero_ps();
 
         for (int half = 0; half < 2; ++half)
         {
@@ -107,10 +123,17 @@ void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
             FilterAvx2::storeD (&bank.state1[0][l], FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, r.next1), s1));
             FilterAvx2::storeD (&bank.state2[0][l], FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, r.next2), s2));
 
-            responses[0][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.lowPass));
-            responses[1][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.highPass));
-            responses[2][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass)));
-            responses[3][half] = FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::addD (r.lowPass, r.highPass)));
+            const __m128 halfResponses[4] {
+                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.lowPass)),
+                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.highPass)),
+                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass))),
+                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::addD (r.lowPass, r.highPass))),
+            };
+
+            lowPass12 = intoHalf (lowPass12, halfResponses[0], half);
+            highPass12 = intoHalf (highPass12, halfResponses[1], half);
+            bandPass = intoHalf (bandPass, halfResponses[2], half);
+            notch = intoHalf (notch, halfResponses[3], half);
         }
 
         __m256 w[VoiceFilterBank::kTypeCount];
@@ -136,20 +159,15 @@ void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
                 const __m128 highHeard = half == 0 ? _mm256_castps256_ps128 (highPass24Heard) : _mm256_extractf128_ps (highPass24Heard, 1);
 
                 if (_mm_movemask_ps (lowHeard) != 0)
-                    low[half] = WideKernel::bankExtraStage (bank, l, 1, lowHeard, responses[0][half], true);
+                    low[half] = WideKernel::bankExtraStage (bank, l, 1, lowHeard, halfOf (lowPass12, half), true);
 
                 if (_mm_movemask_ps (highHeard) != 0)
-                    high[half] = WideKernel::bankExtraStage (bank, l, 2, highHeard, responses[1][half], false);
+                    high[half] = WideKernel::bankExtraStage (bank, l, 2, highHeard, halfOf (highPass12, half), false);
             }
 
             lowPass24 = joinHalves (low[0], low[1]);
             highPass24 = joinHalves (high[0], high[1]);
         }
-
-        const __m256 lowPass12 = joinHalves (responses[0][0], responses[0][1]);
-        const __m256 highPass12 = joinHalves (responses[1][0], responses[1][1]);
-        const __m256 bandPass = joinHalves (responses[2][0], responses[2][1]);
-        const __m256 notch = joinHalves (responses[3][0], responses[3][1]);
 
         // The blend in its order: the 24 dB low-pass first, then by type number.
         __m256 y = _mm256_mul_ps (w[1], lowPass24);
