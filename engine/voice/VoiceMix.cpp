@@ -1,6 +1,7 @@
 #include "engine/voice/VoiceMix.h"
 
 #include "engine/ParameterTable.h"
+#include "engine/dsp/BendExponentLanes.h"
 #include "engine/dsp/ParameterValues.h"
 #include "engine/dsp/Pitch.h"
 #include "engine/dsp/VectorMaths.h"
@@ -801,7 +802,8 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
 }
 
 // The bend exponents and read plans of oscillator osc for every voice. A lane whose inputs
-// stand keeps what it holds; the others take theirs from the voices' caches.
+// stand keeps what it holds; the others take their band-limit levels from the voices' caches
+// and their exponents and plans in vector lanes.
 template <int osc>
 forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const float* scan, unsigned bentBits, unsigned distortedBits, Voice* const* voices,
                                 int count, const VoiceMixContext& context) noexcept
@@ -858,11 +860,24 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     const unsigned all = (1u << count) - 1u;
     const unsigned held = (1u << std::min (kept.keyed, count)) - 1u;
 
-    for (unsigned moved = all & ~(bendStands & held); moved != 0; moved &= moved - 1u)
+    // A routed bend moves on nearly every sample: a group with a moved lane takes all four
+    // exponents anew, in vector lanes, which gives a standing lane the bits it holds. The lanes
+    // past the last voice hold no bend.
+    const unsigned bendMoved = all & ~(bendStands & held);
+
+    for (int g = 0; g < count; g += kCompared)
     {
-        const int v = std::countr_zero (moved);
-        kept.bendBits[v] = std::bit_cast<std::uint32_t> (bend[v]);
-        kept.exponent[v] = ((bentBits >> v) & 1u) != 0 ? static_cast<double> (cachedBendExponent (voices[v]->shapeCaches[osc], bend[v])) : 0.0;
+        if (((bendMoved >> g) & kComparedBits) == 0)
+            continue;
+
+        double* const exponent = &kept.exponent[g];
+        dsp::bendExponentsOfFour (bend + g, exponent);
+
+        // A lane that does not bend holds 0, as the read expects.
+        const __m128i bent = _mm_castps_si128 (_mm_cmpneq_ps (_mm_load_ps (bend + g), _mm_setzero_ps()));
+        _mm_store_pd (exponent, _mm_and_pd (_mm_load_pd (exponent), _mm_castsi128_pd (_mm_unpacklo_epi32 (bent, bent))));
+        _mm_store_pd (exponent + 2, _mm_and_pd (_mm_load_pd (exponent + 2), _mm_castsi128_pd (_mm_unpackhi_epi32 (bent, bent))));
+        std::memcpy (&kept.bendBits[g], bend + g, kCompared * sizeof (float));
     }
 
     for (unsigned moved = all & ~(levelStands & held); moved != 0; moved &= moved - 1u)
