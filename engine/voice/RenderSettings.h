@@ -23,6 +23,7 @@ struct RenderSettings
     OscillatorShape shapes[Voice::kOscillatorCount] {};
     std::uint32_t routedShapes {}; // bit k: a route reaches oscillator k's shape
     bool routedLfoRates {};        // a route reaches an LFO's rate
+    bool routedMixValues {};       // a route reaches one of kSharedMixParameters
 
     bool sourcesValid {};
     EnvelopeSettings envelopes[kEnvelopeCount] {};

@@ -107,6 +107,15 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
     return mask;
 }
 
+// Whether a route reaches one of the parameters the mix reads once for all voices.
+bool routesReachSharedMixValues (const ActiveRoute* routes, int count) noexcept
+{
+    return std::any_of (routes, routes + count, [] (const ActiveRoute& route)
+    {
+        return std::find (kSharedMixParameters.begin(), kSharedMixParameters.end(), route.parameter) != kSharedMixParameters.end();
+    });
+}
+
 // Each routed voice's LFO rate offsets. A rate no route reaches was copied from currentValues:
 // its offset is x - x, +0, and needs no read. Out of line, so that the render loop around it
 // keeps its registers.
@@ -418,11 +427,15 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         settings.routedShapes = routedShapeMask (activeRoutes, activeRouteCount);
         settings.routedLfoRates = routesReachLfoRates (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
+        settings.routedMixValues = routesReachSharedMixValues (activeRoutes, activeRouteCount);
         settings.shapesValid = true;
     }
 
     mixContext.shapes = settings.shapes;
     mixContext.routedShapes = settings.routedShapes;
+
+    // A voice's routed values were copied from currentValues; those no route reaches hold them.
+    mixContext.sharedMixValues = settings.routedMixValues ? nullptr : currentValues;
 
     // Everything the envelopes and the modulation sources take from currentValues holds for
     // every voice and internal sample of this output sample.

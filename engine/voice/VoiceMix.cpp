@@ -485,6 +485,34 @@ forcedinline void takeExtraModulation (PreparedAB& p, const float* values, const
     p.extraSum = sum;
 }
 
+// Which extra oscillators feed A and B and how deeply, as takeExtraModulation reads them.
+struct ExtraModulationDepths
+{
+    int sourceA;
+    int sourceB;
+    float pmA;
+    float fmA;
+    float pmB;
+    float fmB;
+};
+
+forcedinline ExtraModulationDepths extraModulationDepths (const float* values) noexcept
+{
+    return { extraSource (values[param::aModSource]), extraSource (values[param::bModSource]),
+             values[param::aExtraPM], values[param::aExtraFM], values[param::bExtraPM], values[param::bExtraFM] };
+}
+
+// takeExtraModulation with the sources and depths taken beforehand, every field written: a
+// side no extra oscillator feeds takes 0.
+forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDepths& d, const float* raw, const float* dcFree, float sum) noexcept
+{
+    p.extraPmA = d.sourceA > 0 ? raw[d.sourceA - 1] * d.pmA : 0.0f;
+    p.extraFmA = d.sourceA > 0 ? dcFree[d.sourceA - 1] * d.fmA : 0.0f;
+    p.extraPmB = d.sourceB > 0 ? raw[d.sourceB - 1] * d.pmB : 0.0f;
+    p.extraFmB = d.sourceB > 0 ? dcFree[d.sourceB - 1] * d.fmB : 0.0f;
+    p.extraSum = sum;
+}
+
 // Group v of the grouped extra lanes for a voice whose base frequency or tunes moved, or some
 // shape: each lane whose oscillator's shape (sharedStands) or frequency moved is filled
 // anew. Rare, so out of the way of the voices whose groups stand.
@@ -586,20 +614,29 @@ forcedinline void takeExtraModulation (PreparedAB& p, const float* values, const
     dsp::GroupOutputs outputs;
     dsp::advanceGroups (kept, enabled, levels, running, count, outputs);
 
-    for (int v = 0; v < count; ++v)
+    const auto takeModulation = [&] (int v, const ExtraModulationDepths& depths) noexcept
     {
-        PreparedAB& p = states[v].prepared;
         const int first = kGroup * v;
         float sum = 0.0f;
 
         for (int k = 0; k < kGroup; ++k)
             sum += outputs.levelled[first + k];
 
-        p.extraPmA = 0.0f;
-        p.extraFmA = 0.0f;
-        p.extraPmB = 0.0f;
-        p.extraFmB = 0.0f;
-        takeExtraModulation (p, states[v].values, &outputs.raw[first], &outputs.dcFree[first], sum);
+        takeExtraModulationAt (states[v].prepared, depths, &outputs.raw[first], &outputs.dcFree[first], sum);
+    };
+
+    // Sources and depths no route reaches are the same for every voice: read once.
+    if (context.sharedMixValues != nullptr)
+    {
+        const ExtraModulationDepths depths = extraModulationDepths (context.sharedMixValues);
+
+        for (int v = 0; v < count; ++v)
+            takeModulation (v, depths);
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            takeModulation (v, extraModulationDepths (states[v].values));
     }
 
     return true;
@@ -615,13 +652,17 @@ forcedinline bool abShapesOwn (const VoiceMixContext& context) noexcept
 
 // The rest of what prepareAB derives, after what the extra oscillators hand A and B: the
 // direction of the A/B interaction and the shapes of A and B, unless each voice builds its own.
-forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const VoiceMixContext& context) noexcept
+// "route" switched off: B modulates A; on, A modulates B.
+forcedinline bool bModulatesAIn (const float* values) noexcept
+{
+    return ! kest::dsp::isSwitchOn (values[param::route]);
+}
+
+forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const VoiceMixContext& context, bool bModulatesA) noexcept
 {
     const float* values = s.values;
     PreparedAB& p = s.prepared;
-
-    // "route" switched off: B modulates A; on, A modulates B.
-    p.bModulatesA = ! kest::dsp::isSwitchOn (values[param::route]);
+    p.bModulatesA = bModulatesA;
     s.ab = &s.prepared;
 
     // Shapes a voice builds for itself are taken where the oscillators are read.
@@ -656,7 +697,7 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
         takeExtraModulation (p, values, extra.raw, extra.dcFree, extra.sum);
     }
 
-    prepareDirectionAndShapes (voice, s, context);
+    prepareDirectionAndShapes (voice, s, context, bModulatesAIn (values));
 }
 
 // Without the extra stage, what prepareAB derives depends on the values and the render's
@@ -1192,16 +1233,12 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
     const bool bModulatesA = states[0].ab->bModulatesA;
     std::uint32_t noise = noiseState;
 
-    for (int v = 0; v < count; ++v)
+    // What each voice derived; as in finishMix, the generator steps for every voice.
+    const auto takeVoice = [&] (int v) noexcept
     {
         Voice& voice = *voices[v];
         const MixState& s = states[v];
         const PreparedAB& ab = *s.ab;
-        const float* values = s.values;
-
-        if (ab.bModulatesA != bModulatesA)
-            return false;
-
         lanes.running[v] = &voice.phaseA;
         lanes.frequencies[v] = &voice.frequencyA;
         lanes.output[kOscA][v] = s.a;
@@ -1209,16 +1246,48 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.extraFm[kOscA][v] = ab.extraFmA;
         lanes.extraFm[kOscB][v] = ab.extraFmB;
         lanes.extraSum[v] = ab.extraSum;
-        lanes.level[kOscA][v] = values[oscillatorParameters[kOscA].level];
-        lanes.level[kOscB][v] = values[oscillatorParameters[kOscB].level];
-        lanes.fm[v] = values[param::fm];
-        lanes.ring[v] = values[param::ring];
-        lanes.sub[v] = values[param::sub];
-
-        // As in finishMix: the generator steps for every voice.
         noise = dsp::xorshift32 (noise);
         lanes.noiseState[v] = noise;
-        lanes.noiseLevel[v] = values[param::noise];
+    };
+
+    if (const float* shared = context.sharedMixValues; shared != nullptr)
+    {
+        // Every voice takes its direction and levels from the same values: they fill every
+        // lane at once.
+        for (int v = 0; v < count; ++v)
+            takeVoice (v);
+
+        const auto fill = [] (float* row, float value) noexcept
+        {
+            static_assert (EndLanes::kLanes == 2 * 4);
+            _mm_store_ps (row, _mm_set1_ps (value));
+            _mm_store_ps (row + 4, _mm_set1_ps (value));
+        };
+
+        fill (lanes.level[kOscA], shared[oscillatorParameters[kOscA].level]);
+        fill (lanes.level[kOscB], shared[oscillatorParameters[kOscB].level]);
+        fill (lanes.fm, shared[param::fm]);
+        fill (lanes.ring, shared[param::ring]);
+        fill (lanes.sub, shared[param::sub]);
+        fill (lanes.noiseLevel, shared[param::noise]);
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+        {
+            const float* values = states[v].values;
+
+            if (states[v].ab->bModulatesA != bModulatesA)
+                return false;
+
+            takeVoice (v);
+            lanes.level[kOscA][v] = values[oscillatorParameters[kOscA].level];
+            lanes.level[kOscB][v] = values[oscillatorParameters[kOscB].level];
+            lanes.fm[v] = values[param::fm];
+            lanes.ring[v] = values[param::ring];
+            lanes.sub[v] = values[param::sub];
+            lanes.noiseLevel[v] = values[param::noise];
+        }
     }
 
     // The lanes past the voices, up to a whole group, repeat the first voice on running blocks
@@ -1677,16 +1746,29 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
             states[v].values = values[v];
             states[v].pitchBend = pitchBends[v];
             startMix (*voices[v], states[v], context.rate);
-            chooseExtraSources (states[v]);
         }
 
+        // The grouped render takes the extra sources itself.
         if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context))
         {
-            for (int v = 0; v < count; ++v)
-                prepareDirectionAndShapes (*voices[v], states[v], context);
+            if (const float* shared = context.sharedMixValues; shared != nullptr)
+            {
+                const bool bModulatesA = bModulatesAIn (shared);
+
+                for (int v = 0; v < count; ++v)
+                    prepareDirectionAndShapes (*voices[v], states[v], context, bModulatesA);
+            }
+            else
+            {
+                for (int v = 0; v < count; ++v)
+                    prepareDirectionAndShapes (*voices[v], states[v], context, bModulatesAIn (states[v].values));
+            }
         }
         else
         {
+            for (int v = 0; v < count; ++v)
+                chooseExtraSources (states[v]);
+
             renderExtraOscillators (voices, states, count, context);
 
             for (int v = 0; v < count; ++v)

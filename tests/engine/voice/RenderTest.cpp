@@ -1,6 +1,7 @@
 #include "engine/voice/SynthEngine.h"
 
 #include "engine/routing/ModulationDestinations.h"
+#include "engine/routing/RouteFields.h"
 #include "engine/voice/ParameterSmoothing.h"
 
 #include "RenderTestSupport.h"
@@ -335,6 +336,100 @@ TEST_F (RenderTest, RoutesFollowTheirVoiceWhenAnEarlierVoiceFallsSilent)
         }
 
         ASSERT_TRUE (engine->voices[0].isIdle()) << "release " << shift;
+    }
+}
+
+// The mix of voices with values of their own reads some of them (levels, the A/B direction,
+// FM, ring, sub, the extra oscillators' modulation) once for all voices while no route reaches
+// them. A route from key tracking to one of them gives each voice its own: three voices together
+// sound as each note does alone in an engine whose parameter stands where the route took it.
+// All six oscillators are warped, so the voices take the grouped extra oscillators and the
+// mix end's lanes.
+TEST_F (RenderTest, VoicesPlayTheirOwnRoutedMixValues)
+{
+    // Each reached through the route field that names it.
+    struct Target
+    {
+        int parameter;
+        RouteField field;
+        int fieldValue;
+    };
+
+    const auto main = [] (int parameter) { return Target { parameter, RouteField::destination, modulationDestinationPosition (parameter) }; };
+    const auto interaction = [] (int parameter) { return Target { parameter, RouteField::interactionDestination, parameter - kInteractionParameterBase }; };
+    const Target targets[] { main (param::aLevel),           main (param::bLevel),           main (param::fm),
+                             main (param::ring),             main (param::sub),              interaction (param::aExtraPM),
+                             interaction (param::aExtraFM),  interaction (param::bExtraPM),  interaction (param::bExtraFM) };
+    constexpr int notes[] { 48, 60, 72 };
+    constexpr int kSamples = 400;
+
+    const auto makeEngine = [this] (int parameter, float value)
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        const auto set = [&e] (int p, float v) { e->targetValues[p] = e->currentValues[p] = v; };
+
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            set (oscillatorParameters[static_cast<size_t> (k)].bend, 0.3f);
+
+        for (int k = 0; k < Voice::kExtraOscillators; ++k)
+        {
+            set (oscillatorParameters[static_cast<size_t> (2 + k)].enabled, 1.0f);
+            e->extraBanks[k] = bank.get();
+        }
+
+        for (const auto& [p, v] : { std::pair { param::bLevel, 0.5f }, { param::pm, 0.3f }, { param::fm, 0.4f }, { param::ring, 0.3f },
+                                   { param::sub, 0.2f }, { param::aModSource, 1.0f }, { param::bModSource, 2.0f }, { param::aExtraPM, 0.2f },
+                                   { param::aExtraFM, 0.3f }, { param::bExtraPM, 0.1f }, { param::bExtraFM, 0.4f } })
+            set (p, v);
+
+        if (parameter >= 0)
+            set (parameter, value);
+
+        return e;
+    };
+
+    for (const auto& target : targets)
+    {
+        const int parameter = target.parameter;
+        auto together = makeEngine (-1, 0.0f);
+        const auto setField = [&together] (RouteField field, float value)
+        { together->targetValues[routeFieldParameter (0, field)] = together->currentValues[routeFieldParameter (0, field)] = value; };
+        setField (RouteField::source, static_cast<float> (ModulationSource::keyTracking));
+        setField (target.field, static_cast<float> (target.fieldValue));
+        setField (RouteField::depth, 0.6f);
+
+        for (const int note : notes)
+            together->noteOn (note, 0.8f, 1);
+
+        engine = std::move (together);
+        const auto mixed = render (kSamples);
+        together = std::move (engine);
+        std::vector<float> sum (kSamples, 0.0f);
+        bool valuesDiffer = false;
+
+        for (int v = 0; v < static_cast<int> (std::size (notes)); ++v)
+        {
+            Voice voice = together->voices[v];
+            ModulationSourceValues sources;
+            together->fillSourceValues (voice, ModulationFrame {}, sources);
+            float values[kNumParameters];
+            std::copy (std::begin (together->currentValues), std::end (together->currentValues), std::begin (values));
+            const float value = together->applyRoutes (voice, sources, values)[parameter];
+            valuesDiffer = valuesDiffer || ! juce::exactlyEqual (value, together->currentValues[parameter]);
+
+            engine = makeEngine (parameter, value);
+            engine->noteOn (notes[v], 0.8f, 1);
+            const auto alone = render (kSamples);
+
+            for (int n = 0; n < kSamples; ++n)
+                sum[static_cast<size_t> (n)] += alone[static_cast<size_t> (n)];
+        }
+
+        ASSERT_TRUE (valuesDiffer) << "parameter " << parameter;
+
+        for (int n = 0; n < kSamples; ++n)
+            ASSERT_NEAR (mixed[static_cast<size_t> (n)], sum[static_cast<size_t> (n)], 1.0e-6f) << "parameter " << parameter << ", sample " << n;
     }
 }
 
