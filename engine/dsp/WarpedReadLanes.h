@@ -36,6 +36,17 @@ struct WarpedReadLanes
     alignas (32) float out[kLanes];
 };
 
+// The running state of the four oscillators that read in one group of lanes, kept side by
+// side by their owner: each one's phase in the cycle and the sum, count and mean of its
+// output over the cycle that runs and the last one completed.
+struct GroupRunningState
+{
+    double* phase;
+    double* cycleSum;
+    std::int32_t* cycleCount;
+    float* cycleMean;
+};
+
 // Warped reads whose inputs mostly stand from one internal sample to the next, as the extra
 // oscillators' do: lane w keeps every input but its phase, with the bend exponent and which
 // warps are set, for as long as what it was filled from stands. The caller names that by a
@@ -66,17 +77,11 @@ struct KeptWarpedReads
     // word they differ in, so that while these stand, so does every key of the group.
     static constexpr int kGroupSourceWords = 3;
     std::uint64_t groupSource[WarpedReadLanes::kLanes / 4][kGroupSourceWords];
-};
 
-// The running state of the four oscillators that read in one group of lanes, kept side by
-// side by their owner: each one's phase in the cycle and the sum, count and mean of its
-// output over the cycle that runs and the last one completed.
-struct GroupRunningState
-{
-    double* phase;
-    double* cycleSum;
-    std::int32_t* cycleCount;
-    float* cycleMean;
+    // For the same caller: where the running state of group g's readers lies, as the owner
+    // named by runningOwner[g] (null = none yet) keeps it.
+    GroupRunningState running[WarpedReadLanes::kLanes / 4];
+    const void* runningOwner[WarpedReadLanes::kLanes / 4];
 };
 
 // What a group's outputs hand on as they move on, lane by lane: the output scaled by its

@@ -11,6 +11,7 @@
 #include "engine/dsp/FxMaths.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -107,13 +108,22 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
     return mask;
 }
 
+// kSharedMixParameters by parameter index, so that each route takes one look.
+constexpr auto kSharedMixParameter = []
+{
+    std::array<bool, kNumParameters> shared {};
+
+    for (const int parameter : kSharedMixParameters)
+        shared[static_cast<std::size_t> (parameter)] = true;
+
+    return shared;
+}();
+
 // Whether a route reaches one of the parameters the mix reads once for all voices.
 bool routesReachSharedMixValues (const ActiveRoute* routes, int count) noexcept
 {
     return std::any_of (routes, routes + count, [] (const ActiveRoute& route)
-    {
-        return std::find (kSharedMixParameters.begin(), kSharedMixParameters.end(), route.parameter) != kSharedMixParameters.end();
-    });
+                        { return kSharedMixParameter[static_cast<std::size_t> (route.parameter)]; });
 }
 
 // Each routed voice's LFO rate offsets. A rate no route reaches was copied from currentValues:
@@ -435,7 +445,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     mixContext.routedShapes = settings.routedShapes;
 
     // A voice's routed values were copied from currentValues; those no route reaches hold them.
-    mixContext.sharedMixValues = settings.routedMixValues ? nullptr : currentValues;
+    mixContext.mixValuesShared = ! settings.routedMixValues;
 
     // Everything the envelopes and the modulation sources take from currentValues holds for
     // every voice and internal sample of this output sample.

@@ -553,29 +553,55 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
 
     alignas (32) float enabled[kMaxOscillatorReads];
     alignas (32) float levels[kMaxOscillatorReads];
-    dsp::GroupRunningState running[kMaxVoicesPerMix];
     dsp::KeptWarpedReads& kept = context.lanes->extraReads;
+    dsp::GroupRunningState* const running = kept.running;
     const __m128 threshold = _mm_set1_ps (kEnabledThreshold);
     int enabledLanes = (1 << kGroup) - 1;
     std::uint32_t sourcesStand = 0;
 
-    // A group source taken here before some oscillator turns out to be off does no harm: the
-    // ungrouped render that follows leaves no group standing.
-    for (int v = 0; v < count; ++v)
+    // A value below the threshold, or NaN, fails the comparison: that oscillator is off.
+    const auto enabledIn = [threshold] (const ExtraValueLanes& lanes) noexcept { return _mm_movemask_ps (_mm_cmpge_ps (lanes.enabled, threshold)); };
+    const auto takeVoice = [&] (int v, const ExtraValueLanes& lanes) noexcept
     {
         Voice& voice = *voices[v];
-        const ExtraValueLanes lanes = extraValueLanes (states[v].values);
         _mm_store_ps (&levels[kGroup * v], lanes.level);
         _mm_store_ps (&enabled[kGroup * v], lanes.enabled);
-
-        // A value below the threshold, or NaN, fails the comparison: that oscillator is off.
-        enabledLanes &= _mm_movemask_ps (_mm_cmpge_ps (lanes.enabled, threshold));
         sourcesStand |= (groupSourceStands (kept.groupSource[v], voice.baseFrequency, lanes.tune) ? 1u : 0u) << v;
-        running[v] = { voice.extraPhases, voice.extraDcSum, voice.extraDcCount, voice.extraDcMean };
-    }
 
-    if (enabledLanes != (1 << kGroup) - 1)
-        return false;
+        // A group mostly keeps its voice from one call to the next, and with it where the
+        // voice's running state lies.
+        if (kept.runningOwner[v] != &voice)
+        {
+            kept.runningOwner[v] = &voice;
+            running[v] = { voice.extraPhases, voice.extraDcSum, voice.extraDcCount, voice.extraDcMean };
+        }
+    };
+
+    if (context.mixValuesShared)
+    {
+        // Every voice plays the same extra values: one look tells whether all of them run.
+        const ExtraValueLanes lanes = extraValueLanes (states[0].values);
+
+        if (enabledIn (lanes) != enabledLanes)
+            return false;
+
+        for (int v = 0; v < count; ++v)
+            takeVoice (v, lanes);
+    }
+    else
+    {
+        // A group source taken here before some oscillator turns out to be off does no harm:
+        // the ungrouped render that follows leaves no group standing.
+        for (int v = 0; v < count; ++v)
+        {
+            const ExtraValueLanes lanes = extraValueLanes (states[v].values);
+            enabledLanes &= enabledIn (lanes);
+            takeVoice (v, lanes);
+        }
+
+        if (enabledLanes != (1 << kGroup) - 1)
+            return false;
+    }
 
     bool sharedStands[kGroup];
     bool allSharedStand = true;
@@ -626,9 +652,9 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
     };
 
     // Sources and depths no route reaches are the same for every voice: read once.
-    if (context.sharedMixValues != nullptr)
+    if (context.mixValuesShared)
     {
-        const ExtraModulationDepths depths = extraModulationDepths (context.sharedMixValues);
+        const ExtraModulationDepths depths = extraModulationDepths (states[0].values);
 
         for (int v = 0; v < count; ++v)
             takeModulation (v, depths);
@@ -658,7 +684,8 @@ forcedinline bool bModulatesAIn (const float* values) noexcept
     return ! kest::dsp::isSwitchOn (values[param::route]);
 }
 
-forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const VoiceMixContext& context, bool bModulatesA) noexcept
+// shapesOwn: abShapesOwn (context), taken once for all voices.
+forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const VoiceMixContext& context, bool bModulatesA, bool shapesOwn) noexcept
 {
     const float* values = s.values;
     PreparedAB& p = s.prepared;
@@ -666,7 +693,7 @@ forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const Vo
     s.ab = &s.prepared;
 
     // Shapes a voice builds for itself are taken where the oscillators are read.
-    if (abShapesOwn (context))
+    if (shapesOwn)
     {
         p.shapeA = nullptr;
         p.shapeB = nullptr;
@@ -697,7 +724,7 @@ forcedinline void prepareAB (Voice& voice, MixState& s, const VoiceMixContext& c
         takeExtraModulation (p, values, extra.raw, extra.dcFree, extra.sum);
     }
 
-    prepareDirectionAndShapes (voice, s, context, bModulatesAIn (values));
+    prepareDirectionAndShapes (voice, s, context, bModulatesAIn (values), abShapesOwn (context));
 }
 
 // Without the extra stage, what prepareAB derives depends on the values and the render's
@@ -1250,10 +1277,11 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.noiseState[v] = noise;
     };
 
-    if (const float* shared = context.sharedMixValues; shared != nullptr)
+    if (context.mixValuesShared)
     {
         // Every voice takes its direction and levels from the same values: they fill every
         // lane at once.
+        const float* shared = states[0].values;
         for (int v = 0; v < count; ++v)
             takeVoice (v);
 
@@ -1751,17 +1779,19 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         // The grouped render takes the extra sources itself.
         if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context))
         {
-            if (const float* shared = context.sharedMixValues; shared != nullptr)
+            const bool shapesOwn = abShapesOwn (context);
+
+            if (context.mixValuesShared)
             {
-                const bool bModulatesA = bModulatesAIn (shared);
+                const bool bModulatesA = bModulatesAIn (values[0]);
 
                 for (int v = 0; v < count; ++v)
-                    prepareDirectionAndShapes (*voices[v], states[v], context, bModulatesA);
+                    prepareDirectionAndShapes (*voices[v], states[v], context, bModulatesA, shapesOwn);
             }
             else
             {
                 for (int v = 0; v < count; ++v)
-                    prepareDirectionAndShapes (*voices[v], states[v], context, bModulatesAIn (states[v].values));
+                    prepareDirectionAndShapes (*voices[v], states[v], context, bModulatesAIn (states[v].values), shapesOwn);
             }
         }
         else

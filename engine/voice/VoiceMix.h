@@ -12,10 +12,14 @@
 
 // The parameters the mix of voices with values of their own reads once for all of them while
 // no route reaches any of these: the levels of A and B, their interaction's direction, FM,
-// ring, sub and noise, and which extra oscillators modulate A and B, and how deeply.
-inline constexpr std::array kSharedMixParameters { param::aLevel,     param::bLevel,     param::route,    param::fm,       param::ring,
-                                                   param::sub,        param::noise,      param::aModSource, param::bModSource, param::aExtraPM,
-                                                   param::aExtraFM,   param::bExtraPM,   param::bExtraFM };
+// ring, sub and noise, which extra oscillators modulate A and B, and how deeply, and the
+// extra oscillators' tunes, levels and switches.
+inline constexpr std::array kSharedMixParameters {
+    param::aLevel,    param::bLevel,   param::route,    param::fm,       param::ring,     param::sub,      param::noise,
+    param::aModSource, param::bModSource, param::aExtraPM, param::aExtraFM, param::bExtraPM, param::bExtraFM,
+    param::cTune,     param::cLevel,   param::cEnabled, param::dTune,    param::dLevel,   param::dEnabled,
+    param::eTune,     param::eLevel,   param::eEnabled, param::fTune,    param::fLevel,   param::fEnabled,
+};
 
 // What one voice's oscillator stage reads besides the voice itself, for one internal sample.
 struct VoiceMixContext
@@ -31,12 +35,12 @@ struct VoiceMixContext
     double rate {};                                      // internal rate in Hz
     float pitchBend {};                                  // semitones, of the voice's channel
     bool extraStageRuns {};                              // some extra oscillator is enabled and has a bank
+
+    // Every voice's values hold the same kSharedMixParameters (no route reaches them): the
+    // first voice's serve for all.
+    bool mixValuesShared {};
     const OscillatorShape* shapes {};                    // A to F from the unrouted parameters; null = none
     std::uint32_t routedShapes {};                       // bit k: a route reaches oscillator k's shape
-
-    // Values every voice's values repeat in kSharedMixParameters (the engine's, while no route
-    // reaches those); null = each voice's own are read.
-    const float* sharedMixValues {};
 
     // Set for the second to fourth internal samples of an output sample, while the values,
     // bends, shapes, banks and rate stand as they stood for the first: a voice that is not

@@ -340,8 +340,8 @@ TEST_F (RenderTest, RoutesFollowTheirVoiceWhenAnEarlierVoiceFallsSilent)
 }
 
 // The mix of voices with values of their own reads some of them (levels, the A/B direction,
-// FM, ring, sub, the extra oscillators' modulation) once for all voices while no route reaches
-// them. A route from key tracking to one of them gives each voice its own: three voices together
+// FM, ring, sub, the extra oscillators' modulation, tunes and levels) once for all voices while
+// no route reaches them. A route from key tracking to one of them gives each voice its own: three voices together
 // sound as each note does alone in an engine whose parameter stands where the route took it.
 // All six oscillators are warped, so the voices take the grouped extra oscillators and the
 // mix end's lanes.
@@ -357,9 +357,12 @@ TEST_F (RenderTest, VoicesPlayTheirOwnRoutedMixValues)
 
     const auto main = [] (int parameter) { return Target { parameter, RouteField::destination, modulationDestinationPosition (parameter) }; };
     const auto interaction = [] (int parameter) { return Target { parameter, RouteField::interactionDestination, parameter - kInteractionParameterBase }; };
-    const Target targets[] { main (param::aLevel),           main (param::bLevel),           main (param::fm),
-                             main (param::ring),             main (param::sub),              interaction (param::aExtraPM),
-                             interaction (param::aExtraFM),  interaction (param::bExtraPM),  interaction (param::bExtraFM) };
+    const auto extra = [] (int parameter)
+    { return Target { parameter, RouteField::cfDestination, modulationDestinationPosition (parameter) - (kFirstExtraOscillatorPosition - 1) }; };
+    const Target targets[] { main (param::aLevel),          main (param::bLevel),          main (param::fm),
+                             main (param::ring),            main (param::sub),             interaction (param::aExtraPM),
+                             interaction (param::aExtraFM), interaction (param::bExtraPM), interaction (param::bExtraFM),
+                             extra (param::cTune),          extra (param::dLevel),         extra (param::fTune) };
     constexpr int notes[] { 48, 60, 72 };
     constexpr int kSamples = 400;
 
