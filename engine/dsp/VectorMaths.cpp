@@ -28,6 +28,8 @@ struct Dispatch
     KernelTable avx2 = machineRunsAvx2() ? vector_kernels::avx2Kernels() : vector_kernels::sse2Kernels();
     InstructionSet widest = machineRunsAvx2() ? InstructionSet::avx2 : InstructionSet::sse2;
     std::atomic<const KernelTable*> active { widest == InstructionSet::avx2 ? &avx2 : &sse2 };
+    // The set active names, kept beside it: the render asks for it on every sample.
+    std::atomic<InstructionSet> activeSet { widest };
 };
 
 // The dispatch once made. The render's many short calls each ask it for their kernels; read
@@ -64,14 +66,15 @@ InstructionSet widestInstructionSet() noexcept
 
 InstructionSet activeInstructionSet() noexcept
 {
-    auto& d = dispatch();
-    return d.active.load() == &d.avx2 && d.widest == InstructionSet::avx2 ? InstructionSet::avx2 : InstructionSet::sse2;
+    return dispatch().activeSet.load (std::memory_order_relaxed);
 }
 
 void useInstructionSet (InstructionSet set) noexcept
 {
     auto& d = dispatch();
-    d.active.store (set == InstructionSet::avx2 && d.widest == InstructionSet::avx2 ? &d.avx2 : &d.sse2);
+    const bool avx2 = set == InstructionSet::avx2 && d.widest == InstructionSet::avx2;
+    d.active.store (avx2 ? &d.avx2 : &d.sse2);
+    d.activeSet.store (avx2 ? InstructionSet::avx2 : InstructionSet::sse2);
 }
 
 void powLanes (const double* base, const double* exponent, double* out, int count) noexcept
