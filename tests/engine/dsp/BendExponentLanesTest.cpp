@@ -38,10 +38,10 @@ void expectScalarBits (const std::vector<float>& bends)
     }
 }
 
-TEST (BendExponentLanes, GiveTheScalarBitsAcrossTheBendRange)
+// Every 4099th float of [-1, 1], both signs: each table step and the rounding to single
+// precision are met many times over.
+std::vector<float> bendRange()
 {
-    // Every 4099th float of [-1, 1], both signs: each table step and the rounding to single
-    // precision are met many times over.
     std::vector<float> bends;
 
     for (std::uint32_t bits = 0; bits <= std::bit_cast<std::uint32_t> (1.0f); bits += 4099)
@@ -52,7 +52,28 @@ TEST (BendExponentLanes, GiveTheScalarBitsAcrossTheBendRange)
 
     bends.push_back (1.0f);
     bends.push_back (-1.0f);
-    expectScalarBits (bends);
+    return bends;
+}
+
+TEST (BendExponentLanes, GiveTheScalarBitsAcrossTheBendRange)
+{
+    expectScalarBits (bendRange());
+}
+
+// The exponent's own steps stay within one step of single precision of the library's exp2,
+// and exact where the power is a whole one.
+TEST (BendExponentLanes, TheScalarExponentKeepsTheLibraryExp2WithinOneUlp)
+{
+    for (const float bend : bendRange())
+    {
+        const float ours = dsp::bendExponent (bend);
+        const float library = std::exp2 (2.0f * bend);
+        const auto apart = std::bit_cast<std::int32_t> (ours) - std::bit_cast<std::int32_t> (library);
+        EXPECT_LE (std::abs (apart), 1) << std::hexfloat << bend;
+    }
+
+    for (const float bend : { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f })
+        EXPECT_EQ (dsp::bendExponent (bend), std::exp2 (2.0f * bend)) << bend;
 }
 
 TEST (BendExponentLanes, EdgesAndValuesBeyondTheTableTakeTheScalarResult)
