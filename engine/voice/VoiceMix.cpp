@@ -425,9 +425,9 @@ forcedinline ExtraValueLanes extraValueLanes (const float* values) noexcept
              _mm_movelh_ps (enabledCD, enabledEF) };
 }
 
-// Whether lane k's key, but for its frequency word, names this bank, rate and shape: the
-// words extraReadKey gives, compared bit for bit.
-forcedinline bool sharedKeyStands (const std::uint64_t* key, const kest::Bank& bank, double rate, const OscillatorShape& shape) noexcept
+// Which 32-bit halves of lane k's key words, but for its frequency word, name this bank, rate
+// and shape: the words extraReadKey gives, compared bit for bit, all ones where they do.
+forcedinline __m128i sharedKeySame (const std::uint64_t* key, const kest::Bank& bank, __m128i rateWord, const OscillatorShape& shape) noexcept
 {
     static_assert (dsp::KeptWarpedReads::kKeyWords == 8);
 
@@ -435,12 +435,15 @@ forcedinline bool sharedKeyStands (const std::uint64_t* key, const kest::Bank& b
     const auto* const shapeWords = reinterpret_cast<const __m128i*> (&shape);
     const __m128i bankWords = _mm_set_epi64x (static_cast<long long> (static_cast<std::uint32_t> (bank.frameCount)),
                                               static_cast<long long> (reinterpret_cast<std::uintptr_t> (&bank)));
-    const __m128i rateWord = _mm_castpd_si128 (_mm_load_sd (&rate));
 
     __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 (words), bankWords);
     same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (key + 3)), rateWord));
     same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 (words + 2), _mm_loadu_si128 (shapeWords)));
-    same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 (words + 3), _mm_loadu_si128 (shapeWords + 1)));
+    return _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 (words + 3), _mm_loadu_si128 (shapeWords + 1)));
+}
+
+forcedinline bool allSame (__m128i same) noexcept
+{
     return _mm_movemask_epi8 (same) == 0xffff;
 }
 
@@ -603,22 +606,31 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
             return false;
     }
 
-    bool sharedStands[kGroup];
-    bool allSharedStand = true;
-    int bentCount = 0;
-    int distortedCount = 0;
+    int bentShapes = 0;
+    int distortedShapes = 0;
     bool shifted = false;
 
     for (int k = 0; k < kGroup; ++k)
     {
         const auto& shape = context.shapes[kFirstExtra + k];
-        sharedStands[k] = k < kept.grouped && sharedKeyStands (kept.key[k], *context.extraBanks[k], context.rate, shape);
-        allSharedStand = allSharedStand && sharedStands[k];
-
-        bentCount += shape.bendSet ? count : 0;
-        distortedCount += shape.distortionSet ? count : 0;
+        bentShapes += shape.bendSet ? 1 : 0;
+        distortedShapes += shape.distortionSet ? 1 : 0;
         shifted = shifted || shape.asymmetrySet || shape.syncSet;
     }
+
+    const int bentCount = bentShapes * count;
+    const int distortedCount = distortedShapes * count;
+
+    // Nearly always every oscillator's shared words stand: one answer for the four, and each
+    // oscillator's own only when they do not.
+    const __m128i rateWord = _mm_castpd_si128 (_mm_load_sd (&context.rate));
+    const auto sameFor = [&] (int k) noexcept
+    { return sharedKeySame (kept.key[k], *context.extraBanks[k], rateWord, context.shapes[kFirstExtra + k]); };
+    bool sharedStands[kGroup];
+    const bool allSharedStand = kept.grouped >= kGroup && allSame (_mm_and_si128 (_mm_and_si128 (sameFor (0), sameFor (1)), _mm_and_si128 (sameFor (2), sameFor (3))));
+
+    for (int k = 0; k < kGroup; ++k)
+        sharedStands[k] = allSharedStand || (k < kept.grouped && allSame (sameFor (k)));
 
     // The groups that stand: those the lanes held, every shape standing, whose sources stand.
     const int heldGroups = std::min (count, kept.grouped / kGroup);
@@ -1344,8 +1356,16 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
     dsp::finishMixLanes (lanes, context.rate, bModulatesA, count);
     noiseState = noise;
 
-    for (int v = 0; v < count; ++v)
-        out[v] = lanes.out[v];
+    // A whole row is copied as one block; a variable count would cost a library call.
+    if (count == EndLanes::kLanes)
+    {
+        std::memcpy (out, lanes.out, sizeof (lanes.out));
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            out[v] = lanes.out[v];
+    }
 
     return true;
 }
@@ -1781,7 +1801,22 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         {
             const bool shapesOwn = abShapesOwn (context);
 
-            if (context.mixValuesShared)
+            if (context.mixValuesShared && shapesOwn)
+            {
+                // One direction for every voice, and no shapes to take: those are built where
+                // the oscillators are read.
+                const bool bModulatesA = bModulatesAIn (values[0]);
+
+                for (int v = 0; v < count; ++v)
+                {
+                    MixState& s = states[v];
+                    s.prepared.bModulatesA = bModulatesA;
+                    s.prepared.shapeA = nullptr;
+                    s.prepared.shapeB = nullptr;
+                    s.ab = &s.prepared;
+                }
+            }
+            else if (context.mixValuesShared)
             {
                 const bool bModulatesA = bModulatesAIn (values[0]);
 
