@@ -777,8 +777,27 @@ forcedinline unsigned warpBits (__m128 lanes, float off) noexcept
     return static_cast<unsigned> (_mm_movemask_ps (_mm_cmpneq_ps (lanes, _mm_set1_ps (off))));
 }
 
-// What a lane past the last voice reads for its shape inputs, from scan to distortion: no warp.
-constexpr float kUnwarpedShapeRow[] { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+// What a lane past the last voice reads for its values: every oscillator's shape inputs
+// without a warp (sync 1, the rest 0).
+constexpr auto kUnwarpedValues = []
+{
+    std::array<float, param::count> values {};
+
+    for (const auto& row : oscillatorParameters)
+        values[static_cast<std::size_t> (row.sync)] = 1.0f;
+
+    return values;
+}();
+
+// One bit per lane of an oscillator's gathered shape inputs: which lanes bend, distort, shift
+// (asymmetry or sync) and warp at all.
+struct OwnShapeBits
+{
+    unsigned bent;
+    unsigned distorted;
+    unsigned shifted;
+    unsigned warped;
+};
 
 // How many of up to eight lanes a mask marks. The baseline instruction set counts bits only
 // by a library call, which costs more than a look-up.
@@ -816,12 +835,11 @@ forcedinline unsigned sameWideBits (const void* a, const void* b) noexcept
     return static_cast<unsigned> (_mm_movemask_ps (_mm_and_ps (lowHalves, highHalves)));
 }
 
-// Oscillator osc's shape inputs of every voice into own; bend and scan, which the lanes do not
-// take as they stand, into their own rows. Returns which lanes bend and distort, and whether
-// every lane is warped; no cache or key changes here.
+// Oscillator osc's shape inputs of four voices into own's lanes g to g + 3, from each voice's
+// values (lanes past the last read kUnwarpedValues); bend and scan, which the lanes do not
+// take as they stand, into their own rows. Marks which lanes bend, distort, shift and warp.
 template <int osc>
-forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan, const MixState* states, int count, unsigned& bentBits,
-                                   unsigned& distortedBits) noexcept
+forcedinline void gatherOwnShapeGroup (OwnShapeLanes& own, const float* const* values, int g, float* bend, float* scan, OwnShapeBits& bits) noexcept
 {
     constexpr auto row = oscillatorParameters[static_cast<size_t> (osc)];
 
@@ -831,54 +849,71 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& own, float* bend, float* scan,
                    && row.phaseDistortion == row.scan + 5);
 
     auto& lanes = own.kept->lanes;
-    unsigned shiftedBits = 0;
-    unsigned warpedBits = 0;
-    bentBits = 0;
-    distortedBits = 0;
+    const float* const rows[4] { values[0] + row.scan, values[1] + row.scan, values[2] + row.scan, values[3] + row.scan };
+
+    __m128 scans = _mm_loadu_ps (rows[0]);
+    __m128 bends = _mm_loadu_ps (rows[1]);
+    __m128 asymmetries = _mm_loadu_ps (rows[2]);
+    __m128 syncs = _mm_loadu_ps (rows[3]);
+    _MM_TRANSPOSE4_PS (scans, bends, asymmetries, syncs);
+
+    // The fold and the distortion, the last two of each row.
+    const auto lastTwo = [] (const float* r) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (r + 4)); };
+    const __m128 firstPair = _mm_unpacklo_ps (lastTwo (rows[0]), lastTwo (rows[1]));  // fold 0, fold 1, distortion 0, distortion 1
+    const __m128 secondPair = _mm_unpacklo_ps (lastTwo (rows[2]), lastTwo (rows[3])); // the same for lanes 2 and 3
+    const __m128 folds = _mm_movelh_ps (firstPair, secondPair);
+    const __m128 distortions = _mm_movehl_ps (secondPair, firstPair);
+
+    _mm_store_ps (scan + g, scans);
+    _mm_store_ps (bend + g, bends);
+    _mm_store_ps (&lanes.asymmetry[g], asymmetries);
+    _mm_store_ps (&lanes.sync[g], syncs);
+    _mm_store_ps (&lanes.fold[g], folds);
+    _mm_store_ps (&lanes.distortion[g], distortions);
+
+    const unsigned b = warpBits (bends, 0.0f);
+    const unsigned a = warpBits (asymmetries, 0.0f);
+    const unsigned y = warpBits (syncs, 1.0f);
+    const unsigned d = warpBits (distortions, 0.0f);
+    bits.bent |= b << g;
+    bits.distorted |= d << g;
+    bits.shifted |= (a | y) << g;
+    bits.warped |= (a | y | b | d) << g;
+}
+
+// The shape inputs of the modulator and the carrier of every voice, in one pass over the
+// voices. Returns whether every lane of both is warped; no cache or key changes here.
+template <int modulator, int carrier>
+forcedinline bool gatherOwnShapes (OwnShapeLanes& modulators, OwnShapeLanes& carriers, float (&bend)[2][kMaxVoicesPerMix],
+                                   float (&scan)[2][kMaxVoicesPerMix], const MixState* states, int count, OwnShapeBits (&bits)[2]) noexcept
+{
+    bits[0] = {};
+    bits[1] = {};
 
     for (int g = 0; g < count; g += 4)
     {
         // The lanes up to a whole group hold no warp, as the read's own padding has it.
-        const float* rows[4];
+        const float* values[4];
 
         for (int k = 0; k < 4; ++k)
-            rows[k] = g + k < count ? states[g + k].values + row.scan : kUnwarpedShapeRow;
+            values[k] = g + k < count ? states[g + k].values : kUnwarpedValues.data();
 
-        __m128 scans = _mm_loadu_ps (rows[0]);
-        __m128 bends = _mm_loadu_ps (rows[1]);
-        __m128 asymmetries = _mm_loadu_ps (rows[2]);
-        __m128 syncs = _mm_loadu_ps (rows[3]);
-        _MM_TRANSPOSE4_PS (scans, bends, asymmetries, syncs);
-
-        // The fold and the distortion, the last two of each row.
-        const auto lastTwo = [] (const float* r) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (r + 4)); };
-        const __m128 firstPair = _mm_unpacklo_ps (lastTwo (rows[0]), lastTwo (rows[1]));  // fold 0, fold 1, distortion 0, distortion 1
-        const __m128 secondPair = _mm_unpacklo_ps (lastTwo (rows[2]), lastTwo (rows[3])); // the same for lanes 2 and 3
-        const __m128 folds = _mm_movelh_ps (firstPair, secondPair);
-        const __m128 distortions = _mm_movehl_ps (secondPair, firstPair);
-
-        _mm_store_ps (scan + g, scans);
-        _mm_store_ps (bend + g, bends);
-        _mm_store_ps (&lanes.asymmetry[g], asymmetries);
-        _mm_store_ps (&lanes.sync[g], syncs);
-        _mm_store_ps (&lanes.fold[g], folds);
-        _mm_store_ps (&lanes.distortion[g], distortions);
-
-        const unsigned b = warpBits (bends, 0.0f);
-        const unsigned a = warpBits (asymmetries, 0.0f);
-        const unsigned y = warpBits (syncs, 1.0f);
-        const unsigned d = warpBits (distortions, 0.0f);
-        bentBits |= b << g;
-        distortedBits |= d << g;
-        shiftedBits |= (a | y) << g;
-        warpedBits |= (a | y | b | d) << g;
+        gatherOwnShapeGroup<modulator> (modulators, values, g, bend[0], scan[0], bits[0]);
+        gatherOwnShapeGroup<carrier> (carriers, values, g, bend[1], scan[1], bits[1]);
     }
 
     const unsigned all = (1u << count) - 1u;
-    own.bentCount = markedLanes (bentBits);
-    own.distortedCount = markedLanes (distortedBits);
-    own.shifted = shiftedBits != 0;
-    return warpedBits == all;
+
+    const auto countMarked = [] (OwnShapeLanes& own, const OwnShapeBits& marked) noexcept
+    {
+        own.bentCount = markedLanes (marked.bent);
+        own.distortedCount = markedLanes (marked.distorted);
+        own.shifted = marked.shifted != 0;
+    };
+    countMarked (modulators, bits[0]);
+    countMarked (carriers, bits[1]);
+
+    return bits[0].warped == all && bits[1].warped == all;
 }
 
 // The bend exponents and read plans of oscillator osc for every voice. A lane whose inputs
@@ -999,15 +1034,13 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int count, 
     carriers.kept = &reads[carrier];
     alignas (16) float bend[2][kMaxVoicesPerMix];
     alignas (16) float scan[2][kMaxVoicesPerMix];
-    unsigned bentBits[2];
-    unsigned distortedBits[2];
+    OwnShapeBits bits[2];
 
-    if (! gatherOwnShapes<modulator> (modulators, bend[0], scan[0], states, count, bentBits[0], distortedBits[0])
-        || ! gatherOwnShapes<carrier> (carriers, bend[1], scan[1], states, count, bentBits[1], distortedBits[1]))
+    if (! gatherOwnShapes<modulator, carrier> (modulators, carriers, bend, scan, states, count, bits))
         return false;
 
-    takeOwnPlans<modulator> (modulators, bend[0], scan[0], bentBits[0], distortedBits[0], voices, count, context);
-    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bentBits[1], distortedBits[1], voices, count, context);
+    takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context);
+    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context);
 
     const auto phaseOf = [] (const Voice& voice, int osc) noexcept { return osc == kOscA ? voice.phaseA : voice.phaseB; };
     const auto extraPmOf = [] (const PreparedAB& ab, int osc) noexcept { return osc == kOscA ? ab.extraPmA : ab.extraPmB; };
