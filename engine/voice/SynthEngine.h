@@ -7,6 +7,7 @@
 #include "engine/dsp/PlainMixLanes.h"
 #include "engine/modulation/ActiveRoute.h"
 #include "engine/modulation/HeldRouteLanes.h"
+#include "engine/modulation/LfoLanes.h"
 #include "engine/modulation/ModulationClockSteps.h"
 #include "engine/modulation/ModulationClockTick.h"
 #include "engine/routing/ModulationSource.h"
@@ -217,14 +218,23 @@ public:
     // the output sample (whose currentValues it shares): they depend only on where it stands.
     ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept;
 
+    // [audio thread] What the voices' LFO lanes take alike through an output sample: whether
+    // the LFOs take them at all, their increments, which read the engine-wide phases, and the
+    // tables. stepVoicesModulation reads it as taken here: taken again whenever the settings,
+    // the clocked rates, the contours or the tables may have moved (stepVoiceModulation takes
+    // it itself).
+    void prepareVoiceLfoLanes (const ModulationSettings& settings, const double (&clockedHz)[kLfoCount]) noexcept;
+
     // [audio thread] The same step for count voices at once, frame k for stepping[k]; the LFOs
     // that read a drawn table at their own rate move in lanes. The voice shown reads every
     // source, the others those in reads; a voice settles on lastInternalSample or when its
     // amplitude envelope has ended. An unsmoothed sequencer outside reads is taken only when
     // the voice settles, the shown one's too: only a frame of a settling step is left for
-    // display.
+    // display. Given steppedLanes, lane k of it takes what fillSteppedSourceLane would take
+    // from voice k's frame, and only the shown voice's frame is written.
     void stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
-                               std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames) noexcept;
+                               std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames,
+                               ModulationSourceLanes* steppedLanes = nullptr) noexcept;
 
     // [audio thread] The same step for a voice whose source values nothing reads at this
     // internal sample (no route acts, and it is not the displayed voice): every state a later
@@ -297,6 +307,12 @@ public:
     // act. Kept from one output sample to the next rather than cleared: a lane past the voices
     // holds whatever it last held, and its results are dropped.
     ModulationSourceLanes routeSourceLanes {};
+
+    // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
+    // the LFOs take them. Its pointers are set again before each use: a copied engine's point
+    // into the engine copied.
+    kest::dsp::LfoLanes voiceLfoLanes {};
+    bool voiceLfoLanesTaken {};
 
     // The oversampled render and output stage.
 

@@ -316,19 +316,30 @@ void setLfoValues (ModulationFrame& frame, const float (&values)[4], std::uint32
     frame.lfo3 = (reads & modulationSourceBit (ModulationSource::lfo3)) != 0u ? values[2] : 0.0f;
 }
 
+float& sourceLane (ModulationSourceLanes& lanes, ModulationSource source, int lane) noexcept
+{
+    return lanes.values[at (static_cast<int> (source))][at (lane)];
+}
+
+// The LFO values of a voice into its lane, as setLfoValues puts them into its frame.
+void setLfoLaneValues (ModulationSourceLanes& lanes, int lane, float lfo1, float lfo2, float lfo3) noexcept
+{
+    sourceLane (lanes, ModulationSource::lfo1, lane) = lfo1;
+    sourceLane (lanes, ModulationSource::lfo2, lane) = lfo2;
+    sourceLane (lanes, ModulationSource::lfo3, lane) = lfo3;
+}
+
 // What the lanes left to the single step of LFO lfo of a voice: its value outside the table,
 // and its phase's wrap, where a completed cycle of LFO 3 draws the next random hold value.
+// The value is put in place of the lanes' own.
 template <int lfo>
-void finishLfoLane (Voice& voice, const kest::dsp::LfoLanes& lanes, int lane, std::span<const float, kest::dsp::kLfoTableSize> table,
-                    ModulationFrame& frame, std::uint32_t reads) noexcept
+void finishLfoLane (Voice& voice, kest::dsp::LfoLanes& lanes, int lane, std::span<const float, kest::dsp::kLfoTableSize> table,
+                    std::uint32_t reads) noexcept
 {
     const int bit = 4 * lane + lfo;
 
     if (((lanes.valuesOutside >> bit) & 1u) != 0u && (reads & modulationSourceBit (lfoSources[lfo])) != 0u)
-    {
-        const float value = kest::dsp::lfoTableValueOutsideCycle (table, lanes.readPhases[lane][lfo], false);
-        (lfo == 0 ? frame.lfo1 : lfo == 1 ? frame.lfo2 : frame.lfo3) = value;
-    }
+        lanes.values[lane][lfo] = kest::dsp::lfoTableValueOutsideCycle (table, lanes.readPhases[lane][lfo], false);
 
     if (((lanes.phasesToWrap >> bit) & 1u) != 0u)
     {
@@ -346,12 +357,34 @@ ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const Modulation
 {
     Voice* const one[] { &voice };
     ModulationFrame frame;
+    prepareVoiceLfoLanes (settings, clocks.lfoClockedHz);
     stepVoicesModulation (one, 1, clocks, settings, reads, nullptr, settle, &frame);
     return frame;
 }
 
+void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, const double (&clockedHz)[kLfoCount]) noexcept
+{
+    voiceLfoLanesTaken = lfoTakesLanes (settings.lfos[0], contours[0], clockedHz[0])
+                      && lfoTakesLanes (settings.lfos[1], contours[1], clockedHz[1])
+                      && lfoTakesLanes (settings.lfos[2], contours[2], clockedHz[2]);
+
+    auto& lanes = voiceLfoLanes;
+    lanes.sharedLfos = 0;
+
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        lanes.increments[lfo] = settings.lfos[lfo].restingIncrement;
+        lanes.sharedLfos |= settings.lfos[lfo].shared ? 1u << lfo : 0u;
+    }
+
+    lanes.sharedPhases[kLfoCount] = 0.0;
+    lanes.increments[kLfoCount] = 0.0;
+    lanes.tables = lfoTables[0];
+}
+
 void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
-                                        std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames) noexcept
+                                        std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames,
+                                        ModulationSourceLanes* steppedLanes) noexcept
 {
     jassert (count <= kVoiceCount);
 
@@ -359,11 +392,37 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     // are kept apart, which lanes reading every LFO never need.
     const auto readsOf = [stepping, shown, reads] (int k) { return stepping[k] == shown ? kEverySource : reads; };
 
+    // With the stepped sources put straight into their lanes, only the shown voice's frame is
+    // written. Sought from the end: the voice shown is the highest that sounds, which steps last.
+    const bool everyFrame = steppedLanes == nullptr;
+    int shownAt = -1;
+
+    for (int k = count - 1; k >= 0 && ! everyFrame; --k)
+    {
+        if (stepping[k] == shown)
+        {
+            shownAt = k;
+            break;
+        }
+    }
+
+    const auto startFrame = [stepping, frames] (int k)
+    {
+        const Voice& voice = *stepping[k];
+        auto& frame = frames[k];
+        frame = ModulationFrame {};
+        frame.active = true;
+        frame.ampEnvelope = voice.ampEnvelope.output;
+        frame.modEnvelope1 = voice.modEnvelope1.output;
+        frame.modEnvelope2 = voice.modEnvelope2.output;
+    };
+
+    if (shownAt >= 0)
+        startFrame (shownAt);
+
     // The voices whose LFOs all take the lanes, and the others, each LFO on its own.
-    const bool lanesTaken = lfoTakesLanes (settings.lfos[0], contours[0], clocks.lfoClockedHz[0])
-                         && lfoTakesLanes (settings.lfos[1], contours[1], clocks.lfoClockedHz[1])
-                         && lfoTakesLanes (settings.lfos[2], contours[2], clocks.lfoClockedHz[2]);
-    kest::dsp::LfoLanes lanes;
+    const bool lanesTaken = voiceLfoLanesTaken;
+    auto& lanes = voiceLfoLanes;
     int laneVoices[kVoiceCount];
     int laneCount = 0;
     int lastInLanes = -1;
@@ -371,12 +430,16 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
-        auto& frame = frames[k];
-        frame = ModulationFrame {};
-        frame.active = true;
-        frame.ampEnvelope = voice.ampEnvelope.output;
-        frame.modEnvelope1 = voice.modEnvelope1.output;
-        frame.modEnvelope2 = voice.modEnvelope2.output;
+
+        if (everyFrame)
+        {
+            startFrame (k);
+        }
+        else
+        {
+            sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
+            sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
+        }
 
         if (lanesTaken && ! lfoRatesRouted (voice))
         {
@@ -386,7 +449,17 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             continue;
         }
 
+        // A frame no one reads takes the values on their way to the lane.
+        auto& frame = frames[k];
+
+        if (! everyFrame && k != shownAt)
+            frame = ModulationFrame {};
+
         stepLfosOneByOne (voice, frame, settings, clocks, contours, lfoTables, lastLfoPhase, readsOf (k));
+
+        if (! everyFrame)
+            setLfoLaneValues (*steppedLanes, k, frame.lfo1, frame.lfo2, frame.lfo3);
+
         lastInLanes = -1;
     }
 
@@ -395,35 +468,55 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         static_assert (kLfoCount == kest::dsp::kLfosPerLaneGroup && kLfoTablePoints == kest::dsp::kLfoTableSize);
         static_assert (offsetof (Voice, lfo2Phase) == offsetof (Voice, lfo1Phase) + sizeof (double)
                        && offsetof (Voice, lfo3Phase) == offsetof (Voice, lfo2Phase) + sizeof (double));
-        lanes.sharedLfos = 0;
 
         for (int lfo = 0; lfo < kLfoCount; ++lfo)
-        {
             lanes.sharedPhases[lfo] = clocks.lfoPhases[lfo];
-            lanes.increments[lfo] = settings.lfos[lfo].restingIncrement;
-            lanes.sharedLfos |= settings.lfos[lfo].shared ? 1u << lfo : 0u;
-        }
 
-        lanes.sharedPhases[kLfoCount] = 0.0;
-        lanes.increments[kLfoCount] = 0.0;
-        lanes.tables = lfoTables[0];
         kest::dsp::stepLfoLanes (lanes, laneCount);
-
-        const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
-
-        for (int n = 0; n < laneCount; ++n)
-        {
-            const int k = laneVoices[n];
-            setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : readsOf (k));
-        }
 
         for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
         {
             const int k = laneVoices[n];
             const std::uint32_t voiceReads = readsOf (k);
-            finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], frames[k], voiceReads);
-            finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], frames[k], voiceReads);
-            finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], frames[k], voiceReads);
+            finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], voiceReads);
+            finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], voiceReads);
+            finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], voiceReads);
+        }
+
+        const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
+
+        if (everyFrame)
+        {
+            for (int n = 0; n < laneCount; ++n)
+            {
+                const int k = laneVoices[n];
+                setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : readsOf (k));
+            }
+        }
+        else
+        {
+            const auto lfoRead = [] (std::uint32_t voiceReads, ModulationSource source, float value)
+            { return (voiceReads & modulationSourceBit (source)) != 0u ? value : 0.0f; };
+
+            for (int n = 0; n < laneCount; ++n)
+            {
+                const int k = laneVoices[n];
+                const float (&values)[4] = lanes.values[n];
+
+                if (everyLfoRead)
+                {
+                    setLfoLaneValues (*steppedLanes, k, values[0], values[1], values[2]);
+                }
+                else
+                {
+                    const std::uint32_t voiceReads = readsOf (k);
+                    setLfoLaneValues (*steppedLanes, k, lfoRead (voiceReads, ModulationSource::lfo1, values[0]),
+                                      lfoRead (voiceReads, ModulationSource::lfo2, values[1]), lfoRead (voiceReads, ModulationSource::lfo3, values[2]));
+                }
+
+                if (k == shownAt)
+                    setLfoValues (frames[k], values, kEverySource);
+            }
         }
 
         // The phases shown are the last voice's.
@@ -439,15 +532,44 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     const float smoothing = randomSmoothCoefficient;
     const bool everyStep = settings.seqSmoothing || lastInternalSample || (reads & modulationSourceBit (ModulationSource::sequencer)) != 0u;
 
+    if (everyFrame)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            Voice& voice = *stepping[k];
+            voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+
+            if (everyStep || voice.isIdle())
+                stepSequencer (voice, clocks, settings, frames[k]);
+            else
+                voice.seqPhase += clocks.seqStepAdvance;
+        }
+
+        return;
+    }
+
+    // The step's frame where no frame is read.
+    ModulationFrame unread;
+
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
         voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+        float seqValue = 0.0f;
 
         if (everyStep || voice.isIdle())
-            stepSequencer (voice, clocks, settings, frames[k]);
+        {
+            stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
+            seqValue = voice.seqValue;
+        }
         else
+        {
             voice.seqPhase += clocks.seqStepAdvance;
+        }
+
+        sourceLane (*steppedLanes, ModulationSource::randomHold, k) = voice.randomHold;
+        sourceLane (*steppedLanes, ModulationSource::randomSmooth, k) = voice.randomSmooth;
+        sourceLane (*steppedLanes, ModulationSource::sequencer, k) = seqValue;
     }
 }
 

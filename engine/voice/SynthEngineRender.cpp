@@ -311,11 +311,13 @@ union SteppedFrames
 };
 
 // The envelopes of the voices that sound in internal sample i, up to topVoice, then all their
-// other sources at once, into one frame each, in order; stepsNow marks them. A voice falls idle
-// only in its envelope step, which then was its last. Out of line, so that the render loop
-// around it keeps its registers.
+// other sources at once, in order; stepsNow marks them. While frames are recorded each voice
+// gets one; otherwise the stepped sources go straight into their lanes of the routes' sources,
+// and only the shown voice gets a frame. A voice falls idle only in its envelope step, which
+// then was its last. Out of line, so that the render loop around it keeps its registers.
 [[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, int shownVoice, std::uint32_t routeReads, bool recordFrames,
-                                           const ModulationClockTick& clocks, bool (&stepsNow)[SynthEngine::kVoiceCount], ModulationFrame* frames) noexcept
+                                           const ModulationClockTick& clocks, bool (&stepsNow)[SynthEngine::kVoiceCount], ModulationFrame* frames,
+                                           ModulationSourceLanes& sources) noexcept
 {
     Voice* stepping[SynthEngine::kVoiceCount];
     int count = 0;
@@ -334,7 +336,8 @@ union SteppedFrames
     }
 
     const Voice* shown = shownVoice >= 0 ? &engine.voices[shownVoice] : nullptr;
-    engine.stepVoicesModulation (stepping, count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames);
+    engine.stepVoicesModulation (stepping, count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames,
+                                 recordFrames ? nullptr : &sources);
 
     if (recordFrames)
         for (int k = 0; k < count; ++k)
@@ -545,6 +548,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     const int highestStepping = topSoundingVoice;
 
+    // The LFO lanes' shared part holds through the output sample, as do the contours and tables.
+    if (! reuseFrames && ! sourcesStepLater)
+        prepareVoiceLfoLanes (modulation, settings.clocks.lfoClockedHz);
+
     // The voices that sound, in order, their bends and velocities, gathered for each internal
     // sample. With routes, a lane that keeps its voice keeps its entries too.
     Voice* soundingVoices[kVoiceCount];
@@ -609,7 +616,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         {
             // A voice that sounds in this internal sample, its frame where one is read (with
             // routes, and in a copy that reuses them) and its amplitude, at the next place.
-            const auto addSounding = [&] (int v, const ModulationFrame& frame, float amplitude)
+            const auto addSounding = [&] (int v, const ModulationFrame& frame, float amplitude, bool sourcesStepped)
             {
                 Voice& voice = voices[v];
 
@@ -626,7 +633,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 }
                 else
                 {
-                    fillSteppedSourceLane (voice, frame, voiceSources, count);
+                    if (! sourcesStepped)
+                        fillSteppedSourceLane (voice, frame, voiceSources, count);
 
                     if (standingLaneVoices[count] != &voice)
                     {
@@ -658,14 +666,16 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             if (! reuseFrames && ! sourcesStepLater)
             {
                 // The sounding voices step their envelopes, then all their other sources at
-                // once: frame k for the k-th of them.
+                // once: frame k for the k-th of them, or, frames not recorded, lane k of the
+                // sources (the voices step in the order they take the lanes) and the shown
+                // voice's frame.
                 SteppedFrames stepped;
                 bool stepsNow[kVoiceCount] {};
-                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, stepsNow, stepped.at);
+                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, stepsNow, stepped.at, voiceSources);
 
                 for (int v = 0, k = 0; v <= topSoundingVoice; ++v)
                     if (stepsNow[v])
-                        addSounding (v, stepped.at[k++], voices[v].ampEnvelope.output);
+                        addSounding (v, stepped.at[k++], voices[v].ampEnvelope.output, ! recordFrames);
             }
             else
             {
@@ -680,7 +690,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                         const ModulationFrame& frame = mainEngine->modulationFrames[i][v];
 
                         if (frame.active)
-                            addSounding (v, frame, frame.ampEnvelope);
+                            addSounding (v, frame, frame.ampEnvelope, false);
 
                         continue;
                     }
@@ -701,7 +711,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                         envelopesOnly.modEnvelope2 = voice.modEnvelope2.output;
                     }
 
-                    addSounding (v, kUnreadFrame, voice.ampEnvelope.output);
+                    addSounding (v, kUnreadFrame, voice.ampEnvelope.output, false);
                 }
             }
         }
