@@ -399,7 +399,9 @@ static_assert ([]
 
     return true;
 }());
-static_assert (kFirstExtraTune + (Voice::kExtraOscillators - 1) * kExtraRowStride + 4 <= kNumParameters,
+// Each row is taken by one four-float load, from its tune on.
+constexpr int kFloatsPerRowLoad = 4;
+static_assert (kFirstExtraTune + (Voice::kExtraOscillators - 1) * kExtraRowStride + kFloatsPerRowLoad <= kNumParameters,
                "the last row's load stays inside the values");
 
 // One voice's extra oscillator values, C to F in the lanes.
