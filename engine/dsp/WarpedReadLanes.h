@@ -28,7 +28,14 @@ struct WarpedReadLanes
     alignas (32) float fold[kLanes];
 
     // The read plans. A read whose weight is exactly 0 names the lower frame A's table: its
-    // product is then a zero, as in the shortened blend, and one blend serves every lane.
+    // product is then a zero, as in the shortened blend, and one blend serves every lane. A
+    // read whose weight is set names the table a fixed stride past lower frame A's, as a bank
+    // lays out its levels: frame B kFrameStride floats on, the upper level kLevelStride on.
+    // Where every lane of a group sets a weight, the read takes that table at the stride
+    // rather than at its own pointer.
+    static constexpr int kLevelStride = 1024;
+    static constexpr int kFrameStride = 10 * kLevelStride;
+
     alignas (32) float frameWeight[kLanes]; // the plan's u
     alignas (32) float levelWeight[kLanes]; // the plan's w
     const float* tables[kTables][kLanes];

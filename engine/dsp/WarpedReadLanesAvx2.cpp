@@ -5,6 +5,10 @@
 #include "engine/dsp/FourFloatLanes.h"
 #include "engine/dsp/WarpedReadLanesKernel.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <immintrin.h>
 
 namespace kest::dsp::warped_read_kernels
@@ -24,10 +28,11 @@ struct Avx2 : FourFloatLanes, FourDoubleLanesAvx2
 
     static D toDouble (I x) noexcept { return _mm256_cvtepi32_pd (x); }
     static I truncate (D x) noexcept { return _mm256_cvttpd_epi32 (x); }
+    // A lane's index, never negative: taken as unsigned, it needs no widening to address.
     template <int k>
-    static int laneI (I x) noexcept
+    static std::uint32_t laneI (I x) noexcept
     {
-        return _mm_extract_epi32 (x, k);
+        return static_cast<std::uint32_t> (_mm_extract_epi32 (x, k));
     }
 };
 // Eight float lanes, for the read's steps in single precision: the tables' samples, the blend
@@ -43,10 +48,118 @@ struct WideReadLanes : EightFloatLanes
 
 constexpr int kEightLanes = 2 * kGroup;
 
+// Eight lanes read group by group, for a pair in which some lane stands at a table's last index.
+[[gnu::noinline]] void readEachGroup (WarpedReadLanes& lanes, int lane) noexcept
+{
+    Kernel<Avx2>::readGroup (lanes, lane);
+    Kernel<Avx2>::readGroup (lanes, lane + kGroup);
+}
+
+// Where the eight lanes from lane find their samples: each lane's index into its tables, and
+// whether each set weight is set in every lane, so that every table the blend reads lies at its
+// stride from the lane's lower frame A.
+struct EightReads
+{
+    const float* const* tables; // lanes.tables[0] from the first lane; table j kLanes on
+    __m128i wholeLow;
+    __m128i wholeHigh;
+};
+
+// Lane k's sample in the given table, by its own pointer or at the table's stride from lower
+// frame A's.
+template <bool atStrides, int k>
+[[gnu::always_inline]] inline const float* laneSample (const EightReads& reads, int table) noexcept
+{
+    const std::uint32_t index = Avx2::laneI<k % kGroup> (k < kGroup ? reads.wholeLow : reads.wholeHigh);
+
+    if constexpr (atStrides)
+        return reads.tables[k] + Kernel<Avx2>::tableStride (table) + index;
+    else
+        return reads.tables[WarpedReadLanes::kLanes * table + k] + index;
+}
+
+// The pairs of lanes a and b in each of the n tables, lane a's in the low half. Each lane's
+// tables are read before the next lane's, so that few addresses stand at once.
+template <bool atStrides, int a, int b, std::size_t n>
+[[gnu::always_inline]] inline void loadLanePairs (__m128 (&pairs)[n], const std::array<int, n>& tables, const EightReads& reads) noexcept
+{
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < n; ++i)
+        pairs[i] = _mm_loadl_pi (_mm_setzero_ps(), pairAt (laneSample<atStrides, a> (reads, tables[i])));
+
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < n; ++i)
+        pairs[i] = _mm_loadh_pi (pairs[i], pairAt (laneSample<atStrides, b> (reads, tables[i])));
+}
+
+// The interpolations of eight lanes in each table, by the table's index.
+struct TableInterpolations
+{
+    __m256 of[WarpedReadLanes::kTables];
+};
+
+// The interpolations by t of the eight lanes in the given tables; the others are left unset.
+template <bool atStrides, int... tables>
+[[gnu::always_inline]] inline TableInterpolations interpolate (const EightReads& reads, __m256 t, __m256 oneMinusT) noexcept
+{
+    using E = WideReadLanes;
+    constexpr std::size_t n = sizeof...(tables);
+    constexpr std::array<int, n> read { tables... };
+
+    __m128 lanes01[n];
+    __m128 lanes45[n];
+    loadLanePairs<atStrides, 0, 1> (lanes01, read, reads);
+    loadLanePairs<atStrides, 4, 5> (lanes45, read, reads);
+
+    __m256 lanes0145[n];
+
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < n; ++i)
+        lanes0145[i] = E::join (lanes01[i], lanes45[i]);
+
+    __m128 lanes23[n];
+    __m128 lanes67[n];
+    loadLanePairs<atStrides, 2, 3> (lanes23, read, reads);
+    loadLanePairs<atStrides, 6, 7> (lanes67, read, reads);
+
+    TableInterpolations out;
+
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const __m256 lanes2367 = E::join (lanes23[i], lanes67[i]);
+        const __m256 s0 = _mm256_shuffle_ps (lanes0145[i], lanes2367, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m256 s1 = _mm256_shuffle_ps (lanes0145[i], lanes2367, _MM_SHUFFLE (3, 1, 3, 1));
+        out.of[read[i]] = E::addF (E::mulF (oneMinusT, s0), E::mulF (t, s1));
+    }
+
+    return out;
+}
+
+// The blend of eight lanes, every lane leaving frame B out (singleFrame) or not, and the upper
+// level likewise.
+template <bool atStrides, bool singleFrame, bool singleLevel>
+[[gnu::always_inline]] inline __m256 blendEight (const EightReads& reads, __m256 t, __m256 oneMinusT, __m256 u, __m256 w) noexcept
+{
+    TableInterpolations interpolated;
+
+    if constexpr (singleFrame && singleLevel)
+        interpolated = interpolate<atStrides, 0> (reads, t, oneMinusT);
+    else if constexpr (singleFrame)
+        interpolated = interpolate<atStrides, 0, 2> (reads, t, oneMinusT);
+    else if constexpr (singleLevel)
+        interpolated = interpolate<atStrides, 0, 1> (reads, t, oneMinusT);
+    else
+        interpolated = interpolate<atStrides, 0, 1, 2, 3> (reads, t, oneMinusT);
+
+    const auto read = [&interpolated] (int table) noexcept { return interpolated.of[table]; };
+    return Kernel<Avx2>::blendOf<WideReadLanes, singleFrame, singleLevel> (read, u, w);
+}
+
 // The read of the eight lanes from lane: each group's phase steps in double precision as the
-// four-lane read takes them, then both groups' samples, blend and fold at once. A pair of
-// groups in which some lane stands at a table's last index goes group by group.
-void readEightLanes (WarpedReadLanes& lanes, int lane) noexcept
+// four-lane read takes them, then both groups' samples, blend and fold at once. Returns false,
+// having written nothing, where some lane stands at a table's last index.
+[[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
@@ -55,41 +168,43 @@ void readEightLanes (WarpedReadLanes& lanes, int lane) noexcept
     const __m256 distortionSet = E::neF (distortion, E::setF (0.0f));
     const __m256d low = Avx2::mulD (K::readPhase (lanes, lane, E::low (distortion), E::low (distortionSet)), Avx2::setD (kFrameSize));
     const __m256d high = Avx2::mulD (K::readPhase (lanes, lane + kGroup, E::high (distortion), E::high (distortionSet)), Avx2::setD (kFrameSize));
-    const __m128i wholeLow = Avx2::truncate (low);
-    const __m128i wholeHigh = Avx2::truncate (high);
+    const EightReads reads { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
 
-    if (K::atTableEnd (wholeLow) || K::atTableEnd (wholeHigh))
+    const __m128i last = _mm_set1_epi32 (kLastIndex);
+
+    if (_mm_movemask_epi8 (_mm_or_si128 (_mm_cmpeq_epi32 (reads.wholeLow, last), _mm_cmpeq_epi32 (reads.wholeHigh, last))) != 0)
+        return false;
+
+    const __m256 t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::toDouble (reads.wholeLow))),
+                              Avx2::toFloat (Avx2::subD (high, Avx2::toDouble (reads.wholeHigh))));
+    const __m256 oneMinusT = E::subF (E::setF (1.0f), t);
+    const __m256 u = E::loadF (&lanes.frameWeight[lane]);
+    const __m256 w = E::loadF (&lanes.levelWeight[lane]);
+    const __m256 zero = E::setF (0.0f);
+    const int frameZero = E::maskF (E::eqF (u, zero));
+    const int levelZero = E::maskF (E::eqF (w, zero));
+    const bool singleFrame = frameZero == E::kAllLanes;
+    const bool singleLevel = levelZero == E::kAllLanes;
+    __m256 y;
+
+    if ((singleFrame || frameZero == 0) && (singleLevel || levelZero == 0))
     {
-        K::readGroup (lanes, lane);
-        K::readGroup (lanes, lane + kGroup);
-        return;
+        if (singleFrame)
+            y = singleLevel ? blendEight<true, true, true> (reads, t, oneMinusT, u, w) : blendEight<true, true, false> (reads, t, oneMinusT, u, w);
+        else
+            y = singleLevel ? blendEight<true, false, true> (reads, t, oneMinusT, u, w) : blendEight<true, false, false> (reads, t, oneMinusT, u, w);
+    }
+    else
+    {
+        // Some lanes leave out a table that others read: each reads its own.
+        if (singleFrame)
+            y = blendEight<false, true, false> (reads, t, oneMinusT, u, w);
+        else
+            y = singleLevel ? blendEight<false, false, true> (reads, t, oneMinusT, u, w) : blendEight<false, false, false> (reads, t, oneMinusT, u, w);
     }
 
-    const __m256 t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::toDouble (wholeLow))), Avx2::toFloat (Avx2::subD (high, Avx2::toDouble (wholeHigh))));
-    const __m256 oneMinusT = E::subF (E::setF (1.0f), t);
-
-    // Each lane's index taken once into a register, for every table's pair loads.
-    const std::ptrdiff_t i0 = _mm_extract_epi32 (wholeLow, 0);
-    const std::ptrdiff_t i1 = _mm_extract_epi32 (wholeLow, 1);
-    const std::ptrdiff_t i2 = _mm_extract_epi32 (wholeLow, 2);
-    const std::ptrdiff_t i3 = _mm_extract_epi32 (wholeLow, 3);
-    const std::ptrdiff_t i4 = _mm_extract_epi32 (wholeHigh, 0);
-    const std::ptrdiff_t i5 = _mm_extract_epi32 (wholeHigh, 1);
-    const std::ptrdiff_t i6 = _mm_extract_epi32 (wholeHigh, 2);
-    const std::ptrdiff_t i7 = _mm_extract_epi32 (wholeHigh, 3);
-
-    const auto read = [&] (int table) noexcept {
-        const float* const* tables = &lanes.tables[table][lane];
-        const auto pairs = [] (const float* a, const float* b) noexcept { return _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (a)), pairAt (b)); };
-        const __m256 lanes0145 = E::join (pairs (tables[0] + i0, tables[1] + i1), pairs (tables[4] + i4, tables[5] + i5));
-        const __m256 lanes2367 = E::join (pairs (tables[2] + i2, tables[3] + i3), pairs (tables[6] + i6, tables[7] + i7));
-        const __m256 s0 = _mm256_shuffle_ps (lanes0145, lanes2367, _MM_SHUFFLE (2, 0, 2, 0));
-        const __m256 s1 = _mm256_shuffle_ps (lanes0145, lanes2367, _MM_SHUFFLE (3, 1, 3, 1));
-        return E::addF (E::mulF (oneMinusT, s0), E::mulF (t, s1));
-    };
-
-    const __m256 y = K::blend<E> (read, E::loadF (&lanes.frameWeight[lane]), E::loadF (&lanes.levelWeight[lane]));
     K::foldInto<E> (&lanes.out[lane], y, E::loadF (&lanes.fold[lane]));
+    return true;
 }
 } // namespace
 
@@ -100,15 +215,21 @@ void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept
 
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
 {
-    // The lanes up to a whole group hold readable inputs.
-    const int groups = (count + kGroup - 1) / kGroup;
-    int lane = 0;
+    // The lanes up to a whole group hold readable inputs. The pairs of groups that some lane's
+    // table end sends group by group are read after the loop, which then calls nothing and
+    // keeps its constants in registers.
+    const int readable = (count + kGroup - 1) & ~(kGroup - 1);
+    const int paired = readable & ~(kEightLanes - 1);
+    std::uint32_t byGroups = 0;
 
-    for (; lane + kEightLanes <= kGroup * groups; lane += kEightLanes)
-        readEightLanes (lanes, lane);
+    for (int lane = 0; lane < paired; lane += kEightLanes)
+        byGroups |= (readEightLanes (lanes, lane) ? 0u : 1u) << (lane / kEightLanes);
 
-    for (; lane < count; lane += kGroup)
-        Kernel<Avx2>::readGroup (lanes, lane);
+    for (; byGroups != 0; byGroups &= byGroups - 1)
+        readEachGroup (lanes, kEightLanes * std::countr_zero (byGroups));
+
+    if (paired < readable)
+        Kernel<Avx2>::readGroup (lanes, paired);
 }
 
 void takePhasesAvx2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept

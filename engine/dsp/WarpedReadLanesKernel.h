@@ -9,6 +9,7 @@
 #include "engine/dsp/WarpedReadLanes.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -156,7 +157,8 @@ struct Kernel
         for (int g = 0; g < groupCount; ++g)
         {
             const int lane = kGroup * g;
-            const GroupRunningState& state = groups[g];
+            // The pointers taken once: the stores below could otherwise alias them.
+            const GroupRunningState state = groups[g];
             const F o = V::loadF (&kept.lanes.out[lane]);
             const F e = V::loadF (enabled + lane);
             const F raw = V::mulF (e, o);
@@ -180,33 +182,79 @@ struct Kernel
         }
     }
 
-    // A read plan's blend of the lanes' tables, each interpolated by read (table). The scalar
+    // A read plan's blend of the lanes' tables, each interpolated by read (table), where every
+    // lane leaves frame B out (singleFrame) or not, and the upper level likewise. The scalar
     // read adds +0 to settle a zero's sign between its shortened and full blends; here the
     // fold alone takes the result, and it scales it and adds 1 before anything else, which
     // gives the same whatever the zero's sign, so the lanes leave the addition out.
+    template <typename W, bool singleFrame, bool singleLevel, typename Read>
+    static typename W::F blendOf (const Read& read, typename W::F u, typename W::F w) noexcept
+    {
+        using G = typename W::F;
+        const G one = W::setF (1.0f);
+        const G lowerA = read (0);
+
+        if constexpr (singleFrame && singleLevel)
+        {
+            return lowerA;
+        }
+        else if constexpr (singleFrame)
+        {
+            return W::addF (W::mulF (W::subF (one, w), lowerA), W::mulF (w, read (2)));
+        }
+        else if constexpr (singleLevel)
+        {
+            return W::addF (W::mulF (W::subF (one, u), lowerA), W::mulF (u, read (1)));
+        }
+        else
+        {
+            const G oneMinusU = W::subF (one, u);
+            const G lower = W::addF (W::mulF (oneMinusU, lowerA), W::mulF (u, read (1)));
+            const G upper = W::addF (W::mulF (u, read (3)), W::mulF (oneMinusU, read (2)));
+            return W::addF (W::mulF (lower, W::subF (one, w)), W::mulF (upper, w));
+        }
+    }
+
+    // The blend of W's lanes, whichever tables their plans leave out.
     template <typename W, typename Read>
     static typename W::F blend (const Read& read, typename W::F u, typename W::F w) noexcept
     {
-        using G = typename W::F;
-        const G zero = W::setF (0.0f);
-        const G one = W::setF (1.0f);
+        const typename W::F zero = W::setF (0.0f);
         const bool singleFrame = W::maskF (W::eqF (u, zero)) == W::kAllLanes;
         const bool singleLevel = W::maskF (W::eqF (w, zero)) == W::kAllLanes;
-        const G lowerA = read (0);
-
-        if (singleFrame && singleLevel)
-            return lowerA;
 
         if (singleFrame)
-            return W::addF (W::mulF (W::subF (one, w), lowerA), W::mulF (w, read (2)));
+            return singleLevel ? blendOf<W, true, true> (read, u, w) : blendOf<W, true, false> (read, u, w);
 
-        if (singleLevel)
-            return W::addF (W::mulF (W::subF (one, u), lowerA), W::mulF (u, read (1)));
+        return singleLevel ? blendOf<W, false, true> (read, u, w) : blendOf<W, false, false> (read, u, w);
+    }
 
-        const G oneMinusU = W::subF (one, u);
-        const G lower = W::addF (W::mulF (oneMinusU, lowerA), W::mulF (u, read (1)));
-        const G upper = W::addF (W::mulF (u, read (3)), W::mulF (oneMinusU, read (2)));
-        return W::addF (W::mulF (lower, W::subF (one, w)), W::mulF (upper, w));
+    // A table's stride from lower frame A's: frame B's for tables 1 and 3, the upper level's
+    // for tables 2 and 3.
+    static constexpr std::ptrdiff_t tableStride (int table) noexcept
+    {
+        return ((table & 1) != 0 ? WarpedReadLanes::kFrameStride : 0) + ((table & 2) != 0 ? WarpedReadLanes::kLevelStride : 0);
+    }
+
+    // Whether each weight is set in every one of W's lanes or in none: then no set weight's
+    // read names lower frame A's table, and each read the blend takes lies at its stride.
+    template <typename W>
+    static bool readsAtStrides (typename W::F u, typename W::F w) noexcept
+    {
+        const typename W::F zero = W::setF (0.0f);
+        const int frameZero = W::maskF (W::eqF (u, zero));
+        const int levelZero = W::maskF (W::eqF (w, zero));
+        return (frameZero == 0 || frameZero == W::kAllLanes) && (levelZero == 0 || levelZero == W::kAllLanes);
+    }
+
+    // Four lanes' samples at a, b, c and d and the ones after them, interpolated by t.
+    static F interpolatePairs (const float* a, const float* b, const float* c, const float* d, F t, F oneMinusT) noexcept
+    {
+        const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (a)), pairAt (b));
+        const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (c)), pairAt (d));
+        const F s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
+        const F s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
+        return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
     }
 
     // The blend for a group in which some lane stands at a table's last index and reads its
@@ -266,28 +314,40 @@ struct Kernel
         const F w = V::loadF (&lanes.levelWeight[lane]);
         F y;
 
-        if (! atTableEnd (whole))
+        if (atTableEnd (whole))
         {
-            // Each lane's index taken once into a register, for every table's pair loads.
-            const std::ptrdiff_t i0 = V::template laneI<0> (whole);
-            const std::ptrdiff_t i1 = V::template laneI<1> (whole);
-            const std::ptrdiff_t i2 = V::template laneI<2> (whole);
-            const std::ptrdiff_t i3 = V::template laneI<3> (whole);
+            y = blendAtTableEnd (lanes, lane, whole, t, oneMinusT, u, w);
+        }
+        else if (readsAtStrides<V> (u, w))
+        {
+            // Each lane's sample in lower frame A, the others at their strides from it.
+            const float* const* first = &lanes.tables[0][lane];
+            const float* const a0 = first[0] + V::template laneI<0> (whole);
+            const float* const a1 = first[1] + V::template laneI<1> (whole);
+            const float* const a2 = first[2] + V::template laneI<2> (whole);
+            const float* const a3 = first[3] + V::template laneI<3> (whole);
 
             const auto read = [&] (int table) noexcept {
-                const float* const* tables = &lanes.tables[table][lane];
-                const __m128 lanes01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[0] + i0)), pairAt (tables[1] + i1));
-                const __m128 lanes23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pairAt (tables[2] + i2)), pairAt (tables[3] + i3));
-                const F s0 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (2, 0, 2, 0));
-                const F s1 = _mm_shuffle_ps (lanes01, lanes23, _MM_SHUFFLE (3, 1, 3, 1));
-                return V::addF (V::mulF (oneMinusT, s0), V::mulF (t, s1));
+                const std::ptrdiff_t s = tableStride (table);
+                return interpolatePairs (a0 + s, a1 + s, a2 + s, a3 + s, t, oneMinusT);
             };
 
             y = blend<V> (read, u, w);
         }
         else
         {
-            y = blendAtTableEnd (lanes, lane, whole, t, oneMinusT, u, w);
+            // Each lane's index taken once into a register, for every table's pair loads.
+            const std::size_t i0 = V::template laneI<0> (whole);
+            const std::size_t i1 = V::template laneI<1> (whole);
+            const std::size_t i2 = V::template laneI<2> (whole);
+            const std::size_t i3 = V::template laneI<3> (whole);
+
+            const auto read = [&] (int table) noexcept {
+                const float* const* tables = &lanes.tables[table][lane];
+                return interpolatePairs (tables[0] + i0, tables[1] + i1, tables[2] + i2, tables[3] + i3, t, oneMinusT);
+            };
+
+            y = blend<V> (read, u, w);
         }
 
         foldInto<V> (&lanes.out[lane], y, V::loadF (&lanes.fold[lane]));

@@ -44,10 +44,11 @@ struct Sse2 : FourFloatLanes, FourDoubleLanesSse2
 
     static D toDouble (I x) noexcept { return { _mm_cvtepi32_pd (x), _mm_cvtepi32_pd (_mm_shuffle_epi32 (x, 0xEE)) }; }
     static I truncate (D x) noexcept { return _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (x.lo), _mm_cvttpd_epi32 (x.hi)); }
+    // A lane's index, never negative: taken as unsigned, it needs no widening to address.
     template <int k>
-    static int laneI (I x) noexcept
+    static std::uint32_t laneI (I x) noexcept
     {
-        return _mm_cvtsi128_si32 (_mm_shuffle_epi32 (x, k));
+        return static_cast<std::uint32_t> (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (x, k)));
     }
 };
 } // namespace

@@ -152,6 +152,10 @@ forcedinline float renderUnwarpedOscillator (const OscillatorRead& r, double rat
 // name the lower frame A's, as the lanes' blend expects.
 forcedinline void takeReadPlan (kest::dsp::WarpedReadLanes& lanes, int w, const WavetableReadPlan& plan) noexcept
 {
+    // The lanes may take a set weight's table at its stride from lower frame A's.
+    static_assert (sizeof (kest::Bank::levels[0]) == sizeof (float) * kest::dsp::WarpedReadLanes::kFrameStride);
+    static_assert (sizeof (kest::Bank::levels[0][0]) == sizeof (float) * kest::dsp::WarpedReadLanes::kLevelStride);
+
     lanes.frameWeight[w] = plan.u;
     lanes.levelWeight[w] = plan.w;
     lanes.tables[0][w] = plan.lowerA;

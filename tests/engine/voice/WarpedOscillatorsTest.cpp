@@ -49,11 +49,14 @@ float oneAtATime (const kest::Bank& bank, double phase, const OscillatorShape& s
 }
 
 // Each warp on in about half the oscillators (mixed lanes), or every one bending and
-// distorting (the lanes taken in place); the plans cover every blend.
+// distorting (the lanes taken in place); the plans cover every blend. In a round of sameBlend
+// every oscillator blends two levels, two frames or both, so that whole groups of lanes read
+// their tables at the strides from the first.
 enum class Mix
 {
     mixed,
-    allBentAndDistorted
+    allBentAndDistorted,
+    sameBlend
 };
 
 struct Case
@@ -63,7 +66,8 @@ struct Case
 };
 
 constexpr Case kCases[] { { Mix::mixed, 1 }, { Mix::mixed, 5 }, { Mix::mixed, kMaxOscillatorReads },
-                          { Mix::allBentAndDistorted, 3 }, { Mix::allBentAndDistorted, kMaxOscillatorReads } };
+                          { Mix::allBentAndDistorted, 3 }, { Mix::allBentAndDistorted, kMaxOscillatorReads },
+                          { Mix::sameBlend, 4 },           { Mix::sameBlend, kMaxOscillatorReads } };
 
 // Phases at and around the cycle's ends, far outside it and not finite; the others drawn.
 constexpr double kEdgePhases[] { 0.0, -0.0, -1.0e-20, std::nextafter (1.0, 0.0), 1.0, 2.75, -3.3, std::numeric_limits<double>::quiet_NaN() };
@@ -106,8 +110,17 @@ TEST (WarpedOscillators, SideBySideGiveWhatEachGivesAlone)
 
                     // Scans on a frame and between frames; low notes read level 0, high ones
                     // between levels.
-                    values[static_cast<size_t> (row.scan)] = coin() ? 0.0f : uniform (0.0f, 1.0f);
-                    frequencies[j] = coin() ? 30.0 : static_cast<double> (uniform (100.0f, 5000.0f));
+                    if (c.mix == Mix::sameBlend)
+                    {
+                        const int blend = round % 3;
+                        values[static_cast<size_t> (row.scan)] = blend == 0 ? 0.0f : uniform (0.05f, 0.95f);
+                        frequencies[j] = blend == 1 ? 30.0 : static_cast<double> (uniform (300.0f, 5000.0f));
+                    }
+                    else
+                    {
+                        values[static_cast<size_t> (row.scan)] = coin() ? 0.0f : uniform (0.0f, 1.0f);
+                        frequencies[j] = coin() ? 30.0 : static_cast<double> (uniform (100.0f, 5000.0f));
+                    }
 
                     shapes[j] = oscillatorShape (values.data(), row, caches[j]);
 
