@@ -67,7 +67,7 @@ inline constexpr float kReach = 128.0f;
 
 // Bend raises the phase to 2^(2 bend): 4 at bend 1 (the start of the table stretched over
 // most of the cycle), 1/4 at bend -1 (its end stretched). The exponent is kept in single
-// precision, the power taken in double. Within 1 ulp of the library's exp2f, and in steps that
+// precision, the power taken in double. Correctly rounded over the bend range, and in steps that
 // four vector lanes repeat for the routed bends that move on every sample; beyond the table's
 // reach (never a bend in range) the library answers.
 inline float bendExponent (float bend) noexcept

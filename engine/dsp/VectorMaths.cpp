@@ -73,6 +73,7 @@ void useInstructionSet (InstructionSet set) noexcept
 {
     auto& d = dispatch();
     const bool avx2 = set == InstructionSet::avx2 && d.widest == InstructionSet::avx2;
+    // Two stores, not one: no render runs while the set changes, so no reader sees them apart.
     d.active.store (avx2 ? &d.avx2 : &d.sse2);
     d.activeSet.store (avx2 ? InstructionSet::avx2 : InstructionSet::sse2);
 }

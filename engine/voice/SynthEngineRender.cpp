@@ -109,7 +109,7 @@ std::uint32_t routedShapeMask (const ActiveRoute* routes, int count) noexcept
 }
 
 // kSharedMixParameters by parameter index, so that each route takes one look.
-constexpr auto kSharedMixParameter = []
+constexpr auto kReachesSharedMixValue = []
 {
     std::array<bool, kNumParameters> shared {};
 
@@ -123,7 +123,7 @@ constexpr auto kSharedMixParameter = []
 bool routesReachSharedMixValues (const ActiveRoute* routes, int count) noexcept
 {
     return std::any_of (routes, routes + count, [] (const ActiveRoute& route)
-                        { return kSharedMixParameter[static_cast<std::size_t> (route.parameter)]; });
+                        { return kReachesSharedMixValue[static_cast<std::size_t> (route.parameter)]; });
 }
 
 // Each routed voice's LFO rate offsets. A rate no route reaches was copied from currentValues:
@@ -668,14 +668,20 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 // The sounding voices step their envelopes, then all their other sources at
                 // once: frame k for the k-th of them, or, frames not recorded, lane k of the
                 // sources (the voices step in the order they take the lanes) and the shown
-                // voice's frame.
+                // voice's frame; the others' frames are then left unwritten, and unread.
                 SteppedFrames stepped;
                 bool stepsNow[kVoiceCount] {};
                 stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, stepsNow, stepped.at, voiceSources);
 
                 for (int v = 0, k = 0; v <= topSoundingVoice; ++v)
+                {
                     if (stepsNow[v])
+                    {
+                        // The stepped sources went to lane k, which must be the lane the voice takes.
+                        jassert (k == count);
                         addSounding (v, stepped.at[k++], voices[v].ampEnvelope.output, ! recordFrames);
+                    }
+                }
             }
             else
             {

@@ -549,7 +549,8 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
 // cycle means move on four lanes at a time. What the outputs hand A and B goes straight to
 // each voice's prepared, as prepareAB would take it from the voice's extra outputs, which are
 // left unwritten. Returns false when some voice's oscillator is not enabled, having changed
-// nothing but the kept group sources, which the ungrouped render does not read. Out of line,
+// nothing but the kept group sources and which voice's running state each group slot holds,
+// neither of which the ungrouped render reads. Out of line,
 // so that its room for the lanes' inputs and outputs stays off the frame of the light mixes.
 [[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
@@ -690,14 +691,14 @@ forcedinline bool abShapesOwn (const VoiceMixContext& context) noexcept
     return context.shapes == nullptr || (context.routedShapes & abShapes) == abShapes;
 }
 
-// The rest of what prepareAB derives, after what the extra oscillators hand A and B: the
-// direction of the A/B interaction and the shapes of A and B, unless each voice builds its own.
 // "route" switched off: B modulates A; on, A modulates B.
 forcedinline bool bModulatesAIn (const float* values) noexcept
 {
     return ! kest::dsp::isSwitchOn (values[param::route]);
 }
 
+// The rest of what prepareAB derives, after what the extra oscillators hand A and B: the
+// direction of the A/B interaction and the shapes of A and B, unless each voice builds its own.
 // shapesOwn: abShapesOwn (context), taken once for all voices.
 forcedinline void prepareDirectionAndShapes (Voice& voice, MixState& s, const VoiceMixContext& context, bool bModulatesA, bool shapesOwn) noexcept
 {

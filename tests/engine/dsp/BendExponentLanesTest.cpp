@@ -60,20 +60,15 @@ TEST (BendExponentLanes, GiveTheScalarBitsAcrossTheBendRange)
     expectScalarBits (bendRange());
 }
 
-// The exponent's own steps stay within one step of single precision of the library's exp2,
-// and exact where the power is a whole one.
-TEST (BendExponentLanes, TheScalarExponentKeepsTheLibraryExp2WithinOneUlp)
+// The exponent's own steps give 2^(2 bend) correctly rounded to single precision: the power
+// taken in double and rounded once.
+TEST (BendExponentLanes, TheScalarExponentIsThePowerCorrectlyRounded)
 {
     for (const float bend : bendRange())
     {
-        const float ours = dsp::bendExponent (bend);
-        const float library = std::exp2 (2.0f * bend);
-        const auto apart = std::bit_cast<std::int32_t> (ours) - std::bit_cast<std::int32_t> (library);
-        EXPECT_LE (std::abs (apart), 1) << std::hexfloat << bend;
+        const auto rounded = static_cast<float> (std::exp2 (static_cast<double> (2.0f * bend)));
+        EXPECT_EQ (std::bit_cast<std::uint32_t> (dsp::bendExponent (bend)), std::bit_cast<std::uint32_t> (rounded)) << std::hexfloat << bend;
     }
-
-    for (const float bend : { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f })
-        EXPECT_EQ (dsp::bendExponent (bend), std::exp2 (2.0f * bend)) << bend;
 }
 
 TEST (BendExponentLanes, EdgesAndValuesBeyondTheTableTakeTheScalarResult)
