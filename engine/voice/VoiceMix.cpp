@@ -1027,10 +1027,12 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 // renderModulatorsAndCarriers while every voice builds its own shapes of A and B and every one
 // of them is warped: oscillator modulator of every voice, then carrier, each read in lanes
 // filled straight from the values. Returns false, having rendered nothing, when some shape has
-// no warp.
-template <int modulator, int carrier>
-bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
+// no warp. fixedCount: the voice count where the caller knows it (a full mix), so that the
+// loops over the voices unroll and drop their count checks; 0 takes voiceCount.
+template <int modulator, int carrier, int fixedCount>
+bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCount, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
 {
+    const int count = fixedCount != 0 ? fixedCount : voiceCount;
     OwnShapeLanes modulators;
     OwnShapeLanes carriers;
     modulators.kept = &reads[modulator];
@@ -1084,11 +1086,16 @@ bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count
     for (int v = 0; v < count; ++v)
         bModulatingA += states[v].ab->bModulatesA ? 1 : 0;
 
+    // A heavy sound plays full mixes: they take the function unrolled for that count.
+    const bool full = count == kMaxVoicesPerMix;
+
     if (bModulatingA == count)
-        return renderOwnShapeStagesIn<kOscB, kOscA> (voices, states, count, context, reads);
+        return full ? renderOwnShapeStagesIn<kOscB, kOscA, kMaxVoicesPerMix> (voices, states, count, context, reads)
+                    : renderOwnShapeStagesIn<kOscB, kOscA, 0> (voices, states, count, context, reads);
 
     if (bModulatingA == 0)
-        return renderOwnShapeStagesIn<kOscA, kOscB> (voices, states, count, context, reads);
+        return full ? renderOwnShapeStagesIn<kOscA, kOscB, kMaxVoicesPerMix> (voices, states, count, context, reads)
+                    : renderOwnShapeStagesIn<kOscA, kOscB, 0> (voices, states, count, context, reads);
 
     return false;
 }

@@ -955,6 +955,126 @@ TEST_F (VoiceMixTest, OwnShapeLanesKeptBetweenCallsGiveWhatFreshOnesGive)
     }
 }
 
+// A full mix of voices that all build their own warped shapes of A and B, in the engine's kept
+// lanes, gets bit for bit what each voice gets alone, in either direction of the A/B
+// interaction, whatever the instruction set. The bends and scans move at each voice's pace and
+// one voice jumps in pitch; in the second case one voice of the second group of four does not
+// bend its modulator, another does not distort its carrier and a third shifts neither.
+TEST_F (VoiceMixTest, AFullMixOfVoicesBuildingTheirOwnShapesGetsWhatEachGetsAlone)
+{
+    const auto frames = makeDefaultBank();
+    context.bankA = frames.get();
+    context.bankB = frames.get();
+    context.shapes = nullptr;
+    set (param::bLevel, 0.5f);
+    set (param::pm, 0.6f);
+    set (param::aExtraPM, 0.2f);
+    set (param::aAsym, 0.2f);
+    set (param::aSync, 2.3f);
+    set (param::aPD, 0.4f);
+    set (param::bSync, 1.7f);
+    set (param::bPD, -0.3f);
+
+    constexpr int kVoices = kMaxVoicesPerMix;
+    constexpr int kSamples = 1500;
+    constexpr int kJumpSample = 700;
+
+    struct Case
+    {
+        const char* name;
+        float route;
+        bool lanesDiffer;
+    };
+
+    constexpr Case cases[] { { "B modulates A, every lane alike", 0.0f, false }, { "A modulates B, some lanes differing", 1.0f, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (const auto instructionSet : kest::test::runnableInstructionSets())
+        {
+            SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+            const kest::test::ScopedInstructionSet scoped (instructionSet);
+
+            const int modulatorBend = c.route > 0.5f ? param::aBend : param::bBend;
+            const int carrierDistortion = c.route > 0.5f ? param::bPD : param::aPD;
+            const int carrierAsymmetry = c.route > 0.5f ? param::bAsym : param::aAsym;
+            const int carrierSync = c.route > 0.5f ? param::bSync : param::aSync;
+            std::vector<std::array<float, kNumParameters>> voiceValues (kVoices, values);
+            std::vector<Voice> together (kVoices, kIdleVoice);
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                voiceValues[static_cast<size_t> (v)][param::route] = c.route;
+                together[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
+            }
+
+            std::vector<Voice> alone = together;
+            auto lanes = std::make_unique<dsp::PlainMixLanes>();
+            VoiceMixContext togetherContext = context;
+            togetherContext.lanes = lanes.get();
+            std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
+            std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
+
+            for (int n = 0; n < kSamples; ++n)
+            {
+                Voice* voices[kVoices];
+                const float* parameters[kVoices];
+                float bends[kVoices] {};
+                float mixed[kVoices];
+
+                for (int v = 0; v < kVoices; ++v)
+                {
+                    auto& own = voiceValues[static_cast<size_t> (v)];
+                    const int pace = 1 + v % 3;
+                    own[param::aBend] = 0.5f * static_cast<float> ((n / pace + 17 * v) % 40) / 40.0f - 0.2f;
+                    own[param::bBend] = v % 4 == 0 ? -0.1f : 0.4f * static_cast<float> ((n / (pace + 1) + 11 * v) % 30) / 30.0f + 0.05f;
+                    own[param::aScan] = static_cast<float> ((n / 2 + 13 * v) % 40) / 40.0f;
+                    own[param::bScan] = static_cast<float> ((n / 32 + 7 * v) % 5) / 5.0f;
+
+                    if (c.lanesDiffer && v == 5)
+                        own[static_cast<size_t> (modulatorBend)] = 0.0f;
+
+                    if (c.lanesDiffer && v == 6)
+                        own[static_cast<size_t> (carrierDistortion)] = 0.0f;
+
+                    if (c.lanesDiffer && v == 7)
+                    {
+                        own[static_cast<size_t> (carrierAsymmetry)] = 0.0f;
+                        own[static_cast<size_t> (carrierSync)] = 1.0f;
+                    }
+
+                    voices[v] = &together[static_cast<size_t> (v)];
+                    parameters[v] = own.data();
+                }
+
+                if (n == kJumpSample)
+                {
+                    together[3].pitch += 7.0;
+                    alone[3].pitch += 7.0;
+                }
+
+                renderVoiceMixes (voices, parameters, bends, kVoices, togetherContext, togetherNoise, mixed);
+
+                for (int v = 0; v < kVoices; ++v)
+                {
+                    VoiceMixContext own = context;
+                    own.values = parameters[v];
+                    const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
+                    ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
+                }
+            }
+
+            for (int v = 0; v < kVoices; ++v)
+            {
+                EXPECT_EQ (together[static_cast<size_t> (v)].phaseA, alone[static_cast<size_t> (v)].phaseA) << "voice " << v;
+                EXPECT_EQ (together[static_cast<size_t> (v)].phaseB, alone[static_cast<size_t> (v)].phaseB) << "voice " << v;
+            }
+        }
+    }
+}
+
 // Each voice's own extra oscillator values and sub level, moving at their own paces: bit for
 // bit, voices side by side in the engine's kept lanes get what each gets alone in lanes filled
 // afresh. One voice's C tune steps now and then and another's F tune often, so their groups
