@@ -39,15 +39,21 @@ struct Kernel
     // 1, or a non-finite one) becomes 0.
     static D wrapPhase (D p) noexcept
     {
-        const D zero = V::setD (0.0);
-        const D one = V::setD (1.0);
-        const D inside = V::andD (V::geD (p, zero), V::ltD (p, one));
+        const D inside = insideCycle (p);
+        return V::maskD (inside) == kAllLanes ? p : wrapOutside (p, inside);
+    }
 
-        if (V::maskD (inside) == kAllLanes)
-            return p;
+    // Which lanes' phases lie in [0, 1).
+    static D insideCycle (D p) noexcept
+    {
+        return V::andD (V::geD (p, V::setD (0.0)), V::ltD (p, V::setD (1.0)));
+    }
 
+    // The wrap of the lanes that inside leaves out; the others keep their phase.
+    static D wrapOutside (D p, D inside) noexcept
+    {
         const D wrapped = V::subD (p, V::floorD (p));
-        const D valid = V::andD (V::geD (wrapped, zero), V::ltD (wrapped, one));
+        const D valid = V::andD (V::geD (wrapped, V::setD (0.0)), V::ltD (wrapped, V::setD (1.0)));
         return V::selectD (inside, p, V::andD (valid, wrapped));
     }
 
@@ -107,37 +113,49 @@ struct Kernel
         W::storeF (out, W::subF (one, W::mulF (W::setF (4.0f), W::absF (W::subF (q, W::setF (0.5f))))));
     }
 
+    // The asymmetry of the lanes asymmetrySet marks, each lane dividing once, on the side of m
+    // its phase falls.
+    static D asymmetric (D p, F asymmetry, F asymmetrySet) noexcept
+    {
+        const D half = V::setD (0.5);
+        const D m = V::addD (V::mulD (V::setD (0.49), V::toDouble (asymmetry)), half);
+        const D before = V::ltD (p, m);
+        const D numerator = V::selectD (before, V::mulD (half, p), V::mulD (half, V::subD (p, m)));
+        const D quotient = V::divD (numerator, V::selectD (before, m, V::subD (V::setD (1.0), m)));
+        return V::selectD (V::widen (asymmetrySet), V::selectD (before, quotient, V::addD (quotient, half)), p);
+    }
+
+    // The sync warp of the lanes syncMask (maskF of syncSet) marks, some of them.
+    static D synced (D p, F sync, F syncSet, int syncMask) noexcept
+    {
+        const D warped = wrapSyncPhase (V::mulD (V::toDouble (sync), p));
+        return syncMask == V::kAllLanes ? warped : V::selectD (V::widen (syncSet), warped, p);
+    }
+
     static void warp (WarpedReadLanes& lanes, int count) noexcept
     {
-        const F zeroF = V::setF (0.0f);
-        const F oneF = V::setF (1.0f);
-        const D half = V::setD (0.5);
-        const D one = V::setD (1.0);
-
         for (int lane = 0; lane < count; lane += kGroup)
-        {
-            D p = V::loadD (&lanes.phase[lane]);
-            const F asymmetry = V::loadF (&lanes.asymmetry[lane]);
-            const F asymmetrySet = V::neF (asymmetry, zeroF);
+            warpGroup (lanes, lane);
+    }
 
-            if (V::maskF (asymmetrySet) != 0)
-            {
-                // Each lane divides once, on the side of m its phase falls.
-                const D m = V::addD (V::mulD (V::setD (0.49), V::toDouble (asymmetry)), half);
-                const D before = V::ltD (p, m);
-                const D numerator = V::selectD (before, V::mulD (half, p), V::mulD (half, V::subD (p, m)));
-                const D quotient = V::divD (numerator, V::selectD (before, m, V::subD (one, m)));
-                p = V::selectD (V::widen (asymmetrySet), V::selectD (before, quotient, V::addD (quotient, half)), p);
-            }
+    // The warps of the four lanes from lane.
+    static void warpGroup (WarpedReadLanes& lanes, int lane) noexcept
+    {
+        D p = V::loadD (&lanes.phase[lane]);
+        const F asymmetry = V::loadF (&lanes.asymmetry[lane]);
+        const F asymmetrySet = V::neF (asymmetry, V::setF (0.0f));
 
-            const F sync = V::loadF (&lanes.sync[lane]);
-            const F syncSet = V::neF (sync, oneF);
+        if (V::maskF (asymmetrySet) != 0)
+            p = asymmetric (p, asymmetry, asymmetrySet);
 
-            if (V::maskF (syncSet) != 0)
-                p = V::selectD (V::widen (syncSet), wrapSyncPhase (V::mulD (V::toDouble (sync), p)), p);
+        const F sync = V::loadF (&lanes.sync[lane]);
+        const F syncSet = V::neF (sync, V::setF (1.0f));
+        const int syncMask = V::maskF (syncSet);
 
-            V::storeD (&lanes.phase[lane], p);
-        }
+        if (syncMask != 0)
+            p = synced (p, sync, syncSet, syncMask);
+
+        V::storeD (&lanes.phase[lane], p);
     }
 
     static void takePhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
@@ -170,7 +188,16 @@ struct Kernel
             const D next = V::addD (V::loadD (state.phase), V::loadD (&kept.increment[lane]));
             V::storeD (state.cycleSum, V::addD (V::loadD (state.cycleSum), V::toDouble (o)));
             _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), step));
-            V::storeD (state.phase, wrapPhase (next));
+            const D inside = insideCycle (next);
+
+            // A phase that moves on inside the cycle closes none: mostly the whole group.
+            if (V::maskD (inside) == kAllLanes)
+            {
+                V::storeD (state.phase, next);
+                continue;
+            }
+
+            V::storeD (state.phase, wrapOutside (next, inside));
 
             for (auto closed = static_cast<unsigned> (V::maskD (V::geD (next, one))); closed != 0; closed &= closed - 1)
             {
