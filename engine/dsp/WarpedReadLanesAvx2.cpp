@@ -164,16 +164,34 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
 
+    // One look at the eight lanes' distortions: mostly every lane or none sets one.
     const __m256 distortion = E::loadF (&lanes.distortion[lane]);
     const __m256 distortionSet = E::neF (distortion, E::setF (0.0f));
-    const __m256d low = Avx2::mulD (K::readPhase (lanes, lane, E::low (distortion), E::low (distortionSet)), Avx2::setD (kFrameSize));
-    const __m256d high = Avx2::mulD (K::readPhase (lanes, lane + kGroup, E::high (distortion), E::high (distortionSet)), Avx2::setD (kFrameSize));
-    const EightReads reads { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
+    const int distortedLanes = E::maskF (distortionSet);
+    __m256d low = Avx2::loadD (&lanes.phase[lane]);
+    __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
 
-    const __m128i last = _mm_set1_epi32 (kLastIndex);
+    if (distortedLanes == E::kAllLanes)
+    {
+        low = K::distorted (lanes, lane, low, E::low (distortion));
+        high = K::distorted (lanes, lane + kGroup, high, E::high (distortion));
+    }
+    else if (distortedLanes != 0)
+    {
+        low = Avx2::selectD (Avx2::widen (E::low (distortionSet)), K::distorted (lanes, lane, low, E::low (distortion)), low);
+        high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), K::distorted (lanes, lane + kGroup, high, E::high (distortion)), high);
+    }
 
-    if (_mm_movemask_epi8 (_mm_or_si128 (_mm_cmpeq_epi32 (reads.wholeLow, last), _mm_cmpeq_epi32 (reads.wholeHigh, last))) != 0)
+    low = Avx2::mulD (K::wrapReadPhase (low), Avx2::setD (kFrameSize));
+    high = Avx2::mulD (K::wrapReadPhase (high), Avx2::setD (kFrameSize));
+
+    // A position at the last index or past it, never at the frame's end, has that index.
+    const __m256d lastIndex = Avx2::setD (kLastIndex);
+
+    if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0)
         return false;
+
+    const EightReads reads { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
 
     const __m256 t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::toDouble (reads.wholeLow))),
                               Avx2::toFloat (Avx2::subD (high, Avx2::toDouble (reads.wholeHigh))));
@@ -205,6 +223,17 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
 
     K::foldInto<E> (&lanes.out[lane], y, E::loadF (&lanes.fold[lane]));
     return true;
+}
+
+// What the loop over pairs of groups leaves: the pairs byGroups marks, group by group, and a
+// last group past the pairs. Kept out of the loop's function, which then saves no registers.
+[[gnu::noinline]] void readLeftOver (WarpedReadLanes& lanes, std::uint32_t byGroups, int paired, int readable) noexcept
+{
+    for (; byGroups != 0; byGroups &= byGroups - 1)
+        readEachGroup (lanes, kEightLanes * std::countr_zero (byGroups));
+
+    if (paired < readable)
+        Kernel<Avx2>::readGroup (lanes, paired);
 }
 } // namespace
 
@@ -265,11 +294,8 @@ void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
     for (int lane = 0; lane < paired; lane += kEightLanes)
         byGroups |= (readEightLanes (lanes, lane) ? 0u : 1u) << (lane / kEightLanes);
 
-    for (; byGroups != 0; byGroups &= byGroups - 1)
-        readEachGroup (lanes, kEightLanes * std::countr_zero (byGroups));
-
-    if (paired < readable)
-        Kernel<Avx2>::readGroup (lanes, paired);
+    if (byGroups != 0 || paired < readable)
+        readLeftOver (lanes, byGroups, paired, readable);
 }
 
 void takePhasesAvx2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept

@@ -314,12 +314,15 @@ struct Kernel
         D p = V::loadD (&lanes.phase[lane]);
 
         if (V::maskF (distortionSet) != 0)
-        {
-            const D shift = V::mulD (V::mulD (V::setD (0.45), V::toDouble (distortion)), V::loadD (&lanes.sine[lane]));
-            p = V::selectD (V::widen (distortionSet), V::addD (p, shift), p);
-        }
+            p = V::selectD (V::widen (distortionSet), distorted (lanes, lane, p, distortion), p);
 
         return wrapReadPhase (p);
+    }
+
+    // The phases of the four lanes from lane, p, shifted by the distortion.
+    static D distorted (const WarpedReadLanes& lanes, int lane, D p, F distortion) noexcept
+    {
+        return V::addD (p, V::mulD (V::mulD (V::setD (0.45), V::toDouble (distortion)), V::loadD (&lanes.sine[lane])));
     }
 
     // Whether some lane's index is the table's last, whose second sample is the table's first.
