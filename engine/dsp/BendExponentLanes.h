@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/OscillatorShaping.h"
+#include "engine/dsp/VectorMaths.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,7 +13,9 @@
 // every sample: bendExponent's steps in double lanes, in its order, so that they give its bits
 // at a fraction of four calls. Lanes beyond the table's reach (never a bend in range, but a
 // value routed past it, or not a number) take bendExponent itself.
-// Baseline instructions alone: the file that includes this is compiled for every machine.
+// Baseline instructions alone: the files that include this are compiled for every machine. The
+// AVX2 lanes' own file takes from it only the steps' constants and its kernel's declaration,
+// never an inline function, whose copy could stand in for the baseline one.
 namespace kest::dsp
 {
 namespace bend_exponent_lanes
@@ -59,6 +62,43 @@ forcedinline void bendExponentsOfFour (const float* bend, double* out) noexcept
     {
         const int k = std::countr_zero (lanesOut);
         out[k] = static_cast<double> (bendExponent (bend[k]));
+    }
+}
+
+namespace bend_exponent_kernels
+{
+// [audio thread] bentExponents on the AVX2 lanes, four to a register, but for the lanes beyond
+// the table's reach, which it returns one bit each; only once the dispatcher has seen that the
+// machine runs them.
+unsigned bentExponentsAvx2 (const float* bend, double* out, unsigned groups) noexcept;
+} // namespace bend_exponent_kernels
+
+// [audio thread] The exponents of the groups of four lanes that groups marks, one bit per group
+// (group g: lanes 4g to 4g + 3): bendExponent of each lane that bends, widened to double, and 0
+// for a lane whose bend is 0, as the warped reads expect. On the instruction set
+// activeInstructionSet names.
+forcedinline void bentExponents (const float* bend, double* out, unsigned groups) noexcept
+{
+    if (activeInstructionSet() == InstructionSet::avx2)
+    {
+        for (unsigned lanesOut = bend_exponent_kernels::bentExponentsAvx2 (bend, out, groups); lanesOut != 0; lanesOut &= lanesOut - 1u)
+        {
+            const int k = std::countr_zero (lanesOut);
+            out[k] = static_cast<double> (bendExponent (bend[k]));
+        }
+
+        return;
+    }
+
+    for (; groups != 0; groups &= groups - 1u)
+    {
+        const int lane = 4 * std::countr_zero (groups);
+        double* const exponent = out + lane;
+        bendExponentsOfFour (bend + lane, exponent);
+
+        const __m128i bent = _mm_castps_si128 (_mm_cmpneq_ps (_mm_loadu_ps (bend + lane), _mm_setzero_ps()));
+        _mm_storeu_pd (exponent, _mm_and_pd (_mm_loadu_pd (exponent), _mm_castsi128_pd (_mm_unpacklo_epi32 (bent, bent))));
+        _mm_storeu_pd (exponent + 2, _mm_and_pd (_mm_loadu_pd (exponent + 2), _mm_castsi128_pd (_mm_unpackhi_epi32 (bent, bent))));
     }
 }
 } // namespace kest::dsp

@@ -982,20 +982,19 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     // exponents anew, in vector lanes, which gives a standing lane the bits it holds. The lanes
     // past the last voice hold no bend.
     const unsigned bendMoved = all & ~(bendStands & held);
+    unsigned groupsMoved = 0;
 
     for (int g = 0; g < count; g += kCompared)
+        if (((bendMoved >> g) & kComparedBits) != 0)
+            groupsMoved |= 1u << (g / kCompared);
+
+    if (groupsMoved != 0)
     {
-        if (((bendMoved >> g) & kComparedBits) == 0)
-            continue;
+        dsp::bentExponents (bend, kept.exponent, groupsMoved);
 
-        double* const exponent = &kept.exponent[g];
-        dsp::bendExponentsOfFour (bend + g, exponent);
-
-        // A lane that does not bend holds 0, as the read expects.
-        const __m128i bent = _mm_castps_si128 (_mm_cmpneq_ps (_mm_load_ps (bend + g), _mm_setzero_ps()));
-        _mm_store_pd (exponent, _mm_and_pd (_mm_load_pd (exponent), _mm_castsi128_pd (_mm_unpacklo_epi32 (bent, bent))));
-        _mm_store_pd (exponent + 2, _mm_and_pd (_mm_load_pd (exponent + 2), _mm_castsi128_pd (_mm_unpackhi_epi32 (bent, bent))));
-        std::memcpy (&kept.bendBits[g], bend + g, kCompared * sizeof (float));
+        for (int g = 0; g < count; g += kCompared)
+            if (((groupsMoved >> (g / kCompared)) & 1u) != 0)
+                std::memcpy (&kept.bendBits[g], bend + g, kCompared * sizeof (float));
     }
 
     for (unsigned moved = all & ~(levelStands & held); moved != 0; moved &= moved - 1u)

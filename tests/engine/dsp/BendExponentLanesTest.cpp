@@ -1,5 +1,6 @@
 #include "engine/dsp/BendExponentLanes.h"
 #include "engine/dsp/OscillatorShaping.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -85,5 +86,56 @@ TEST (BendExponentLanes, EdgesAndValuesBeyondTheTableTakeTheScalarResult)
         -64.5f, -74.0f, -80.0f, 1.0e30f,      // results below the normal floats, zero, infinity
         inf, -inf, nan, 0.25f,
     });
+}
+
+// The exponents of the marked groups of four, on either instruction set: the scalar bits where
+// the lane bends, 0 where its bend is 0 (of either sign), and the unmarked groups left as they
+// were. Every group of each case mixes lanes in and beyond the table's reach.
+TEST (BendExponentLanes, MarkedGroupsTakeTheScalarBitsOrZeroOnEveryInstructionSet)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr double kUntouched = -3.0;
+    constexpr int kLanes = 12;
+
+    std::vector<float> bends = bendRange();
+    const std::vector<float> edges { 0.0f, -0.0f, 64.0f, -0.3f, inf, 0.7f, nan, -74.0f, 1.0e30f, -0.0f, 0.0f, 0.125f };
+    bends.insert (bends.begin(), edges.begin(), edges.end());
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scoped (instructionSet);
+
+        for (std::size_t i = 0; i + kLanes <= bends.size(); i += kLanes)
+        {
+            for (const unsigned groups : { 0b001u, 0b010u, 0b101u, 0b111u })
+            {
+                alignas (16) float bend[kLanes];
+                alignas (32) double out[kLanes];
+
+                for (int k = 0; k < kLanes; ++k)
+                {
+                    bend[k] = bends[i + static_cast<std::size_t> (k)];
+                    out[k] = kUntouched;
+                }
+
+                dsp::bentExponents (bend, out, groups);
+
+                for (int k = 0; k < kLanes; ++k)
+                {
+                    const bool marked = ((groups >> (k / 4)) & 1u) != 0;
+                    const bool bent = (std::bit_cast<std::uint32_t> (bend[k]) & 0x7fffffffu) != 0;
+                    const double expected = ! marked ? kUntouched : ! bent ? 0.0 : static_cast<double> (dsp::bendExponent (bend[k]));
+
+                    if (std::isnan (expected))
+                        ASSERT_TRUE (std::isnan (out[k])) << bend[k];
+                    else
+                        ASSERT_EQ (std::bit_cast<std::uint64_t> (out[k]), std::bit_cast<std::uint64_t> (expected))
+                            << std::hexfloat << bend[k] << ", groups " << groups << ", lane " << k;
+                }
+            }
+        }
+    }
 }
 } // namespace
