@@ -300,11 +300,74 @@ void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
 
 void takePhasesAvx2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
 {
-    Kernel<Avx2>::takePhases (lanes, groups, groupCount);
+    // Two groups at once: mostly both groups' phases stand inside the cycle.
+    using K = Kernel<Avx2>;
+    int g = 0;
+
+    for (; g + 1 < groupCount; g += 2)
+    {
+        const __m256d first = Avx2::loadD (groups[g].phase);
+        const __m256d second = Avx2::loadD (groups[g + 1].phase);
+        const __m256d firstInside = K::insideCycle (first);
+        const __m256d secondInside = K::insideCycle (second);
+        double* const phases = &lanes.phase[kGroup * g];
+
+        if (Avx2::maskD (Avx2::andD (firstInside, secondInside)) == Avx2::kAllLanes)
+        {
+            Avx2::storeD (phases, first);
+            Avx2::storeD (phases + kGroup, second);
+        }
+        else
+        {
+            Avx2::storeD (phases, K::wrapOutside (first, firstInside));
+            Avx2::storeD (phases + kGroup, K::wrapOutside (second, secondInside));
+        }
+    }
+
+    if (g < groupCount)
+        K::takePhase (lanes, groups, g);
 }
 
 void advanceAvx2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
 {
-    Kernel<Avx2>::advance (kept, enabled, level, groups, groupCount, out);
+    // Two groups at once: their outputs in eight lanes, and one look at whether both groups'
+    // phases move on inside the cycle.
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    int g = 0;
+
+    for (; g + 1 < groupCount; g += 2)
+    {
+        const int lane = kGroup * g;
+        // The pointers taken once: the stores below could otherwise alias them.
+        const GroupRunningState first = groups[g];
+        const GroupRunningState second = groups[g + 1];
+        const __m256 o = E::loadF (&kept.lanes.out[lane]);
+        const __m256 e = E::loadF (enabled + lane);
+        const __m256 raw = E::mulF (e, o);
+        const __m256 means = E::join (_mm_loadu_ps (first.cycleMean), _mm_loadu_ps (second.cycleMean));
+        E::storeF (&out.raw[lane], raw);
+        E::storeF (&out.dcFree[lane], E::mulF (E::subF (o, means), e));
+        E::storeF (&out.levelled[lane], E::mulF (raw, E::loadF (level + lane)));
+
+        const __m256d firstNext = K::joinCycle (kept, first, lane, E::low (o));
+        const __m256d secondNext = K::joinCycle (kept, second, lane + kGroup, E::high (o));
+        const __m256d firstInside = K::insideCycle (firstNext);
+        const __m256d secondInside = K::insideCycle (secondNext);
+
+        if (Avx2::maskD (Avx2::andD (firstInside, secondInside)) == Avx2::kAllLanes)
+        {
+            Avx2::storeD (first.phase, firstNext);
+            Avx2::storeD (second.phase, secondNext);
+        }
+        else
+        {
+            K::moveOnAcross (groups[g], firstNext, firstInside);
+            K::moveOnAcross (groups[g + 1], secondNext, secondInside);
+        }
+    }
+
+    if (g < groupCount)
+        K::advanceGroup (kept, enabled, level, groups, g, out);
 }
 } // namespace kest::dsp::warped_read_kernels

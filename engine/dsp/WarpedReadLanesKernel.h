@@ -52,9 +52,16 @@ struct Kernel
     // The wrap of the lanes that inside leaves out; the others keep their phase.
     static D wrapOutside (D p, D inside) noexcept
     {
+        return V::selectD (inside, p, fractionalPart (p));
+    }
+
+    // p less its floor, or 0 where that falls outside [0, 1). A number less its floor is never
+    // negative, so only the upper bound needs a look: a tiny negative p rounds up to 1 there,
+    // and a non-finite one gives NaN, which fails the comparison.
+    static D fractionalPart (D p) noexcept
+    {
         const D wrapped = V::subD (p, V::floorD (p));
-        const D valid = V::andD (V::geD (wrapped, V::setD (0.0)), V::ltD (wrapped, V::setD (1.0)));
-        return V::selectD (inside, p, V::andD (valid, wrapped));
+        return V::andD (V::ltD (wrapped, V::setD (1.0)), wrapped);
     }
 
     // The sync's wrap, whose phase leaves the cycle at the whim of the signal: where the set
@@ -70,8 +77,7 @@ struct Kernel
         }
         else
         {
-            const D wrapped = V::subD (p, V::floorD (p));
-            return V::andD (V::andD (V::geD (wrapped, V::setD (0.0)), V::ltD (wrapped, V::setD (1.0))), wrapped);
+            return fractionalPart (p);
         }
     }
 
@@ -79,17 +85,13 @@ struct Kernel
     // phase inside (0, 1) is its own fractional part, so the wrap needs no selection.
     static D wrapReadPhase (D p) noexcept
     {
-        const D zero = V::setD (0.0);
-        const D one = V::setD (1.0);
-
         if constexpr (! V::kOneStepFloor)
         {
-            if (V::maskD (V::andD (V::gtD (p, zero), V::ltD (p, one))) == kAllLanes)
+            if (V::maskD (V::andD (V::gtD (p, V::setD (0.0)), V::ltD (p, V::setD (1.0)))) == kAllLanes)
                 return p;
         }
 
-        const D wrapped = V::subD (p, V::floorD (p));
-        return V::andD (V::andD (V::geD (wrapped, zero), V::ltD (wrapped, one)), wrapped);
+        return fractionalPart (p);
     }
 
     // The fold of y by amount fold into out, in W's float lanes (these four, or more where the
@@ -106,8 +108,9 @@ struct Kernel
 
         if (W::kOneStepFloor || W::maskF (W::andF (W::geF (q, zero), W::ltF (q, one))) != W::kAllLanes)
         {
+            // As in fractionalPart: q less its floor is never negative.
             const G wrapped = W::subF (q, W::floorF (q));
-            q = W::andF (W::andF (W::geF (wrapped, zero), W::ltF (wrapped, one)), wrapped);
+            q = W::andF (W::ltF (wrapped, one), wrapped);
         }
 
         W::storeF (out, W::subF (one, W::mulF (W::setF (4.0f), W::absF (W::subF (q, W::setF (0.5f))))));
@@ -161,51 +164,73 @@ struct Kernel
     static void takePhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
     {
         for (int g = 0; g < groupCount; ++g)
-            V::storeD (&lanes.phase[kGroup * g], wrapPhase (V::loadD (groups[g].phase)));
+            takePhase (lanes, groups, g);
     }
 
-    // The oscillator's step after its read, four lanes at a time in its order; a cycle closes
-    // only every so many samples, so the lanes whose cycle closes take their mean one by one.
+    // Group g's phases into its lanes, wrapped into the cycle.
+    static void takePhase (WarpedReadLanes& lanes, const GroupRunningState* groups, int g) noexcept
+    {
+        V::storeD (&lanes.phase[kGroup * g], wrapPhase (V::loadD (groups[g].phase)));
+    }
+
+    // The oscillator's step after its read, four lanes at a time in its order.
     static void advance (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount,
                          GroupOutputs& out) noexcept
     {
-        const D one = V::setD (1.0);
-        const __m128i step = _mm_set1_epi32 (1);
-
         for (int g = 0; g < groupCount; ++g)
+            advanceGroup (kept, enabled, level, groups, g, out);
+    }
+
+    // Group g's step: what its outputs hand on, then each output joins its cycle and each phase
+    // moves on.
+    static void advanceGroup (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int g,
+                              GroupOutputs& out) noexcept
+    {
+        const int lane = kGroup * g;
+        // The pointers taken once: the stores below could otherwise alias them.
+        const GroupRunningState state = groups[g];
+        const F o = V::loadF (&kept.lanes.out[lane]);
+        const F e = V::loadF (enabled + lane);
+        const F raw = V::mulF (e, o);
+        V::storeF (&out.raw[lane], raw);
+        V::storeF (&out.dcFree[lane], V::mulF (V::subF (o, V::loadF (state.cycleMean)), e));
+        V::storeF (&out.levelled[lane], V::mulF (raw, V::loadF (level + lane)));
+
+        const D next = joinCycle (kept, state, lane, o);
+        const D inside = insideCycle (next);
+
+        // A phase that moves on inside the cycle closes none: mostly the whole group.
+        if (V::maskD (inside) == kAllLanes)
+            V::storeD (state.phase, next);
+        else
+            moveOnAcross (groups[g], next, inside);
+    }
+
+    // Each output o of the group from lane joins its running cycle; returns the phases moved on
+    // by the increments, not yet wrapped.
+    static D joinCycle (const KeptWarpedReads& kept, const GroupRunningState& state, int lane, F o) noexcept
+    {
+        auto* const counts = reinterpret_cast<__m128i*> (state.cycleCount);
+        const D next = V::addD (V::loadD (state.phase), V::loadD (&kept.increment[lane]));
+        V::storeD (state.cycleSum, V::addD (V::loadD (state.cycleSum), V::toDouble (o)));
+        _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), _mm_set1_epi32 (1)));
+        return next;
+    }
+
+    // The phases next, some of them outside the cycle (inside marks the others), wrapped into it;
+    // a cycle closes only every so many samples, so the lanes whose cycle closes take their mean
+    // one by one. state is the caller's array element: a copy of it would have to be stored for
+    // the call.
+    [[gnu::noinline]] static void moveOnAcross (const GroupRunningState& state, D next, D inside) noexcept
+    {
+        V::storeD (state.phase, wrapOutside (next, inside));
+
+        for (auto closed = static_cast<unsigned> (V::maskD (V::geD (next, V::setD (1.0)))); closed != 0; closed &= closed - 1)
         {
-            const int lane = kGroup * g;
-            // The pointers taken once: the stores below could otherwise alias them.
-            const GroupRunningState state = groups[g];
-            const F o = V::loadF (&kept.lanes.out[lane]);
-            const F e = V::loadF (enabled + lane);
-            const F raw = V::mulF (e, o);
-            V::storeF (&out.raw[lane], raw);
-            V::storeF (&out.dcFree[lane], V::mulF (V::subF (o, V::loadF (state.cycleMean)), e));
-            V::storeF (&out.levelled[lane], V::mulF (raw, V::loadF (level + lane)));
-
-            auto* const counts = reinterpret_cast<__m128i*> (state.cycleCount);
-            const D next = V::addD (V::loadD (state.phase), V::loadD (&kept.increment[lane]));
-            V::storeD (state.cycleSum, V::addD (V::loadD (state.cycleSum), V::toDouble (o)));
-            _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), step));
-            const D inside = insideCycle (next);
-
-            // A phase that moves on inside the cycle closes none: mostly the whole group.
-            if (V::maskD (inside) == kAllLanes)
-            {
-                V::storeD (state.phase, next);
-                continue;
-            }
-
-            V::storeD (state.phase, wrapOutside (next, inside));
-
-            for (auto closed = static_cast<unsigned> (V::maskD (V::geD (next, one))); closed != 0; closed &= closed - 1)
-            {
-                const int k = std::countr_zero (closed);
-                state.cycleMean[k] = static_cast<float> (state.cycleSum[k] / state.cycleCount[k]);
-                state.cycleSum[k] = 0.0;
-                state.cycleCount[k] = 0;
-            }
+            const int k = std::countr_zero (closed);
+            state.cycleMean[k] = static_cast<float> (state.cycleSum[k] / state.cycleCount[k]);
+            state.cycleSum[k] = 0.0;
+            state.cycleCount[k] = 0;
         }
     }
 
