@@ -446,6 +446,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     mixContext.shapes = settings.shapes;
     mixContext.routedShapes = settings.routedShapes;
+    mixContext.extraGroupShared.state = ExtraGroupShared::State::open;
 
     // A voice's routed values were copied from currentValues; those no route reaches hold them.
     mixContext.mixValuesShared = ! settings.routedMixValues;

@@ -507,15 +507,45 @@ forcedinline ExtraModulationDepths extraModulationDepths (const float* values) n
              values[param::aExtraPM], values[param::aExtraFM], values[param::bExtraPM], values[param::bExtraFM] };
 }
 
-// takeExtraModulation with the sources and depths taken beforehand, every field written: a
-// side no extra oscillator feeds takes 0.
-forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDepths& d, const float* raw, const float* dcFree, float sum) noexcept
+// ExtraModulationDepths as one voice's group of outputs takes them in vector lanes, in the
+// order PreparedAB keeps extraPmA, extraFmA, extraPmB and extraFmB: the oscillator each side
+// reads (the first for a side none feeds), its depths, and a mask that keeps a fed side's
+// products and turns an unfed side's into +0.
+struct ExtraModulationLanes
 {
-    p.extraPmA = d.sourceA > 0 ? raw[d.sourceA - 1] * d.pmA : 0.0f;
-    p.extraFmA = d.sourceA > 0 ? dcFree[d.sourceA - 1] * d.fmA : 0.0f;
-    p.extraPmB = d.sourceB > 0 ? raw[d.sourceB - 1] * d.pmB : 0.0f;
-    p.extraFmB = d.sourceB > 0 ? dcFree[d.sourceB - 1] * d.fmB : 0.0f;
-    p.extraSum = sum;
+    int readA;
+    int readB;
+    __m128 depths;
+    __m128 fed;
+};
+
+static_assert (offsetof (PreparedAB, extraFmA) == offsetof (PreparedAB, extraPmA) + sizeof (float)
+               && offsetof (PreparedAB, extraPmB) == offsetof (PreparedAB, extraPmA) + 2 * sizeof (float)
+               && offsetof (PreparedAB, extraFmB) == offsetof (PreparedAB, extraPmA) + 3 * sizeof (float),
+               "the four modulation fields are stored as one vector");
+
+forcedinline ExtraModulationLanes extraModulationLanes (const ExtraModulationDepths& d) noexcept
+{
+    const float fedA = d.sourceA > 0 ? std::bit_cast<float> (~0u) : 0.0f;
+    const float fedB = d.sourceB > 0 ? std::bit_cast<float> (~0u) : 0.0f;
+    return { std::max (d.sourceA - 1, 0), std::max (d.sourceB - 1, 0), _mm_setr_ps (d.pmA, d.fmA, d.pmB, d.fmB), _mm_setr_ps (fedA, fedA, fedB, fedB) };
+}
+
+// takeExtraModulation with the sources and depths taken beforehand, every field written: a
+// side no extra oscillator feeds takes +0. The sum adds the four levelled outputs in order,
+// from +0, as a running float sum does.
+forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLanes& d, const float* raw, const float* dcFree, const float* levelled) noexcept
+{
+    const __m128 a = _mm_unpacklo_ps (_mm_load_ss (raw + d.readA), _mm_load_ss (dcFree + d.readA));
+    const __m128 b = _mm_unpacklo_ps (_mm_load_ss (raw + d.readB), _mm_load_ss (dcFree + d.readB));
+    _mm_storeu_ps (&p.extraPmA, _mm_and_ps (d.fed, _mm_mul_ps (_mm_movelh_ps (a, b), d.depths)));
+
+    const __m128 l = _mm_load_ps (levelled);
+    __m128 sum = _mm_add_ss (_mm_setzero_ps(), l);
+    sum = _mm_add_ss (sum, _mm_shuffle_ps (l, l, _MM_SHUFFLE (1, 1, 1, 1)));
+    sum = _mm_add_ss (sum, _mm_movehl_ps (l, l));
+    sum = _mm_add_ss (sum, _mm_shuffle_ps (l, l, _MM_SHUFFLE (3, 3, 3, 3)));
+    _mm_store_ss (&p.extraSum, sum);
 }
 
 // Group v of the grouped extra lanes for a voice whose base frequency or tunes moved, or some
@@ -609,31 +639,41 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
             return false;
     }
 
-    int bentShapes = 0;
-    int distortedShapes = 0;
-    bool shifted = false;
+    // The words every voice's lanes share, and what the shapes ask of the read, stand through
+    // an output sample: once an internal sample has found them, the later ones take them as
+    // found.
+    auto& held = context.extraGroupShared;
+    bool allSharedStand = true;
+    bool sharedStands[kGroup] { true, true, true, true };
 
-    for (int k = 0; k < kGroup; ++k)
+    if (held.state != ExtraGroupShared::State::found)
     {
-        const auto& shape = context.shapes[kFirstExtra + k];
-        bentShapes += shape.bendSet ? 1 : 0;
-        distortedShapes += shape.distortionSet ? 1 : 0;
-        shifted = shifted || shape.asymmetrySet || shape.syncSet;
+        held.shifted = false;
+        held.bentShapes = 0;
+        held.distortedShapes = 0;
+
+        for (int k = 0; k < kGroup; ++k)
+        {
+            const auto& shape = context.shapes[kFirstExtra + k];
+            held.bentShapes += shape.bendSet ? 1 : 0;
+            held.distortedShapes += shape.distortionSet ? 1 : 0;
+            held.shifted = held.shifted || shape.asymmetrySet || shape.syncSet;
+        }
+
+        // Nearly always every oscillator's shared words stand: one answer for the four, and
+        // each oscillator's own only when they do not.
+        const __m128i rateWord = _mm_castpd_si128 (_mm_load_sd (&context.rate));
+        const auto sameFor = [&] (int k) noexcept
+        { return sharedKeySame (kept.key[k], *context.extraBanks[k], rateWord, context.shapes[kFirstExtra + k]); };
+        allSharedStand = kept.grouped >= kGroup && allSame (_mm_and_si128 (_mm_and_si128 (sameFor (0), sameFor (1)), _mm_and_si128 (sameFor (2), sameFor (3))));
+
+        for (int k = 0; k < kGroup; ++k)
+            sharedStands[k] = allSharedStand || (k < kept.grouped && allSame (sameFor (k)));
     }
 
-    const int bentCount = bentShapes * count;
-    const int distortedCount = distortedShapes * count;
-
-    // Nearly always every oscillator's shared words stand: one answer for the four, and each
-    // oscillator's own only when they do not.
-    const __m128i rateWord = _mm_castpd_si128 (_mm_load_sd (&context.rate));
-    const auto sameFor = [&] (int k) noexcept
-    { return sharedKeySame (kept.key[k], *context.extraBanks[k], rateWord, context.shapes[kFirstExtra + k]); };
-    bool sharedStands[kGroup];
-    const bool allSharedStand = kept.grouped >= kGroup && allSame (_mm_and_si128 (_mm_and_si128 (sameFor (0), sameFor (1)), _mm_and_si128 (sameFor (2), sameFor (3))));
-
-    for (int k = 0; k < kGroup; ++k)
-        sharedStands[k] = allSharedStand || (k < kept.grouped && allSame (sameFor (k)));
+    const int bentCount = held.bentShapes * count;
+    const int distortedCount = held.distortedShapes * count;
+    const bool shifted = held.shifted;
 
     // The groups that stand: those the lanes held, every shape standing, whose sources stand.
     const int heldGroups = std::min (count, kept.grouped / kGroup);
@@ -652,24 +692,23 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
     kept.keyed = warpedCount;
     kept.grouped = warpedCount;
 
+    // Every lane now holds the shared words: the later internal samples find them standing.
+    if (held.state == ExtraGroupShared::State::open)
+        held.state = ExtraGroupShared::State::found;
+
     dsp::GroupOutputs outputs;
     dsp::advanceGroups (kept, enabled, levels, running, count, outputs);
 
-    const auto takeModulation = [&] (int v, const ExtraModulationDepths& depths) noexcept
+    const auto takeModulation = [&] (int v, const ExtraModulationLanes& depths) noexcept
     {
         const int first = kGroup * v;
-        float sum = 0.0f;
-
-        for (int k = 0; k < kGroup; ++k)
-            sum += outputs.levelled[first + k];
-
-        takeExtraModulationAt (states[v].prepared, depths, &outputs.raw[first], &outputs.dcFree[first], sum);
+        takeExtraModulationAt (states[v].prepared, depths, &outputs.raw[first], &outputs.dcFree[first], &outputs.levelled[first]);
     };
 
     // Sources and depths no route reaches are the same for every voice: read once.
     if (context.mixValuesShared)
     {
-        const ExtraModulationDepths depths = extraModulationDepths (states[0].values);
+        const ExtraModulationLanes depths = extraModulationLanes (extraModulationDepths (states[0].values));
 
         for (int v = 0; v < count; ++v)
             takeModulation (v, depths);
@@ -677,7 +716,7 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationDep
     else
     {
         for (int v = 0; v < count; ++v)
-            takeModulation (v, extraModulationDepths (states[v].values));
+            takeModulation (v, extraModulationLanes (extraModulationDepths (states[v].values)));
     }
 
     return true;

@@ -21,6 +21,25 @@ inline constexpr std::array kSharedMixParameters {
     param::eTune,     param::eLevel,   param::eEnabled, param::fTune,    param::fLevel,   param::fEnabled,
 };
 
+// What the grouped render of the extra oscillators found of the words all their lanes share
+// (bank, rate and shape) and of what the shapes ask of the read, kept for the rest of an output
+// sample.
+struct ExtraGroupShared
+{
+    enum class State : std::uint8_t
+    {
+        unkept, // the context's banks, rate or shapes may change from one call to the next
+        open,   // they stand through the calls the context serves; nothing found yet
+        found,  // found, and every grouped lane has held them since
+    };
+
+    // Three bytes, so that the context keeps its size.
+    State state;
+    bool shifted;                      // some shape is asymmetric or synced
+    std::uint8_t bentShapes : 4;       // how many of the four shapes bend
+    std::uint8_t distortedShapes : 4;  // how many distort
+};
+
 // What one voice's oscillator stage reads besides the voice itself, for one internal sample.
 struct VoiceMixContext
 {
@@ -56,6 +75,12 @@ struct VoiceMixContext
     // previous output sample. A voice that plays the note it played then, at the same bend,
     // rate and banks, and is not gliding, then holds what it derived then.
     bool standing {};
+
+    // Open while this context serves the internal samples of one output sample, through which
+    // the banks, the rate and the shapes no route reaches stand: what the extra oscillators'
+    // grouped render finds of them on one internal sample then holds for the next, and the
+    // render keeps it here.
+    mutable ExtraGroupShared extraGroupShared {};
 
     // The engine's lanes for the plain mix of its voices; null = the voices take it one by one.
     // The mix fills them when what they hold moved, renders an output sample's internal

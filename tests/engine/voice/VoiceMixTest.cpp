@@ -1174,3 +1174,84 @@ TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlon
         }
     }
 }
+
+// The engine's context serves the four internal samples of one output sample, through which the
+// shapes, banks and rate stand, and the grouped extra oscillators keep what they found of those
+// from one internal sample to the next. Bit for bit the voices still get what lanes filled
+// afresh give, while a shape and the rate change between output samples, one voice's tune moves
+// every internal sample, another's E switches off for an output sample's middle internal samples
+// (the ungrouped render takes the lanes between two grouped ones) and the voices thin out in the
+// middle of an output sample.
+TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptThroughAnOutputSampleGiveWhatFreshOnesGive)
+{
+    provideExtraBanks();
+    set (param::bLevel, 0.5f);
+    set (param::aModSource, 2.0f);
+    set (param::aExtraPM, 0.3f);
+    set (param::bModSource, 4.0f);
+    set (param::bExtraFM, 0.4f);
+    set (param::cBend, 0.3f);
+    set (param::dPD, 0.4f);
+    set (param::eSync, 1.8f);
+    set (param::fAsym, 0.5f);
+
+    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
+        set (enabled, 1.0f);
+
+    constexpr int kVoices = 4;
+    constexpr int kInternalSamples = 4;
+    constexpr size_t kFirstExtraOscillator = 2;
+    constexpr int kOutputSamples = 400;
+    constexpr int kBendSample = 100;
+    constexpr int kRateSample = 200;
+    constexpr int kThinSample = 300;
+    constexpr int order[kVoices] { 0, 1, 2, 3 };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        OscillatorCache caches[Voice::kOscillatorCount];
+        OscillatorShape shapes[Voice::kOscillatorCount];
+        double rate = kMixRate;
+
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+
+        for (int n = 0; n < kOutputSamples; ++n)
+        {
+            if (n == kBendSample)
+            {
+                for (auto& own : sets.voiceValues)
+                    own[param::dBend] = -0.6f;
+
+                shapes[kFirstExtraOscillator + 1] = oscillatorShape (sets.voiceValues[0].data(), oscillatorParameters[kFirstExtraOscillator + 1],
+                                                                     caches[kFirstExtraOscillator + 1]);
+            }
+
+            if (n == kRateSample)
+                rate = kMixRate / 2.0;
+
+            VoiceMixContext keptContext = context;
+            keptContext.shapes = shapes;
+            keptContext.rate = rate;
+            keptContext.lanes = sets.lanes.get();
+            keptContext.extraGroupShared.state = ExtraGroupShared::State::open;
+            VoiceMixContext freshContext = keptContext;
+            freshContext.lanes = nullptr;
+            freshContext.extraGroupShared.state = ExtraGroupShared::State::unkept;
+
+            for (int i = 0; i < kInternalSamples; ++i)
+            {
+                const int sample = kInternalSamples * n + i;
+                sets.voiceValues[1][param::cTune] = 0.25f * static_cast<float> (sample % 7);
+                sets.voiceValues[2][param::eEnabled] = n % 5 == 0 && (i == 1 || i == 2) ? 0.0f : 1.0f;
+
+                const int count = n >= kThinSample && i >= 2 ? 2 : kVoices;
+                ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, sample));
+            }
+        }
+    }
+}
