@@ -15,7 +15,7 @@ struct FilterBlockInputs
     static constexpr int kPathCount = 3;
     static constexpr int kWordCount = kParameterCount + 2; // the parameters, the pitch and the smoothing
 
-    std::uint32_t words[kWordCount] {};
+    alignas (16) std::uint32_t words[kWordCount] {}; // compared four at a time
     std::uint64_t rateBits {};
     bool valid {};
     bool running[kPathCount] {}; // which paths filter (the others pass their input)

@@ -121,14 +121,15 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
     static_assert (FilterBlockInputs::kWordCount == 16 && FilterBlockInputs::kParameterCount == 14,
                    "three groups of parameters, then the last two with the pitch and the smoothing");
     const auto load = [] (const void* p) noexcept { return _mm_loadu_si128 (static_cast<const __m128i*> (p)); };
+    const auto loadLast = [&last] (int first) noexcept { return _mm_load_si128 (reinterpret_cast<const __m128i*> (last.words + first)); };
     const float* p = context.values + param::filter1On;
     const __m128i pitchAndSmoothing = _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (std::bit_cast<std::int32_t> (context.pitch)),
                                                           _mm_cvtsi32_si128 (std::bit_cast<std::int32_t> (context.smoothing)));
     const __m128i tail = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p + 12)), pitchAndSmoothing);
-    __m128i differ = _mm_xor_si128 (load (p), load (last.words));
-    differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 4), load (last.words + 4)));
-    differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 8), load (last.words + 8)));
-    differ = _mm_or_si128 (differ, _mm_xor_si128 (tail, load (last.words + 12)));
+    __m128i differ = _mm_xor_si128 (load (p), loadLast (0));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 4), loadLast (4)));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 8), loadLast (8)));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (tail, loadLast (12)));
     constexpr int kAllEqual = 0xFFFF;
     return last.valid && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differ, _mm_setzero_si128())) == kAllEqual
         && last.rateBits == std::bit_cast<std::uint64_t> (context.rate);
@@ -156,7 +157,7 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
     }
     else
     {
-        beginEveryPath (voice, context, blockInputs (context), running);
+        beginEveryPath (voice, context, running);
     }
 
     if (! voice.filtersInBank)

@@ -38,7 +38,7 @@ bool sameInputs (const FilterBlockInputs& x, const FilterBlockInputs& y) noexcep
 // those of a sample after which every path stood still, each path is as it was.
 void beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
 {
-    FilterBlockInputs inputs = blockInputs (context);
+    const FilterBlockInputs inputs = blockInputs (context);
     const FilterBlockInputs& last = voice.filterInputs;
 
     if (last.valid && sameInputs (last, inputs))
@@ -49,7 +49,7 @@ void beginPaths (Voice& voice, const FilterContext& context, bool (&running)[kPa
         return;
     }
 
-    beginEveryPath (voice, context, inputs, running);
+    beginEveryPath (voice, context, running);
 }
 
 // Finishes the given paths of every voice in vector lanes, the drive's tanh(gain x) / sqrt(gain)

@@ -73,10 +73,10 @@ inline constexpr int kFilter1 = 0;
 inline constexpr int kPathCount = Voice::kFilterPaths;
 static_assert (kPathCount == FilterBlockInputs::kPathCount);
 
-// The inputs the paths of a voice begin with, as bits.
-inline FilterBlockInputs blockInputs (const FilterContext& context) noexcept
+// Writes the inputs the paths of a voice begin with, as bits, into inputs; its validity and
+// the paths' running flags are left as they were.
+inline void takeBlockInputs (FilterBlockInputs& inputs, const FilterContext& context) noexcept
 {
-    FilterBlockInputs inputs;
     const float* p = context.values + param::filter1On;
 
     for (int i = 0; i < FilterBlockInputs::kParameterCount; ++i)
@@ -85,13 +85,23 @@ inline FilterBlockInputs blockInputs (const FilterContext& context) noexcept
     inputs.words[FilterBlockInputs::kParameterCount] = std::bit_cast<std::uint32_t> (context.pitch);
     inputs.words[FilterBlockInputs::kParameterCount + 1] = std::bit_cast<std::uint32_t> (context.smoothing);
     inputs.rateBits = std::bit_cast<std::uint64_t> (context.rate);
+}
+
+// The inputs the paths of a voice begin with, as bits.
+inline FilterBlockInputs blockInputs (const FilterContext& context) noexcept
+{
+    FilterBlockInputs inputs;
+    takeBlockInputs (inputs, context);
     return inputs;
 }
 
 // Begins the three paths of a voice, running[p] telling which filter, and keeps the inputs
-// they began with, repeatable while every running path has settled.
-inline void beginEveryPath (Voice& voice, const FilterContext& context, FilterBlockInputs inputs, bool (&running)[kPathCount]) noexcept
+// they began with in the voice's record, repeatable while every running path has settled.
+// The paths read the context, never the record, so the inputs go straight into it.
+inline void beginEveryPath (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
 {
+    FilterBlockInputs& inputs = voice.filterInputs;
+    takeBlockInputs (inputs, context);
     bool repeatable = true;
 
     for (int p = 0; p < kPathCount; ++p)
@@ -103,6 +113,5 @@ inline void beginEveryPath (Voice& voice, const FilterContext& context, FilterBl
     }
 
     inputs.valid = repeatable;
-    voice.filterInputs = inputs;
 }
 } // namespace voice_filter_paths

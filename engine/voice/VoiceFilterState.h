@@ -27,8 +27,10 @@ struct VoiceFilterState
     // stages on the shaped input u, which is the input itself unless driven, else
     // tanh(derived.driveGain x input) / derived.driveGainRoot.
     bool begin (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
-    // begin's smoothing step and derivations, taken unless the inputs repeat at a fixed point.
-    bool beginSmoothing (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a) noexcept;
+    // begin's smoothing step and the coefficients it derives, taken unless the inputs repeat
+    // at a fixed point; moved tells whether the step changed any smoothed control's bits.
+    // begin derives the drive gain after it.
+    bool beginSmoothing (float on, int type, float cutoff, float resonance, float drive, float mix, double rate, float a, bool& moved) noexcept;
     bool driven() const noexcept { return ! (driveSmoothed < kest::dsp::kMinDriveDb); }
     inline float finish (float input, float u) noexcept;
 

@@ -282,6 +282,74 @@ TEST (VoiceFilter, SettledControlsFollowEveryLaterChangeAsIfSmoothedEachSample)
     EXPECT_GT (settledSamples, kRowSamples) << "the smoothing came to rest and was skipped";
 }
 
+// begin steps the type weights, mix, cutoff, resonance and drive side by side; each must take
+// the scalar maths' step on its own value, and the sole weighted type must follow, while the
+// type moves through every response (the last two beside the mix and cutoff) and the other
+// controls move at once.
+TEST (VoiceFilter, BeginStepsEachControlAsTheScalarMaths)
+{
+    namespace dsp = kest::dsp;
+
+    struct Targets
+    {
+        int type;
+        float cutoff;
+        float resonance;
+        float drive;
+        float mix;
+    };
+
+    const Targets rows[] {
+        { toIndex (VoiceFilterType::lowPass12), 800.0f, 0.2f, 6.0f, 1.0f },   { toIndex (VoiceFilterType::notch), 3000.0f, 0.6f, 0.0f, 0.4f },
+        { toIndex (VoiceFilterType::bandPass), 90.0f, 0.9f, 18.0f, 0.8f },    { toIndex (VoiceFilterType::highPass24), 25000.0f, 0.0f, 3.0f, 1.0f },
+        { toIndex (VoiceFilterType::lowPass24), 1200.0f, 0.3f, 12.0f, 0.5f }, { toIndex (VoiceFilterType::highPass12), 400.0f, 1.0f, 0.0f, 1.0f },
+    };
+
+    constexpr float kFastSmoothing = 0.2f; // crossfades reach the fixed point within a row
+    constexpr int kRowSamples = 200;
+    VoiceFilterState filter;
+    float weights[dsp::kFilterTypeCount] {};
+    float mix = 0.0f;
+    float cutoff = 0.0f;
+    float resonance = 0.0f;
+    float drive = 0.0f;
+    bool primed = false;
+    const auto bits = [] (float x) { return std::bit_cast<std::uint32_t> (x); };
+
+    for (const auto& t : rows)
+    {
+        const float targetCutoff = dsp::clampCutoff (t.cutoff, kFilterRate);
+
+        if (! primed)
+        {
+            weights[t.type] = 1.0f;
+            cutoff = targetCutoff;
+            resonance = t.resonance;
+            drive = t.drive;
+            primed = true;
+        }
+
+        for (int n = 0; n < kRowSamples; ++n)
+        {
+            ASSERT_TRUE (filter.begin (1.0f, t.type, t.cutoff, t.resonance, t.drive, t.mix, kFilterRate, kFastSmoothing));
+            dsp::glideTypeWeights (weights, t.type, kFastSmoothing);
+            mix += (t.mix - mix) * kFastSmoothing;
+            cutoff += (targetCutoff - cutoff) * kFastSmoothing;
+            resonance += (t.resonance - resonance) * kFastSmoothing;
+            drive += (t.drive - drive) * kFastSmoothing;
+
+            for (int i = 0; i < dsp::kFilterTypeCount; ++i)
+                ASSERT_EQ (bits (filter.typeWeights[i]), bits (weights[i])) << "type " << i << ", sample " << n << " toward type " << t.type;
+
+            ASSERT_EQ (filter.derived.soleType, dsp::soleWeightedType (weights)) << "sample " << n << " toward type " << t.type;
+            ASSERT_EQ (bits (filter.mixSmoothed), bits (mix));
+            ASSERT_EQ (bits (filter.cutoffSmoothed), bits (cutoff));
+            ASSERT_EQ (bits (filter.resonanceSmoothed), bits (resonance));
+            ASSERT_EQ (bits (filter.driveSmoothed), bits (drive));
+        }
+    }
+}
+
 class VoiceFilterBlockTest : public ::testing::Test
 {
 protected:
