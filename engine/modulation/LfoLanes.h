@@ -33,14 +33,19 @@ struct LfoLanes
     alignas (32) double readPhases[kLfoLaneCount][4]; // the phase each LFO read, per voice
     alignas (16) float values[kLfoLaneCount][4];      // lfoTableValue, bar the lanes in valuesOutside
 
+    // Where the values go as well, LFO by LFO, when valueRows[0] is set: LFO l of voice k into
+    // valueRows[l][k], each row kLfoLaneCount floats, 0 in the lanes from count on. Lanes read
+    // side by side take them there without a copy voice by voice.
+    float* valueRows[kLfosPerLaneGroup];
+
     // Lanes whose read phase lies outside the table: their value is lfoTableValueOutsideCycle's.
     std::uint32_t valuesOutside;
     // Lanes whose moved phase left (0, 1): it still wants wrapPhase, and a completed cycle.
     std::uint32_t phasesToWrap;
 };
 
-// [audio thread] Fills readPhases and values, moves the phases and sets the two masks for
-// voices 0..count-1; count at most kLfoLaneCount. Exactly the scalar table read and sum, in
+// [audio thread] Fills readPhases and values (and the value rows, if set), moves the phases and
+// sets the two masks for voices 0..count-1; count at most kLfoLaneCount. Exactly the scalar table read and sum, in
 // either instruction set.
 void stepLfoLanes (LfoLanes& lanes, int count) noexcept;
 } // namespace kest::dsp

@@ -30,6 +30,31 @@ struct LfoAvx2 : kest::dsp::FourDoubleLanesAvx2
 
     static __m128 gather (const float* table, __m128i entries) noexcept { return _mm_i32gather_ps (table, entries, 4); }
 
+    // The values of eight voices, two to a register, turned into three rows of eight. The
+    // unpacks and shuffles leave each row's voices in the order 0 2 4 6 1 3 5 7, which one
+    // permute puts right. Lanes from count on take 0.
+    static void storeValueRows (kest::dsp::LfoLanes& lanes, int count) noexcept
+    {
+        static_assert (kest::dsp::kLfoLaneCount == 8, "four registers of two voices below");
+        const auto pair = [&lanes] (int first) { return _mm256_loadu_ps (lanes.values[first]); };
+        const __m256 v01 = pair (0);
+        const __m256 v23 = pair (2);
+        const __m256 v45 = pair (4);
+        const __m256 v67 = pair (6);
+        const __m256 low0123 = _mm256_unpacklo_ps (v01, v23);
+        const __m256 low4567 = _mm256_unpacklo_ps (v45, v67);
+        const __m256 high0123 = _mm256_unpackhi_ps (v01, v23);
+        const __m256 high4567 = _mm256_unpackhi_ps (v45, v67);
+        const __m256i inOrder = _mm256_setr_epi32 (0, 4, 1, 5, 2, 6, 3, 7);
+        const __m256 sounding = _mm256_castsi256_ps (_mm256_cmpgt_epi32 (_mm256_set1_epi32 (count), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7)));
+        const auto store = [inOrder, sounding] (float* row, __m256 shuffled)
+        { _mm256_storeu_ps (row, _mm256_and_ps (_mm256_permutevar8x32_ps (shuffled, inOrder), sounding)); };
+
+        store (lanes.valueRows[0], _mm256_shuffle_ps (low0123, low4567, _MM_SHUFFLE (1, 0, 1, 0)));
+        store (lanes.valueRows[1], _mm256_shuffle_ps (low0123, low4567, _MM_SHUFFLE (3, 2, 3, 2)));
+        store (lanes.valueRows[2], _mm256_shuffle_ps (high0123, high4567, _MM_SHUFFLE (1, 0, 1, 0)));
+    }
+
     // Two voices at a time: their reads share one register of eight float lanes, each voice's
     // LFOs in four of them, so the masks come out in the order the single step sets them.
     static int stepPairs (kest::dsp::LfoLanes& lanes, int count, std::uint32_t& outside, std::uint32_t& toWrap) noexcept

@@ -65,6 +65,9 @@ struct LfoKernel : L
 
         lanes.valuesOutside = outside;
         lanes.phasesToWrap = toWrap;
+
+        if (lanes.valueRows[0] != nullptr)
+            L::storeValueRows (lanes, count);
     }
 };
 } // namespace

@@ -30,6 +30,29 @@ struct LfoSse2 : kest::dsp::FourDoubleLanesSse2
     // Four float lanes hold one voice's reads: every voice takes the single step.
     static int stepPairs (kest::dsp::LfoLanes&, int, std::uint32_t&, std::uint32_t&) noexcept { return 0; }
 
+    // The values of four voices at a time turned into four rows of four: three for the LFOs
+    // and one for the unused fourth lane, dropped. Lanes from count on take 0.
+    static void storeValueRows (kest::dsp::LfoLanes& lanes, int count) noexcept
+    {
+        constexpr int kVoicesPerQuarter = 4;
+        const __m128i countLanes = _mm_set1_epi32 (count);
+
+        for (int first = 0; first < kest::dsp::kLfoLaneCount; first += kVoicesPerQuarter)
+        {
+            __m128 lfo1 = _mm_load_ps (lanes.values[first]);
+            __m128 lfo2 = _mm_load_ps (lanes.values[first + 1]);
+            __m128 lfo3 = _mm_load_ps (lanes.values[first + 2]);
+            __m128 unused = _mm_load_ps (lanes.values[first + 3]);
+            _MM_TRANSPOSE4_PS (lfo1, lfo2, lfo3, unused);
+
+            const __m128i voices = _mm_add_epi32 (_mm_set1_epi32 (first), _mm_setr_epi32 (0, 1, 2, 3));
+            const __m128 sounding = _mm_castsi128_ps (_mm_cmplt_epi32 (voices, countLanes));
+            _mm_storeu_ps (lanes.valueRows[0] + first, _mm_and_ps (lfo1, sounding));
+            _mm_storeu_ps (lanes.valueRows[1] + first, _mm_and_ps (lfo2, sounding));
+            _mm_storeu_ps (lanes.valueRows[2] + first, _mm_and_ps (lfo3, sounding));
+        }
+    }
+
     // SSE2 has no gather: the four entries are read one by one.
     static __m128 gather (const float* table, __m128i entries) noexcept
     {

@@ -472,6 +472,21 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         for (int lfo = 0; lfo < kLfoCount; ++lfo)
             lanes.sharedPhases[lfo] = clocks.lfoPhases[lfo];
 
+        // Every voice in lane k of both, each LFO read: the values go straight into their rows
+        // of the routes' sources.
+        const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
+        const bool valuesInRows = ! everyFrame && everyLfoRead && laneCount == count;
+
+        if (valuesInRows)
+        {
+            for (int lfo = 0; lfo < kLfoCount; ++lfo)
+                lanes.valueRows[lfo] = steppedLanes->values[at (static_cast<int> (lfoSources[lfo]))];
+        }
+        else
+        {
+            lanes.valueRows[0] = nullptr;
+        }
+
         kest::dsp::stepLfoLanes (lanes, laneCount);
 
         for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
@@ -481,11 +496,17 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], voiceReads);
             finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], voiceReads);
             finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], voiceReads);
+
+            if (valuesInRows)
+                setLfoLaneValues (*steppedLanes, k, lanes.values[n][0], lanes.values[n][1], lanes.values[n][2]);
         }
 
-        const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
-
-        if (everyFrame)
+        if (valuesInRows)
+        {
+            if (shownAt >= 0)
+                setLfoValues (frames[shownAt], lanes.values[shownAt], kEverySource);
+        }
+        else if (everyFrame)
         {
             for (int n = 0; n < laneCount; ++n)
             {

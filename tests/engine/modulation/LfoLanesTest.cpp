@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -120,6 +121,82 @@ TEST (LfoLanes, MatchTheScalarReadAndStepOnEveryInstructionSet)
                     const std::uint32_t foreign = k < count ? 1u << (4 * k + 3) : 0xfu << (4 * k);
                     EXPECT_EQ (lanes.valuesOutside & foreign, 0u) << "voice " << k << " of " << count;
                     EXPECT_EQ (lanes.phasesToWrap & foreign, 0u) << "voice " << k << " of " << count;
+                }
+            }
+        }
+    }
+}
+
+// With value rows set, each LFO's row holds, voice by voice, the bits the voices' own values
+// hold, whatever the lanes left to the caller; the lanes from count on take 0. Nothing else
+// the step gives moves.
+TEST (LfoLanes, ValueRowsHoldEachVoicesValuesOnEveryInstructionSet)
+{
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = std::cos (0.2f * static_cast<float> (i + 5 * lfo)) - 0.02f * static_cast<float> (i);
+
+    constexpr float kStale = -7.5f;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+
+        for (int count = 1; count <= kLfoLaneCount; ++count)
+        {
+            double plainPhases[kLfoLaneCount][kLfosPerLaneGroup];
+            double rowPhases[kLfoLaneCount][kLfosPerLaneGroup];
+            LfoLanes plain {};
+            plain.sharedLfos = 2u;
+            plain.tables = tables[0];
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                plain.sharedPhases[lfo] = 0.3 + 0.1 * lfo;
+                plain.increments[lfo] = kCases[(lfo + count) % kCaseCount].increment;
+            }
+
+            // Lanes left stale by an earlier call with more voices.
+            for (auto& voice : plain.values)
+                std::fill (std::begin (voice), std::end (voice), kStale);
+
+            LfoLanes withRows = plain;
+            float rows[kLfosPerLaneGroup][kLfoLaneCount];
+            for (auto& row : rows)
+                std::fill (std::begin (row), std::end (row), kStale);
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                withRows.valueRows[lfo] = rows[lfo];
+
+            for (int k = 0; k < count; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                    plainPhases[k][lfo] = rowPhases[k][lfo] = kCases[(2 * k + lfo) % kCaseCount].own;
+
+                plain.phases[k] = plainPhases[k];
+                withRows.phases[k] = rowPhases[k];
+            }
+
+            stepLfoLanes (plain, count);
+            stepLfoLanes (withRows, count);
+
+            const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", " << count << " voices";
+            EXPECT_EQ (withRows.valuesOutside, plain.valuesOutside) << where;
+            EXPECT_EQ (withRows.phasesToWrap, plain.phasesToWrap) << where;
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    const float expected = k < count ? plain.values[k][lfo] : 0.0f;
+                    EXPECT_TRUE (sameBits (rows[lfo][k], expected)) << where << ", voice " << k << ", LFO " << lfo << ": " << rows[lfo][k];
+
+                    if (k < count)
+                    {
+                        EXPECT_TRUE (sameBits (withRows.values[k][lfo], plain.values[k][lfo])) << where;
+                        EXPECT_TRUE (sameBits (rowPhases[k][lfo], plainPhases[k][lfo])) << where;
+                    }
                 }
             }
         }
