@@ -231,10 +231,11 @@ public:
     // amplitude envelope has ended. An unsmoothed sequencer outside reads is taken only when
     // the voice settles, the shown one's too: only a frame of a settling step is left for
     // display. Given steppedLanes, lane k of it takes what fillSteppedSourceLane would take
-    // from voice k's frame, and only the shown voice's frame is written.
+    // from voice k's frame, and only the shown voice's frame is written. lfoRatesAtRest
+    // promises that every stepping voice's LFO rate offsets are +0, which then are not read.
     void stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
                                std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames,
-                               ModulationSourceLanes* steppedLanes = nullptr) noexcept;
+                               ModulationSourceLanes* steppedLanes = nullptr, bool lfoRatesAtRest = false) noexcept;
 
     // [audio thread] The same step for a voice whose source values nothing reads at this
     // internal sample (no route acts, and it is not the displayed voice): every state a later

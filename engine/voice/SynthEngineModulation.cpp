@@ -353,7 +353,67 @@ void finishLfoLane (Voice& voice, kest::dsp::LfoLanes& lanes, int lane, std::spa
 }
 } // namespace
 
-ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept
+namespace
+{
+// One internal sample of a voice's sequencer, as SynthEngine::stepSequencer takes it, with
+// the engine's step row, revision and shown step passed in: inlined into the loop that steps
+// every voice, where a call per voice costs more than the step itself.
+forcedinline void stepVoiceSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings,
+                                      const float* currentValues, const float* seqSteps, std::uint64_t seqRevision,
+                                      std::int32_t& lastSeqStep, ModulationFrame& frame) noexcept
+{
+    const int steps = settings.seqSteps;
+    const int direction = settings.seqDirection;
+    const double position = std::clamp (settings.seqFollowsClock ? clocks.seqPosition : voice.seqPhase,
+                                        -kSequencerPositionLimit, kSequencerPositionLimit);
+    const auto swung = kest::dsp::swungStep (position, settings.seqSwing);
+
+    // The step index changes only with the step count; its modulo is worth keeping.
+    if (swung.count != voice.seqIndexCount || steps != voice.seqIndexSteps || direction != voice.seqIndexDirection)
+    {
+        voice.seqIndexCount = swung.count;
+        voice.seqIndexSteps = steps;
+        voice.seqIndexDirection = direction;
+        voice.seqIndex = kest::dsp::seqStepIndex (swung.count, steps, direction);
+    }
+
+    const int step = voice.seqIndex;
+    const auto ties = sequencerRow (currentValues, param::seqTie1);
+
+    if (swung.count != voice.seqLastStepCount || seqRevision != voice.seqRevisionSeen || ! voice.seqStarted)
+    {
+        const auto decision = kest::dsp::decideSequencerStep (swung.count, steps, direction, ties,
+                                                              sequencerRow (currentValues, param::seqChance1));
+        voice.seqTied = decision.tied;
+        voice.seqTieStartStep = decision.tieStartStep;
+        voice.seqGateOpen = decision.gateOpen;
+        voice.seqLastStepCount = swung.count;
+        voice.seqRevisionSeen = seqRevision;
+    }
+
+    const kest::dsp::SequencerStepDecision held { voice.seqTied, voice.seqTieStartStep, voice.seqGateOpen };
+    const float stepValue = kest::dsp::sequencerStepValue (held, step, swung.fraction, ties,
+                                                           sequencerRow (currentValues, param::seqGate1),
+                                                           std::span<const float, kest::dsp::kMaxSequencerSteps> (seqSteps, kest::dsp::kMaxSequencerSteps));
+    lastSeqStep = step;
+
+    if (voice.seqStarted && settings.seqSmoothing)
+        voice.seqValue += (stepValue - voice.seqValue) * settings.seqSmoothCoefficient;
+    else
+        voice.seqValue = stepValue;
+
+    voice.seqStarted = true;
+    voice.seqPhase += clocks.seqStepAdvance;
+
+    frame.seqValue = voice.seqValue;
+    frame.seqStepCount = swung.count;
+    frame.seqStep = step;
+    frame.seqStepPhase = swung.fraction;
+}
+} // namespace
+
+// Flattened: the step of many voices, taken for one, keeps only that voice's short path.
+[[gnu::flatten]] ModulationFrame SynthEngine::stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept
 {
     Voice* const one[] { &voice };
     ModulationFrame frame;
@@ -384,7 +444,7 @@ void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, cons
 
 void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
                                         std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames,
-                                        ModulationSourceLanes* steppedLanes) noexcept
+                                        ModulationSourceLanes* steppedLanes, bool lfoRatesAtRest) noexcept
 {
     jassert (count <= kVoiceCount);
 
@@ -427,7 +487,25 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     int laneCount = 0;
     int lastInLanes = -1;
 
-    for (int k = 0; k < count; ++k)
+    if (! everyFrame && lanesTaken && lfoRatesAtRest)
+    {
+        // Every voice takes the lanes, in the order it steps. (No assertion on the offsets
+        // here: assertions are logged in optimised builds, and this loop runs for every voice
+        // on every internal sample.)
+        for (int k = 0; k < count; ++k)
+        {
+            Voice& voice = *stepping[k];
+            sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
+            sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
+            lanes.phases[k] = &voice.lfo1Phase;
+            laneVoices[k] = k;
+        }
+
+        laneCount = count;
+        lastInLanes = count - 1;
+    }
+
+    for (int k = laneCount; k < count; ++k)
     {
         Voice& voice = *stepping[k];
 
@@ -580,7 +658,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
         if (everyStep || voice.isIdle())
         {
-            stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
+            stepVoiceSequencer (voice, clocks, settings, currentValues, seqSteps, seqRevision, lastSeqStep, k == shownAt ? frames[k] : unread);
             seqValue = voice.seqValue;
         }
         else
@@ -678,53 +756,7 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
 
 void SynthEngine::stepSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings, ModulationFrame& frame) noexcept
 {
-    const int steps = settings.seqSteps;
-    const int direction = settings.seqDirection;
-    const double position = std::clamp (settings.seqFollowsClock ? clocks.seqPosition : voice.seqPhase,
-                                        -kSequencerPositionLimit, kSequencerPositionLimit);
-    const auto swung = kest::dsp::swungStep (position, settings.seqSwing);
-
-    // The step index changes only with the step count; its modulo is worth keeping.
-    if (swung.count != voice.seqIndexCount || steps != voice.seqIndexSteps || direction != voice.seqIndexDirection)
-    {
-        voice.seqIndexCount = swung.count;
-        voice.seqIndexSteps = steps;
-        voice.seqIndexDirection = direction;
-        voice.seqIndex = kest::dsp::seqStepIndex (swung.count, steps, direction);
-    }
-
-    const int step = voice.seqIndex;
-    const auto ties = sequencerRow (currentValues, param::seqTie1);
-
-    if (swung.count != voice.seqLastStepCount || seqRevision != voice.seqRevisionSeen || ! voice.seqStarted)
-    {
-        const auto decision = kest::dsp::decideSequencerStep (swung.count, steps, direction, ties,
-                                                              sequencerRow (currentValues, param::seqChance1));
-        voice.seqTied = decision.tied;
-        voice.seqTieStartStep = decision.tieStartStep;
-        voice.seqGateOpen = decision.gateOpen;
-        voice.seqLastStepCount = swung.count;
-        voice.seqRevisionSeen = seqRevision;
-    }
-
-    const kest::dsp::SequencerStepDecision held { voice.seqTied, voice.seqTieStartStep, voice.seqGateOpen };
-    const float stepValue = kest::dsp::sequencerStepValue (held, step, swung.fraction, ties,
-                                                           sequencerRow (currentValues, param::seqGate1),
-                                                           std::span<const float, kest::dsp::kMaxSequencerSteps> (seqSteps));
-    lastSeqStep = step;
-
-    if (voice.seqStarted && settings.seqSmoothing)
-        voice.seqValue += (stepValue - voice.seqValue) * settings.seqSmoothCoefficient;
-    else
-        voice.seqValue = stepValue;
-
-    voice.seqStarted = true;
-    voice.seqPhase += clocks.seqStepAdvance;
-
-    frame.seqValue = voice.seqValue;
-    frame.seqStepCount = swung.count;
-    frame.seqStep = step;
-    frame.seqStepPhase = swung.fraction;
+    stepVoiceSequencer (voice, clocks, settings, currentValues, seqSteps, seqRevision, lastSeqStep, frame);
 }
 
 void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept

@@ -335,9 +335,12 @@ union SteppedFrames
         stepsNow[v] = true;
     }
 
+    // Without a routed rate the offsets were set to +0 after the routes of the first internal
+    // sample, for every voice that sounded then; none starts sounding later.
+    const bool lfoRatesAtRest = i > 0 && ! settings.routedLfoRates;
     const Voice* shown = shownVoice >= 0 ? &engine.voices[shownVoice] : nullptr;
     engine.stepVoicesModulation (stepping, count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames,
-                                 recordFrames ? nullptr : &sources);
+                                 recordFrames ? nullptr : &sources, lfoRatesAtRest);
 
     if (recordFrames)
         for (int k = 0; k < count; ++k)
