@@ -1,6 +1,9 @@
+#include "engine/ParameterTable.h"
+#include "engine/routing/ModulationDestinations.h"
 #include "engine/voice/Envelope.h"
 #include "engine/voice/SynthEngine.h"
 
+#include "support/InstructionSets.h"
 #include "support/ParameterDefaults.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +224,176 @@ TEST (RenderModulationState, EveryVoiceEndsWhereFullStepsLeaveIt)
 
         EXPECT_TRUE (std::all_of (std::begin (engine->voices), std::end (engine->voices), [] (const Voice& v) { return v.isIdle(); }))
             << "the displayed voice changed on the way, and every voice fell silent";
+    }
+}
+
+// Each voice's values as its own routes leave them.
+using RoutedValues = float[SynthEngine::kVoiceCount][kNumParameters];
+
+// One internal sample of every sounding voice in full, each then routed on its own: the LFO
+// rate offsets its routes give reach its next internal sample, as they do in the render.
+void stepAndRouteEveryVoiceInFull (SynthEngine& engine, Display& display, RoutedValues& routed)
+{
+    const auto clocks = engine.advanceModulationClocks();
+
+    for (auto& voice : engine.voices)
+    {
+        if (voice.isIdle())
+            continue;
+
+        EnvelopeState* const envelopes[] { &voice.ampEnvelope, &voice.modEnvelope1, &voice.modEnvelope2 };
+
+        for (size_t e = 0; e < envelopeParameters.size(); ++e)
+            stepEnvelope (*envelopes[e], envelopeSettings (envelopeParameters[e], engine.currentValues, engine.internalRate()));
+
+        const auto frame = engine.stepVoiceModulation (voice, clocks);
+        ModulationSourceValues sources;
+        engine.fillSourceValues (voice, frame, sources);
+        std::copy_n (engine.applyRoutes (voice, sources), kNumParameters, routed[&voice - engine.voices]);
+
+        const float steps = engine.currentValues[param::seqSteps];
+        display = { { frame.lfo1, frame.lfo2, frame.lfo3 },
+                    { frame.modEnvelope1, frame.modEnvelope2 },
+                    frame.seqValue,
+                    (static_cast<float> (frame.seqStep) + frame.seqStepPhase) / steps,
+                    { voice.ampEnvelope.position, voice.modEnvelope1.position, voice.modEnvelope2.position } };
+    }
+}
+
+// Routes that read every LFO, with and without routes to the LFO rates. Without one, every
+// voice's LFOs step side by side from the second internal sample on and their values go
+// straight to the routes; with one, each voice's LFO moves at the rate its own routes gave it on
+// the internal sample before, all four internal samples long. The notes start apart, so that
+// the voices' LFOs, and the one displayed, differ, and once every LFO stands just short of its
+// cycle's end, where its read lies past the table's last entry. Every voice, its routed values
+// and the display must end each output sample where full steps of every voice, each routed on
+// its own, leave them.
+TEST (RenderModulationState, VoicesReadingEveryLfoEndWhereFullRoutedStepsLeaveThem)
+{
+    struct Route
+    {
+        ModulationSource source;
+        int parameter;
+        float depth;
+    };
+
+    struct RoutedCase
+    {
+        const char* name;
+        std::vector<Route> routes;
+        bool rateRoutesMoveAway = false; // to another destination, at kMoveAt
+    };
+
+    const RoutedCase routedCases[] {
+        { "every LFO read, no rate routed",
+          { { ModulationSource::lfo1, param::aScan, 0.4f }, { ModulationSource::lfo2, param::bScan, 0.3f }, { ModulationSource::lfo3, param::pm, 0.2f } } },
+        { "every LFO read, a moving and a held source routed to LFO rates",
+          { { ModulationSource::lfo1, param::aScan, 0.4f }, { ModulationSource::lfo2, param::lfoRate, 0.5f }, { ModulationSource::lfo3, param::pm, 0.2f },
+            { ModulationSource::keyTracking, param::lfo3Rate, 0.7f } } },
+        { "the routes to the LFO rates move to other destinations",
+          { { ModulationSource::lfo1, param::aScan, 0.4f }, { ModulationSource::lfo2, param::lfoRate, 0.5f }, { ModulationSource::lfo3, param::pm, 0.2f },
+            { ModulationSource::keyTracking, param::lfo3Rate, 0.7f } },
+          true },
+    };
+
+    constexpr int kNoteSpacing = 37;  // output samples between note starts
+    constexpr int kRoutedSamples = 1500;
+    constexpr int kMoveAt = 700;
+    constexpr int kCycleEndAt = 400;
+    constexpr double kJustShortOfTheEnd = 1.0 - 1.0e-10;
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        for (const auto& c : routedCases)
+        {
+            SCOPED_TRACE (::testing::Message() << c.name << ", " << kest::test::instructionSetName (instructionSet));
+            const kest::test::ScopedInstructionSet scoped (instructionSet);
+            auto engine = std::make_unique<SynthEngine>();
+            const auto bank = makeDefaultBank();
+            engine->setSampleRate (kSampleRate);
+
+            auto values = kest::test::defaultParameterValues();
+            values[static_cast<size_t> (param::lfoRate)] = 7.0f;
+            values[static_cast<size_t> (param::lfo2Rate)] = 3.0f;
+            values[static_cast<size_t> (param::lfo3Rate)] = 11.0f;
+
+            for (size_t r = 0; r < c.routes.size(); ++r)
+            {
+                const auto base = static_cast<size_t> (routeSourceParameters[r]);
+                values[base] = static_cast<float> (c.routes[r].source);
+                values[base + 1] = static_cast<float> (modulationDestinationPosition (c.routes[r].parameter));
+                values[base + 2] = c.routes[r].depth;
+            }
+
+            std::copy (values.begin(), values.end(), engine->currentValues);
+            std::copy (values.begin(), values.end(), engine->targetValues);
+
+            // The reference routes each voice by itself, with the routes the render takes.
+            auto reference = std::make_unique<SynthEngine> (*engine);
+            reference->updateActiveRoutes();
+            Display display;
+            RoutedValues routed {};
+
+            for (int n = 0; n < kRoutedSamples; ++n)
+            {
+                if (n == kCycleEndAt)
+                {
+                    for (auto* e : { engine.get(), reference.get() })
+                        for (auto& voice : e->voices)
+                            voice.lfo1Phase = voice.lfo2Phase = voice.lfo3Phase = kJustShortOfTheEnd;
+                }
+
+                if (n % kNoteSpacing == 0 && n / kNoteSpacing < kNotes)
+                {
+                    engine->noteOn (48 + 5 * (n / kNoteSpacing), 0.8f, 1);
+                    reference->noteOn (48 + 5 * (n / kNoteSpacing), 0.8f, 1);
+                }
+
+                // The offsets the moved routes left reach the first internal sample after.
+                if (n == kMoveAt && c.rateRoutesMoveAway)
+                {
+                    for (size_t r = 0; r < c.routes.size(); ++r)
+                    {
+                        const int parameter = c.routes[r].parameter;
+
+                        if (parameter == param::lfoRate || parameter == param::lfo2Rate || parameter == param::lfo3Rate)
+                        {
+                            const int destination = routeSourceParameters[r] + 1;
+                            const auto elsewhere = static_cast<float> (modulationDestinationPosition (param::bLevel));
+                            engine->targetValues[destination] = elsewhere;
+                            reference->targetValues[destination] = reference->currentValues[destination] = elsewhere;
+                        }
+                    }
+
+                    reference->updateActiveRoutes();
+                }
+
+                engine->renderSample (bank.get(), bank.get(), nullptr);
+
+                for (int i = 0; i < SynthEngine::kOversampling; ++i)
+                    stepAndRouteEveryVoiceInFull (*reference, display, routed);
+
+                expectSameModulationState (*engine, *reference);
+                expectSameDisplay (*engine, display);
+
+                for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+                {
+                    if (engine->voices[v].isIdle())
+                        continue;
+
+                    for (const auto& route : c.routes)
+                        EXPECT_TRUE (sameBits (engine->routedValues[v][route.parameter], routed[v][route.parameter]))
+                            << "voice " << v << ", parameter " << route.parameter << ": " << engine->routedValues[v][route.parameter] << " / "
+                            << routed[v][route.parameter];
+                }
+
+                if (::testing::Test::HasFailure())
+                {
+                    ADD_FAILURE() << "first difference after output sample " << n;
+                    return;
+                }
+            }
+        }
     }
 }
 } // namespace render_modulation_state

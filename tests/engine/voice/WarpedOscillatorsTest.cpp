@@ -1,3 +1,4 @@
+#include "engine/dsp/WarpedReadLanes.h"
 #include "engine/voice/Oscillator.h"
 
 #include "RenderTestSupport.h"
@@ -7,7 +8,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -137,6 +140,63 @@ TEST (WarpedOscillators, SideBySideGiveWhatEachGivesAlone)
                     const float expected = oneAtATime (*bank, reads[j].phase, shapes[j], frequencies[j]);
                     ASSERT_EQ (std::bit_cast<std::uint32_t> (out[j]), std::bit_cast<std::uint32_t> (expected))
                         << "oscillator " << j << " at phase " << reads[j].phase << ": " << out[j] << " against " << expected;
+                }
+            }
+        }
+    }
+}
+
+// The groups of an oscillator stage kept in lanes take their running phases wrapped into the
+// cycle as the scalar oscillator wraps its phase, bit for bit, on every instruction set, for
+// every group count (the groups go two at a time, then one), with phases on both sides of the
+// cycle's edges, and some no cycle holds, in each group in turn, the other groups inside it.
+TEST (WarpedOscillators, GroupPhasesTakeTheScalarWrap)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double edgePhases[] {
+        0.25, 0.0,   -0.0,  0.999999, // inside, the zeros of both signs
+        1.0,  1.75,  -0.25, -1.0e-20, // one cycle on, one back, and a sliver below 0 whose wrap rounds to 1
+        0.5,  nan,   inf,   -inf,
+        3.0,  0.125, -2.5,  1.0e300,
+    };
+    constexpr int kEdgePhases = static_cast<int> (std::size (edgePhases));
+    constexpr int kGroups = 3;
+    constexpr int kGroupLanes = 4;
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scoped (instructionSet);
+
+        for (int groupCount = 1; groupCount <= kGroups; ++groupCount)
+        {
+            for (int edges = 0; edges < groupCount * kEdgePhases; edges += kGroupLanes)
+            {
+                const int edgeGroup = edges / kEdgePhases;
+                const int first = edges % kEdgePhases;
+                alignas (32) double phases[kGroups][kGroupLanes];
+                dsp::GroupRunningState groups[kGroups] {};
+
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    for (int k = 0; k < kGroupLanes; ++k)
+                        phases[g][k] = g == edgeGroup ? edgePhases[first + k] : 0.1 * (g + 1) + 0.01 * k;
+
+                    groups[g].phase = phases[g];
+                }
+
+                auto lanes = std::make_unique<dsp::WarpedReadLanes>();
+                dsp::takeGroupPhases (*lanes, groups, groupCount);
+
+                for (int g = 0; g < groupCount; ++g)
+                {
+                    for (int k = 0; k < kGroupLanes; ++k)
+                    {
+                        const double took = lanes->phase[kGroupLanes * g + k];
+                        EXPECT_EQ (std::bit_cast<std::uint64_t> (took), std::bit_cast<std::uint64_t> (dsp::wrapOscillatorPhase (phases[g][k])))
+                            << groupCount << " groups, group " << g << ", phase " << phases[g][k] << " took " << took;
+                    }
                 }
             }
         }
