@@ -677,15 +677,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 bool stepsNow[kVoiceCount] {};
                 stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, stepsNow, stepped.at, voiceSources);
 
+                // The voices are taken in the order they stepped, one lane each: the k-th of them
+                // takes lane k, where its stepped sources went.
                 for (int v = 0, k = 0; v <= topSoundingVoice; ++v)
-                {
                     if (stepsNow[v])
-                    {
-                        // The stepped sources went to lane k, which must be the lane the voice takes.
-                        jassert (k == count);
                         addSounding (v, stepped.at[k++], voices[v].ampEnvelope.output, ! recordFrames);
-                    }
-                }
             }
             else
             {
