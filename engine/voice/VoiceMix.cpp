@@ -1119,13 +1119,21 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
 // The same for voices that all take one direction of the A/B interaction; false for any other.
 bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
 {
+    // A heavy sound plays full mixes: they take the function unrolled for that count, and
+    // their directions are counted without a loop.
+    const bool full = count == kMaxVoicesPerMix;
     int bModulatingA = 0;
 
-    for (int v = 0; v < count; ++v)
-        bModulatingA += states[v].ab->bModulatesA ? 1 : 0;
-
-    // A heavy sound plays full mixes: they take the function unrolled for that count.
-    const bool full = count == kMaxVoicesPerMix;
+    if (full)
+    {
+        for (int v = 0; v < kMaxVoicesPerMix; ++v)
+            bModulatingA += states[v].ab->bModulatesA ? 1 : 0;
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            bModulatingA += states[v].ab->bModulatesA ? 1 : 0;
+    }
 
     if (bModulatingA == count)
         return full ? renderOwnShapeStagesIn<kOscB, kOscA, kMaxVoicesPerMix> (voices, states, count, context, reads)
@@ -1451,26 +1459,54 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
     return true;
 }
 
+// Which of a full mix's subs are silent, one bit per voice: the levels go to two rows of four
+// and are compared at once. A NaN level sounds, as it fails the comparison.
+forcedinline unsigned silentSubsOfFullMix (const float* const* values) noexcept
+{
+    static_assert (kMaxVoicesPerMix == 8, "a full mix fills two rows of four");
+    const auto row = [values] (int g) noexcept
+    {
+        return _mm_setr_ps (values[g][param::sub], values[g + 1][param::sub], values[g + 2][param::sub], values[g + 3][param::sub]);
+    };
+    const __m128 zero = _mm_setzero_ps();
+    const auto low = static_cast<unsigned> (_mm_movemask_ps (_mm_cmpeq_ps (row (0), zero)));
+    const auto high = static_cast<unsigned> (_mm_movemask_ps (_mm_cmpeq_ps (row (4), zero)));
+    return low | (high << 4);
+}
+
 // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
 // they stand on before finishMix moves them; 0 for the others. The voices mostly play one
 // sound, so the subs of all or none of them sound: then the phases go to the lanes as they
-// come, or nothing does.
+// come, or nothing does. A full mix, the heavy sound's, is walked without a loop.
 void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
 {
-    bool allSound = true;
-    bool anySounds = false;
+    unsigned silent = 0;
 
-    for (int v = 0; v < count; ++v)
+    if (count == kMaxVoicesPerMix)
     {
-        const bool sounds = ! juce::exactlyEqual (values[v][param::sub], 0.0f);
-        allSound = allSound && sounds;
-        anySounds = anySounds || sounds;
-        subSines[v] = voices[v]->subPhase;
+        silent = silentSubsOfFullMix (values);
+
+        for (int v = 0; v < kMaxVoicesPerMix; ++v)
+            subSines[v] = voices[v]->subPhase;
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+        {
+            silent |= juce::exactlyEqual (values[v][param::sub], 0.0f) ? 1u << v : 0u;
+            subSines[v] = voices[v]->subPhase;
+        }
     }
 
-    if (allSound)
+    if (silent == 0)
     {
         dsp::sinTwoPiLanes (subSines, subSines, count);
+        return;
+    }
+
+    if (silent == (1u << count) - 1u)
+    {
+        std::memset (subSines, 0, static_cast<size_t> (count) * sizeof (double));
         return;
     }
 
@@ -1480,7 +1516,7 @@ void subSinesOf (Voice* const* voices, const float* const* values, int count, do
 
     for (int v = 0; v < count; ++v)
     {
-        if (anySounds && ! juce::exactlyEqual (values[v][param::sub], 0.0f))
+        if (((silent >> v) & 1u) == 0)
         {
             subbed[subCount] = v;
             lanes[subCount] = subSines[v];

@@ -1255,3 +1255,66 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptThroughAnOutputSampleGiveWhatFresh
         }
     }
 }
+
+// A full mix whose subs sound for some voices and not others gets bit for bit what each voice
+// gets alone: every sounding sub in its own voice's place, whichever voices they are.
+TEST_F (VoiceMixTest, AFullMixWithSomeSubsSoundingGetsWhatEachGetsAlone)
+{
+    set (param::bLevel, 0.5f);
+    set (param::pm, 0.3f);
+
+    constexpr int kVoices = kMaxVoicesPerMix;
+    constexpr int kSamplesPerMask = 40;
+    constexpr unsigned soundingSubs[] { 0xffu, 0x01u, 0x80u, 0xa5u, 0x3cu, 0x7fu, 0xfeu };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scoped (instructionSet);
+
+        std::vector<std::array<float, kNumParameters>> voiceValues (kVoices, values);
+        std::vector<Voice> together (kVoices, kIdleVoice);
+
+        for (int v = 0; v < kVoices; ++v)
+            together[static_cast<size_t> (v)].pitch = 40.0 + 5.0 * v;
+
+        std::vector<Voice> alone = together;
+        auto lanes = std::make_unique<dsp::PlainMixLanes>();
+        VoiceMixContext togetherContext = context;
+        togetherContext.lanes = lanes.get();
+        std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
+        std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
+
+        for (const unsigned sounding : soundingSubs)
+        {
+            SCOPED_TRACE (::testing::Message() << "subs sounding 0x" << std::hex << sounding);
+
+            for (int v = 0; v < kVoices; ++v)
+                voiceValues[static_cast<size_t> (v)][param::sub] = ((sounding >> v) & 1u) != 0 ? 0.2f + 0.05f * static_cast<float> (v) : 0.0f;
+
+            for (int n = 0; n < kSamplesPerMask; ++n)
+            {
+                Voice* voices[kVoices];
+                const float* parameters[kVoices];
+                const float bends[kVoices] {};
+                float mixed[kVoices];
+
+                for (int v = 0; v < kVoices; ++v)
+                {
+                    voices[v] = &together[static_cast<size_t> (v)];
+                    parameters[v] = voiceValues[static_cast<size_t> (v)].data();
+                }
+
+                renderVoiceMixes (voices, parameters, bends, kVoices, togetherContext, togetherNoise, mixed);
+
+                for (int v = 0; v < kVoices; ++v)
+                {
+                    VoiceMixContext own = context;
+                    own.values = parameters[v];
+                    const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
+                    ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
+                }
+            }
+        }
+    }
+}
