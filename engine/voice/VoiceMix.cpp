@@ -4,6 +4,7 @@
 #include "engine/dsp/BendExponentLanes.h"
 #include "engine/dsp/ParameterValues.h"
 #include "engine/dsp/Pitch.h"
+#include "engine/dsp/ReadPlanLanes.h"
 #include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/voice/Glide.h"
@@ -1046,13 +1047,31 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 
     // A moving scan moves the plans of most groups: a group takes all four anew, in vector
     // registers, which gives a standing lane what it holds.
+    unsigned plansMoved = 0;
+
     for (int g = 0; g < count; g += kCompared)
     {
         const unsigned planStands = sameBits (scan + g, &kept.scanBits[g]) & sameBits (&kept.level[g], &kept.levelBits[g]) & (held >> g);
 
-        if ((~planStands & (all >> g) & kComparedBits) == 0)
-            continue;
+        if ((~planStands & (all >> g) & kComparedBits) != 0)
+            plansMoved |= 1u << (g / kCompared);
+    }
 
+    // A full mix's scans mostly move together: where the machine runs AVX2, its eight lanes
+    // take their plans at once.
+    if (plansMoved != 0 && count == kMaxVoicesPerMix && dsp::activeInstructionSet() == dsp::InstructionSet::avx2)
+    {
+        static_assert (kMaxVoicesPerMix == 8, "the wide plans fill eight lanes");
+        const int lastFrame = std::clamp (bank.frameCount, 1, kest::Bank::kMaxFrames) - 1;
+        dsp::read_plan_kernels::takeEightPlansAvx2 (lanes, &bank.levels[0][0][0], lastFrame, scan, kept.level);
+        std::memcpy (kept.scanBits, scan, kMaxVoicesPerMix * sizeof (float));
+        std::memcpy (kept.levelBits, kept.level, kMaxVoicesPerMix * sizeof (float));
+        plansMoved = 0;
+    }
+
+    for (; plansMoved != 0; plansMoved &= plansMoved - 1u)
+    {
+        const int g = kCompared * std::countr_zero (plansMoved);
         takeReadPlanGroup (lanes, g, bank, scan + g, &kept.level[g]);
         std::memcpy (&kept.scanBits[g], scan + g, kCompared * sizeof (float));
         std::memcpy (&kept.levelBits[g], &kept.level[g], kCompared * sizeof (float));

@@ -1,10 +1,13 @@
 #include "engine/voice/Oscillator.h"
 
+#include "engine/dsp/ReadPlanLanes.h"
+
 #include "RenderTestSupport.h"
 #include "support/RenderReferences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -178,6 +181,66 @@ TEST_F (OscillatorTest, ReadPlanGroupGivesWhatTheCachedPlanGives)
                 EXPECT_EQ (lanes->tables[1][g + k], plan.lowerB);
                 EXPECT_EQ (lanes->tables[2][g + k], plan.upperA);
                 EXPECT_EQ (lanes->tables[3][g + k], plan.upperB);
+            }
+        }
+    }
+}
+
+// Eight lanes at once on the AVX2 lanes, where the machine runs them: bit for bit the plans the
+// voice's cache gives, over the same scans, levels and banks, each lane in its own place.
+TEST_F (OscillatorTest, EightPlansOnTheWideLanesGiveWhatTheCachedPlanGives)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    auto widest = makeEmptyBank();
+    widest->frameCount = kest::Bank::kMaxFrames;
+    auto beyond = makeEmptyBank();
+    beyond->frameCount = kest::Bank::kMaxFrames + 5;
+    auto single = makeEmptyBank();
+    single->frameCount = 1;
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lastLevel = static_cast<float> (kest::Bank::kLevelCount - 1);
+    const std::vector<float> scans { 0.0f, -0.0f, -0.3f, 0.2f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.999f, 1.0f, 1.5f, nan };
+    const std::vector<float> levels { 0.0f, -0.0f, -2.0f, 0.25f, 1.0f, 3.7f, lastLevel - 0.5f, lastLevel, lastLevel + 3.0f, nan };
+    constexpr int kLanes = 8;
+
+    for (const kest::Bank* b : { single.get(), defaultBank.get(), widest.get(), beyond.get() })
+    {
+        SCOPED_TRACE (::testing::Message() << "frames " << b->frameCount);
+        const int lastFrame = std::clamp (b->frameCount, 1, kest::Bank::kMaxFrames) - 1;
+        std::vector<std::pair<float, float>> cases;
+
+        for (const float scan : scans)
+            for (const float level : levels)
+                cases.emplace_back (scan, level);
+
+        while (cases.size() % kLanes != 0)
+            cases.emplace_back (0.5f, 1.5f);
+
+        for (size_t first = 0; first < cases.size(); first += kLanes)
+        {
+            float scan[kLanes];
+            float level[kLanes];
+
+            for (int k = 0; k < kLanes; ++k)
+                std::tie (scan[k], level[k]) = cases[first + static_cast<size_t> (k)];
+
+            auto lanes = std::make_unique<dsp::WarpedReadLanes>();
+            dsp::read_plan_kernels::takeEightPlansAvx2 (*lanes, &b->levels[0][0][0], lastFrame, scan, level);
+
+            for (int k = 0; k < kLanes; ++k)
+            {
+                SCOPED_TRACE (::testing::Message() << "lane " << k << ", scan " << scan[k] << ", level " << level[k]);
+                OscillatorCache fresh;
+                const auto& plan = cachedReadPlan (fresh, *b, scan[k], level[k]);
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (lanes->frameWeight[k]), std::bit_cast<std::uint32_t> (plan.u));
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (lanes->levelWeight[k]), std::bit_cast<std::uint32_t> (plan.w));
+                EXPECT_EQ (lanes->tables[0][k], plan.lowerA);
+                EXPECT_EQ (lanes->tables[1][k], plan.lowerB);
+                EXPECT_EQ (lanes->tables[2][k], plan.upperA);
+                EXPECT_EQ (lanes->tables[3][k], plan.upperB);
             }
         }
     }
