@@ -1081,6 +1081,45 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     kept.keyed = count;
 }
 
+// wrapOscillatorPhase for a carrier's phase, which its modulator carries out of the cycle on
+// a third of its samples, mostly by less than one cycle either way: there the floor is 1 or
+// -1, and the wrap's subtraction takes it without the floor's long steps. phase - 1 is exact
+// for a phase from 1 to 2; phase + 1 may round up to 1, which the wrap turns into 0.
+forcedinline double wrapCarrierPhase (double phase) noexcept
+{
+    if (phase >= 0.0 && phase < 1.0)
+        return phase;
+
+    if (phase >= 1.0 && phase < 2.0)
+        return phase - 1.0;
+
+    if (phase >= -1.0 && phase < 0.0)
+    {
+        const double wrapped = phase + 1.0;
+        return wrapped < 1.0 ? wrapped : 0.0;
+    }
+
+    return dsp::wrapOscillatorPhase (phase);
+}
+
+// body (v) for voices 0 to count - 1 in turn; a full mix's loop unrolled for its fixed count,
+// whose steps and checks would otherwise cost a third of a short body.
+template <int fixedCount, typename Body>
+forcedinline void forEachMixVoice (int count, Body&& body) noexcept
+{
+    if constexpr (fixedCount != 0)
+    {
+#pragma GCC unroll 8
+        for (int v = 0; v < fixedCount; ++v)
+            body (v);
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            body (v);
+    }
+}
+
 // renderModulatorsAndCarriers while every voice builds its own shapes of A and B and every one
 // of them is warped: oscillator modulator of every voice, then carrier, each read in lanes
 // filled straight from the values. Returns false, having rendered nothing, when some shape has
@@ -1111,20 +1150,19 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     auto& modulatorLanes = modulators.kept->lanes;
     auto& carrierLanes = carriers.kept->lanes;
 
-    for (int v = 0; v < count; ++v)
+    forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
         modulatorLanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], modulator) + static_cast<double> (extraPmOf (*states[v].ab, modulator)));
+    });
 
     renderWarpedLanes (modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
                        modulators.distortedCount, modulators.shifted);
 
-    for (int v = 0; v < count; ++v)
-    {
+    forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
         MixState& s = states[v];
         const float m = modulatorLanes.out[v];
         outputOf (s, modulator) = m;
-        carrierLanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], carrier)
-                                                          + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
-    }
+        carrierLanes.phase[v] = wrapCarrierPhase (phaseOf (*voices[v], carrier) + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
+    });
 
     renderWarpedLanes (carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount, carriers.distortedCount,
                        carriers.shifted);
