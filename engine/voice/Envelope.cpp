@@ -23,12 +23,6 @@ constexpr float kSustainPosition = kEnvelopeSustainPosition;
 constexpr float kReleaseStartPosition = 3.0f;
 constexpr float kIdlePosition = 4.0f;
 
-// Where a decay at this level stands along the drawn envelope, as a fraction of its length.
-inline float decayPosition (const EnvelopeSettings& s, float level) noexcept
-{
-    return (s.attack + s.decay * (1.0f - level) / s.decaySpan) / s.total;
-}
-
 // Output and display position of a release that bends the path from the output it started
 // at down to 0.
 struct ReleasePoint
@@ -183,6 +177,7 @@ EnvelopeSettings envelopeSettings (float attack,
     s.releaseCurve = releaseCurve;
     s.loop = loop;
     s.linear = kest::dsp::isExactlyZero (attackCurve) && kest::dsp::isExactlyZero (decayCurve) && kest::dsp::isExactlyZero (releaseCurve);
+    s.straightDecay = s.linear && ! loop;
 
     // The steps are rounded to float from the double product, then divided.
     s.attackStep = 1.0f / static_cast<float> (static_cast<double> (attack) * rate);
@@ -218,22 +213,6 @@ EnvelopeSettings envelopeSettings (const EnvelopeParameters& row, const float* v
 
 float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
-    // A straight decay outside a loop is most of what a held note moves through: taken first,
-    // it skips the stage dispatch the other segments go through. Reaching the sustain level is
-    // left to that dispatch.
-    if (e.stage == EnvelopeStage::decay && s.linear && ! s.loop)
-    {
-        const float level = e.level - s.decayStep;
-
-        if (level > s.sustain)
-        {
-            e.level = level;
-            e.position = decayPosition (s, level);
-            e.output = level;
-            return level;
-        }
-    }
-
     const bool held = e.stage == EnvelopeStage::attack || e.stage == EnvelopeStage::decay || e.stage == EnvelopeStage::sustain;
 
     if (s.loop && held)
@@ -259,7 +238,7 @@ float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
             if (! s.linear)
                 out = s.sustain + (1.0f - s.sustain) * envelopeCurve ((e.level - s.sustain) / s.decaySpan, s.decayCurve);
 
-            e.position = decayPosition (s, e.level);
+            e.position = envelopeDecayPosition (s, e.level);
             break;
 
         case EnvelopeStage::sustain:

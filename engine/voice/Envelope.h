@@ -66,6 +66,7 @@ struct EnvelopeSettings
     float releaseCurve;
     bool loop;
     bool linear;         // all three curves exactly 0
+    bool straightDecay;  // linear and not looping: a decay moves by decayStep alone
     float attackStep;    // level gained per internal sample in attack
     float decayStep;     // level lost per internal sample in decay
     float decaySpan;     // 1 - sustain, kept above 0
@@ -96,13 +97,33 @@ inline constexpr float kEnvelopeSustainPosition = 2.0f;
 // [audio thread] One internal sample of an envelope outside a plain sustain.
 float stepMovingEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept;
 
+// Where a decay at this level stands along the drawn envelope, as a fraction of its length.
+inline float envelopeDecayPosition (const EnvelopeSettings& s, float level) noexcept
+{
+    return (s.attack + s.decay * (1.0f - level) / s.decaySpan) / s.total;
+}
+
 // [audio thread] One internal sample with settings derived as above; returns the new output.
 // While loop is set and the envelope is held, the stretch [loopStart, loopEnd] of its
 // attack-plus-decay timeline replays instead of settling on the sustain level. A sustain
-// without a loop only holds the sustain level: that step is taken here, the rest where it is
-// defined.
+// without a loop only holds the sustain level, and a straight decay above it only moves down:
+// those steps, most of what a held note moves through, are taken here without a call; the
+// rest, reaching the sustain level too, where it is defined.
 inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
+    if (e.stage == EnvelopeStage::decay && s.straightDecay)
+    {
+        const float level = e.level - s.decayStep;
+
+        if (level > s.sustain)
+        {
+            e.level = level;
+            e.position = envelopeDecayPosition (s, level);
+            e.output = level;
+            return level;
+        }
+    }
+
     if (e.stage != EnvelopeStage::sustain || s.loop)
         return stepMovingEnvelope (e, s);
 
