@@ -2,6 +2,7 @@
 
 // Included by code compiled for different instruction sets: everything stays private to the
 // including file, so that a copy built for AVX2 can never stand in for the baseline one.
+#include "engine/ParameterIds.h"
 #include "engine/modulation/ActiveRoute.h"
 #include "engine/modulation/HeldRouteLanes.h"
 #include "engine/routing/ModulationSource.h"
@@ -43,43 +44,96 @@ struct RouteLanesKernel : L
 {
     using F = typename L::F;
 
+    // Routes one route for all eight lanes into routed; the lanes past count are routed too.
+    static void routeLanes (const ActiveRoute& r, const ModulationSourceLanes& sources, const float* currentValues, int count,
+                            float (&routed)[kSourceLaneCount]) noexcept
+    {
+        static_assert (kSourceLaneCount % L::kWidth == 0);
+        constexpr int kGroups = kSourceLaneCount / L::kWidth;
+
+        const float* const lanes = sources.values[static_cast<std::size_t> (r.source)];
+        const F unrouted = L::setF (currentValues[static_cast<std::size_t> (r.parameter)]);
+        const F depth = L::setF (r.depth);
+        const F range = L::setF (r.range);
+        const F gain = L::setF (r.gain);
+        const F lo = L::setF (r.minValue);
+        const F hi = L::setF (r.maxValue);
+
+        for (int group = 0; group < kGroups; ++group)
+        {
+            const int lane = group * L::kWidth;
+
+            if (lane > 0 && lane >= count)
+                break;
+
+            const F amount = L::mulF (L::mulF (L::mulF (L::loadF (lanes + lane), depth), range), gain);
+            L::storeF (routed + lane, L::minF (hi, L::maxF (lo, L::addF (unrouted, amount))));
+        }
+    }
+
+    // A voice's values are one row of every parameter. When the eight lanes' voices are the
+    // rows of one table in lane order, as they are while every voice sounds, voice k's
+    // destination lies k rows past voice 0's: no look-up of each voice's row, and no jump on
+    // the count. Compared as addresses, so that nothing is assumed of rows that are not.
+    static constexpr std::uintptr_t kRowBytes = static_cast<std::uintptr_t> (param::count) * sizeof (float);
+
+    static bool rowsOfOneTable (float* const* voiceValues, int count) noexcept
+    {
+        if (count != kSourceLaneCount)
+            return false;
+
+        const auto first = __builtin_bit_cast (std::uintptr_t, voiceValues[0]);
+        std::uintptr_t differing = 0;
+
+        for (int k = 1; k < kSourceLaneCount; ++k)
+            differing |= __builtin_bit_cast (std::uintptr_t, voiceValues[k]) ^ (first + static_cast<std::uintptr_t> (k) * kRowBytes);
+
+        return differing == 0;
+    }
+
     static void route (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
                        float* const* voiceValues, int count) noexcept
     {
-        static_assert (kSourceLaneCount % L::kWidth == 0);
         static_assert (kSourceLaneCount == 8, "one store per lane below");
-        constexpr int kGroups = kSourceLaneCount / L::kWidth;
+
+        if (rowsOfOneTable (voiceValues, count))
+        {
+            float* const rows = voiceValues[0];
+
+            for (const ActiveRoute* next = routes.data(); next != routes.data() + routes.size(); ++next)
+            {
+                const ActiveRoute& r = *next;
+
+                if (r.quantise | r.stacks)
+                {
+                    routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
+                    continue;
+                }
+
+                alignas (32) float routed[kSourceLaneCount];
+                routeLanes (r, sources, currentValues, kSourceLaneCount, routed);
+                float* const at = rows + r.parameter;
+
+                for (int k = 0; k < kSourceLaneCount; ++k)
+                    at[static_cast<std::size_t> (k) * param::count] = routed[k];
+            }
+
+            return;
+        }
 
         for (const ActiveRoute* next = routes.data(); next != routes.data() + routes.size(); ++next)
         {
             const ActiveRoute& r = *next;
 
-            if (r.quantise || r.stacks)
+            if (r.quantise | r.stacks)
             {
                 routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
                 continue;
             }
 
             const auto parameter = static_cast<std::size_t> (r.parameter);
-            const float* const lanes = sources.values[static_cast<std::size_t> (r.source)];
-            const F unrouted = L::setF (currentValues[parameter]);
-            const F depth = L::setF (r.depth);
-            const F range = L::setF (r.range);
-            const F gain = L::setF (r.gain);
-            const F lo = L::setF (r.minValue);
-            const F hi = L::setF (r.maxValue);
             alignas (32) float routed[kSourceLaneCount];
-
-            for (int group = 0; group < kGroups; ++group)
-            {
-                const int lane = group * L::kWidth;
-
-                if (lane > 0 && lane >= count)
-                    break;
-
-                const F amount = L::mulF (L::mulF (L::mulF (L::loadF (lanes + lane), depth), range), gain);
-                L::storeF (routed + lane, L::minF (hi, L::maxF (lo, L::addF (unrouted, amount))));
-            }
+            routeLanes (r, sources, currentValues, count, routed);
 
             // One jump into the stores of the voices there are, rather than a test per voice.
             switch (count)

@@ -233,6 +233,40 @@ TEST (RouteMatrix, VoicesRoutedSideBySideMatchEachVoiceRoutedAlone)
     }
 }
 
+// Eight voices whose values are rows of one table, but not in lane order, still take their
+// own lanes: the rows' order is not assumed from their being rows.
+TEST (RouteMatrix, EightVoicesInRowsOutOfLaneOrderTakeTheirOwnLanes)
+{
+    auto values = defaults();
+    setRoute (values, 0, { 1, 0, 0.7f }); // LFO 1 -> aScan
+    std::array<ActiveRoute, kRouteCount> routes {};
+    const auto routeCount = collectActiveRoutes (values, routes);
+    const std::span<const ActiveRoute> active (routes.data(), static_cast<size_t> (routeCount));
+
+    ModulationSourceLanes lanes {};
+    for (int lane = 0; lane < kSourceLaneCount; ++lane)
+        lanes.values[static_cast<size_t> (ModulationSource::lfo1)][lane] = 0.1f * static_cast<float> (lane);
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+        std::array<Values, kSourceLaneCount> rows;
+        rows.fill (values);
+        float* targets[kSourceLaneCount];
+        for (int k = 0; k < kSourceLaneCount; ++k)
+            targets[k] = rows[static_cast<size_t> (kSourceLaneCount - 1 - k)].data();
+
+        applyActiveRoutesToVoices (active, lanes, values, targets, kSourceLaneCount);
+
+        for (int k = 0; k < kSourceLaneCount; ++k)
+        {
+            const auto expected = routedValues (values, sourcesWith (ModulationSource::lfo1, lanes.values[static_cast<size_t> (ModulationSource::lfo1)][k]));
+            EXPECT_EQ (targets[k][param::aScan], expected[param::aScan]) << "lane " << k;
+        }
+    }
+}
+
 // The held routes are routed again only when what they read moved: a held source's bits in any
 // lane (-0 is not +0, a NaN that stays is the same), the voices in the lanes or their number.
 // Whenever routed, every voice ends as routing all the routes at once leaves it; while they
