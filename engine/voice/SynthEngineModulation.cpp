@@ -650,25 +650,47 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     // The step's frame where no frame is read.
     ModulationFrame unread;
 
+    const auto putSteppedSources = [steppedLanes] (int k, const Voice& voice, float seqValue)
+    {
+        sourceLane (*steppedLanes, ModulationSource::randomHold, k) = voice.randomHold;
+        sourceLane (*steppedLanes, ModulationSource::randomSmooth, k) = voice.randomSmooth;
+        sourceLane (*steppedLanes, ModulationSource::sequencer, k) = seqValue;
+    };
+
+    // Between its steps only the sequencer's phase moves: a loop of its own, which keeps its
+    // registers, with the step of a voice that fell idle in its envelope step out of line.
+    if (! everyStep)
+    {
+        const double seqAdvance = clocks.seqStepAdvance;
+
+        for (int k = 0; k < count; ++k)
+        {
+            Voice& voice = *stepping[k];
+            voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+            float seqValue = 0.0f;
+
+            if (voice.isIdle()) [[unlikely]]
+            {
+                stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
+                seqValue = voice.seqValue;
+            }
+            else
+            {
+                voice.seqPhase += seqAdvance;
+            }
+
+            putSteppedSources (k, voice, seqValue);
+        }
+
+        return;
+    }
+
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
         voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
-        float seqValue = 0.0f;
-
-        if (everyStep || voice.isIdle())
-        {
-            stepVoiceSequencer (voice, clocks, settings, currentValues, seqSteps, seqRevision, lastSeqStep, k == shownAt ? frames[k] : unread);
-            seqValue = voice.seqValue;
-        }
-        else
-        {
-            voice.seqPhase += clocks.seqStepAdvance;
-        }
-
-        sourceLane (*steppedLanes, ModulationSource::randomHold, k) = voice.randomHold;
-        sourceLane (*steppedLanes, ModulationSource::randomSmooth, k) = voice.randomSmooth;
-        sourceLane (*steppedLanes, ModulationSource::sequencer, k) = seqValue;
+        stepVoiceSequencer (voice, clocks, settings, currentValues, seqSteps, seqRevision, lastSeqStep, k == shownAt ? frames[k] : unread);
+        putSteppedSources (k, voice, voice.seqValue);
     }
 }
 
