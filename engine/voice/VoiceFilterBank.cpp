@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 #include <iterator>
+#include <type_traits>
 
 namespace
 {
@@ -123,8 +126,8 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
     const auto load = [] (const void* p) noexcept { return _mm_loadu_si128 (static_cast<const __m128i*> (p)); };
     const auto loadLast = [&last] (int first) noexcept { return _mm_load_si128 (reinterpret_cast<const __m128i*> (last.words + first)); };
     const float* p = context.values + param::filter1On;
-    const __m128i pitchAndSmoothing = _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (std::bit_cast<std::int32_t> (context.pitch)),
-                                                          _mm_cvtsi32_si128 (std::bit_cast<std::int32_t> (context.smoothing)));
+    // The pitch in the low lane, the smoothing beside it, without a pass through the integer registers.
+    const __m128i pitchAndSmoothing = _mm_castps_si128 (_mm_move_ss (_mm_set1_ps (context.smoothing), _mm_set_ss (context.pitch)));
     const __m128i tail = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p + 12)), pitchAndSmoothing);
     __m128i differ = _mm_xor_si128 (load (p), loadLast (0));
     differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 4), loadLast (4)));
@@ -133,6 +136,51 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
     constexpr int kAllEqual = 0xFFFF;
     return last.valid && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differ, _mm_setzero_si128())) == kAllEqual
         && last.rateBits == std::bit_cast<std::uint64_t> (context.rate);
+}
+
+static_assert (offsetof (VoiceFilterState, svfStates) == 0 && offsetof (VoiceFilterState, typeWeights) == sizeof (VoiceFilterState::svfStates),
+               "the stage states come before the controls");
+static_assert (std::is_trivially_copyable_v<VoiceFilterState>);
+
+// Copies a path's record but for its stage states.
+void takeControlsOf (const VoiceFilterState& from, VoiceFilterState& to) noexcept
+{
+    constexpr std::size_t kFirst = offsetof (VoiceFilterState, typeWeights);
+    std::memcpy (reinterpret_cast<char*> (&to) + kFirst, reinterpret_cast<const char*> (&from) + kFirst, sizeof (VoiceFilterState) - kFirst);
+}
+
+// beginEveryPath with one path fewer to step. Filter 2's serial and parallel paths begin with
+// the same inputs at every sample, from records alike since the voice started, and begin reads
+// nothing of a path but its controls: their controls never part, so the parallel path takes
+// the serial path's as they come out of its step. Where that step cleared the serial path's
+// stages, which it does to a primed path it switches off, the parallel path's are cleared too.
+void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)[kPathCount]) noexcept
+{
+    static_assert (kFilter1 == 0 && kSerialFilter2 == 1 && kParallelFilter2 == kPathCount - 1, "the parallel path comes last");
+    FilterBlockInputs& inputs = voice.filterInputs;
+    takeBlockInputs (inputs, context);
+    VoiceFilterState& serial = voice.filters[kSerialFilter2];
+    VoiceFilterState& parallel = voice.filters[kParallelFilter2];
+    const bool serialWasPrimed = serial.primed;
+    bool repeatable = true;
+
+    for (int p = 0; p < kParallelFilter2; ++p)
+    {
+        VoiceFilterState& state = voice.filters[p];
+        running[p] = beginStage ({ &state, 0.0f, p == kFilter1 ? kFilter1FirstParameter : kFilter2FirstParameter, &context });
+        inputs.running[p] = running[p];
+        repeatable = repeatable && (! running[p] || state.settled.valid);
+    }
+
+    takeControlsOf (serial, parallel);
+
+    if (serialWasPrimed && ! running[kSerialFilter2])
+        for (auto& stage : parallel.svfStates)
+            stage[0] = stage[1] = 0.0;
+
+    running[kParallelFilter2] = running[kSerialFilter2];
+    inputs.running[kParallelFilter2] = running[kSerialFilter2];
+    inputs.valid = repeatable;
 }
 
 // Begins the three paths of a voice in the bank, the voice's slot there, and takes their
@@ -157,7 +205,7 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
     }
     else
     {
-        beginEveryPath (voice, context, running);
+        beginBankPaths (voice, context, running);
     }
 
     if (! voice.filtersInBank)
@@ -214,9 +262,9 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     constexpr int kParallelLane = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
 
     std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), 0u);
-    int blocks[kMaxVoices];
-    int blockSlots[kMaxVoices];
-    int n = 0;
+    constexpr int kPassed = -1;
+    int slotOf[kMaxVoices]; // kPassed for a voice whose block does not run
+    bool anyRuns = false;
 
     for (int v = 0; v < count; ++v)
     {
@@ -227,6 +275,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         if (! filterBlockRuns (voice, context.values))
         {
             out[v] = x[v];
+            slotOf[v] = kPassed;
             continue;
         }
 
@@ -241,23 +290,25 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         bank.routingTarget[slot] = context.values[param::filterRouting];
         bank.routingSmoothing[slot] = context.smoothing;
         bank.input[kFilter1Lane + slot] = x[v];
-        bank.input[kParallelLane + slot] = x[v];
-        blocks[n] = v;
-        blockSlots[n] = slot;
-        ++n;
+        slotOf[v] = slot;
+        anyRuns = true;
     }
 
-    if (n == 0)
+    if (! anyRuns)
         return;
 
+    // The parallel filter 2 takes the voice signal too; the slots that do not run pass what nobody reads.
+    std::copy_n (bank.input + kFilter1Lane, kSlots, bank.input + kParallelLane);
     finishFilterBank (bank);
     blendRoutings (bank);
 
-    for (int k = 0; k < n; ++k)
+    for (int v = 0; v < count; ++v)
     {
-        const int slot = blockSlots[k];
-        voices[blocks[k]]->filterRouting = bank.routing[slot];
-        out[blocks[k]] = bank.blended[slot];
+        if (const int slot = slotOf[v]; slot != kPassed)
+        {
+            voices[v]->filterRouting = bank.routing[slot];
+            out[v] = bank.blended[slot];
+        }
     }
 }
 } // namespace
