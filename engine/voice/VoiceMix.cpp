@@ -1219,15 +1219,12 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
     return renderOwnShapeStagesWith (voices, states, count, context, context.lanes->ownShapeReads);
 }
 
-// The modulators of every voice side by side, each modulated only by its extra source; then
-// the carriers, which take their modulator's output.
-void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+// renderModulatorsAndCarriers but for the own-shape lanes, which have rendered nothing. Kept
+// out of line: its frame, large, would otherwise be paid by the lanes' renders too.
+[[gnu::noinline]] void renderStagedModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
 {
     if (abShapesOwn (context))
     {
-        if (renderOwnShapeStages (voices, states, count, context))
-            return;
-
         for (int v = 0; v < count; ++v)
         {
             MixState& s = states[v];
@@ -1301,6 +1298,16 @@ void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int co
         MixState& s = states[v];
         (s.ab->bModulatesA ? s.a : s.b) = outputs[v];
     }
+}
+
+// The modulators of every voice side by side, each modulated only by its extra source; then
+// the carriers, which take their modulator's output.
+forcedinline void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+{
+    if (abShapesOwn (context) && renderOwnShapeStages (voices, states, count, context))
+        return;
+
+    renderStagedModulatorsAndCarriers (voices, states, count, context);
 }
 
 // What the last stage of a voice's mix reads from its values, taken once for all the voices
