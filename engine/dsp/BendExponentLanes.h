@@ -75,11 +75,11 @@ unsigned bentExponentsAvx2 (const float* bend, double* out, unsigned groups) noe
 
 // [audio thread] The exponents of the groups of four lanes that groups marks, one bit per group
 // (group g: lanes 4g to 4g + 3): bendExponent of each lane that bends, widened to double, and 0
-// for a lane whose bend is 0, as the warped reads expect. On the instruction set
-// activeInstructionSet names.
-forcedinline void bentExponents (const float* bend, double* out, unsigned groups) noexcept
+// for a lane whose bend is 0, as the warped reads expect. On instruction set set, which a
+// caller that looks at it for more than one step takes from activeInstructionSet once.
+forcedinline void bentExponentsOn (InstructionSet set, const float* bend, double* out, unsigned groups) noexcept
 {
-    if (activeInstructionSet() == InstructionSet::avx2)
+    if (set == InstructionSet::avx2)
     {
         for (unsigned lanesOut = bend_exponent_kernels::bentExponentsAvx2 (bend, out, groups); lanesOut != 0; lanesOut &= lanesOut - 1u)
         {
@@ -100,5 +100,11 @@ forcedinline void bentExponents (const float* bend, double* out, unsigned groups
         _mm_storeu_pd (exponent, _mm_and_pd (_mm_loadu_pd (exponent), _mm_castsi128_pd (_mm_unpacklo_epi32 (bent, bent))));
         _mm_storeu_pd (exponent + 2, _mm_and_pd (_mm_loadu_pd (exponent + 2), _mm_castsi128_pd (_mm_unpackhi_epi32 (bent, bent))));
     }
+}
+
+// The same on the instruction set activeInstructionSet names.
+forcedinline void bentExponents (const float* bend, double* out, unsigned groups) noexcept
+{
+    bentExponentsOn (activeInstructionSet(), bend, out, groups);
 }
 } // namespace kest::dsp

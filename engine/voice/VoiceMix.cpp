@@ -961,10 +961,10 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& modulators, OwnShapeLanes& car
 
 // The bend exponents and read plans of oscillator osc for every voice. A lane whose inputs
 // stand keeps what it holds; the others take their band-limit levels from the voices' caches
-// and their exponents and plans in vector lanes.
+// and their exponents and plans in vector lanes, on instruction set set.
 template <int osc>
 forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const float* scan, unsigned bentBits, unsigned distortedBits, Voice* const* voices,
-                                int count, const VoiceMixContext& context) noexcept
+                                int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
 {
     auto& kept = *own.kept;
     auto& lanes = kept.lanes;
@@ -1030,7 +1030,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 
     if (groupsMoved != 0)
     {
-        dsp::bentExponents (bend, kept.exponent, groupsMoved);
+        dsp::bentExponentsOn (set, bend, kept.exponent, groupsMoved);
 
         for (int g = 0; g < count; g += kCompared)
             if (((groupsMoved >> (g / kCompared)) & 1u) != 0)
@@ -1059,7 +1059,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 
     // A full mix's scans mostly move together: where the machine runs AVX2, its eight lanes
     // take their plans at once.
-    if (plansMoved != 0 && count == kMaxVoicesPerMix && dsp::activeInstructionSet() == dsp::InstructionSet::avx2)
+    if (plansMoved != 0 && count == kMaxVoicesPerMix && set == dsp::InstructionSet::avx2)
     {
         static_assert (kMaxVoicesPerMix == 8, "the wide plans fill eight lanes");
         const int lastFrame = std::clamp (bank.frameCount, 1, kest::Bank::kMaxFrames) - 1;
@@ -1140,8 +1140,10 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     if (! gatherOwnShapes<modulator, carrier> (modulators, carriers, bend, scan, states, count, bits))
         return false;
 
-    takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context);
-    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context);
+    // One look at the instruction set serves both oscillators' exponents and plans.
+    const dsp::InstructionSet set = dsp::activeInstructionSet();
+    takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context, set);
+    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
 
     const auto phaseOf = [] (const Voice& voice, int osc) noexcept { return osc == kOscA ? voice.phaseA : voice.phaseB; };
     const auto extraPmOf = [] (const PreparedAB& ab, int osc) noexcept { return osc == kOscA ? ab.extraPmA : ab.extraPmB; };
