@@ -112,19 +112,45 @@ void refreshFrequencies (Voice& voice, double pitchWithBend, double tuneA, doubl
     }
 }
 
+// The four words a voice's frequencies come from lie side by side, in the order compared below.
+static_assert (offsetof (Voice, cachedTuneA) == offsetof (Voice, cachedPitch) + sizeof (double)
+               && offsetof (Voice, cachedTuneB) == offsetof (Voice, cachedPitch) + 2 * sizeof (double)
+               && offsetof (Voice, cachedRate) == offsetof (Voice, cachedPitch) + 3 * sizeof (double));
+
+// The tunes of A and B and the rate as a voice's caches hold them: (tune A, tune B) and
+// (tune B, rate), the words updateFrequencies compares. Voices on shared values share them.
+struct FrequencySources
+{
+    __m128d tunes;
+    __m128d tuneBAndRate;
+};
+
+forcedinline FrequencySources frequencySources (const float* values, double rate) noexcept
+{
+    const __m128d tunes = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (values + param::aTune), _mm_load_ss (values + param::bTune)));
+    return { tunes, _mm_shuffle_pd (tunes, _mm_set_sd (rate), 1) };
+}
+
 // A voice's pitch, tunes and rate mostly stand still from sample to sample: one look at all
-// four, and the rest only when one moved.
-forcedinline void updateFrequencies (Voice& voice, const float* values, float pitchBend, double rate) noexcept
+// four, two to a compare, and the rest only when one moved. An equal compare fails on NaN,
+// the empty cache, as exactlyEqual does.
+forcedinline void updateFrequencies (Voice& voice, float pitchBend, const FrequencySources& sources) noexcept
 {
     const double pitchWithBend = voice.pitch + static_cast<double> (pitchBend);
-    const auto tuneA = static_cast<double> (values[param::aTune]);
-    const auto tuneB = static_cast<double> (values[param::bTune]);
+    const __m128d pitchAndTuneA = _mm_unpacklo_pd (_mm_set_sd (pitchWithBend), sources.tunes);
+    const __m128d same = _mm_and_pd (_mm_cmpeq_pd (pitchAndTuneA, _mm_loadu_pd (&voice.cachedPitch)),
+                                     _mm_cmpeq_pd (sources.tuneBAndRate, _mm_loadu_pd (&voice.cachedTuneB)));
 
-    if (juce::exactlyEqual (voice.cachedPitch, pitchWithBend) && juce::exactlyEqual (voice.cachedTuneA, tuneA)
-        && juce::exactlyEqual (voice.cachedTuneB, tuneB) && juce::exactlyEqual (voice.cachedRate, rate))
+    if (_mm_movemask_pd (same) == 3)
         return;
 
-    refreshFrequencies (voice, pitchWithBend, tuneA, tuneB, rate);
+    refreshFrequencies (voice, pitchWithBend, _mm_cvtsd_f64 (sources.tunes), _mm_cvtsd_f64 (sources.tuneBAndRate),
+                        _mm_cvtsd_f64 (_mm_unpackhi_pd (sources.tuneBAndRate, sources.tuneBAndRate)));
+}
+
+forcedinline void updateFrequencies (Voice& voice, const float* values, float pitchBend, double rate) noexcept
+{
+    updateFrequencies (voice, pitchBend, frequencySources (values, rate));
 }
 
 // Adds one sample of a modulator to its running cycle sum; when the phase completes a cycle,
@@ -579,11 +605,13 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLan
 // of its group. The voices' running state is laid out as the groups are, so their phases and
 // cycle means move on four lanes at a time. What the outputs hand A and B goes straight to
 // each voice's prepared, as prepareAB would take it from the voice's extra outputs, which are
-// left unwritten. Returns false when some voice's oscillator is not enabled, having changed
-// nothing but the kept group sources and which voice's running state each group slot holds,
-// neither of which the ungrouped render reads. Out of line,
+// left unwritten. Given endRows, the FM terms and sums go to its rows too, for every voice.
+// Returns false when some voice's oscillator is not enabled, having changed nothing but the
+// kept group sources and which voice's running state each group slot holds, neither of which
+// the ungrouped render reads. Out of line,
 // so that its room for the lanes' inputs and outputs stays off the frame of the light mixes.
-[[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+[[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context,
+                                                      dsp::MixEndLanes* endRows) noexcept
 {
     constexpr int kGroup = Voice::kExtraOscillators;
     static_assert (kGroup == 4, "a voice's extra oscillators fill one group of warped lanes");
@@ -703,7 +731,15 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLan
     const auto takeModulation = [&] (int v, const ExtraModulationLanes& depths) noexcept
     {
         const int first = kGroup * v;
-        takeExtraModulationAt (states[v].prepared, depths, &outputs.raw[first], &outputs.dcFree[first], &outputs.levelled[first]);
+        PreparedAB& p = states[v].prepared;
+        takeExtraModulationAt (p, depths, &outputs.raw[first], &outputs.dcFree[first], &outputs.levelled[first]);
+
+        if (endRows != nullptr)
+        {
+            endRows->extraFm[kOscA][v] = p.extraFmA;
+            endRows->extraFm[kOscB][v] = p.extraFmB;
+            endRows->extraSum[v] = p.extraSum;
+        }
     };
 
     // Sources and depths no route reaches are the same for every voice: read once.
@@ -1419,7 +1455,8 @@ static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::
 // finishMix for every voice at once in the mix end's lanes, the noise stepping once per voice
 // in voice order, when the voices share the direction of the A/B interaction (nearly always:
 // it is a switch). Returns false, having changed nothing, when they do not. The sub sines are
-// in the lanes already.
+// in the lanes already, and with extraRowsTaken the extra oscillators' FM terms and sums too.
+template <bool extraRowsTaken>
 bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context, EndLanes& lanes,
                          std::uint32_t& noiseState, float* out) noexcept
 {
@@ -1432,14 +1469,19 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
     {
         Voice& voice = *voices[v];
         const MixState& s = states[v];
-        const PreparedAB& ab = *s.ab;
         lanes.running[v] = &voice.phaseA;
         lanes.frequencies[v] = &voice.frequencyA;
         lanes.output[kOscA][v] = s.a;
         lanes.output[kOscB][v] = s.b;
-        lanes.extraFm[kOscA][v] = ab.extraFmA;
-        lanes.extraFm[kOscB][v] = ab.extraFmB;
-        lanes.extraSum[v] = ab.extraSum;
+
+        if constexpr (! extraRowsTaken)
+        {
+            const PreparedAB& ab = *s.ab;
+            lanes.extraFm[kOscA][v] = ab.extraFmA;
+            lanes.extraFm[kOscB][v] = ab.extraFmB;
+            lanes.extraSum[v] = ab.extraSum;
+        }
+
         noise = dsp::xorshift32 (noise);
         lanes.noiseState[v] = noise;
     };
@@ -1629,6 +1671,7 @@ void renderPlainVoices (Voice* const* voices, const float* pitchBends, int count
     // A settled voice takes its read plans as they are; any other takes its glide and
     // frequencies and checks what its plans come from.
     bool settled[kMaxVoicesPerMix];
+    const FrequencySources sources = frequencySources (shared.values, rate);
 
     for (int v = 0; v < count; ++v)
     {
@@ -1636,8 +1679,8 @@ void renderPlainVoices (Voice* const* voices, const float* pitchBends, int count
 
         if (! settled[v])
         {
-            shared.pitchBend = pitchBends[v];
-            startMix (*voices[v], shared, rate);
+            stepGlide (*voices[v]);
+            updateFrequencies (*voices[v], pitchBends[v], sources);
         }
     }
 
@@ -1748,6 +1791,7 @@ bool fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
     }
 
     bool gliding = false;
+    const FrequencySources sources = frequencySources (shared.values, context.rate);
 
     for (int v = 0; v < count; ++v)
     {
@@ -1755,8 +1799,8 @@ bool fillLanes (dsp::PlainMixLanes& lanes, Voice* const* voices, const float* pi
 
         if (! context.settled || voice.glideSamplesLeft > 0)
         {
-            shared.pitchBend = pitchBends[v];
-            startMix (voice, shared, context.rate);
+            stepGlide (voice);
+            updateFrequencies (voice, pitchBends[v], sources);
             checkedPlan (voice, kOscA, *ab.shapeA, *context.bankA, voice.frequencyA, context.rate);
             checkedPlan (voice, kOscB, *ab.shapeB, *context.bankB, voice.frequencyB, context.rate);
         }
@@ -1970,18 +2014,39 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     MixState states[kMaxVoicesPerMix];
 
+    // The mix end's lanes, which the grouped extra oscillators fill rows of when they run and
+    // the lanes will take the voices.
+    dsp::MixEndLanes end;
+    const bool endLanesRun = count >= kMinEndLaneVoices;
+    bool extraRowsTaken = false;
+
     if (context.extraStageRuns)
     {
-        for (int v = 0; v < count; ++v)
+        // startMix, the tunes and rate taken once for voices on shared values.
+        const auto start = [&] (int v, const FrequencySources& sources) noexcept
         {
             states[v].values = values[v];
-            states[v].pitchBend = pitchBends[v];
-            startMix (*voices[v], states[v], context.rate);
+            stepGlide (*voices[v]);
+            updateFrequencies (*voices[v], pitchBends[v], sources);
+        };
+
+        if (context.mixValuesShared)
+        {
+            const FrequencySources sources = frequencySources (values[0], context.rate);
+
+            for (int v = 0; v < count; ++v)
+                start (v, sources);
+        }
+        else
+        {
+            for (int v = 0; v < count; ++v)
+                start (v, frequencySources (values[v], context.rate));
         }
 
         // The grouped render takes the extra sources itself.
-        if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context))
+        if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context, endLanesRun ? &end : nullptr))
         {
+            extraRowsTaken = endLanesRun;
             const bool shapesOwn = abShapesOwn (context);
 
             if (context.mixValuesShared && shapesOwn)
@@ -2051,10 +2116,10 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     renderModulatorsAndCarriers (voices, states, count, context);
 
-    dsp::MixEndLanes end;
     subSinesOf (voices, values, count, end.subSine);
 
-    if (count >= kMinEndLaneVoices && finishMixesInLanes (voices, states, count, context, end, noiseState, out))
+    if (extraRowsTaken ? finishMixesInLanes<true> (voices, states, count, context, end, noiseState, out)
+                       : endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, noiseState, out))
         return;
 
     for (int v = 0; v < count; ++v)

@@ -11,10 +11,11 @@
 #include <cstring>
 
 // The parameters the mix of voices with values of their own reads once for all of them while
-// no route reaches any of these: the levels of A and B, their interaction's direction, FM,
-// ring, sub and noise, which extra oscillators modulate A and B, and how deeply, and the
-// extra oscillators' tunes, levels and switches.
+// no route reaches any of these: the tunes and levels of A and B, their interaction's
+// direction, FM, ring, sub and noise, which extra oscillators modulate A and B, and how
+// deeply, and the extra oscillators' tunes, levels and switches.
 inline constexpr std::array kSharedMixParameters {
+    param::aTune,     param::bTune,
     param::aLevel,    param::bLevel,   param::route,    param::fm,       param::ring,     param::sub,      param::noise,
     param::aModSource, param::bModSource, param::aExtraPM, param::aExtraFM, param::bExtraPM, param::bExtraFM,
     param::cTune,     param::cLevel,   param::cEnabled, param::dTune,    param::dLevel,   param::dEnabled,

@@ -1318,3 +1318,63 @@ TEST_F (VoiceMixTest, AFullMixWithSomeSubsSoundingGetsWhatEachGetsAlone)
         }
     }
 }
+
+// Voices on shared values whose extra oscillators are all on and warped read their tunes and
+// rate once and take the grouped render, which fills the mix end's rows itself. Bit for bit
+// they get what lanes filled afresh for each voice on its own values give: with eight, six and
+// three voices (two groups of the mix end's lanes, a group and a part, a part alone), in both
+// directions of the A/B interaction.
+TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
+{
+    provideExtraBanks();
+    set (param::bLevel, 0.5f);
+    set (param::bTune, 5.0f);
+    set (param::fm, 0.3f);
+    set (param::aModSource, 3.0f);
+    set (param::aExtraPM, 0.3f);
+    set (param::aExtraFM, 0.2f);
+    set (param::bModSource, 2.0f);
+    set (param::bExtraPM, 0.1f);
+    set (param::bExtraFM, 0.4f);
+    set (param::cBend, 0.3f);
+    set (param::dPD, 0.4f);
+    set (param::eSync, 1.8f);
+    set (param::eTune, 7.0f);
+    set (param::fAsym, 0.5f);
+
+    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
+        set (enabled, 1.0f);
+
+    constexpr int kVoices = 8;
+    constexpr int kSamples = 900;
+    constexpr int order[kVoices] { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    for (const float route : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (instructionSet) << ", route " << route);
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+        set (param::route, route);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        OscillatorCache caches[Voice::kOscillatorCount];
+        OscillatorShape shapes[Voice::kOscillatorCount];
+
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+
+        VoiceMixContext keptContext = context;
+        keptContext.shapes = shapes;
+        keptContext.lanes = sets.lanes.get();
+        keptContext.mixValuesShared = true;
+        VoiceMixContext freshContext = keptContext;
+        freshContext.lanes = nullptr;
+        freshContext.mixValuesShared = false;
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            const int count = n < kSamples / 3 ? kVoices : n < 2 * kSamples / 3 ? 6 : 3;
+            ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, n));
+        }
+    }
+}
