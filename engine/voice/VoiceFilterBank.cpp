@@ -22,30 +22,46 @@ static_assert (VoiceFilterBank::kFilter1Lanes == 0 && VoiceFilterBank::kParallel
                "the voice signal's paths come first");
 } // namespace
 
-void takeFilterControls (VoiceFilterBank& bank, int lane, const VoiceFilterState& state, bool running) noexcept
+namespace
 {
+// Takes a path's controls from its record, as its beginning left them, and whether it runs,
+// into each of lanes, every control read once for them all.
+template <std::size_t laneCount>
+void takeFilterControls (VoiceFilterBank& bank, const int (&lanes)[laneCount], const VoiceFilterState& state, bool running) noexcept
+{
+    const auto put = [&lanes] (auto* row, auto value) noexcept
+    {
+        for (const int lane : lanes)
+            row[lane] = value;
+    };
+
     const auto& derived = state.derived;
-    bank.g[lane] = derived.firstStage.g;
-    bank.k[lane] = derived.firstStage.k;
-    bank.gPlusK[lane] = derived.firstStage.gPlusK;
-    bank.divisor[lane] = derived.firstStage.divisor;
-    bank.extraG[lane] = derived.extraStages.g;
-    bank.extraGPlusK[lane] = derived.extraStages.gPlusK;
-    bank.extraDivisor[lane] = derived.extraStages.divisor;
+    put (bank.g, derived.firstStage.g);
+    put (bank.k, derived.firstStage.k);
+    put (bank.gPlusK, derived.firstStage.gPlusK);
+    put (bank.divisor, derived.firstStage.divisor);
+    put (bank.extraG, derived.extraStages.g);
+    put (bank.extraGPlusK, derived.extraStages.gPlusK);
+    put (bank.extraDivisor, derived.extraStages.divisor);
 
     for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
-        bank.weights[t][lane] = state.typeWeights[t];
+        put (bank.weights[t], state.typeWeights[t]);
 
-    bank.mix[lane] = state.mixSmoothed;
-    bank.compensation[lane] = derived.compensation;
-    bank.driveDb[lane] = state.driveSmoothed;
-    bank.driveGain[lane] = derived.driveGain;
-    bank.driveGainRoot[lane] = derived.driveGainRoot;
-    bank.running[lane] = running ? ~0u : 0u;
+    put (bank.mix, state.mixSmoothed);
+    put (bank.compensation, derived.compensation);
+    put (bank.driveDb, state.driveSmoothed);
+    put (bank.driveGain, derived.driveGain);
+    put (bank.driveGainRoot, derived.driveGainRoot);
+    put (bank.running, running ? ~0u : 0u);
 
-    const std::uint32_t bit = 1u << lane;
-    bank.drivenLanes = running && state.driven() ? bank.drivenLanes | bit : bank.drivenLanes & ~bit;
+    std::uint32_t bits = 0;
+
+    for (const int lane : lanes)
+        bits |= 1u << lane;
+
+    bank.drivenLanes = running && state.driven() ? bank.drivenLanes | bits : bank.drivenLanes & ~bits;
 }
+} // namespace
 
 void takeFilterStates (VoiceFilterBank& bank, int lane, const VoiceFilterState& state) noexcept
 {
@@ -118,8 +134,9 @@ namespace
 {
 using namespace voice_filter_paths;
 
-// True when the context repeats the inputs of last bit for bit, the words compared four at a time.
-bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context) noexcept
+// True when the context repeats the inputs of last bit for bit, the words compared four at a
+// time; smoothing holds the context's smoothing step in every lane.
+bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context, __m128 smoothing) noexcept
 {
     static_assert (FilterBlockInputs::kWordCount == 16 && FilterBlockInputs::kParameterCount == 14,
                    "three groups of parameters, then the last two with the pitch and the smoothing");
@@ -127,7 +144,7 @@ bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context)
     const auto loadLast = [&last] (int first) noexcept { return _mm_load_si128 (reinterpret_cast<const __m128i*> (last.words + first)); };
     const float* p = context.values + param::filter1On;
     // The pitch in the low lane, the smoothing beside it, without a pass through the integer registers.
-    const __m128i pitchAndSmoothing = _mm_castps_si128 (_mm_move_ss (_mm_set1_ps (context.smoothing), _mm_set_ss (context.pitch)));
+    const __m128i pitchAndSmoothing = _mm_castps_si128 (_mm_move_ss (smoothing, _mm_set_ss (context.pitch)));
     const __m128i tail = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p + 12)), pitchAndSmoothing);
     __m128i differ = _mm_xor_si128 (load (p), loadLast (0));
     differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 4), loadLast (4)));
@@ -198,7 +215,7 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
 
     // A voice new to the bank whose inputs repeat those of a sample after which every path
     // stood still finds each path as it was; the loop found the inputs of one in the bank moved.
-    if (! voice.filtersInBank && repeatsInputs (last, context))
+    if (! voice.filtersInBank && repeatsInputs (last, context, _mm_set1_ps (smoothing)))
     {
         for (int p = 0; p < kPathCount; ++p)
             running[p] = last.running[p];
@@ -216,15 +233,16 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
         voice.filtersInBank = true;
     }
 
-    for (int p = 0; p < kPathCount; ++p)
-    {
-        const int lane = kBankPath[p] * kSlots + slot;
-        takeFilterControls (bank, lane, voice.filters[p], running[p]);
+    // Filter 2's two paths hold the same controls.
+    const int filter1Lanes[] { kBankPath[kFilter1] * kSlots + slot };
+    const int filter2Lanes[] { kBankPath[kSerialFilter2] * kSlots + slot, kBankPath[kParallelFilter2] * kSlots + slot };
+    takeFilterControls (bank, filter1Lanes, voice.filters[kFilter1], running[kFilter1]);
+    takeFilterControls (bank, filter2Lanes, voice.filters[kSerialFilter2], running[kSerialFilter2]);
 
-        // A path that passes its input has cleared its stages.
+    // A path that passes its input has cleared its stages.
+    for (int p = 0; p < kPathCount; ++p)
         if (! running[p])
-            clearFilterStates (bank, lane);
-    }
+            clearFilterStates (bank, kBankPath[p] * kSlots + slot);
 }
 
 // Smooths the routing of every slot and blends its paths' outputs by it, four slots at a time;
@@ -282,7 +300,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         // A voice in the bank whose inputs repeat finds its lanes as they were.
         const int slot = static_cast<int> (voices[v] - slots);
 
-        if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context)))
+        if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context, _mm_set1_ps (context.smoothing))))
             beginInBank (voice, context.values, context.pitch, context.rate, context.smoothing, slot, bank);
 
         bank.slotRuns[slot] = ~0u;

@@ -64,10 +64,6 @@ struct VoiceFilterBank
     alignas (16) float blended[kSlots] {};
 };
 
-// [audio thread] Takes a path's controls from its record, as its beginning left them, and
-// whether it runs.
-void takeFilterControls (VoiceFilterBank& bank, int lane, const VoiceFilterState& state, bool running) noexcept;
-
 // [audio thread] Takes a path's stage states from its record.
 void takeFilterStates (VoiceFilterBank& bank, int lane, const VoiceFilterState& state) noexcept;
 
