@@ -44,8 +44,13 @@ struct Display
     float envelopePositions[3] {};
 };
 
-// One internal sample of every sounding voice's envelopes and sources, each voice in full.
-void stepEveryVoiceInFull (SynthEngine& engine, Display& display)
+// Each voice's values as its own routes leave them.
+using RoutedValues = float[SynthEngine::kVoiceCount][kNumParameters];
+
+// One internal sample of every sounding voice's envelopes and sources, each voice in full. With
+// `routed`, each voice is then routed on its own: the LFO rate offsets its routes give reach its
+// next internal sample, as they do in the render.
+void stepEveryVoiceInFull (SynthEngine& engine, Display& display, RoutedValues* routed = nullptr)
 {
     const auto clocks = engine.advanceModulationClocks();
 
@@ -60,6 +65,14 @@ void stepEveryVoiceInFull (SynthEngine& engine, Display& display)
             stepEnvelope (*envelopes[e], envelopeSettings (envelopeParameters[e], engine.currentValues, engine.internalRate()));
 
         const auto frame = engine.stepVoiceModulation (voice, clocks);
+
+        if (routed != nullptr)
+        {
+            ModulationSourceValues sources;
+            engine.fillSourceValues (voice, frame, sources);
+            std::copy_n (engine.applyRoutes (voice, sources), kNumParameters, (*routed)[&voice - engine.voices]);
+        }
+
         const float steps = engine.currentValues[param::seqSteps];
         display = { { frame.lfo1, frame.lfo2, frame.lfo3 },
                     { frame.modEnvelope1, frame.modEnvelope2 },
@@ -227,39 +240,6 @@ TEST (RenderModulationState, EveryVoiceEndsWhereFullStepsLeaveIt)
     }
 }
 
-// Each voice's values as its own routes leave them.
-using RoutedValues = float[SynthEngine::kVoiceCount][kNumParameters];
-
-// One internal sample of every sounding voice in full, each then routed on its own: the LFO
-// rate offsets its routes give reach its next internal sample, as they do in the render.
-void stepAndRouteEveryVoiceInFull (SynthEngine& engine, Display& display, RoutedValues& routed)
-{
-    const auto clocks = engine.advanceModulationClocks();
-
-    for (auto& voice : engine.voices)
-    {
-        if (voice.isIdle())
-            continue;
-
-        EnvelopeState* const envelopes[] { &voice.ampEnvelope, &voice.modEnvelope1, &voice.modEnvelope2 };
-
-        for (size_t e = 0; e < envelopeParameters.size(); ++e)
-            stepEnvelope (*envelopes[e], envelopeSettings (envelopeParameters[e], engine.currentValues, engine.internalRate()));
-
-        const auto frame = engine.stepVoiceModulation (voice, clocks);
-        ModulationSourceValues sources;
-        engine.fillSourceValues (voice, frame, sources);
-        std::copy_n (engine.applyRoutes (voice, sources), kNumParameters, routed[&voice - engine.voices]);
-
-        const float steps = engine.currentValues[param::seqSteps];
-        display = { { frame.lfo1, frame.lfo2, frame.lfo3 },
-                    { frame.modEnvelope1, frame.modEnvelope2 },
-                    frame.seqValue,
-                    (static_cast<float> (frame.seqStep) + frame.seqStepPhase) / steps,
-                    { voice.ampEnvelope.position, voice.modEnvelope1.position, voice.modEnvelope2.position } };
-    }
-}
-
 // Routes that read every LFO, with and without routes to the LFO rates. Without one, every
 // voice's LFOs step side by side from the second internal sample on and their values go
 // straight to the routes; with one, each voice's LFO moves at the rate its own routes gave it on
@@ -371,7 +351,7 @@ TEST (RenderModulationState, VoicesReadingEveryLfoEndWhereFullRoutedStepsLeaveTh
                 engine->renderSample (bank.get(), bank.get(), nullptr);
 
                 for (int i = 0; i < SynthEngine::kOversampling; ++i)
-                    stepAndRouteEveryVoiceInFull (*reference, display, routed);
+                    stepEveryVoiceInFull (*reference, display, &routed);
 
                 expectSameModulationState (*engine, *reference);
                 expectSameDisplay (*engine, display);

@@ -30,6 +30,26 @@ constexpr double kMixRate = 192000.0;
 constexpr Voice kIdleVoice {};
 constexpr float kMixSineTolerance = 2.0e-5f;
 
+// Every oscillator's shape taken from one set of values, with the caches the shapes keep.
+struct MixTestShapes
+{
+    explicit MixTestShapes (const float* values) { retakeAll (values); }
+
+    void retake (int k, const float* values)
+    {
+        shapes[k] = oscillatorShape (values, oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+    }
+
+    void retakeAll (const float* values)
+    {
+        for (int k = 0; k < Voice::kOscillatorCount; ++k)
+            retake (k, values);
+    }
+
+    OscillatorCache caches[Voice::kOscillatorCount];
+    OscillatorShape shapes[Voice::kOscillatorCount];
+};
+
 class VoiceMixTest : public ::testing::Test
 {
 protected:
@@ -59,6 +79,25 @@ protected:
             bank = sine.get();
 
         context.extraStageRuns = true;
+    }
+
+    // C to F all sounding, each warped its own way, feeding A's phase and B's frequency from the
+    // extra oscillators the two sources name.
+    void provideWarpedExtras (float aModSource, float bModSource)
+    {
+        provideExtraBanks();
+        set (param::bLevel, 0.5f);
+        set (param::aModSource, aModSource);
+        set (param::aExtraPM, 0.3f);
+        set (param::bModSource, bModSource);
+        set (param::bExtraFM, 0.4f);
+        set (param::cBend, 0.3f);
+        set (param::dPD, 0.4f);
+        set (param::eSync, 1.8f);
+        set (param::fAsym, 0.5f);
+
+        for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
+            set (enabled, 1.0f);
     }
 
     std::shared_ptr<kest::Bank> sine = kest::test::makeSineBank();
@@ -600,10 +639,8 @@ TEST_F (VoiceMixTest, VoicesBuildingTheirOwnShapesGetWhatTheRenderedShapesGive)
         setOwn (4, ownRow.fold, 2.0f);
         setOwn (4, param::route, oneTurned ? 1.0f - route : route);
 
-        OscillatorCache caches[Voice::kOscillatorCount];
-        OscillatorShape shapes[Voice::kOscillatorCount];
-        for (int k = 0; k < Voice::kOscillatorCount; ++k)
-            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+        MixTestShapes taken (values.data());
+        auto& shapes = taken.shapes;
 
         VoiceMixContext halfContext = context;
         halfContext.shapes = shapes;
@@ -687,10 +724,8 @@ TEST_F (VoiceMixTest, VoicesSharingTheirValuesGetWhatTheStagedMixGives)
         set (param::noise, noise);
         dsp::useInstructionSet (mode.instructionSet);
 
-        OscillatorCache caches[Voice::kOscillatorCount];
-        OscillatorShape shapes[Voice::kOscillatorCount];
-        for (int k = 0; k < Voice::kOscillatorCount; ++k)
-            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+        MixTestShapes taken (values.data());
+        auto& shapes = taken.shapes;
 
         context.shapes = shapes;
         context.routedShapes = 0;
@@ -836,8 +871,8 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
         KeptAndFreshVoices<kVoices> sets (values);
         auto& voiceValues = sets.voiceValues;
 
-        OscillatorCache caches[Voice::kOscillatorCount];
-        OscillatorShape shapes[Voice::kOscillatorCount];
+        MixTestShapes taken (values.data());
+        auto& shapes = taken.shapes;
         constexpr int order[kVoices] { 0, 1, 2, 3, 4 };
 
         for (int n = 0; n < kSamples; ++n)
@@ -852,8 +887,7 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptBetweenCallsGiveWhatFreshOnesGive)
             if (n == kOffSample || n == kOnSample)
                 voiceValues[2][param::eEnabled] = n == kOffSample ? 0.0f : 1.0f;
 
-            for (int k = 0; k < Voice::kOscillatorCount; ++k)
-                shapes[k] = oscillatorShape (voiceValues[0].data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+            taken.retakeAll (voiceValues[0].data());
 
             VoiceMixContext keptContext = context;
             keptContext.shapes = shapes;
@@ -1083,19 +1117,7 @@ TEST_F (VoiceMixTest, AFullMixOfVoicesBuildingTheirOwnShapesGetsWhatEachGetsAlon
 // feeds one voice's A, nor now and then another's B; E's shared fold and the rate change once.
 TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlone)
 {
-    provideExtraBanks();
-    set (param::bLevel, 0.5f);
-    set (param::aModSource, 4.0f);
-    set (param::aExtraPM, 0.3f);
-    set (param::bModSource, 1.0f);
-    set (param::bExtraFM, 0.4f);
-    set (param::cBend, 0.3f);
-    set (param::dPD, 0.4f);
-    set (param::eSync, 1.8f);
-    set (param::fAsym, 0.5f);
-
-    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
-        set (enabled, 1.0f);
+    provideWarpedExtras (4.0f, 1.0f);
 
     constexpr int kVoices = 4;
     constexpr size_t kFirstExtraOscillator = 2;
@@ -1110,11 +1132,8 @@ TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlon
         const kest::test::ScopedInstructionSet scopedSet (instructionSet);
 
         KeptAndFreshVoices<kVoices> sets (values);
-        OscillatorCache caches[Voice::kOscillatorCount];
-        OscillatorShape shapes[Voice::kOscillatorCount];
-
-        for (int k = 0; k < Voice::kOscillatorCount; ++k)
-            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+        MixTestShapes taken (values.data());
+        auto& shapes = taken.shapes;
 
         VoiceMixContext keptContext = context;
         keptContext.shapes = shapes;
@@ -1129,8 +1148,7 @@ TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlon
                 for (auto& own : sets.voiceValues)
                     own[param::eFold] = 0.7f;
 
-                shapes[kFirstExtraOscillator + 2] = oscillatorShape (sets.voiceValues[0].data(), oscillatorParameters[kFirstExtraOscillator + 2],
-                                                                     caches[kFirstExtraOscillator + 2]);
+                taken.retake (kFirstExtraOscillator + 2, sets.voiceValues[0].data());
             }
 
             if (n == kRateSample)
@@ -1184,19 +1202,7 @@ TEST_F (VoiceMixTest, VoicesOwnExtraValuesAndSubsSideBySideGiveWhatEachGivesAlon
 // middle of an output sample.
 TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptThroughAnOutputSampleGiveWhatFreshOnesGive)
 {
-    provideExtraBanks();
-    set (param::bLevel, 0.5f);
-    set (param::aModSource, 2.0f);
-    set (param::aExtraPM, 0.3f);
-    set (param::bModSource, 4.0f);
-    set (param::bExtraFM, 0.4f);
-    set (param::cBend, 0.3f);
-    set (param::dPD, 0.4f);
-    set (param::eSync, 1.8f);
-    set (param::fAsym, 0.5f);
-
-    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
-        set (enabled, 1.0f);
+    provideWarpedExtras (2.0f, 4.0f);
 
     constexpr int kVoices = 4;
     constexpr int kInternalSamples = 4;
@@ -1213,12 +1219,9 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptThroughAnOutputSampleGiveWhatFresh
         const kest::test::ScopedInstructionSet scopedSet (instructionSet);
 
         KeptAndFreshVoices<kVoices> sets (values);
-        OscillatorCache caches[Voice::kOscillatorCount];
-        OscillatorShape shapes[Voice::kOscillatorCount];
+        MixTestShapes taken (values.data());
+        auto& shapes = taken.shapes;
         double rate = kMixRate;
-
-        for (int k = 0; k < Voice::kOscillatorCount; ++k)
-            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
 
         for (int n = 0; n < kOutputSamples; ++n)
         {
@@ -1227,8 +1230,7 @@ TEST_F (VoiceMixTest, ExtraOscillatorLanesKeptThroughAnOutputSampleGiveWhatFresh
                 for (auto& own : sets.voiceValues)
                     own[param::dBend] = -0.6f;
 
-                shapes[kFirstExtraOscillator + 1] = oscillatorShape (sets.voiceValues[0].data(), oscillatorParameters[kFirstExtraOscillator + 1],
-                                                                     caches[kFirstExtraOscillator + 1]);
+                taken.retake (kFirstExtraOscillator + 1, sets.voiceValues[0].data());
             }
 
             if (n == kRateSample)
@@ -1357,11 +1359,8 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
         set (param::route, route);
 
         KeptAndFreshVoices<kVoices> sets (values);
-        OscillatorCache caches[Voice::kOscillatorCount];
-        OscillatorShape shapes[Voice::kOscillatorCount];
-
-        for (int k = 0; k < Voice::kOscillatorCount; ++k)
-            shapes[k] = oscillatorShape (values.data(), oscillatorParameters[static_cast<size_t> (k)], caches[k]);
+        MixTestShapes taken (values.data());
+        auto& shapes = taken.shapes;
 
         VoiceMixContext keptContext = context;
         keptContext.shapes = shapes;
