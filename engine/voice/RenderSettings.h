@@ -24,6 +24,7 @@ struct RenderSettings
     std::uint32_t routedShapes {}; // bit k: a route reaches oscillator k's shape
     bool routedLfoRates {};        // a route reaches an LFO's rate
     bool routedMixValues {};       // a route reaches one of kSharedMixParameters
+    bool routedTunes {};           // a route reaches A's or B's tune
 
     bool sourcesValid {};
     EnvelopeSettings envelopes[kEnvelopeCount] {};

@@ -126,6 +126,13 @@ bool routesReachSharedMixValues (const ActiveRoute* routes, int count) noexcept
                         { return kReachesSharedMixValue[static_cast<std::size_t> (route.parameter)]; });
 }
 
+// Whether a route reaches A's or B's tune.
+bool routesReachTunes (const ActiveRoute* routes, int count) noexcept
+{
+    return std::any_of (routes, routes + count, [] (const ActiveRoute& route)
+                        { return route.parameter == param::aTune || route.parameter == param::bTune; });
+}
+
 // Each routed voice's LFO rate offsets. A rate no route reaches was copied from currentValues:
 // its offset is x - x, +0, and needs no read. Out of line, so that the render loop around it
 // keeps its registers.
@@ -444,6 +451,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         settings.routedShapes = routedShapeMask (activeRoutes, activeRouteCount);
         settings.routedLfoRates = routesReachLfoRates (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
         settings.routedMixValues = routesReachSharedMixValues (activeRoutes, activeRouteCount);
+        settings.routedTunes = routesReachTunes (activeRoutes, activeRouteCount);
         settings.shapesValid = true;
     }
 
@@ -453,6 +461,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     // A voice's routed values were copied from currentValues; those no route reaches hold them.
     mixContext.mixValuesShared = ! settings.routedMixValues;
+    mixContext.tunesShared = ! settings.routedTunes;
 
     // Everything the envelopes and the modulation sources take from currentValues holds for
     // every voice and internal sample of this output sample.

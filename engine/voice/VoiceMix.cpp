@@ -2022,7 +2022,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     if (context.extraStageRuns)
     {
-        // startMix, the tunes and rate taken once for voices on shared values.
+        // startMix, the tunes and rate taken once while the voices share their tunes.
         const auto start = [&] (int v, const FrequencySources& sources) noexcept
         {
             states[v].values = values[v];
@@ -2030,7 +2030,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
             updateFrequencies (*voices[v], pitchBends[v], sources);
         };
 
-        if (context.mixValuesShared)
+        if (context.tunesShared)
         {
             const FrequencySources sources = frequencySources (values[0], context.rate);
 

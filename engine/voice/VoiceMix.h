@@ -11,11 +11,11 @@
 #include <cstring>
 
 // The parameters the mix of voices with values of their own reads once for all of them while
-// no route reaches any of these: the tunes and levels of A and B, their interaction's
-// direction, FM, ring, sub and noise, which extra oscillators modulate A and B, and how
-// deeply, and the extra oscillators' tunes, levels and switches.
+// no route reaches any of these: the levels of A and B, their interaction's direction, FM,
+// ring, sub and noise, which extra oscillators modulate A and B, and how deeply, and the
+// extra oscillators' tunes, levels and switches. A's and B's tunes are shared on their own
+// (tunesShared), as vibrato often routes them while the rest stand.
 inline constexpr std::array kSharedMixParameters {
-    param::aTune,     param::bTune,
     param::aLevel,    param::bLevel,   param::route,    param::fm,       param::ring,     param::sub,      param::noise,
     param::aModSource, param::bModSource, param::aExtraPM, param::aExtraFM, param::bExtraPM, param::bExtraFM,
     param::cTune,     param::cLevel,   param::cEnabled, param::dTune,    param::dLevel,   param::dEnabled,
@@ -59,6 +59,7 @@ struct VoiceMixContext
     // Every voice's values hold the same kSharedMixParameters (no route reaches them): the
     // first voice's serve for all.
     bool mixValuesShared {};
+    bool tunesShared {};                                 // no route reaches A's or B's tune
     const OscillatorShape* shapes {};                    // A to F from the unrouted parameters; null = none
     std::uint32_t routedShapes {};                       // bit k: a route reaches oscillator k's shape
 

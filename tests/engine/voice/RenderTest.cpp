@@ -339,10 +339,11 @@ TEST_F (RenderTest, RoutesFollowTheirVoiceWhenAnEarlierVoiceFallsSilent)
     }
 }
 
-// The mix of voices with values of their own reads some of them (levels, the A/B direction,
-// FM, ring, sub, the extra oscillators' modulation, tunes and levels) once for all voices while
-// no route reaches them. A route from key tracking to one of them gives each voice its own: three voices together
-// sound as each note does alone in an engine whose parameter stands where the route took it.
+// The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
+// the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
+// for all voices while no route reaches them. A route from key tracking to one of them gives
+// each voice its own: three voices together sound as each note does alone in an engine whose
+// parameter stands where the route took it.
 // All six oscillators are warped, so the voices take the grouped extra oscillators and the
 // mix end's lanes.
 TEST_F (RenderTest, VoicesPlayTheirOwnRoutedMixValues)
@@ -362,7 +363,8 @@ TEST_F (RenderTest, VoicesPlayTheirOwnRoutedMixValues)
     const Target targets[] { main (param::aLevel),          main (param::bLevel),          main (param::fm),
                              main (param::ring),            main (param::sub),             interaction (param::aExtraPM),
                              interaction (param::aExtraFM), interaction (param::bExtraPM), interaction (param::bExtraFM),
-                             extra (param::cTune),          extra (param::dLevel),         extra (param::fTune) };
+                             extra (param::cTune),          extra (param::dLevel),         extra (param::fTune),
+                             main (param::aTune),           main (param::bTune) };
     constexpr int notes[] { 48, 60, 72 };
     constexpr int kSamples = 400;
 

@@ -1366,9 +1366,11 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
         keptContext.shapes = shapes;
         keptContext.lanes = sets.lanes.get();
         keptContext.mixValuesShared = true;
+        keptContext.tunesShared = true;
         VoiceMixContext freshContext = keptContext;
         freshContext.lanes = nullptr;
         freshContext.mixValuesShared = false;
+        freshContext.tunesShared = false;
 
         for (int n = 0; n < kSamples; ++n)
         {
