@@ -329,6 +329,59 @@ TEST_F (VoiceMixTest, NoiseDiffersBetweenVoicesOfOneSample)
         ASSERT_EQ (second, dsp::nextBipolarRandom (expectedState)) << n;
     }
 }
+// Voices rendered side by side under one context, and copies of them rendered one at a time,
+// each on its own values under the single-voice context. Their mixes must agree bit for bit.
+struct TogetherAndAloneVoices
+{
+    TogetherAndAloneVoices (int count, double firstPitch, double pitchStep)
+        : together (static_cast<size_t> (count), kIdleVoice)
+    {
+        for (size_t v = 0; v < together.size(); ++v)
+            together[v].pitch = firstPitch + pitchStep * static_cast<double> (v);
+
+        alone = together;
+    }
+
+    void transpose (size_t v, double semitones)
+    {
+        together[v].pitch += semitones;
+        alone[v].pitch += semitones;
+    }
+
+    ::testing::AssertionResult mixesAgree (const float* const* parameters, const VoiceMixContext& togetherContext,
+                                           const VoiceMixContext& aloneContext, int sample)
+    {
+        const int count = static_cast<int> (together.size());
+        Voice* voices[kMaxVoicesPerMix];
+        const float bends[kMaxVoicesPerMix] {};
+        float mixed[kMaxVoicesPerMix];
+
+        for (int v = 0; v < count; ++v)
+            voices[v] = &together[static_cast<size_t> (v)];
+
+        renderVoiceMixes (voices, parameters, bends, count, togetherContext, togetherNoise, mixed);
+
+        for (int v = 0; v < count; ++v)
+        {
+            VoiceMixContext own = aloneContext;
+            own.values = parameters[v];
+            own.pitchBend = 0.0f;
+            const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
+
+            if (std::not_equal_to<float>{}(single, mixed[v]))
+                return ::testing::AssertionFailure() << "voice " << v << ", sample " << sample << ": alone " << single
+                                                     << ", together " << mixed[v];
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<Voice> together;
+    std::vector<Voice> alone;
+    std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
+    std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
+};
+
 // Voices side by side get, bit for bit, what each gets alone: their warps (each its own,
 // with the bend's power and the distortion's sine taken in vector lanes), extra oscillators
 // and noise do not leak between lanes, whatever the instruction set.
@@ -360,43 +413,14 @@ TEST_F (VoiceMixTest, VoicesRenderedSideBySideEachGetWhatTheyGetAlone)
     for (const auto instructionSet : { dsp::InstructionSet::sse2, dsp::widestInstructionSet() })
     {
         dsp::useInstructionSet (instructionSet);
-        std::array<Voice, kVoices> together;
-        std::array<Voice, kVoices> alone;
+        TogetherAndAloneVoices sets (kVoices, 48.0, 3.0);
+        const float* parameters[kVoices];
 
         for (int v = 0; v < kVoices; ++v)
-        {
-            together[static_cast<size_t> (v)] = kIdleVoice;
-            together[static_cast<size_t> (v)].pitch = 48.0 + 3.0 * v;
-            alone[static_cast<size_t> (v)] = together[static_cast<size_t> (v)];
-        }
-
-        std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
-        std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
+            parameters[v] = voiceValues[static_cast<size_t> (v)].data();
 
         for (int n = 0; n < 2000; ++n)
-        {
-            Voice* voices[kVoices];
-            const float* parameters[kVoices];
-            float bends[kVoices] {};
-            float mixed[kVoices];
-
-            for (int v = 0; v < kVoices; ++v)
-            {
-                voices[v] = &together[static_cast<size_t> (v)];
-                parameters[v] = voiceValues[static_cast<size_t> (v)].data();
-            }
-
-            renderVoiceMixes (voices, parameters, bends, kVoices, context, togetherNoise, mixed);
-
-            for (int v = 0; v < kVoices; ++v)
-            {
-                VoiceMixContext own = context;
-                own.values = parameters[v];
-                own.pitchBend = 0.0f;
-                const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
-                ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
-            }
-        }
+            ASSERT_TRUE (sets.mixesAgree (parameters, context, context, n));
     }
 
     dsp::useInstructionSet (dsp::widestInstructionSet());
@@ -509,7 +533,8 @@ TEST_F (VoiceMixTest, VoicesEndingTheirMixesTogetherGetWhatTheyGetAlone)
             const kest::test::ScopedInstructionSet scoped (instructionSet);
 
             std::vector<std::array<float, kNumParameters>> voiceValues (static_cast<size_t> (c.voices), values);
-            std::vector<Voice> together (static_cast<size_t> (c.voices), kIdleVoice);
+            TogetherAndAloneVoices sets (c.voices, 60.0, 4.0);
+            const float* parameters[kMaxVoicesPerMix];
 
             for (int v = 0; v < c.voices; ++v)
             {
@@ -523,41 +548,16 @@ TEST_F (VoiceMixTest, VoicesEndingTheirMixesTogetherGetWhatTheyGetAlone)
                 own[param::aExtraFM] = c.extraFm;
                 own[param::bModSource] = 2.0f;
                 own[param::bExtraFM] = c.extraFm;
-                together[static_cast<size_t> (v)].pitch = 60.0 + 4.0 * v;
+                parameters[v] = own.data();
             }
-
-            std::vector<Voice> alone = together;
-            std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
-            std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
 
             for (int n = 0; n < 3000; ++n)
-            {
-                Voice* voices[kMaxVoicesPerMix];
-                const float* parameters[kMaxVoicesPerMix];
-                float bends[kMaxVoicesPerMix] {};
-                float mixed[kMaxVoicesPerMix];
-
-                for (int v = 0; v < c.voices; ++v)
-                {
-                    voices[v] = &together[static_cast<size_t> (v)];
-                    parameters[v] = voiceValues[static_cast<size_t> (v)].data();
-                }
-
-                renderVoiceMixes (voices, parameters, bends, c.voices, context, togetherNoise, mixed);
-
-                for (int v = 0; v < c.voices; ++v)
-                {
-                    VoiceMixContext own = context;
-                    own.values = parameters[v];
-                    const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
-                    ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
-                }
-            }
+                ASSERT_TRUE (sets.mixesAgree (parameters, context, context, n));
 
             for (int v = 0; v < c.voices; ++v)
             {
-                const Voice& t = together[static_cast<size_t> (v)];
-                const Voice& a = alone[static_cast<size_t> (v)];
+                const Voice& t = sets.together[static_cast<size_t> (v)];
+                const Voice& a = sets.alone[static_cast<size_t> (v)];
                 EXPECT_EQ (t.phaseA, a.phaseA) << "voice " << v;
                 EXPECT_EQ (t.phaseB, a.phaseB) << "voice " << v;
                 EXPECT_EQ (t.subPhase, a.subPhase) << "voice " << v;
@@ -1036,27 +1036,18 @@ TEST_F (VoiceMixTest, AFullMixOfVoicesBuildingTheirOwnShapesGetsWhatEachGetsAlon
             const int carrierAsymmetry = c.route > 0.5f ? param::bAsym : param::aAsym;
             const int carrierSync = c.route > 0.5f ? param::bSync : param::aSync;
             std::vector<std::array<float, kNumParameters>> voiceValues (kVoices, values);
-            std::vector<Voice> together (kVoices, kIdleVoice);
+            TogetherAndAloneVoices sets (kVoices, 45.0, 4.0);
 
-            for (int v = 0; v < kVoices; ++v)
-            {
-                voiceValues[static_cast<size_t> (v)][param::route] = c.route;
-                together[static_cast<size_t> (v)].pitch = 45.0 + 4.0 * v;
-            }
+            for (auto& own : voiceValues)
+                own[param::route] = c.route;
 
-            std::vector<Voice> alone = together;
             auto lanes = std::make_unique<dsp::PlainMixLanes>();
             VoiceMixContext togetherContext = context;
             togetherContext.lanes = lanes.get();
-            std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
-            std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
 
             for (int n = 0; n < kSamples; ++n)
             {
-                Voice* voices[kVoices];
                 const float* parameters[kVoices];
-                float bends[kVoices] {};
-                float mixed[kVoices];
 
                 for (int v = 0; v < kVoices; ++v)
                 {
@@ -1079,31 +1070,19 @@ TEST_F (VoiceMixTest, AFullMixOfVoicesBuildingTheirOwnShapesGetsWhatEachGetsAlon
                         own[static_cast<size_t> (carrierSync)] = 1.0f;
                     }
 
-                    voices[v] = &together[static_cast<size_t> (v)];
                     parameters[v] = own.data();
                 }
 
                 if (n == kJumpSample)
-                {
-                    together[3].pitch += 7.0;
-                    alone[3].pitch += 7.0;
-                }
+                    sets.transpose (3, 7.0);
 
-                renderVoiceMixes (voices, parameters, bends, kVoices, togetherContext, togetherNoise, mixed);
-
-                for (int v = 0; v < kVoices; ++v)
-                {
-                    VoiceMixContext own = context;
-                    own.values = parameters[v];
-                    const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
-                    ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
-                }
+                ASSERT_TRUE (sets.mixesAgree (parameters, togetherContext, context, n));
             }
 
             for (int v = 0; v < kVoices; ++v)
             {
-                EXPECT_EQ (together[static_cast<size_t> (v)].phaseA, alone[static_cast<size_t> (v)].phaseA) << "voice " << v;
-                EXPECT_EQ (together[static_cast<size_t> (v)].phaseB, alone[static_cast<size_t> (v)].phaseB) << "voice " << v;
+                EXPECT_EQ (sets.together[static_cast<size_t> (v)].phaseA, sets.alone[static_cast<size_t> (v)].phaseA) << "voice " << v;
+                EXPECT_EQ (sets.together[static_cast<size_t> (v)].phaseB, sets.alone[static_cast<size_t> (v)].phaseB) << "voice " << v;
             }
         }
     }
@@ -1275,17 +1254,15 @@ TEST_F (VoiceMixTest, AFullMixWithSomeSubsSoundingGetsWhatEachGetsAlone)
         const kest::test::ScopedInstructionSet scoped (instructionSet);
 
         std::vector<std::array<float, kNumParameters>> voiceValues (kVoices, values);
-        std::vector<Voice> together (kVoices, kIdleVoice);
+        TogetherAndAloneVoices sets (kVoices, 40.0, 5.0);
+        const float* parameters[kVoices];
 
         for (int v = 0; v < kVoices; ++v)
-            together[static_cast<size_t> (v)].pitch = 40.0 + 5.0 * v;
+            parameters[v] = voiceValues[static_cast<size_t> (v)].data();
 
-        std::vector<Voice> alone = together;
         auto lanes = std::make_unique<dsp::PlainMixLanes>();
         VoiceMixContext togetherContext = context;
         togetherContext.lanes = lanes.get();
-        std::uint32_t togetherNoise = SynthEngine::kNoiseSeed;
-        std::uint32_t aloneNoise = SynthEngine::kNoiseSeed;
 
         for (const unsigned sounding : soundingSubs)
         {
@@ -1295,28 +1272,7 @@ TEST_F (VoiceMixTest, AFullMixWithSomeSubsSoundingGetsWhatEachGetsAlone)
                 voiceValues[static_cast<size_t> (v)][param::sub] = ((sounding >> v) & 1u) != 0 ? 0.2f + 0.05f * static_cast<float> (v) : 0.0f;
 
             for (int n = 0; n < kSamplesPerMask; ++n)
-            {
-                Voice* voices[kVoices];
-                const float* parameters[kVoices];
-                const float bends[kVoices] {};
-                float mixed[kVoices];
-
-                for (int v = 0; v < kVoices; ++v)
-                {
-                    voices[v] = &together[static_cast<size_t> (v)];
-                    parameters[v] = voiceValues[static_cast<size_t> (v)].data();
-                }
-
-                renderVoiceMixes (voices, parameters, bends, kVoices, togetherContext, togetherNoise, mixed);
-
-                for (int v = 0; v < kVoices; ++v)
-                {
-                    VoiceMixContext own = context;
-                    own.values = parameters[v];
-                    const float single = renderVoiceMix (alone[static_cast<size_t> (v)], own, aloneNoise);
-                    ASSERT_EQ (single, mixed[v]) << "voice " << v << ", sample " << n;
-                }
-            }
+                ASSERT_TRUE (sets.mixesAgree (parameters, togetherContext, context, n));
         }
     }
 }
