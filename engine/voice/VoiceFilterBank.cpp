@@ -134,25 +134,37 @@ namespace
 {
 using namespace voice_filter_paths;
 
-// True when the context repeats the inputs of last bit for bit, the words compared four at a
-// time; smoothing holds the context's smoothing step in every lane.
-bool repeatsInputs (const FilterBlockInputs& last, const FilterContext& context, __m128 smoothing) noexcept
+// The last words of a voice's block inputs and the rate bits after them, as a context gives
+// them: the pitch, the smoothing and the rate. A loop over voices of one smoothing and rate
+// takes smoothingAndRate once and puts each voice's pitch in its low lane.
+__m128 smoothingAndRate (float smoothing, double rate) noexcept
+{
+    return _mm_shuffle_ps (_mm_set1_ps (smoothing), _mm_castpd_ps (_mm_set_sd (rate)), _MM_SHUFFLE (1, 0, 0, 0));
+}
+
+__m128i blockInputsTail (float pitch, __m128 smoothingAndRate) noexcept
+{
+    return _mm_castps_si128 (_mm_move_ss (smoothingAndRate, _mm_set_ss (pitch)));
+}
+
+// True when the values and tail repeat the inputs of last bit for bit, the words and the rate
+// compared four words at a time; tail is blockInputsTail of the context.
+bool repeatsInputs (const FilterBlockInputs& last, const float* values, __m128i tail) noexcept
 {
     static_assert (FilterBlockInputs::kWordCount == 16 && FilterBlockInputs::kParameterCount == 14,
                    "three groups of parameters, then the last two with the pitch and the smoothing");
+    static_assert (offsetof (FilterBlockInputs, rateBits) == sizeof (FilterBlockInputs::words), "the rate right after the words");
     const auto load = [] (const void* p) noexcept { return _mm_loadu_si128 (static_cast<const __m128i*> (p)); };
+    const auto loadLow = [] (const void* p) noexcept { return _mm_loadl_epi64 (static_cast<const __m128i*> (p)); };
     const auto loadLast = [&last] (int first) noexcept { return _mm_load_si128 (reinterpret_cast<const __m128i*> (last.words + first)); };
-    const float* p = context.values + param::filter1On;
-    // The pitch in the low lane, the smoothing beside it, without a pass through the integer registers.
-    const __m128i pitchAndSmoothing = _mm_castps_si128 (_mm_move_ss (smoothing, _mm_set_ss (context.pitch)));
-    const __m128i tail = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p + 12)), pitchAndSmoothing);
+    const float* p = values + param::filter1On;
     __m128i differ = _mm_xor_si128 (load (p), loadLast (0));
     differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 4), loadLast (4)));
     differ = _mm_or_si128 (differ, _mm_xor_si128 (load (p + 8), loadLast (8)));
-    differ = _mm_or_si128 (differ, _mm_xor_si128 (tail, loadLast (12)));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (loadLow (p + 12), loadLow (last.words + 12)));
+    differ = _mm_or_si128 (differ, _mm_xor_si128 (tail, load (last.words + 14)));
     constexpr int kAllEqual = 0xFFFF;
-    return last.valid && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differ, _mm_setzero_si128())) == kAllEqual
-        && last.rateBits == std::bit_cast<std::uint64_t> (context.rate);
+    return last.valid && _mm_movemask_epi8 (_mm_cmpeq_epi32 (differ, _mm_setzero_si128())) == kAllEqual;
 }
 
 static_assert (offsetof (VoiceFilterState, svfStates) == 0 && offsetof (VoiceFilterState, typeWeights) == sizeof (VoiceFilterState::svfStates),
@@ -215,7 +227,7 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
 
     // A voice new to the bank whose inputs repeat those of a sample after which every path
     // stood still finds each path as it was; the loop found the inputs of one in the bank moved.
-    if (! voice.filtersInBank && repeatsInputs (last, context, _mm_set1_ps (smoothing)))
+    if (! voice.filtersInBank && repeatsInputs (last, values, blockInputsTail (pitch, smoothingAndRate (smoothing, rate))))
     {
         for (int p = 0; p < kPathCount; ++p)
             running[p] = last.running[p];
@@ -299,8 +311,9 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
 
         // A voice in the bank whose inputs repeat finds its lanes as they were.
         const int slot = static_cast<int> (voices[v] - slots);
+        const __m128i tail = blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate));
 
-        if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context, _mm_set1_ps (context.smoothing))))
+        if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context.values, tail)))
             beginInBank (voice, context.values, context.pitch, context.rate, context.smoothing, slot, bank);
 
         bank.slotRuns[slot] = ~0u;

@@ -61,6 +61,8 @@ namespace
 // halves of four.
 constexpr int kWideGroup = 8;
 static_assert (VoiceFilterBank::kSlots == kWideGroup, "a path fills one wide group");
+constexpr int kEveryLane = (1 << kWideGroup) - 1;
+constexpr int kEveryDoubleLane = (1 << kGroup) - 1;
 
 using WideKernel = FilterKernel<FilterAvx2>;
 
@@ -92,12 +94,15 @@ void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
     {
         const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
         const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
+        const int runningLanes = _mm256_movemask_ps (running);
 
-        if (_mm256_movemask_ps (running) == 0)
+        if (runningLanes == 0)
         {
             _mm256_storeu_ps (&bank.out[lane], x);
             continue;
         }
+
+        const bool everyLaneRuns = runningLanes == kEveryLane;
 
         // As driven(): below the smallest drive the input passes unshaped.
         const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
@@ -113,21 +118,38 @@ void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
         for (int half = 0; half < 2; ++half)
         {
             const int l = lane + half * kGroup;
-            const __m128 halfRunning = half == 0 ? _mm256_castps256_ps128 (running) : _mm256_extractf128_ps (running, 1);
             const __m128 halfU = half == 0 ? _mm256_castps256_ps128 (u) : _mm256_extractf128_ps (u, 1);
-            const __m256d run = FilterAvx2::widen (halfRunning);
             const __m256d s1 = FilterAvx2::loadD (&bank.state1[0][l]);
             const __m256d s2 = FilterAvx2::loadD (&bank.state2[0][l]);
             const auto r = WideKernel::step (FilterAvx2::toDouble (halfU), s1, s2, FilterAvx2::loadD (&bank.g[l]), FilterAvx2::loadD (&bank.gPlusK[l]),
                                              FilterAvx2::loadD (&bank.divisor[l]));
-            FilterAvx2::storeD (&bank.state1[0][l], FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, r.next1), s1));
-            FilterAvx2::storeD (&bank.state2[0][l], FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, r.next2), s2));
+            __m256d next1 = r.next1;
+            __m256d next2 = r.next2;
+            __m256d lowPassHalf = r.lowPass;
+            __m256d highPassHalf = r.highPass;
+            __m256d bandPassHalf = FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass);
+            __m256d notchHalf = FilterAvx2::addD (r.lowPass, r.highPass);
+
+            // Where every lane runs and stays within the limit, the masks would keep every bit.
+            if (! everyLaneRuns || FilterAvx2::maskD (r.ok) != kEveryDoubleLane)
+            {
+                const __m256d run = FilterAvx2::widen (half == 0 ? _mm256_castps256_ps128 (running) : _mm256_extractf128_ps (running, 1));
+                next1 = FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, next1), s1);
+                next2 = FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, next2), s2);
+                lowPassHalf = FilterAvx2::andD (r.ok, lowPassHalf);
+                highPassHalf = FilterAvx2::andD (r.ok, highPassHalf);
+                bandPassHalf = FilterAvx2::andD (r.ok, bandPassHalf);
+                notchHalf = FilterAvx2::andD (r.ok, notchHalf);
+            }
+
+            FilterAvx2::storeD (&bank.state1[0][l], next1);
+            FilterAvx2::storeD (&bank.state2[0][l], next2);
 
             const __m128 halfResponses[4] {
-                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.lowPass)),
-                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, r.highPass)),
-                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass))),
-                FilterAvx2::toFloat (FilterAvx2::andD (r.ok, FilterAvx2::addD (r.lowPass, r.highPass))),
+                FilterAvx2::toFloat (lowPassHalf),
+                FilterAvx2::toFloat (highPassHalf),
+                FilterAvx2::toFloat (bandPassHalf),
+                FilterAvx2::toFloat (notchHalf),
             };
 
             lowPass12 = intoHalf (lowPass12, halfResponses[0], half);
