@@ -155,17 +155,26 @@ struct RouteLanesKernel : L
     // a NaN that stands is still the same source, and -0 is not +0. Lanes past count are
     // compared too; one that moved only costs a routing. One pass, without a branch per lane or
     // source: they nearly always stand.
+    // Lanes that count their standing writes and wrote none since the record compared them
+    // still hold the voices and standing sources it holds: only the random hold is compared.
     static bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read,
                                  HeldRouteLanes& record) noexcept
     {
+        const bool standingKept = sources.standingWrites != 0u && sources.standingWrites == record.standingWritesSeen
+                               && &sources == record.sources && count == record.count;
+        record.sources = &sources;
+        record.standingWritesSeen = sources.standingWrites;
+
         std::uintptr_t differing = 0;
 
-        for (int k = 0; k < count; ++k)
-            differing |= __builtin_bit_cast (std::uintptr_t, targets[k]) ^ __builtin_bit_cast (std::uintptr_t, record.targets[k]);
+        if (! standingKept)
+            for (int k = 0; k < count; ++k)
+                differing |= __builtin_bit_cast (std::uintptr_t, targets[k]) ^ __builtin_bit_cast (std::uintptr_t, record.targets[k]);
 
         typename L::I same = L::allOnesI();
+        const std::uint32_t compared = standingKept ? read & ~kStandingSources : read;
 
-        for (std::uint32_t left = read; left != 0u; left &= left - 1u)
+        for (std::uint32_t left = compared; left != 0u; left &= left - 1u)
         {
             const auto source = static_cast<std::size_t> (__builtin_ctz (left));
             same = L::andSameBits (same, sources.values[source], record.values[source]);

@@ -52,6 +52,9 @@ inline constexpr std::uint32_t kHeldSources = modulationSourceBit (ModulationSou
                                             | modulationSourceBit (ModulationSource::macro1)
                                             | modulationSourceBit (ModulationSource::macro2);
 
+static_assert (kStandingSources == (kHeldSources & ~modulationSourceBit (ModulationSource::randomHold)),
+               "a held source is either standing or drawn by a voice's step");
+
 // Splits routes, in order, into those whose result holds while their source does (a held
 // source, and a destination no other route shares, so nothing else writes it) and the rest.
 // Routed in either order the two lists give what the whole list gives. Answers how many
@@ -65,7 +68,10 @@ std::int32_t splitHeldRoutes (std::span<const ActiveRoute> routes, std::span<Act
 // results still stand as last routed. They stand while the same voices sit in the same lanes
 // (lane k routes into voiceValues[k], a voice's values) and every source of heldReads keeps
 // its bits; when they do not, the record takes the new lanes and the held routes are routed.
-// Answers whether they were.
+// Lanes that count their standing writes (sources.standingWrites not 0) and are the ones the
+// record last compared, with no standing write and no change of count since, keep their
+// standing sources and voices without a comparison: a caller that counts its writes puts a
+// voice into a lane only along with its standing sources. Answers whether they were routed.
 // [audio thread]
 bool applySplitRoutesToVoices (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads,
                                HeldRouteLanes& heldRecord, const ModulationSourceLanes& sources,

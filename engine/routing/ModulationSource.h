@@ -46,6 +46,11 @@ inline constexpr int kSourceLaneCount = 8;
 struct ModulationSourceLanes
 {
     alignas (16) float values[kModulationSourceCount][kSourceLaneCount];
+
+    // Moved on by the engine each time it writes a lane's standing sources (see
+    // kStandingSources): while it stands, they and the voices in the lanes stand. 0 in lanes
+    // no writer keeps count for, whose every source is compared.
+    std::uint32_t standingWrites {};
 };
 
 inline constexpr std::array<const char*, kModulationSourceCount> modulationSourceNames {

@@ -822,6 +822,10 @@ void SynthEngine::fillStandingSourceLane (const Voice& voice, ModulationSourceLa
     set (ModulationSource::pressure, pressure[channel]);
     set (ModulationSource::macro1, currentValues[param::macro1]);
     set (ModulationSource::macro2, currentValues[param::macro2]);
+
+    // Counted, so that the held routes compare these lanes only after a write. Never 0 once
+    // counting, which would mark lanes that keep no count.
+    sources.standingWrites = sources.standingWrites + 1u == 0u ? 1u : sources.standingWrites + 1u;
 }
 
 void SynthEngine::updateActiveRoutes() noexcept

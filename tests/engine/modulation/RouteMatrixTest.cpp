@@ -356,3 +356,74 @@ TEST (RouteMatrix, HeldRoutesAreRoutedAgainOnlyWhenTheirSourcesOrVoicesMove)
         }
     }
 }
+
+// Lanes that count their standing writes compare only the random hold while none was written:
+// any other held source, their voices and their number are compared again after a write, in
+// lanes of another object, or once the number of voices changes.
+TEST (RouteMatrix, CountedLanesCompareTheirStandingSourcesAgainOnlyAfterAWrite)
+{
+    auto values = defaults();
+    setRoute (values, 0, { 3, 1, 0.5f });  // velocity -> aBend: held, standing
+    setRoute (values, 1, { 7, 7, -0.5f }); // random hold -> bBend: held, drawn by the voice
+    std::array<ActiveRoute, kRouteCount> routes {};
+    const auto routeCount = collectActiveRoutes (values, routes);
+    std::array<ActiveRoute, kRouteCount> moving {};
+    std::array<ActiveRoute, kRouteCount> held {};
+    const auto heldCount = splitHeldRoutes (std::span<const ActiveRoute> (routes.data(), static_cast<size_t> (routeCount)), moving, held);
+    ASSERT_EQ (heldCount, 2);
+    const std::span<const ActiveRoute> noRoutes;
+    const std::span<const ActiveRoute> heldRoutes (held.data(), static_cast<size_t> (heldCount));
+    const auto heldReads = sourcesReadBy (heldRoutes);
+
+    constexpr auto kVelocity = static_cast<size_t> (ModulationSource::velocity);
+    constexpr auto kRandomHold = static_cast<size_t> (ModulationSource::randomHold);
+
+    struct Case
+    {
+        const char* name;
+        void (*move) (ModulationSourceLanes&, int&);
+        bool otherLanes; // the same values in lanes of another object
+        bool routed;
+    };
+    const Case cases[] = {
+        { "nothing moves", [] (ModulationSourceLanes&, int&) {}, false, false },
+        { "the random hold moves, nothing written", [] (ModulationSourceLanes& s, int&) { s.values[kRandomHold][5] = 0.75f; }, false, true },
+        { "a velocity written", [] (ModulationSourceLanes& s, int&) { s.values[kVelocity][3] = 0.5f; ++s.standingWrites; }, false, true },
+        { "the same velocity written", [] (ModulationSourceLanes& s, int&) { ++s.standingWrites; }, false, false },
+        { "another velocity in other lanes", [] (ModulationSourceLanes& s, int&) { s.values[kVelocity][0] = 0.5f; }, true, true },
+        { "a voice stops", [] (ModulationSourceLanes&, int& count) { --count; }, false, true },
+    };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ": " << c.name);
+            std::array<Values, kSourceLaneCount> voices;
+            voices.fill (values);
+            float* targets[kSourceLaneCount];
+            for (int k = 0; k < kSourceLaneCount; ++k)
+                targets[k] = voices[static_cast<size_t> (k)].data();
+
+            ModulationSourceLanes lanes {};
+            for (int lane = 0; lane < kSourceLaneCount; ++lane)
+            {
+                lanes.values[kVelocity][lane] = 0.125f * static_cast<float> (lane);
+                lanes.values[kRandomHold][lane] = -0.25f;
+            }
+            lanes.standingWrites = 1;
+            int count = kSourceLaneCount;
+
+            HeldRouteLanes record;
+            ASSERT_TRUE (applySplitRoutesToVoices (noRoutes, heldRoutes, heldReads, record, lanes, values, targets, count));
+            ASSERT_FALSE (applySplitRoutesToVoices (noRoutes, heldRoutes, heldReads, record, lanes, values, targets, count));
+
+            ModulationSourceLanes other = lanes;
+            ModulationSourceLanes& moved = c.otherLanes ? other : lanes;
+            c.move (moved, count);
+            EXPECT_EQ (applySplitRoutesToVoices (noRoutes, heldRoutes, heldReads, record, moved, values, targets, count), c.routed);
+            EXPECT_FALSE (applySplitRoutesToVoices (noRoutes, heldRoutes, heldReads, record, moved, values, targets, count)) << "stands once routed";
+        }
+    }
+}
