@@ -52,6 +52,7 @@ void takeFilterControls (VoiceFilterBank& bank, const int (&lanes)[laneCount], c
     put (bank.driveDb, state.driveSmoothed);
     put (bank.driveGain, derived.driveGain);
     put (bank.driveGainRoot, derived.driveGainRoot);
+    put (bank.soleType, derived.soleType);
     put (bank.running, running ? ~0u : 0u);
 
     std::uint32_t bits = 0;

@@ -43,6 +43,7 @@ struct VoiceFilterBank
     alignas (16) float driveDb[kLanes] {};
     alignas (16) float driveGainRoot[kLanes] {};
     alignas (16) float driveGain[kLanes] {};
+    alignas (16) std::int32_t soleType[kLanes] {}; // the derived sole weighted type, or -1
 
     // All bits in the lanes whose paths filter as their voices' paths last began, 0 in those
     // that pass their input; the drivenLanes bit of a lane is set while its path filters driven.

@@ -83,91 +83,89 @@ __m256 intoHalf (__m256 x, __m128 h, int half) noexcept
     return half == 0 ? _mm256_castps128_ps256 (h) : _mm256_insertf128_ps (x, h, 1);
 }
 
-// The bank kernel with the float lanes eight wide, lane for lane the arithmetic of
-// FilterKernel::finishBank.
-void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+// One path's group of the bank kernel with the float lanes eight wide, lane for lane the
+// arithmetic of FilterKernel::finishBank. With soleType 0 to 5, every lane of the group has
+// that type alone weighted (its dsp::soleWeightedType): the other terms of the blend are
+// zeros then, which give the very output, so only that type's response is taken, and a 24 dB
+// type's stage runs only for its own type, as no other lane hears it. -1 blends them all.
+template <int soleType>
+void finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x) noexcept
 {
+    static_assert (soleType >= -1 && soleType < VoiceFilterBank::kTypeCount);
+    constexpr bool blended = soleType < 0;
     const __m256 heardWeight = _mm256_set1_ps (kHeardWeight);
-    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
+    const bool everyLaneRuns = _mm256_movemask_ps (running) == kEveryLane;
 
-    for (int lane = firstLane; lane < firstLane + laneCount; lane += kWideGroup)
+    // As driven(): below the smallest drive the input passes unshaped.
+    const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
+    const __m256 shaped = _mm256_div_ps (_mm256_loadu_ps (&bank.shaped[lane]), _mm256_loadu_ps (&bank.driveGainRoot[lane]));
+    const __m256 u = _mm256_blendv_ps (x, shaped, driven);
+
+    // Each response's halves go straight into its wide register, the low half first.
+    __m256 lowPass12 = _mm256_setzero_ps();
+    __m256 highPass12 = _mm256_setzero_ps();
+    __m256 bandPass = _mm256_setzero_ps();
+    __m256 notch = _mm256_setzero_ps();
+
+    for (int half = 0; half < 2; ++half)
     {
-        const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
-        const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
-        const int runningLanes = _mm256_movemask_ps (running);
+        const int l = lane + half * kGroup;
+        const __m128 halfU = half == 0 ? _mm256_castps256_ps128 (u) : _mm256_extractf128_ps (u, 1);
+        const __m256d s1 = FilterAvx2::loadD (&bank.state1[0][l]);
+        const __m256d s2 = FilterAvx2::loadD (&bank.state2[0][l]);
+        const auto r = WideKernel::step (FilterAvx2::toDouble (halfU), s1, s2, FilterAvx2::loadD (&bank.g[l]), FilterAvx2::loadD (&bank.gPlusK[l]),
+                                         FilterAvx2::loadD (&bank.divisor[l]));
+        __m256d next1 = r.next1;
+        __m256d next2 = r.next2;
+        __m256d lowPassHalf = r.lowPass;
+        __m256d highPassHalf = r.highPass;
+        __m256d bandPassHalf = FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass);
+        __m256d notchHalf = FilterAvx2::addD (r.lowPass, r.highPass);
 
-        if (runningLanes == 0)
+        // Where every lane runs and stays within the limit, the masks would keep every bit.
+        if (! everyLaneRuns || FilterAvx2::maskD (r.ok) != kEveryDoubleLane)
         {
-            _mm256_storeu_ps (&bank.out[lane], x);
-            continue;
+            const __m256d run = FilterAvx2::widen (half == 0 ? _mm256_castps256_ps128 (running) : _mm256_extractf128_ps (running, 1));
+            next1 = FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, next1), s1);
+            next2 = FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, next2), s2);
+            lowPassHalf = FilterAvx2::andD (r.ok, lowPassHalf);
+            highPassHalf = FilterAvx2::andD (r.ok, highPassHalf);
+            bandPassHalf = FilterAvx2::andD (r.ok, bandPassHalf);
+            notchHalf = FilterAvx2::andD (r.ok, notchHalf);
         }
 
-        const bool everyLaneRuns = runningLanes == kEveryLane;
+        FilterAvx2::storeD (&bank.state1[0][l], next1);
+        FilterAvx2::storeD (&bank.state2[0][l], next2);
 
-        // As driven(): below the smallest drive the input passes unshaped.
-        const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
-        const __m256 shaped = _mm256_div_ps (_mm256_loadu_ps (&bank.shaped[lane]), _mm256_loadu_ps (&bank.driveGainRoot[lane]));
-        const __m256 u = _mm256_blendv_ps (x, shaped, driven);
+        // The responses the blend or the 24 dB stages read; the others are never converted.
+        if constexpr (blended || soleType == 0 || soleType == kLowPass24)
+            lowPass12 = intoHalf (lowPass12, FilterAvx2::toFloat (lowPassHalf), half);
 
-        // Each response's halves go straight into its wide register, the low half first.
-        __m256 lowPass12 = _mm256_setzero_ps();
-        __m256 highPass12 = _mm256_setzero_ps();
-        __m256 bandPass = _mm256_setzero_ps();
-        __m256 notch = _mm256_setzero_ps();
+        if constexpr (blended || soleType == 2 || soleType == kHighPass24)
+            highPass12 = intoHalf (highPass12, FilterAvx2::toFloat (highPassHalf), half);
 
-        for (int half = 0; half < 2; ++half)
-        {
-            const int l = lane + half * kGroup;
-            const __m128 halfU = half == 0 ? _mm256_castps256_ps128 (u) : _mm256_extractf128_ps (u, 1);
-            const __m256d s1 = FilterAvx2::loadD (&bank.state1[0][l]);
-            const __m256d s2 = FilterAvx2::loadD (&bank.state2[0][l]);
-            const auto r = WideKernel::step (FilterAvx2::toDouble (halfU), s1, s2, FilterAvx2::loadD (&bank.g[l]), FilterAvx2::loadD (&bank.gPlusK[l]),
-                                             FilterAvx2::loadD (&bank.divisor[l]));
-            __m256d next1 = r.next1;
-            __m256d next2 = r.next2;
-            __m256d lowPassHalf = r.lowPass;
-            __m256d highPassHalf = r.highPass;
-            __m256d bandPassHalf = FilterAvx2::mulD (FilterAvx2::loadD (&bank.k[l]), r.bandPass);
-            __m256d notchHalf = FilterAvx2::addD (r.lowPass, r.highPass);
+        if constexpr (blended || soleType == 4)
+            bandPass = intoHalf (bandPass, FilterAvx2::toFloat (bandPassHalf), half);
 
-            // Where every lane runs and stays within the limit, the masks would keep every bit.
-            if (! everyLaneRuns || FilterAvx2::maskD (r.ok) != kEveryDoubleLane)
-            {
-                const __m256d run = FilterAvx2::widen (half == 0 ? _mm256_castps256_ps128 (running) : _mm256_extractf128_ps (running, 1));
-                next1 = FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, next1), s1);
-                next2 = FilterAvx2::selectD (run, FilterAvx2::andD (r.ok, next2), s2);
-                lowPassHalf = FilterAvx2::andD (r.ok, lowPassHalf);
-                highPassHalf = FilterAvx2::andD (r.ok, highPassHalf);
-                bandPassHalf = FilterAvx2::andD (r.ok, bandPassHalf);
-                notchHalf = FilterAvx2::andD (r.ok, notchHalf);
-            }
+        if constexpr (blended || soleType == 5)
+            notch = intoHalf (notch, FilterAvx2::toFloat (notchHalf), half);
+    }
 
-            FilterAvx2::storeD (&bank.state1[0][l], next1);
-            FilterAvx2::storeD (&bank.state2[0][l], next2);
+    __m256 w[VoiceFilterBank::kTypeCount];
 
-            const __m128 halfResponses[4] {
-                FilterAvx2::toFloat (lowPassHalf),
-                FilterAvx2::toFloat (highPassHalf),
-                FilterAvx2::toFloat (bandPassHalf),
-                FilterAvx2::toFloat (notchHalf),
-            };
+    for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
+        w[t] = _mm256_loadu_ps (&bank.weights[t][lane]);
 
-            lowPass12 = intoHalf (lowPass12, halfResponses[0], half);
-            highPass12 = intoHalf (highPass12, halfResponses[1], half);
-            bandPass = intoHalf (bandPass, halfResponses[2], half);
-            notch = intoHalf (notch, halfResponses[3], half);
-        }
+    // The 24 dB types' stages only where their types are heard at all, four lanes at a time.
+    constexpr bool lowPass24Possible = blended || soleType == kLowPass24;
+    constexpr bool highPass24Possible = blended || soleType == kHighPass24;
+    __m256 lowPass24 = _mm256_setzero_ps();
+    __m256 highPass24 = _mm256_setzero_ps();
 
-        __m256 w[VoiceFilterBank::kTypeCount];
-
-        for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
-            w[t] = _mm256_loadu_ps (&bank.weights[t][lane]);
-
-        // The 24 dB types' stages only where their types are heard at all, four lanes at a time.
-        const __m256 lowPass24Heard = _mm256_and_ps (running, _mm256_cmp_ps (w[kLowPass24], heardWeight, _CMP_GT_OS));
-        const __m256 highPass24Heard = _mm256_and_ps (running, _mm256_cmp_ps (w[kHighPass24], heardWeight, _CMP_GT_OS));
-        __m256 lowPass24 = _mm256_setzero_ps();
-        __m256 highPass24 = _mm256_setzero_ps();
+    if constexpr (lowPass24Possible || highPass24Possible)
+    {
+        const __m256 lowPass24Heard = lowPass24Possible ? _mm256_and_ps (running, _mm256_cmp_ps (w[kLowPass24], heardWeight, _CMP_GT_OS)) : _mm256_setzero_ps();
+        const __m256 highPass24Heard = highPass24Possible ? _mm256_and_ps (running, _mm256_cmp_ps (w[kHighPass24], heardWeight, _CMP_GT_OS)) : _mm256_setzero_ps();
 
         if (_mm256_movemask_ps (_mm256_or_ps (lowPass24Heard, highPass24Heard)) != 0)
         {
@@ -177,31 +175,78 @@ void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
             for (int half = 0; half < 2; ++half)
             {
                 const int l = lane + half * kGroup;
-                const __m128 lowHeard = half == 0 ? _mm256_castps256_ps128 (lowPass24Heard) : _mm256_extractf128_ps (lowPass24Heard, 1);
-                const __m128 highHeard = half == 0 ? _mm256_castps256_ps128 (highPass24Heard) : _mm256_extractf128_ps (highPass24Heard, 1);
+                const __m128 lowHeard = halfOf (lowPass24Heard, half);
+                const __m128 highHeard = halfOf (highPass24Heard, half);
 
-                if (_mm_movemask_ps (lowHeard) != 0)
+                if (lowPass24Possible && _mm_movemask_ps (lowHeard) != 0)
                     low[half] = WideKernel::bankExtraStage (bank, l, 1, lowHeard, halfOf (lowPass12, half), true);
 
-                if (_mm_movemask_ps (highHeard) != 0)
+                if (highPass24Possible && _mm_movemask_ps (highHeard) != 0)
                     high[half] = WideKernel::bankExtraStage (bank, l, 2, highHeard, halfOf (highPass12, half), false);
             }
 
             lowPass24 = joinHalves (low[0], low[1]);
             highPass24 = joinHalves (high[0], high[1]);
         }
+    }
 
+    __m256 y;
+
+    if constexpr (blended)
+    {
         // The blend in its order: the 24 dB low-pass first, then by type number.
-        __m256 y = _mm256_mul_ps (w[1], lowPass24);
+        y = _mm256_mul_ps (w[1], lowPass24);
         y = _mm256_add_ps (y, _mm256_mul_ps (w[0], lowPass12));
         y = _mm256_add_ps (y, _mm256_mul_ps (w[2], highPass12));
         y = _mm256_add_ps (y, _mm256_mul_ps (w[3], highPass24));
         y = _mm256_add_ps (y, _mm256_mul_ps (w[4], bandPass));
         y = _mm256_add_ps (y, _mm256_mul_ps (w[5], notch));
-        y = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (y, _mm256_loadu_ps (&bank.compensation[lane])), _mm256_set1_ps (-kLimit)), _mm256_set1_ps (kLimit));
+    }
+    else
+    {
+        const __m256 responses[VoiceFilterBank::kTypeCount] { lowPass12, lowPass24, highPass12, highPass24, bandPass, notch };
+        y = _mm256_mul_ps (w[soleType], responses[soleType]);
+    }
 
-        const __m256 filtered = _mm256_add_ps (x, _mm256_mul_ps (_mm256_sub_ps (y, x), _mm256_loadu_ps (&bank.mix[lane])));
-        _mm256_storeu_ps (&bank.out[lane], _mm256_blendv_ps (x, filtered, running));
+    y = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (y, _mm256_loadu_ps (&bank.compensation[lane])), _mm256_set1_ps (-kLimit)), _mm256_set1_ps (kLimit));
+
+    const __m256 filtered = _mm256_add_ps (x, _mm256_mul_ps (_mm256_sub_ps (y, x), _mm256_loadu_ps (&bank.mix[lane])));
+    _mm256_storeu_ps (&bank.out[lane], _mm256_blendv_ps (x, filtered, running));
+}
+
+// The type every lane of a group has alone weighted, or -1 where any lane has none or another.
+int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
+{
+    const int type = bank.soleType[lane];
+    const __m256i same = _mm256_cmpeq_epi32 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (&bank.soleType[lane])), _mm256_set1_epi32 (type));
+    return _mm256_movemask_ps (_mm256_castsi256_ps (same)) == kEveryLane ? type : -1;
+}
+
+void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+{
+    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
+
+    for (int lane = firstLane; lane < firstLane + laneCount; lane += kWideGroup)
+    {
+        const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
+        const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
+
+        if (_mm256_movemask_ps (running) == 0)
+        {
+            _mm256_storeu_ps (&bank.out[lane], x);
+            continue;
+        }
+
+        switch (groupSoleType (bank, lane))
+        {
+            case 0: finishGroup<0> (bank, lane, running, x); break;
+            case 1: finishGroup<1> (bank, lane, running, x); break;
+            case 2: finishGroup<2> (bank, lane, running, x); break;
+            case 3: finishGroup<3> (bank, lane, running, x); break;
+            case 4: finishGroup<4> (bank, lane, running, x); break;
+            case 5: finishGroup<5> (bank, lane, running, x); break;
+            default: finishGroup<-1> (bank, lane, running, x); break;
+        }
     }
 }
 } // namespace

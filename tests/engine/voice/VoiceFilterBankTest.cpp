@@ -146,4 +146,72 @@ TEST (VoiceFilterBank, VoicesInTheBankMatchTheirRecordsFilteredAlone)
         EXPECT_TRUE (cleared) << "voice 3's filter 1 faded out and cleared before it came on again";
     }
 }
+// Where every lane of a path holds one type alone, the bank takes only that type's response;
+// each type in turn on all voices, filter 2 three types on, against the voices filtered from
+// their records, while one voice crossfades to another type, one switches filter 1 off, one
+// blows up and one drops out.
+TEST (VoiceFilterBank, VoicesOfOneTypeMatchTheirRecordsFilteredAlone)
+{
+    constexpr int kSwitchingVoice = 1;
+    constexpr int kSwitchedOffVoice = 3;
+    constexpr int kBlownUpVoice = 4;
+    constexpr int kDroppedVoice = 6;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (int type = 0; type < VoiceFilterBank::kTypeCount; ++type)
+        {
+            SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", type " << type);
+            const auto bank = std::make_unique<VoiceFilterBank>();
+            std::array<Voice, kSlots> banked;
+            std::array<Voice, kSlots> alone;
+            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
+                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+
+            for (auto& voiceValues : values)
+            {
+                voiceValues.v[param::filter1Type] = static_cast<float> (type);
+                voiceValues.v[param::filter2On] = 1.0f;
+                voiceValues.v[param::filter2Type] = static_cast<float> ((type + 3) % VoiceFilterBank::kTypeCount);
+            }
+
+            for (int n = 0; n < kSamples; ++n)
+            {
+                if (n == kTypeSwitchAt)
+                    values[kSwitchingVoice].v[param::filter1Type] = static_cast<float> ((type + 1) % VoiceFilterBank::kTypeCount);
+
+                if (n == kFilterOffAt)
+                    values[kSwitchedOffVoice].v[param::filter1On] = 0.0f;
+
+                Voice* bankedVoices[kSlots];
+                Voice* aloneVoices[kSlots];
+                float x[kSlots];
+                FilterContext contexts[kSlots];
+                int count = 0;
+
+                for (int v = 0; v < kSlots; ++v)
+                {
+                    if (v == kDroppedVoice && n >= kDropOutFrom && n < kDropOutUntil)
+                        continue;
+
+                    bankedVoices[count] = &banked[static_cast<size_t> (v)];
+                    aloneVoices[count] = &alone[static_cast<size_t> (v)];
+                    x[count] = v == kBlownUpVoice && n == kBlowUpAt ? 1.0e30f : voiceInput (v, n);
+                    contexts[count] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
+                    ++count;
+                }
+
+                float expected[kSlots];
+                float y[kSlots];
+                processFilterBlocks (aloneVoices, x, contexts, count, expected);
+                processFilterBank (bankedVoices, x, contexts, count, y, *bank, banked.data());
+
+                for (int k = 0; k < count; ++k)
+                    ASSERT_TRUE (sameBankOutput (y[k], expected[k])) << y[k] << " for " << expected[k] << ", voice " << (bankedVoices[k] - banked.data()) << ", sample " << n;
+            }
+        }
+    }
+}
 } // namespace
