@@ -73,10 +73,23 @@ struct SwungStep
     float fraction {};     // 0..1 through the step
 };
 
+// std::floor of a position. Above 0 and below 2^52 truncation is the floor, and exact: taken
+// so, it skips the long way the baseline instruction set, which has no rounding instruction,
+// takes for std::floor. Zeros keep std::floor's sign.
+inline double positionFloor (double x) noexcept
+{
+    constexpr double kFirstWholeOnly = 4503599627370496.0; // 2^52: every double from here on is whole
+
+    if (x > 0.0 && x < kFirstWholeOnly)
+        return static_cast<double> (static_cast<std::int64_t> (x));
+
+    return std::floor (x);
+}
+
 inline SwungStep swungStep (double position, float swing) noexcept
 {
     const double s = swing;
-    const double pair = std::floor (position / 2.0);
+    const double pair = positionFloor (position / 2.0);
     const double r = position - 2.0 * pair;
     const auto firstOfPair = static_cast<std::int64_t> (pair) * 2;
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -95,6 +99,20 @@ TEST (SequencerSteps, SwingLengthensTheFirstStepOfEachPair)
         EXPECT_EQ (swung.count, c.count) << c.position << " swing " << c.swing;
         EXPECT_NEAR (swung.fraction, c.fraction, 1.0e-6f) << c.position << " swing " << c.swing;
     }
+}
+
+// The position's floor is std::floor's bit for bit on both sides of every edge of the
+// truncation it takes: zeros of either sign, whole and half steps, negatives, the largest
+// positions and 2^52, past which every double is whole.
+TEST (SequencerSteps, PositionFloorIsStdFloorBitForBit)
+{
+    const double cases[] = { 0.0, -0.0, std::numeric_limits<double>::denorm_min(), 0.5, 1.0, 1.0 - 0x1p-53, 2.5, 1.0e12,
+                             0x1p52 - 0.5, 0x1p52, 0x1p52 + 2.0, 0x1p63, -0.5, -1.0, -2.5, -1.0e12,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
+    for (const double x : cases)
+        EXPECT_EQ (std::bit_cast<std::uint64_t> (positionFloor (x)), std::bit_cast<std::uint64_t> (std::floor (x))) << x;
+
+    EXPECT_TRUE (std::isnan (positionFloor (std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST (SequencerSteps, ChanceDrawDependsOnlyOnTheChainStart)
