@@ -132,3 +132,10 @@ inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
     e.output = e.level;
     return e.output;
 }
+
+// True when an envelope just stepped with s holds its sustain level without a loop: further
+// steps with the same settings write back exactly what it holds, and may be left out.
+inline bool envelopeRests (const EnvelopeState& e, const EnvelopeSettings& s) noexcept
+{
+    return e.stage == EnvelopeStage::sustain && ! s.loop;
+}

@@ -68,11 +68,20 @@ constexpr ModulationFrame kUnreadFrame {};
 
 static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
 
-void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount]) noexcept
+// A voice's three envelopes, left as they are once all three rest: the settings stand through
+// the output sample, and only a note, between output samples, moves a resting envelope on.
+// `resting` starts each output sample false, and records here when they come to rest.
+void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount], bool& resting) noexcept
 {
+    if (resting)
+        return;
+
     stepEnvelope (voice.ampEnvelope, settings[kAmpEnvelope]);
     stepEnvelope (voice.modEnvelope1, settings[kModEnvelope1]);
     stepEnvelope (voice.modEnvelope2, settings[kModEnvelope2]);
+
+    resting = envelopeRests (voice.ampEnvelope, settings[kAmpEnvelope]) && envelopeRests (voice.modEnvelope1, settings[kModEnvelope1])
+           && envelopeRests (voice.modEnvelope2, settings[kModEnvelope2]);
 }
 
 // The voice that renders last in an internal sample: its values are the ones left for
@@ -317,41 +326,61 @@ union SteppedFrames
     ModulationFrame at[SynthEngine::kVoiceCount];
 };
 
+// The voices that stepped in the internal sample before, within one output sample.
+struct SteppingVoices
+{
+    Voice* at[SynthEngine::kVoiceCount];      // with routes, in voice order; entries from count on are never read
+    int count = 0;
+    bool resting[SynthEngine::kVoiceCount] {}; // by voice: its envelopes came to rest
+    bool allRest = false;                      // every voice that stepped rests
+};
+
 // The envelopes of the voices that sound in internal sample i, up to topVoice, then all their
-// other sources at once, in order; stepsNow marks them. While frames are recorded each voice
-// gets one; otherwise the stepped sources go straight into their lanes of the routes' sources,
-// and only the shown voice gets a frame. A voice falls idle only in its envelope step, which
-// then was its last. Out of line, so that the render loop around it keeps its registers.
+// other sources at once, in order; voices.at lists them, and amplitudes takes their amplitude
+// envelopes' outputs in that order. While frames are recorded each voice gets one; otherwise
+// the stepped sources go straight into their lanes of the routes' sources, and only the shown
+// voice gets a frame. A voice falls idle only in its envelope step, which then was its last.
+// Out of line, so that the render loop around it keeps its registers.
 [[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, int shownVoice, std::uint32_t routeReads, bool recordFrames,
-                                           const ModulationClockTick& clocks, bool (&stepsNow)[SynthEngine::kVoiceCount], ModulationFrame* frames,
+                                           const ModulationClockTick& clocks, SteppingVoices& voices, float* amplitudes, ModulationFrame* frames,
                                            ModulationSourceLanes& sources) noexcept
 {
-    Voice* stepping[SynthEngine::kVoiceCount];
-    int count = 0;
     auto& settings = engine.renderSettings;
 
-    for (int v = 0; v <= topVoice; ++v)
+    // While every voice of the internal sample before rests, none of them fell idle and none
+    // starts: the same voices step, and their envelopes and amplitudes stay as they are.
+    if (! voices.allRest)
     {
-        Voice& voice = engine.voices[v];
+        int count = 0;
+        bool allRest = true;
 
-        if (voice.isIdle())
-            continue;
+        for (int v = 0; v <= topVoice; ++v)
+        {
+            Voice& voice = engine.voices[v];
 
-        stepEnvelopes (voice, settings.envelopes);
-        stepping[count++] = &voice;
-        stepsNow[v] = true;
+            if (voice.isIdle())
+                continue;
+
+            stepEnvelopes (voice, settings.envelopes, voices.resting[v]);
+            allRest = allRest && voices.resting[v];
+            amplitudes[count] = voice.ampEnvelope.output;
+            voices.at[count++] = &voice;
+        }
+
+        voices.count = count;
+        voices.allRest = allRest;
     }
 
     // Without a routed rate the offsets were set to +0 after the routes of the first internal
     // sample, for every voice that sounded then; none starts sounding later.
     const bool lfoRatesAtRest = i > 0 && ! settings.routedLfoRates;
     const Voice* shown = shownVoice >= 0 ? &engine.voices[shownVoice] : nullptr;
-    engine.stepVoicesModulation (stepping, count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames,
+    engine.stepVoicesModulation (voices.at, voices.count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames,
                                  recordFrames ? nullptr : &sources, lfoRatesAtRest);
 
     if (recordFrames)
-        for (int k = 0; k < count; ++k)
-            engine.modulationFrames[i][stepping[k] - engine.voices] = frames[k];
+        for (int k = 0; k < voices.count; ++k)
+            engine.modulationFrames[i][voices.at[k] - engine.voices] = frames[k];
 }
 } // namespace
 
@@ -571,6 +600,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     float voiceBends[kVoiceCount];
     float voiceVelocities[kVoiceCount];
 
+    // The voices that stepped, and whose envelopes came to rest, in an internal sample before.
+    SteppingVoices steppingVoices;
+
+    // The amplitudes of the voices that sound in an internal sample, in order; they stand while
+    // the same voices sound with their envelopes at rest.
+    float voiceAmplitudes[kVoiceCount];
+
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick& clocks = ticks.at[i];
@@ -581,7 +617,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         // What the mix needs of the voices that sound in this internal sample, in order;
         // entries from count on are never read. The lists are gathered here, or stand elsewhere.
-        float voiceAmplitudes[kVoiceCount];
         Voice* const* sounding = soundingVoices;
         const float* bends = voiceBends;
         const float* soundingVelocities = voiceVelocities;
@@ -683,37 +718,52 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 // sources (the voices step in the order they take the lanes) and the shown
                 // voice's frame; the others' frames are then left unwritten, and unread.
                 SteppedFrames stepped;
-                bool stepsNow[kVoiceCount] {};
-                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, stepsNow, stepped.at, voiceSources);
+                const int steppedBefore = steppingVoices.count;
+                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, steppingVoices, voiceAmplitudes,
+                                    stepped.at, voiceSources);
 
-                // The voices are taken in the order they stepped, one lane each: the k-th of them
-                // takes lane k, where its stepped sources went.
-                for (int v = 0, k = 0; v <= topSoundingVoice; ++v)
-                    if (stepsNow[v])
-                        addSounding (v, stepped.at[k++], voices[v].ampEnvelope.output, ! recordFrames);
+                if (i > 0 && ! recordFrames && steppingVoices.count == steppedBefore)
+                {
+                    // No voice starts within an output sample, so as many voices as before are
+                    // the same ones: each keeps its lane and the lane its entries, and their
+                    // stepped sources are in place. The shown voice, the highest still
+                    // sounding, stepped last.
+                    count = steppedBefore;
+
+                    if (count > 0)
+                        shownFrame = stepped.at[count - 1];
+                }
+                else
+                {
+                    // The voices are taken in the order they stepped, one lane each: the k-th of
+                    // them takes lane k, where its stepped sources went.
+                    for (int k = 0; k < steppingVoices.count; ++k)
+                        addSounding (static_cast<int> (steppingVoices.at[k] - voices), stepped.at[k], voiceAmplitudes[k], ! recordFrames);
+                }
+            }
+            else if (reuseFrames)
+            {
+                // A copy that reuses frames reads the main engine's.
+                for (int v = 0; v <= topSoundingVoice; ++v)
+                {
+                    const ModulationFrame& frame = mainEngine->modulationFrames[i][v];
+
+                    if (frame.active)
+                        addSounding (v, frame, frame.ampEnvelope, false);
+                }
             }
             else
             {
-                // Without routes a voice's frame is not read; one that reuses frames reads the
-                // main engine's.
+                // Without routes a voice's frame is not read.
+
                 for (int v = 0; v <= topSoundingVoice; ++v)
                 {
                     Voice& voice = voices[v];
 
-                    if (reuseFrames)
-                    {
-                        const ModulationFrame& frame = mainEngine->modulationFrames[i][v];
-
-                        if (frame.active)
-                            addSounding (v, frame, frame.ampEnvelope, false);
-
-                        continue;
-                    }
-
                     if (voice.isIdle())
                         continue;
 
-                    stepEnvelopes (voice, envelopes);
+                    stepEnvelopes (voice, envelopes, steppingVoices.resting[v]);
                     ++modulationSteps[v];
 
                     if (recordFrames)

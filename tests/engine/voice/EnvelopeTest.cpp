@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -172,6 +173,71 @@ TEST (Envelope, SustainZeroWithACurveHoldsZeroUntilReleased)
         EXPECT_EQ (step (e, shape), 0.0f);
 
     EXPECT_EQ (e.stage, EnvelopeStage::sustain) << "the voice stays active until released";
+}
+
+// Every field bit for bit, padding aside.
+bool sameEnvelopeFields (const EnvelopeState& a, const EnvelopeState& b)
+{
+    const auto same = [] (const auto& x, const auto& y) { return std::memcmp (&x, &y, sizeof (x)) == 0; };
+
+    return same (a.level, b.level) && same (a.releaseStep, b.releaseStep) && same (a.output, b.output)
+        && same (a.releaseStartLevel, b.releaseStartLevel) && same (a.releaseStartOutput, b.releaseStartOutput) && a.stage == b.stage
+        && same (a.loopTime, b.loopTime) && same (a.position, b.position) && a.looping == b.looping;
+}
+
+// The render leaves out the steps of an envelope that rests: any such step must leave every
+// field as it was, and only a held sustain without a loop may rest, never a release.
+TEST (Envelope, AnEnvelopeRestsOnlyWhereAStepChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        Shape shape;
+        bool rests;
+    };
+
+    const Case cases[] {
+        { "linear", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.5f }, true },
+        { "curved", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.3f, .attackCurve = 0.5f, .decayCurve = -0.7f, .releaseCurve = 0.2f }, true },
+        { "sustain 0", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.0f, .decayCurve = 1.0f }, true },
+        { "sustain 1", { .attack = 0.001f, .decay = 0.005f, .sustain = 1.0f }, true },
+        { "looping", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.4f, .loop = true, .loopStart = 0.2f }, false },
+    };
+
+    constexpr int kHeldSteps = 2000;   // past attack and decay
+    constexpr int kReleaseSteps = 2000; // past the release's end
+    constexpr float kReleaseSeconds = 0.005f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto& p = c.shape;
+        const auto settings = envelopeSettings (p.attack, p.decay, p.sustain, kEnvelopeRate, p.attackCurve, p.decayCurve, p.releaseCurve, p.loop,
+                                                p.loopStart, p.loopEnd);
+        EnvelopeState e;
+        startEnvelope (e);
+        int restingSteps = 0;
+
+        for (int i = 0; i < kHeldSteps + kReleaseSteps; ++i)
+        {
+            if (i == kHeldSteps)
+                releaseEnvelope (e, kReleaseSeconds, kEnvelopeRate);
+
+            stepEnvelope (e, settings);
+
+            if (! envelopeRests (e, settings))
+                continue;
+
+            ASSERT_LT (i, kHeldSteps) << "a release rests";
+            ++restingSteps;
+            EnvelopeState again = e;
+            stepEnvelope (again, settings);
+            ASSERT_TRUE (sameEnvelopeFields (again, e)) << "a resting step moved the envelope at step " << i;
+        }
+
+        EXPECT_EQ (restingSteps > 0, c.rests);
+        EXPECT_EQ (e.stage, EnvelopeStage::idle);
+    }
 }
 
 // Positions: attack A * level / (A + D); decay (A + D * (1 - level) / (1 - S)) / (A + D);

@@ -376,4 +376,93 @@ TEST (RenderModulationState, VoicesReadingEveryLfoEndWhereFullRoutedStepsLeaveTh
         }
     }
 }
+
+// Within an output sample the render leaves out the steps of envelopes that rest on their
+// sustain levels, which stand through it. Sustain levels that glide after the envelopes came to
+// rest, and again after a release, must still reach every voice on the next output sample, with
+// routes (each voice's sources stepped beside its envelopes) and without.
+TEST (RenderModulationState, GlidingSustainLevelsReachEnvelopesAtRest)
+{
+    struct GlideCase
+    {
+        const char* name;
+        bool routed;
+    };
+
+    constexpr GlideCase glideCases[] { { "no route", false }, { "LFO 1 routed", true } };
+    constexpr int kGlideAt = 400;    // output samples; every envelope rests by then
+    constexpr int kReleaseOneAt = 900; // the glide has settled
+    constexpr int kGlideAgainAt = 950;
+    constexpr int kGlideSamples = 1400;
+    constexpr float kShortSeconds = 0.005f;
+
+    for (const auto& c : glideCases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = std::make_unique<SynthEngine>();
+        const auto bank = makeDefaultBank();
+        engine->setSampleRate (kSampleRate);
+
+        auto values = kest::test::defaultParameterValues();
+        for (const int parameter : { param::decay, param::modDecay, param::mod2Decay })
+            values[static_cast<size_t> (parameter)] = kShortSeconds;
+        values[static_cast<size_t> (param::modSustain)] = 0.3f;
+        values[static_cast<size_t> (param::release)] = 0.02f;
+
+        if (c.routed)
+        {
+            const auto base = static_cast<size_t> (routeSourceParameters[0]);
+            values[base] = static_cast<float> (ModulationSource::lfo1);
+            values[base + 1] = static_cast<float> (modulationDestinationPosition (param::aScan));
+            values[base + 2] = 0.4f;
+        }
+
+        std::copy (values.begin(), values.end(), engine->currentValues);
+        std::copy (values.begin(), values.end(), engine->targetValues);
+
+        for (int n = 0; n < kNotes; ++n)
+            engine->noteOn (48 + 5 * n, 0.8f, 1);
+
+        auto reference = std::make_unique<SynthEngine> (*engine);
+        reference->updateActiveRoutes();
+        Display display;
+
+        for (int n = 0; n < kGlideSamples; ++n)
+        {
+            if (n == kGlideAt || n == kGlideAgainAt)
+            {
+                const float level = n == kGlideAt ? 0.6f : 0.2f;
+                for (const int parameter : { param::sustain, param::modSustain, param::mod2Sustain })
+                    engine->targetValues[parameter] = level;
+            }
+
+            if (n == kReleaseOneAt)
+            {
+                engine->releaseVoice (engine->voices[0]);
+                reference->releaseVoice (reference->voices[0]);
+            }
+
+            engine->renderSample (bank.get(), bank.get(), nullptr);
+
+            // The reference steps with the values the render smoothed for this output sample.
+            std::copy (std::begin (engine->currentValues), std::end (engine->currentValues), reference->currentValues);
+
+            for (int i = 0; i < SynthEngine::kOversampling; ++i)
+                stepEveryVoiceInFull (*reference, display);
+
+            expectSameModulationState (*engine, *reference);
+            expectSameDisplay (*engine, display);
+
+            if (::testing::Test::HasFailure())
+            {
+                ADD_FAILURE() << "first difference after output sample " << n;
+                return;
+            }
+        }
+
+        EXPECT_EQ (engine->voices[1].ampEnvelope.stage, EnvelopeStage::sustain);
+        EXPECT_EQ (engine->voices[1].ampEnvelope.level, engine->currentValues[param::sustain]) << "the level follows the glide";
+        EXPECT_NE (engine->currentValues[param::sustain], values[static_cast<size_t> (param::sustain)]);
+    }
+}
 } // namespace render_modulation_state
