@@ -90,7 +90,7 @@ constexpr std::uint32_t pathBits (int firstPath, int pathCount) noexcept
     return ((1u << (pathCount * VoiceFilterBank::kSlots)) - 1u) << (firstPath * VoiceFilterBank::kSlots);
 }
 
-void finishPaths (VoiceFilterBank& bank, int firstPath, int pathCount, std::uint32_t drivenLanes, bool avx2) noexcept
+void finishPaths (VoiceFilterBank& bank, int firstPath, int pathCount, std::uint32_t drivenLanes) noexcept
 {
     const int first = firstPath * VoiceFilterBank::kSlots;
     const int count = pathCount * VoiceFilterBank::kSlots;
@@ -104,10 +104,7 @@ void finishPaths (VoiceFilterBank& bank, int firstPath, int pathCount, std::uint
         kest::dsp::tanhLanes (bank.shaped + first, bank.shaped + first, count);
     }
 
-    if (avx2)
-        voice_filter_kernels::finishBankAvx2 (bank, first, count);
-    else
-        voice_filter_kernels::finishBankSse2 (bank, first, count);
+    voice_filter_kernels::finishBankSse2 (bank, first, count);
 }
 } // namespace
 
@@ -122,11 +119,17 @@ void finishFilterBank (VoiceFilterBank& bank) noexcept
     const auto slots = static_cast<std::uint32_t> (runs (0) | runs (kBankGroup) << kBankGroup);
 
     const std::uint32_t drivenLanes = bank.drivenLanes & (slots * 0x010101u);
-    const bool avx2 = kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2;
 
-    finishPaths (bank, 0, VoiceFilterBank::kSerialFilter2Lanes, drivenLanes, avx2);
+    // The wide lanes take every path in one call.
+    if (kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
+    {
+        voice_filter_kernels::finishWholeBankAvx2 (bank, drivenLanes);
+        return;
+    }
+
+    finishPaths (bank, 0, VoiceFilterBank::kSerialFilter2Lanes, drivenLanes);
     std::copy_n (bank.out + VoiceFilterBank::kFilter1Lanes * kSlots, kSlots, bank.input + VoiceFilterBank::kSerialFilter2Lanes * kSlots);
-    finishPaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1, drivenLanes, avx2);
+    finishPaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1, drivenLanes);
 }
 
 // The paths of a voice in the bank begin as the filter block begins them, here with the

@@ -81,5 +81,7 @@ namespace voice_filter_kernels
 {
 // firstLane and laneCount take whole paths.
 void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
-void finishBankAvx2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
+// finishFilterBank's drive and finish of every path at once, drivenLanes a bit for each lane
+// that runs driven.
+void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept;
 } // namespace voice_filter_kernels

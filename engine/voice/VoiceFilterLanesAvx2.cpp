@@ -1,6 +1,7 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
 #include "engine/dsp/FourDoubleLanesAvx2.h"
+#include "engine/dsp/VectorMaths.h"
 #include "engine/voice/VoiceFilterLanesKernel.h"
 
 #include <immintrin.h>
@@ -222,37 +223,65 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
     return _mm256_movemask_ps (_mm256_castsi256_ps (same)) == kEveryLane ? type : -1;
 }
 
-void finishBankWide (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+// Finishes one path's group in place; a lane that does not run keeps its states and gives its input.
+void finishPathGroup (VoiceFilterBank& bank, int lane, __m256 slotRuns) noexcept
 {
-    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
+    const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
+    const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
 
-    for (int lane = firstLane; lane < firstLane + laneCount; lane += kWideGroup)
+    if (_mm256_movemask_ps (running) == 0)
     {
-        const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
-        const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
-
-        if (_mm256_movemask_ps (running) == 0)
-        {
-            _mm256_storeu_ps (&bank.out[lane], x);
-            continue;
-        }
-
-        switch (groupSoleType (bank, lane))
-        {
-            case 0: finishGroup<0> (bank, lane, running, x); break;
-            case 1: finishGroup<1> (bank, lane, running, x); break;
-            case 2: finishGroup<2> (bank, lane, running, x); break;
-            case 3: finishGroup<3> (bank, lane, running, x); break;
-            case 4: finishGroup<4> (bank, lane, running, x); break;
-            case 5: finishGroup<5> (bank, lane, running, x); break;
-            default: finishGroup<-1> (bank, lane, running, x); break;
-        }
+        _mm256_storeu_ps (&bank.out[lane], x);
+        return;
     }
+
+    switch (groupSoleType (bank, lane))
+    {
+        case 0: finishGroup<0> (bank, lane, running, x); break;
+        case 1: finishGroup<1> (bank, lane, running, x); break;
+        case 2: finishGroup<2> (bank, lane, running, x); break;
+        case 3: finishGroup<3> (bank, lane, running, x); break;
+        case 4: finishGroup<4> (bank, lane, running, x); break;
+        case 5: finishGroup<5> (bank, lane, running, x); break;
+        default: finishGroup<-1> (bank, lane, running, x); break;
+    }
+}
+
+// tanh(driveGain x input) of the lanes of the paths from firstPath on, into shaped. tanh of a
+// lane depends on that lane alone; the group picks it where the lane is driven.
+void shapePaths (VoiceFilterBank& bank, int firstPath, int pathCount) noexcept
+{
+    const int first = firstPath * kWideGroup;
+    const int count = pathCount * kWideGroup;
+
+    for (int lane = first; lane < first + count; lane += kWideGroup)
+        _mm256_storeu_ps (&bank.shaped[lane], _mm256_mul_ps (_mm256_loadu_ps (&bank.driveGain[lane]), _mm256_loadu_ps (&bank.input[lane])));
+
+    kest::dsp::tanhLanes (bank.shaped + first, bank.shaped + first, count);
 }
 } // namespace
 
-void finishBankAvx2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept
+void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept
 {
-    finishBankWide (bank, firstLane, laneCount);
+    static_assert (VoiceFilterBank::kFilter1Lanes == 0 && VoiceFilterBank::kParallelFilter2Lanes == 1 && VoiceFilterBank::kSerialFilter2Lanes == 2,
+                   "the voice signal's paths come first");
+    constexpr int kSignalPaths = 2;
+    constexpr std::uint32_t kSignalLanes = (1u << (kSignalPaths * kWideGroup)) - 1u;
+    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kWideGroup;
+    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
+
+    if ((drivenLanes & kSignalLanes) != 0)
+        shapePaths (bank, 0, kSignalPaths);
+
+    finishPathGroup (bank, VoiceFilterBank::kFilter1Lanes * kWideGroup, slotRuns);
+    finishPathGroup (bank, VoiceFilterBank::kParallelFilter2Lanes * kWideGroup, slotRuns);
+
+    // The serial filter 2 takes filter 1's output.
+    _mm256_storeu_ps (&bank.input[kSerial], _mm256_loadu_ps (&bank.out[VoiceFilterBank::kFilter1Lanes * kWideGroup]));
+
+    if ((drivenLanes & ~kSignalLanes) != 0)
+        shapePaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1);
+
+    finishPathGroup (bank, kSerial, slotRuns);
 }
 } // namespace voice_filter_kernels
