@@ -15,10 +15,11 @@ inline std::int32_t glideSampleCount (float glideSeconds, double internalRate) n
 }
 
 // [audio thread] One internal sample of the voice's glide. The last step sets the note
-// itself, so the sum of the steps leaves no rounding behind.
+// itself, so the sum of the steps leaves no rounding behind. Most voices do not glide: the
+// mixes' voice loops keep that case in line.
 inline void stepGlide (Voice& voice) noexcept
 {
-    if (voice.glideSamplesLeft <= 0)
+    if (voice.glideSamplesLeft <= 0) [[likely]]
         return;
 
     --voice.glideSamplesLeft;

@@ -575,6 +575,69 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLan
     _mm_store_ss (&p.extraSum, sum);
 }
 
+// ExtraModulationDepths for voices side by side that share them: each depth and each side's
+// mask in every lane.
+struct SharedExtraModulation
+{
+    int readA;
+    int readB;
+    __m128 pmA;
+    __m128 fmA;
+    __m128 pmB;
+    __m128 fmB;
+    __m128 fedA;
+    __m128 fedB;
+};
+
+forcedinline SharedExtraModulation sharedExtraModulation (const ExtraModulationDepths& d) noexcept
+{
+    const ExtraModulationLanes lanes = extraModulationLanes (d);
+    return { lanes.readA,         lanes.readB,         _mm_set1_ps (d.pmA), _mm_set1_ps (d.fmA), _mm_set1_ps (d.pmB), _mm_set1_ps (d.fmB),
+             _mm_shuffle_ps (lanes.fed, lanes.fed, _MM_SHUFFLE (0, 0, 0, 0)), _mm_shuffle_ps (lanes.fed, lanes.fed, _MM_SHUFFLE (2, 2, 2, 2)) };
+}
+
+// Oscillator k's entries of four voices' groups of outputs, the first group at rows: one lane
+// a voice.
+forcedinline __m128 groupColumn (const float* rows, int k) noexcept
+{
+    constexpr int g = Voice::kExtraOscillators;
+    return _mm_setr_ps (rows[k], rows[g + k], rows[2 * g + k], rows[3 * g + k]);
+}
+
+// takeExtraModulationAt for the four voices from first on, one lane a voice, each term and sum
+// as the voice's own lanes give it: the FM terms and sums go to the end's rows, the four
+// modulation terms to each voice's prepared, whose sum is left as it is.
+forcedinline void takeSharedExtraModulation (MixState* states, int first, const SharedExtraModulation& d, const dsp::GroupOutputs& outputs,
+                                             dsp::MixEndLanes& endRows) noexcept
+{
+    const int base = Voice::kExtraOscillators * first;
+    const auto term = [&] (const float* rows, int k, __m128 depth, __m128 fed) noexcept
+    { return _mm_and_ps (fed, _mm_mul_ps (groupColumn (rows + base, k), depth)); };
+
+    __m128 pmA = term (outputs.raw, d.readA, d.pmA, d.fedA);
+    __m128 fmA = term (outputs.dcFree, d.readA, d.fmA, d.fedA);
+    __m128 pmB = term (outputs.raw, d.readB, d.pmB, d.fedB);
+    __m128 fmB = term (outputs.dcFree, d.readB, d.fmB, d.fedB);
+    _mm_store_ps (&endRows.extraFm[kOscA][first], fmA);
+    _mm_store_ps (&endRows.extraFm[kOscB][first], fmB);
+
+    // Each voice's four levelled outputs in turn, added from +0 as its running sum adds them.
+    const float* const levelled = outputs.levelled + base;
+    __m128 c = _mm_load_ps (levelled);
+    __m128 dLevelled = _mm_load_ps (levelled + 4);
+    __m128 e = _mm_load_ps (levelled + 8);
+    __m128 f = _mm_load_ps (levelled + 12);
+    _MM_TRANSPOSE4_PS (c, dLevelled, e, f);
+    _mm_store_ps (&endRows.extraSum[first], _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_setzero_ps(), c), dLevelled), e), f));
+
+    // The terms turn into one row a voice, stored in the order PreparedAB keeps them.
+    _MM_TRANSPOSE4_PS (pmA, fmA, pmB, fmB);
+    _mm_storeu_ps (&states[first].prepared.extraPmA, pmA);
+    _mm_storeu_ps (&states[first + 1].prepared.extraPmA, fmA);
+    _mm_storeu_ps (&states[first + 2].prepared.extraPmA, pmB);
+    _mm_storeu_ps (&states[first + 3].prepared.extraPmA, fmB);
+}
+
 // Group v of the grouped extra lanes for a voice whose base frequency or tunes moved, or some
 // shape: each lane whose oscillator's shape (sharedStands) or frequency moved is filled
 // anew. Rare, so out of the way of the voices whose groups stand.
@@ -605,7 +668,8 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLan
 // of its group. The voices' running state is laid out as the groups are, so their phases and
 // cycle means move on four lanes at a time. What the outputs hand A and B goes straight to
 // each voice's prepared, as prepareAB would take it from the voice's extra outputs, which are
-// left unwritten. Given endRows, the FM terms and sums go to its rows too, for every voice.
+// left unwritten. Given endRows, the FM terms and sums go to its rows too, for every voice;
+// the sums of a full mix on shared values go there alone.
 // Returns false when some voice's oscillator is not enabled, having changed nothing but the
 // kept group sources and which voice's running state each group slot holds, neither of which
 // the ungrouped render reads. Out of line,
@@ -745,10 +809,24 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLan
     // Sources and depths no route reaches are the same for every voice: read once.
     if (context.mixValuesShared)
     {
-        const ExtraModulationLanes depths = extraModulationLanes (extraModulationDepths (states[0].values));
+        const ExtraModulationDepths shared = extraModulationDepths (states[0].values);
 
-        for (int v = 0; v < count; ++v)
-            takeModulation (v, depths);
+        // A full mix for the end's lanes, the heavy sound's, takes its voices four at a time, its
+        // two rows of four without a loop.
+        if (endRows != nullptr && count == kMaxVoicesPerMix)
+        {
+            static_assert (kMaxVoicesPerMix == 2 * dsp::MixEndLanes::kGroup);
+            const SharedExtraModulation lanes = sharedExtraModulation (shared);
+            takeSharedExtraModulation (states, 0, lanes, outputs, *endRows);
+            takeSharedExtraModulation (states, dsp::MixEndLanes::kGroup, lanes, outputs, *endRows);
+        }
+        else
+        {
+            const ExtraModulationLanes depths = extraModulationLanes (shared);
+
+            for (int v = 0; v < count; ++v)
+                takeModulation (v, depths);
+        }
     }
     else
     {
@@ -2034,8 +2112,11 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         {
             const FrequencySources sources = frequencySources (values[0], context.rate);
 
-            for (int v = 0; v < count; ++v)
-                start (v, sources);
+            // A full mix, the heavy sound's, unrolled: the loop's steps cost a fifth of a voice.
+            if (count == kMaxVoicesPerMix)
+                forEachMixVoice<kMaxVoicesPerMix> (count, [&] (int v) noexcept { start (v, sources); });
+            else
+                forEachMixVoice<0> (count, [&] (int v) noexcept { start (v, sources); });
         }
         else
         {
@@ -2118,9 +2199,19 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     subSinesOf (voices, values, count, end.subSine);
 
-    if (extraRowsTaken ? finishMixesInLanes<true> (voices, states, count, context, end, noiseState, out)
-                       : endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, noiseState, out))
+    if (extraRowsTaken)
+    {
+        if (finishMixesInLanes<true> (voices, states, count, context, end, noiseState, out))
+            return;
+
+        // The voices' directions differ: each ends alone, with the sum its row holds.
+        for (int v = 0; v < count; ++v)
+            states[v].prepared.extraSum = end.extraSum[v];
+    }
+    else if (endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, noiseState, out))
+    {
         return;
+    }
 
     for (int v = 0; v < count; ++v)
         out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, end.subSine[v], noiseState);

@@ -1335,3 +1335,60 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
         }
     }
 }
+
+// A full mix on shared values takes what the grouped extra oscillators hand A and B four voices
+// at a time, each side reading its own oscillator or, unfed, nothing. Bit for bit it gets what
+// fresh lanes give each voice alone, for sources from none to the last on either side.
+TEST_F (VoiceMixTest, AFullMixOnSharedValuesTakesEachSidesExtraSourceAsFreshLanesGive)
+{
+    provideExtraBanks();
+    set (param::bLevel, 0.5f);
+    set (param::fm, 0.3f);
+    set (param::aExtraPM, 0.3f);
+    set (param::aExtraFM, 0.2f);
+    set (param::bExtraPM, 0.1f);
+    set (param::bExtraFM, 0.4f);
+    set (param::cBend, 0.3f);
+    set (param::dPD, 0.4f);
+    set (param::eSync, 1.8f);
+    set (param::fAsym, 0.5f);
+
+    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
+        set (enabled, 1.0f);
+
+    struct Case
+    {
+        float sourceA;
+        float sourceB;
+    };
+
+    constexpr Case cases[] { { 0.0f, 4.0f }, { 1.0f, 0.0f }, { 4.0f, 1.0f }, { 2.0f, 2.0f } };
+    constexpr int kVoices = 8;
+    constexpr int kSamples = 200;
+    constexpr int order[kVoices] { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (instructionSet) << ", sources " << c.sourceA << " and " << c.sourceB);
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+        set (param::aModSource, c.sourceA);
+        set (param::bModSource, c.sourceB);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        MixTestShapes taken (values.data());
+
+        VoiceMixContext keptContext = context;
+        keptContext.shapes = taken.shapes;
+        keptContext.lanes = sets.lanes.get();
+        keptContext.mixValuesShared = true;
+        keptContext.tunesShared = true;
+        VoiceMixContext freshContext = keptContext;
+        freshContext.lanes = nullptr;
+        freshContext.mixValuesShared = false;
+        freshContext.tunesShared = false;
+
+        for (int n = 0; n < kSamples; ++n)
+            ASSERT_TRUE (sets.mixesAgree (order, kVoices, keptContext, freshContext, n));
+    }
+}
