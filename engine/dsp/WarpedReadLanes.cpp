@@ -12,16 +12,6 @@ bool onAvx2() noexcept
 }
 } // namespace
 
-void warpAsymmetryAndSync (WarpedReadLanes& lanes, int count) noexcept
-{
-    onAvx2() ? warped_read_kernels::warpAvx2 (lanes, count) : warped_read_kernels::warpSse2 (lanes, count);
-}
-
-void readWarpedLanes (WarpedReadLanes& lanes, int count) noexcept
-{
-    onAvx2() ? warped_read_kernels::readAvx2 (lanes, count) : warped_read_kernels::readSse2 (lanes, count);
-}
-
 void takeGroupPhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
 {
     onAvx2() ? warped_read_kernels::takePhasesAvx2 (lanes, groups, groupCount) : warped_read_kernels::takePhasesSse2 (lanes, groups, groupCount);

@@ -101,14 +101,6 @@ struct GroupOutputs
     alignas (32) float levelled[WarpedReadLanes::kLanes];
 };
 
-// [audio thread] Lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple
-// of four must hold readable inputs (their results are left unused).
-// The asymmetry, then the sync warp, on the lanes whose value is set.
-void warpAsymmetryAndSync (WarpedReadLanes& lanes, int count) noexcept;
-
-// The phase distortion on the lanes whose amount is set, then the read and the fold into out.
-void readWarpedLanes (WarpedReadLanes& lanes, int count) noexcept;
-
 // [audio thread] Lanes 4g to 4g + 3 take group g's phases, wrapped into the cycle; groups at
 // most kLanes / 4.
 void takeGroupPhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept;
@@ -124,6 +116,12 @@ void advanceGroups (const KeptWarpedReads& kept,
                     int groupCount,
                     GroupOutputs& out) noexcept;
 
+// [audio thread] The steps by instruction set, for a caller that has looked at it. warp and read
+// take lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple of four
+// must hold readable inputs (their results are left unused). warp: the asymmetry, then the
+// sync warp, on the lanes whose value is set. read: the phase distortion on the lanes whose
+// amount is set, then the read and the fold into out. Only once the dispatcher has seen that
+// the machine runs a set.
 namespace warped_read_kernels
 {
 void takePhasesSse2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept;

@@ -259,17 +259,21 @@ forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, cons
 // heavy sound warps every oscillator alike, so while all of them bend (or all distort) the
 // vector maths takes the lanes' phases as they stand, without packing them; each lane's result
 // depends on its own inputs alone. Fills the lanes past the last, up to a whole group, with
-// lane 0's first table read unwarped.
-forcedinline void renderWarpedLanes (kest::dsp::WarpedReadLanes& lanes,
-                                     const double* exponents,
-                                     const bool* bent,
-                                     const bool* distorted,
-                                     int count,
-                                     int bentCount,
-                                     int distortedCount,
-                                     bool shifted) noexcept
+// lane 0's first table read unwarped. The warps and the read run on instruction set set, which
+// a caller that looks at it for more than one step takes from activeInstructionSet once.
+forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
+                                       kest::dsp::WarpedReadLanes& lanes,
+                                       const double* exponents,
+                                       const bool* bent,
+                                       const bool* distorted,
+                                       int count,
+                                       int bentCount,
+                                       int distortedCount,
+                                       bool shifted) noexcept
 {
     namespace dsp = kest::dsp;
+    namespace kernels = dsp::warped_read_kernels;
+    const bool wide = set == dsp::InstructionSet::avx2;
 
     for (int w = count; w % 4 != 0; ++w)
     {
@@ -315,8 +319,9 @@ forcedinline void renderWarpedLanes (kest::dsp::WarpedReadLanes& lanes,
             lanes.phase[packed[k]] = packedLanes[k];
     }
 
+    // The asymmetry, then the sync warp, on the lanes whose value is set.
     if (shifted)
-        dsp::warpAsymmetryAndSync (lanes, count);
+        wide ? kernels::warpAvx2 (lanes, count) : kernels::warpSse2 (lanes, count);
 
     if (distortedCount == count)
     {
@@ -344,7 +349,21 @@ forcedinline void renderWarpedLanes (kest::dsp::WarpedReadLanes& lanes,
             lanes.sine[packed[k]] = packedLanes[k];
     }
 
-    dsp::readWarpedLanes (lanes, count);
+    // The phase distortion on the lanes whose amount is set, then the read and the fold.
+    wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
+}
+
+// The same on the instruction set activeInstructionSet names.
+forcedinline void renderWarpedLanes (kest::dsp::WarpedReadLanes& lanes,
+                                     const double* exponents,
+                                     const bool* bent,
+                                     const bool* distorted,
+                                     int count,
+                                     int bentCount,
+                                     int distortedCount,
+                                     bool shifted) noexcept
+{
+    renderWarpedLanesOn (kest::dsp::activeInstructionSet(), lanes, exponents, bent, distorted, count, bentCount, distortedCount, shifted);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

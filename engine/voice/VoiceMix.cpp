@@ -1254,7 +1254,7 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     if (! gatherOwnShapes<modulator, carrier> (modulators, carriers, bend, scan, states, count, bits))
         return false;
 
-    // One look at the instruction set serves both oscillators' exponents and plans.
+    // One look at the instruction set serves both oscillators' exponents, plans and reads.
     const dsp::InstructionSet set = dsp::activeInstructionSet();
     takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context, set);
     takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
@@ -1270,8 +1270,8 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
         modulatorLanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], modulator) + static_cast<double> (extraPmOf (*states[v].ab, modulator)));
     });
 
-    renderWarpedLanes (modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
-                       modulators.distortedCount, modulators.shifted);
+    renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
+                         modulators.distortedCount, modulators.shifted);
 
     forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
         MixState& s = states[v];
@@ -1280,8 +1280,8 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
         carrierLanes.phase[v] = wrapCarrierPhase (phaseOf (*voices[v], carrier) + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
     });
 
-    renderWarpedLanes (carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount, carriers.distortedCount,
-                       carriers.shifted);
+    renderWarpedLanesOn (set, carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount,
+                         carriers.distortedCount, carriers.shifted);
 
     for (int v = 0; v < count; ++v)
         outputOf (states[v], carrier) = carrierLanes.out[v];
