@@ -100,6 +100,31 @@ protected:
             set (enabled, 1.0f);
     }
 
+    // provideWarpedExtras with FM and every extra depth set, as the shared-values tests take it.
+    void provideModulatingWarpedExtras (float aModSource, float bModSource)
+    {
+        provideWarpedExtras (aModSource, bModSource);
+        set (param::fm, 0.3f);
+        set (param::aExtraFM, 0.2f);
+        set (param::bExtraPM, 0.1f);
+    }
+
+    // The context of voices on shared values with the kept lanes, and the one that takes every
+    // voice's values and lanes afresh.
+    std::pair<VoiceMixContext, VoiceMixContext> sharedAndFreshContexts (const OscillatorShape* shapes, dsp::PlainMixLanes* lanes) const
+    {
+        VoiceMixContext kept = context;
+        kept.shapes = shapes;
+        kept.lanes = lanes;
+        kept.mixValuesShared = true;
+        kept.tunesShared = true;
+        VoiceMixContext fresh = kept;
+        fresh.lanes = nullptr;
+        fresh.mixValuesShared = false;
+        fresh.tunesShared = false;
+        return { kept, fresh };
+    }
+
     std::shared_ptr<kest::Bank> sine = kest::test::makeSineBank();
     std::array<float, kNumParameters> values = kest::test::defaultParameterValues();
     const kest::Bank* extraBanks[4] {};
@@ -1284,24 +1309,9 @@ TEST_F (VoiceMixTest, AFullMixWithSomeSubsSoundingGetsWhatEachGetsAlone)
 // directions of the A/B interaction.
 TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
 {
-    provideExtraBanks();
-    set (param::bLevel, 0.5f);
+    provideModulatingWarpedExtras (3.0f, 2.0f);
     set (param::bTune, 5.0f);
-    set (param::fm, 0.3f);
-    set (param::aModSource, 3.0f);
-    set (param::aExtraPM, 0.3f);
-    set (param::aExtraFM, 0.2f);
-    set (param::bModSource, 2.0f);
-    set (param::bExtraPM, 0.1f);
-    set (param::bExtraFM, 0.4f);
-    set (param::cBend, 0.3f);
-    set (param::dPD, 0.4f);
-    set (param::eSync, 1.8f);
     set (param::eTune, 7.0f);
-    set (param::fAsym, 0.5f);
-
-    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
-        set (enabled, 1.0f);
 
     constexpr int kVoices = 8;
     constexpr int kSamples = 900;
@@ -1316,17 +1326,7 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
 
         KeptAndFreshVoices<kVoices> sets (values);
         MixTestShapes taken (values.data());
-        auto& shapes = taken.shapes;
-
-        VoiceMixContext keptContext = context;
-        keptContext.shapes = shapes;
-        keptContext.lanes = sets.lanes.get();
-        keptContext.mixValuesShared = true;
-        keptContext.tunesShared = true;
-        VoiceMixContext freshContext = keptContext;
-        freshContext.lanes = nullptr;
-        freshContext.mixValuesShared = false;
-        freshContext.tunesShared = false;
+        const auto [keptContext, freshContext] = sharedAndFreshContexts (taken.shapes, sets.lanes.get());
 
         for (int n = 0; n < kSamples; ++n)
         {
@@ -1341,20 +1341,7 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
 // fresh lanes give each voice alone, for sources from none to the last on either side.
 TEST_F (VoiceMixTest, AFullMixOnSharedValuesTakesEachSidesExtraSourceAsFreshLanesGive)
 {
-    provideExtraBanks();
-    set (param::bLevel, 0.5f);
-    set (param::fm, 0.3f);
-    set (param::aExtraPM, 0.3f);
-    set (param::aExtraFM, 0.2f);
-    set (param::bExtraPM, 0.1f);
-    set (param::bExtraFM, 0.4f);
-    set (param::cBend, 0.3f);
-    set (param::dPD, 0.4f);
-    set (param::eSync, 1.8f);
-    set (param::fAsym, 0.5f);
-
-    for (const int enabled : { param::cEnabled, param::dEnabled, param::eEnabled, param::fEnabled })
-        set (enabled, 1.0f);
+    provideModulatingWarpedExtras (0.0f, 0.0f);
 
     struct Case
     {
@@ -1377,16 +1364,7 @@ TEST_F (VoiceMixTest, AFullMixOnSharedValuesTakesEachSidesExtraSourceAsFreshLane
 
         KeptAndFreshVoices<kVoices> sets (values);
         MixTestShapes taken (values.data());
-
-        VoiceMixContext keptContext = context;
-        keptContext.shapes = taken.shapes;
-        keptContext.lanes = sets.lanes.get();
-        keptContext.mixValuesShared = true;
-        keptContext.tunesShared = true;
-        VoiceMixContext freshContext = keptContext;
-        freshContext.lanes = nullptr;
-        freshContext.mixValuesShared = false;
-        freshContext.tunesShared = false;
+        const auto [keptContext, freshContext] = sharedAndFreshContexts (taken.shapes, sets.lanes.get());
 
         for (int n = 0; n < kSamples; ++n)
             ASSERT_TRUE (sets.mixesAgree (order, kVoices, keptContext, freshContext, n));
