@@ -141,6 +141,23 @@ void expectSameModulationState (const SynthEngine& got, const SynthEngine& expec
         << ", step " << got.lastSeqStep << " / " << expected.lastSeqStep;
 }
 
+// Steps the reference through an output sample's internal samples and compares it with the
+// render, naming the output sample at the first difference.
+bool referenceAgreesAfter (const SynthEngine& engine, SynthEngine& reference, Display& display, int n)
+{
+    for (int i = 0; i < SynthEngine::kOversampling; ++i)
+        stepEveryVoiceInFull (reference, display);
+
+    expectSameModulationState (engine, reference);
+    expectSameDisplay (engine, display);
+
+    if (! ::testing::Test::HasFailure())
+        return true;
+
+    ADD_FAILURE() << "first difference after output sample " << n;
+    return false;
+}
+
 struct Case
 {
     const char* name;
@@ -222,17 +239,8 @@ TEST (RenderModulationState, EveryVoiceEndsWhereFullStepsLeaveIt)
 
             engine->renderSample (bank.get(), bank.get(), nullptr);
 
-            for (int i = 0; i < SynthEngine::kOversampling; ++i)
-                stepEveryVoiceInFull (*reference, display);
-
-            expectSameModulationState (*engine, *reference);
-            expectSameDisplay (*engine, display);
-
-            if (::testing::Test::HasFailure())
-            {
-                ADD_FAILURE() << "first difference after output sample " << n;
+            if (! referenceAgreesAfter (*engine, *reference, display, n))
                 return;
-            }
         }
 
         EXPECT_TRUE (std::all_of (std::begin (engine->voices), std::end (engine->voices), [] (const Voice& v) { return v.isIdle(); }))
@@ -447,17 +455,8 @@ TEST (RenderModulationState, GlidingSustainLevelsReachEnvelopesAtRest)
             // The reference steps with the values the render smoothed for this output sample.
             std::copy (std::begin (engine->currentValues), std::end (engine->currentValues), reference->currentValues);
 
-            for (int i = 0; i < SynthEngine::kOversampling; ++i)
-                stepEveryVoiceInFull (*reference, display);
-
-            expectSameModulationState (*engine, *reference);
-            expectSameDisplay (*engine, display);
-
-            if (::testing::Test::HasFailure())
-            {
-                ADD_FAILURE() << "first difference after output sample " << n;
+            if (! referenceAgreesAfter (*engine, *reference, display, n))
                 return;
-            }
         }
 
         EXPECT_EQ (engine->voices[1].ampEnvelope.stage, EnvelopeStage::sustain);
