@@ -353,27 +353,14 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
 }
 
-// The same on the instruction set activeInstructionSet names.
-forcedinline void renderWarpedLanes (kest::dsp::WarpedReadLanes& lanes,
-                                     const double* exponents,
-                                     const bool* bent,
-                                     const bool* distorted,
-                                     int count,
-                                     int bentCount,
-                                     int distortedCount,
-                                     bool shifted) noexcept
-{
-    renderWarpedLanesOn (kest::dsp::activeInstructionSet(), lanes, exponents, bent, distorted, count, bentCount, distortedCount, shifted);
-}
-
 // [audio thread] One sample of each of count independent oscillators: the phase warped by
 // bend, asymmetry, hard sync and phase distortion, read from the bank at the band-limit level
 // of the table speed, then wavefolded. The warped oscillators go through each step side by
 // side in SIMD lanes, the bend's power and the distortion's sine in the vector maths. The
 // caches keep the read plan and band-limit level, so a voice pays for them only when the
 // scan, level or frequency moves. Inlined into the voice mix, which calls it for each stage
-// of its voices.
-forcedinline void renderOscillators (const OscillatorRead* reads, int count, double rate, float* out) noexcept
+// of its voices on the instruction set set it looked at once.
+forcedinline void renderOscillatorsOn (kest::dsp::InstructionSet set, const OscillatorRead* reads, int count, double rate, float* out) noexcept
 {
     namespace dsp = kest::dsp;
     static_assert (kMaxOscillatorReads <= dsp::kMaxVectorLanes && kMaxOscillatorReads <= dsp::WarpedReadLanes::kLanes);
@@ -414,10 +401,16 @@ forcedinline void renderOscillators (const OscillatorRead* reads, int count, dou
     if (warpedCount == 0)
         return;
 
-    renderWarpedLanes (lanes, exponents, bent, distorted, warpedCount, bentCount, distortedCount, shifted);
+    renderWarpedLanesOn (set, lanes, exponents, bent, distorted, warpedCount, bentCount, distortedCount, shifted);
 
     for (int w = 0; w < warpedCount; ++w)
         out[warped[w]] = lanes.out[w];
+}
+
+// The same on the instruction set activeInstructionSet names.
+forcedinline void renderOscillators (const OscillatorRead* reads, int count, double rate, float* out) noexcept
+{
+    renderOscillatorsOn (kest::dsp::activeInstructionSet(), reads, count, rate, out);
 }
 
 // [audio thread] The same for one oscillator at its stored phase plus offset.

@@ -291,7 +291,8 @@ forcedinline void takeExtraOutput (Voice& voice, MixState& s, int k, float o, fl
     voice.extraPhases[k] = advanceWithCycleMean (voice.extraPhases[k], increment, o, voice.extraDcSum[k], voice.extraDcCount[k], voice.extraDcMean[k]);
 }
 
-void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+// The extra oscillators of every voice, the warped ones read in lanes on instruction set set.
+void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
 {
     struct Job
     {
@@ -370,7 +371,7 @@ void renderExtraOscillators (Voice* const* voices, MixState* states, int count, 
     {
         // The lanes past the last, up to a whole group, are filled for the read: their keys
         // no longer hold, nor do those of the lanes this call left out.
-        renderWarpedLanes (lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
+        renderWarpedLanesOn (set, lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
         kept.keyed = warpedCount;
     }
 
@@ -669,13 +670,14 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
 // cycle means move on four lanes at a time. What the outputs hand A and B goes straight to
 // each voice's prepared, as prepareAB would take it from the voice's extra outputs, which are
 // left unwritten. Given endRows, the FM terms and sums go to its rows too, for every voice;
-// the sums of a full mix on shared values go there alone.
+// the sums of a full mix on shared values go there alone. The lanes read on instruction set
+// set.
 // Returns false when some voice's oscillator is not enabled, having changed nothing but the
 // kept group sources and which voice's running state each group slot holds, neither of which
 // the ungrouped render reads. Out of line,
 // so that its room for the lanes' inputs and outputs stays off the frame of the light mixes.
 [[gnu::noinline]] bool renderGroupedExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context,
-                                                      dsp::MixEndLanes* endRows) noexcept
+                                                      dsp::MixEndLanes* endRows, dsp::InstructionSet set) noexcept
 {
     constexpr int kGroup = Voice::kExtraOscillators;
     static_assert (kGroup == 4, "a voice's extra oscillators fill one group of warped lanes");
@@ -781,7 +783,7 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
     dsp::takeGroupPhases (kept.lanes, running, count);
 
     const int warpedCount = kGroup * count;
-    renderWarpedLanes (kept.lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
+    renderWarpedLanesOn (set, kept.lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
     kept.keyed = warpedCount;
     kept.grouped = warpedCount;
 
@@ -1238,9 +1240,11 @@ forcedinline void forEachMixVoice (int count, Body&& body) noexcept
 // of them is warped: oscillator modulator of every voice, then carrier, each read in lanes
 // filled straight from the values. Returns false, having rendered nothing, when some shape has
 // no warp. fixedCount: the voice count where the caller knows it (a full mix), so that the
-// loops over the voices unroll and drop their count checks; 0 takes voiceCount.
+// loops over the voices unroll and drop their count checks; 0 takes voiceCount. set, which the
+// mix looked at once, serves both oscillators' exponents, plans and reads.
 template <int modulator, int carrier, int fixedCount>
-bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCount, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
+bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCount, const VoiceMixContext& context, dsp::OwnShapeReads* reads,
+                             dsp::InstructionSet set) noexcept
 {
     const int count = fixedCount != 0 ? fixedCount : voiceCount;
     OwnShapeLanes modulators;
@@ -1254,8 +1258,6 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     if (! gatherOwnShapes<modulator, carrier> (modulators, carriers, bend, scan, states, count, bits))
         return false;
 
-    // One look at the instruction set serves both oscillators' exponents, plans and reads.
-    const dsp::InstructionSet set = dsp::activeInstructionSet();
     takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context, set);
     takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
 
@@ -1290,7 +1292,8 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
 }
 
 // The same for voices that all take one direction of the A/B interaction; false for any other.
-bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads) noexcept
+bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads,
+                               dsp::InstructionSet set) noexcept
 {
     // A heavy sound plays full mixes: they take the function unrolled for that count, and
     // their directions are counted without a loop.
@@ -1309,35 +1312,37 @@ bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count
     }
 
     if (bModulatingA == count)
-        return full ? renderOwnShapeStagesIn<kOscB, kOscA, kMaxVoicesPerMix> (voices, states, count, context, reads)
-                    : renderOwnShapeStagesIn<kOscB, kOscA, 0> (voices, states, count, context, reads);
+        return full ? renderOwnShapeStagesIn<kOscB, kOscA, kMaxVoicesPerMix> (voices, states, count, context, reads, set)
+                    : renderOwnShapeStagesIn<kOscB, kOscA, 0> (voices, states, count, context, reads, set);
 
     if (bModulatingA == 0)
-        return full ? renderOwnShapeStagesIn<kOscA, kOscB, kMaxVoicesPerMix> (voices, states, count, context, reads)
-                    : renderOwnShapeStagesIn<kOscA, kOscB, 0> (voices, states, count, context, reads);
+        return full ? renderOwnShapeStagesIn<kOscA, kOscB, kMaxVoicesPerMix> (voices, states, count, context, reads, set)
+                    : renderOwnShapeStagesIn<kOscA, kOscB, 0> (voices, states, count, context, reads, set);
 
     return false;
 }
 
 // Without the engine's lanes, the reads are filled afresh. Out of line, so that their room
 // stays off the frame of the engine's mixes.
-[[gnu::noinline]] bool renderOwnShapeStagesAfresh (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+[[gnu::noinline]] bool renderOwnShapeStagesAfresh (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context,
+                                                   dsp::InstructionSet set) noexcept
 {
     dsp::OwnShapeReads reads[2] {};
-    return renderOwnShapeStagesWith (voices, states, count, context, reads);
+    return renderOwnShapeStagesWith (voices, states, count, context, reads, set);
 }
 
-bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
 {
     if (context.lanes == nullptr)
-        return renderOwnShapeStagesAfresh (voices, states, count, context);
+        return renderOwnShapeStagesAfresh (voices, states, count, context, set);
 
-    return renderOwnShapeStagesWith (voices, states, count, context, context.lanes->ownShapeReads);
+    return renderOwnShapeStagesWith (voices, states, count, context, context.lanes->ownShapeReads, set);
 }
 
 // renderModulatorsAndCarriers but for the own-shape lanes, which have rendered nothing. Kept
 // out of line: its frame, large, would otherwise be paid by the lanes' renders too.
-[[gnu::noinline]] void renderStagedModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+[[gnu::noinline]] void renderStagedModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context,
+                                                          dsp::InstructionSet set) noexcept
 {
     if (abShapesOwn (context))
     {
@@ -1395,7 +1400,7 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
                                      : readA (*voices[v], s, context, static_cast<double> (s.ab->extraPmA));
     }
 
-    renderOscillators (reads, count, context.rate, outputs);
+    renderOscillatorsOn (set, reads, count, context.rate, outputs);
 
     for (int v = 0; v < count; ++v)
     {
@@ -1407,7 +1412,7 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
                                      : readB (*voices[v], s, context, static_cast<double> (s.a * pm + s.ab->extraPmB));
     }
 
-    renderOscillators (reads, count, context.rate, outputs);
+    renderOscillatorsOn (set, reads, count, context.rate, outputs);
 
     for (int v = 0; v < count; ++v)
     {
@@ -1418,12 +1423,12 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
 
 // The modulators of every voice side by side, each modulated only by its extra source; then
 // the carriers, which take their modulator's output.
-forcedinline void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context) noexcept
+forcedinline void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
 {
-    if (abShapesOwn (context) && renderOwnShapeStages (voices, states, count, context))
+    if (abShapesOwn (context) && renderOwnShapeStages (voices, states, count, context, set))
         return;
 
-    renderStagedModulatorsAndCarriers (voices, states, count, context);
+    renderStagedModulatorsAndCarriers (voices, states, count, context, set);
 }
 
 // What the last stage of a voice's mix reads from its values, taken once for all the voices
@@ -2092,6 +2097,10 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     MixState states[kMaxVoicesPerMix];
 
+    // One look at the instruction set serves every warped read of the mix, with the own-shape
+    // lanes' exponents and plans.
+    const dsp::InstructionSet set = dsp::activeInstructionSet();
+
     // The mix end's lanes, which the grouped extra oscillators fill rows of when they run and
     // the lanes will take the voices.
     dsp::MixEndLanes end;
@@ -2125,7 +2134,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         }
 
         // The grouped render takes the extra sources itself.
-        if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context, endLanesRun ? &end : nullptr))
+        if (extraOscillatorsGrouped (context) && renderGroupedExtraOscillators (voices, states, count, context, endLanesRun ? &end : nullptr, set))
         {
             extraRowsTaken = endLanesRun;
             const bool shapesOwn = abShapesOwn (context);
@@ -2163,7 +2172,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
             for (int v = 0; v < count; ++v)
                 chooseExtraSources (states[v]);
 
-            renderExtraOscillators (voices, states, count, context);
+            renderExtraOscillators (voices, states, count, context, set);
 
             for (int v = 0; v < count; ++v)
                 prepareAB (*voices[v], states[v], context);
@@ -2195,7 +2204,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         }
     }
 
-    renderModulatorsAndCarriers (voices, states, count, context);
+    renderModulatorsAndCarriers (voices, states, count, context, set);
 
     subSinesOf (voices, values, count, end.subSine);
 
