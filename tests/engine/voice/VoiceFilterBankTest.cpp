@@ -146,6 +146,7 @@ TEST (VoiceFilterBank, VoicesInTheBankMatchTheirRecordsFilteredAlone)
         EXPECT_TRUE (cleared) << "voice 3's filter 1 faded out and cleared before it came on again";
     }
 }
+
 // Where every lane of a path holds one type alone, the bank takes only that type's response;
 // each type in turn on all voices, filter 2 three types on, against the voices filtered from
 // their records, while one voice crossfades to another type, one switches filter 1 off, one
