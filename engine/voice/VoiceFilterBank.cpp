@@ -298,6 +298,8 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), 0u);
     constexpr int kPassed = -1;
     int slotOf[kMaxVoices]; // kPassed for a voice whose block does not run
+    int beginning[kMaxVoices];
+    int beginningCount = 0;
     bool anyRuns = false;
 
     for (int v = 0; v < count; ++v)
@@ -318,7 +320,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         const __m128i tail = blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate));
 
         if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context.values, tail)))
-            beginInBank (voice, context.values, context.pitch, context.rate, context.smoothing, slot, bank);
+            beginning[beginningCount++] = v;
 
         bank.slotRuns[slot] = ~0u;
         bank.routing[slot] = voice.filterRouting;
@@ -327,6 +329,16 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         bank.input[kFilter1Lane + slot] = x[v];
         slotOf[v] = slot;
         anyRuns = true;
+    }
+
+    // A voice's beginning touches its own record and lanes alone, none of what the loop takes,
+    // so the voices whose inputs moved begin after it: the loop calls nothing, and what it
+    // holds for every voice stays in registers.
+    for (int k = 0; k < beginningCount; ++k)
+    {
+        const int v = beginning[k];
+        const FilterContext context = contextOf (v);
+        beginInBank (*voices[v], context.values, context.pitch, context.rate, context.smoothing, slotOf[v], bank);
     }
 
     if (! anyRuns)
