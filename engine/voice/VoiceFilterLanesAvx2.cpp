@@ -67,11 +67,6 @@ constexpr int kEveryDoubleLane = (1 << kGroup) - 1;
 
 using WideKernel = FilterKernel<FilterAvx2>;
 
-__m256 joinHalves (__m128 low, __m128 high) noexcept
-{
-    return _mm256_set_m128 (high, low);
-}
-
 // The half of a wide register, low (0) or high (1).
 __m128 halfOf (__m256 x, int half) noexcept
 {
@@ -82,6 +77,12 @@ __m128 halfOf (__m256 x, int half) noexcept
 __m256 intoHalf (__m256 x, __m128 h, int half) noexcept
 {
     return half == 0 ? _mm256_castps128_ps256 (h) : _mm256_insertf128_ps (x, h, 1);
+}
+
+// intoHalf where the other half must stay as it is.
+__m256 replaceHalf (__m256 x, __m128 h, int half) noexcept
+{
+    return half == 0 ? _mm256_insertf128_ps (x, h, 0) : _mm256_insertf128_ps (x, h, 1);
 }
 
 // One path's group of the bank kernel with the float lanes eight wide, lane for lane the
@@ -168,11 +169,10 @@ void finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x) noe
         const __m256 lowPass24Heard = lowPass24Possible ? _mm256_and_ps (running, _mm256_cmp_ps (w[kLowPass24], heardWeight, _CMP_GT_OS)) : _mm256_setzero_ps();
         const __m256 highPass24Heard = highPass24Possible ? _mm256_and_ps (running, _mm256_cmp_ps (w[kHighPass24], heardWeight, _CMP_GT_OS)) : _mm256_setzero_ps();
 
+        // Each half goes straight into its wide register, which keeps the halves out of memory;
+        // a half no lane hears keeps its zeros.
         if (_mm256_movemask_ps (_mm256_or_ps (lowPass24Heard, highPass24Heard)) != 0)
         {
-            __m128 low[2] { _mm_setzero_ps(), _mm_setzero_ps() };
-            __m128 high[2] { _mm_setzero_ps(), _mm_setzero_ps() };
-
             for (int half = 0; half < 2; ++half)
             {
                 const int l = lane + half * kGroup;
@@ -180,14 +180,11 @@ void finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x) noe
                 const __m128 highHeard = halfOf (highPass24Heard, half);
 
                 if (lowPass24Possible && _mm_movemask_ps (lowHeard) != 0)
-                    low[half] = WideKernel::bankExtraStage (bank, l, 1, lowHeard, halfOf (lowPass12, half), true);
+                    lowPass24 = replaceHalf (lowPass24, WideKernel::bankExtraStage (bank, l, 1, lowHeard, halfOf (lowPass12, half), true), half);
 
                 if (highPass24Possible && _mm_movemask_ps (highHeard) != 0)
-                    high[half] = WideKernel::bankExtraStage (bank, l, 2, highHeard, halfOf (highPass12, half), false);
+                    highPass24 = replaceHalf (highPass24, WideKernel::bankExtraStage (bank, l, 2, highHeard, halfOf (highPass12, half), false), half);
             }
-
-            lowPass24 = joinHalves (low[0], low[1]);
-            highPass24 = joinHalves (high[0], high[1]);
         }
     }
 
