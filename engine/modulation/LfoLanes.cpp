@@ -7,9 +7,11 @@ namespace kest::dsp
 {
 void stepLfoLanes (LfoLanes& lanes, int count) noexcept
 {
-    if (activeInstructionSet() == InstructionSet::avx2)
-        lfo_lane_kernels::stepAvx2 (lanes, count);
-    else
-        lfo_lane_kernels::stepSse2 (lanes, count);
+    lfoLanesStepForMachine() (lanes, count);
+}
+
+LfoLanesStep lfoLanesStepForMachine() noexcept
+{
+    return activeInstructionSet() == InstructionSet::avx2 ? lfo_lane_kernels::stepAvx2 : lfo_lane_kernels::stepSse2;
 }
 } // namespace kest::dsp

@@ -48,4 +48,9 @@ struct LfoLanes
 // sets the two masks for voices 0..count-1; count at most kLfoLaneCount. Exactly the scalar table read and sum, in
 // either instruction set.
 void stepLfoLanes (LfoLanes& lanes, int count) noexcept;
+
+// The same step for the instruction set the machine runs now, for a caller that steps many
+// times while the set holds: the set is looked at once, here, rather than at every step.
+using LfoLanesStep = void (*) (LfoLanes& lanes, int count) noexcept;
+LfoLanesStep lfoLanesStepForMachine() noexcept;
 } // namespace kest::dsp

@@ -219,8 +219,8 @@ public:
     ModulationFrame stepVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, std::uint32_t reads, bool settle) noexcept;
 
     // [audio thread] What the voices' LFO lanes take alike through an output sample: whether
-    // the LFOs take them at all, their increments, which read the engine-wide phases, and the
-    // tables. stepVoicesModulation reads it as taken here: taken again whenever the settings,
+    // the LFOs take them at all, their increments, which read the engine-wide phases, the
+    // tables, and the instruction set their step runs on. stepVoicesModulation reads it as taken here: taken again whenever the settings,
     // the clocked rates, the contours or the tables may have moved (stepVoiceModulation takes
     // it itself).
     void prepareVoiceLfoLanes (const ModulationSettings& settings, const double (&clockedHz)[kLfoCount]) noexcept;
@@ -314,6 +314,9 @@ public:
     // into the engine copied.
     kest::dsp::LfoLanes voiceLfoLanes {};
     bool voiceLfoLanesTaken {};
+
+    // Their step for the instruction set prepareVoiceLfoLanes found the machine on.
+    kest::dsp::LfoLanesStep voiceLfoLanesStep = kest::dsp::stepLfoLanes;
 
     // The oversampled render and output stage.
 

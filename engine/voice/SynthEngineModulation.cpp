@@ -440,6 +440,7 @@ void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, cons
     lanes.sharedPhases[kLfoCount] = 0.0;
     lanes.increments[kLfoCount] = 0.0;
     lanes.tables = lfoTables[0];
+    voiceLfoLanesStep = kest::dsp::lfoLanesStepForMachine();
 }
 
 void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
@@ -565,7 +566,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             lanes.valueRows[0] = nullptr;
         }
 
-        kest::dsp::stepLfoLanes (lanes, laneCount);
+        voiceLfoLanesStep (lanes, laneCount);
 
         for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
         {
