@@ -24,4 +24,8 @@ struct HeldRouteLanes
     // The lanes last compared, and their count of standing writes then.
     const ModulationSourceLanes* sources {};
     std::uint32_t standingWritesSeen {};
+
+    // Whether the voices last compared keep their values as the rows of one table, in lane
+    // order: taken with the voices, and standing while they do.
+    bool targetsInOneTable {};
 };

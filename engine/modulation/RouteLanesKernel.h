@@ -94,9 +94,16 @@ struct RouteLanesKernel : L
     static void route (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
                        float* const* voiceValues, int count) noexcept
     {
+        route (routes, sources, currentValues, voiceValues, count, rowsOfOneTable (voiceValues, count));
+    }
+
+    // oneTable: rowsOfOneTable's answer for voiceValues and count.
+    static void route (std::span<const ActiveRoute> routes, const ModulationSourceLanes& sources, const float* currentValues,
+                       float* const* voiceValues, int count, bool oneTable) noexcept
+    {
         static_assert (kSourceLaneCount == 8, "one store per lane below");
 
-        if (rowsOfOneTable (voiceValues, count))
+        if (oneTable)
         {
             float* const rows = voiceValues[0];
 
@@ -156,7 +163,8 @@ struct RouteLanesKernel : L
     // compared too; one that moved only costs a routing. One pass, without a branch per lane or
     // source: they nearly always stand.
     // Lanes that count their standing writes and wrote none since the record compared them
-    // still hold the voices and standing sources it holds: only the random hold is compared.
+    // still hold the voices and standing sources it holds: only the random hold is compared,
+    // and whether the voices' values are rows of one table is the record's answer.
     static bool heldRoutesStand (const ModulationSourceLanes& sources, float* const* targets, int count, std::uint32_t read,
                                  HeldRouteLanes& record) noexcept
     {
@@ -168,8 +176,12 @@ struct RouteLanesKernel : L
         std::uintptr_t differing = 0;
 
         if (! standingKept)
+        {
             for (int k = 0; k < count; ++k)
                 differing |= __builtin_bit_cast (std::uintptr_t, targets[k]) ^ __builtin_bit_cast (std::uintptr_t, record.targets[k]);
+
+            record.targetsInOneTable = rowsOfOneTable (targets, count);
+        }
 
         typename L::I same = L::allOnesI();
         const std::uint32_t compared = standingKept ? read & ~kStandingSources : read;
@@ -200,12 +212,17 @@ struct RouteLanesKernel : L
     static bool routeSplit (std::span<const ActiveRoute> moving, std::span<const ActiveRoute> held, std::uint32_t heldReads, HeldRouteLanes& record,
                             const ModulationSourceLanes& sources, const float* currentValues, float* const* voiceValues, int count) noexcept
     {
-        const bool heldDue = ! held.empty() && ! heldRoutesStand (sources, voiceValues, count, heldReads, record);
+        if (held.empty())
+        {
+            route (moving, sources, currentValues, voiceValues, count);
+            return false;
+        }
 
-        route (moving, sources, currentValues, voiceValues, count);
+        const bool heldDue = ! heldRoutesStand (sources, voiceValues, count, heldReads, record);
+        route (moving, sources, currentValues, voiceValues, count, record.targetsInOneTable);
 
         if (heldDue)
-            route (held, sources, currentValues, voiceValues, count);
+            route (held, sources, currentValues, voiceValues, count, record.targetsInOneTable);
 
         return heldDue;
     }
