@@ -355,18 +355,48 @@ void finishLfoLane (Voice& voice, kest::dsp::LfoLanes& lanes, int lane, std::spa
 
 namespace
 {
-// One internal sample of a voice's sequencer, as SynthEngine::stepSequencer takes it, with
-// the engine's step row, revision and shown step passed in: inlined into the loop that steps
-// every voice, where a call per voice costs more than the step itself.
-forcedinline void stepVoiceSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings,
-                                      const float* currentValues, const float* seqSteps, std::uint64_t seqRevision,
-                                      std::int32_t& lastSeqStep, ModulationFrame& frame) noexcept
+// What a sequencer step reads of the engine, alike for every voice through the output sample:
+// taken into one place before a loop over the voices, where the voices' own stores leave it
+// as it is.
+struct SequencerStepInputs
 {
-    const int steps = settings.seqSteps;
-    const int direction = settings.seqDirection;
-    const double position = std::clamp (settings.seqFollowsClock ? clocks.seqPosition : voice.seqPhase,
-                                        -kSequencerPositionLimit, kSequencerPositionLimit);
-    const auto swung = kest::dsp::swungStep (position, settings.seqSwing);
+    std::int32_t steps;
+    std::int32_t direction;
+    bool followsClock;
+    bool smoothing;
+    float swing;
+    float smoothCoefficient;
+    double position;    // the engine-wide position, read when the sequencer follows the clock
+    double stepAdvance;
+    const float* currentValues;
+    const float* stepValues;
+    std::uint64_t revision;
+};
+
+SequencerStepInputs sequencerStepInputs (const ModulationClockTick& clocks, const ModulationSettings& settings,
+                                         const float* currentValues, const float* seqSteps, std::uint64_t seqRevision) noexcept
+{
+    return { settings.seqSteps, settings.seqDirection, settings.seqFollowsClock, settings.seqSmoothing, settings.seqSwing,
+             settings.seqSmoothCoefficient, clocks.seqPosition, clocks.seqStepAdvance, currentValues, seqSteps, seqRevision };
+}
+
+// Where a voice's sequencer stood in the step just taken.
+struct SequencerPlace
+{
+    std::int64_t count;
+    std::int32_t step;
+    float fraction;
+};
+
+// One internal sample of a voice's sequencer, as SynthEngine::stepSequencer takes it but for
+// the shown step and the frame, which are left to the caller: inlined into the loop that
+// steps every voice, where a call per voice costs more than the step itself.
+forcedinline SequencerPlace stepVoiceSequencer (Voice& voice, const SequencerStepInputs& in) noexcept
+{
+    const int steps = in.steps;
+    const int direction = in.direction;
+    const double position = std::clamp (in.followsClock ? in.position : voice.seqPhase, -kSequencerPositionLimit, kSequencerPositionLimit);
+    const auto swung = kest::dsp::swungStep (position, in.swing);
 
     // The step index changes only with the step count; its modulo is worth keeping.
     if (swung.count != voice.seqIndexCount || steps != voice.seqIndexSteps || direction != voice.seqIndexDirection)
@@ -378,37 +408,40 @@ forcedinline void stepVoiceSequencer (Voice& voice, const ModulationClockTick& c
     }
 
     const int step = voice.seqIndex;
-    const auto ties = sequencerRow (currentValues, param::seqTie1);
+    const auto ties = sequencerRow (in.currentValues, param::seqTie1);
 
-    if (swung.count != voice.seqLastStepCount || seqRevision != voice.seqRevisionSeen || ! voice.seqStarted)
+    if (swung.count != voice.seqLastStepCount || in.revision != voice.seqRevisionSeen || ! voice.seqStarted)
     {
         const auto decision = kest::dsp::decideSequencerStep (swung.count, steps, direction, ties,
-                                                              sequencerRow (currentValues, param::seqChance1));
+                                                              sequencerRow (in.currentValues, param::seqChance1));
         voice.seqTied = decision.tied;
         voice.seqTieStartStep = decision.tieStartStep;
         voice.seqGateOpen = decision.gateOpen;
         voice.seqLastStepCount = swung.count;
-        voice.seqRevisionSeen = seqRevision;
+        voice.seqRevisionSeen = in.revision;
     }
 
     const kest::dsp::SequencerStepDecision held { voice.seqTied, voice.seqTieStartStep, voice.seqGateOpen };
     const float stepValue = kest::dsp::sequencerStepValue (held, step, swung.fraction, ties,
-                                                           sequencerRow (currentValues, param::seqGate1),
-                                                           std::span<const float, kest::dsp::kMaxSequencerSteps> (seqSteps, kest::dsp::kMaxSequencerSteps));
-    lastSeqStep = step;
+                                                           sequencerRow (in.currentValues, param::seqGate1),
+                                                           std::span<const float, kest::dsp::kMaxSequencerSteps> (in.stepValues, kest::dsp::kMaxSequencerSteps));
 
-    if (voice.seqStarted && settings.seqSmoothing)
-        voice.seqValue += (stepValue - voice.seqValue) * settings.seqSmoothCoefficient;
+    if (voice.seqStarted && in.smoothing)
+        voice.seqValue += (stepValue - voice.seqValue) * in.smoothCoefficient;
     else
         voice.seqValue = stepValue;
 
     voice.seqStarted = true;
-    voice.seqPhase += clocks.seqStepAdvance;
+    voice.seqPhase += in.stepAdvance;
+    return { swung.count, step, swung.fraction };
+}
 
+void setSequencerFrame (ModulationFrame& frame, const Voice& voice, const SequencerPlace& place) noexcept
+{
     frame.seqValue = voice.seqValue;
-    frame.seqStepCount = swung.count;
-    frame.seqStep = step;
-    frame.seqStepPhase = swung.fraction;
+    frame.seqStepCount = place.count;
+    frame.seqStep = place.step;
+    frame.seqStepPhase = place.fraction;
 }
 } // namespace
 
@@ -686,13 +719,24 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         return;
     }
 
+    // The step shown is the last voice's; only the shown voice's frame is read.
+    const auto inputs = sequencerStepInputs (clocks, settings, currentValues, seqSteps, seqRevision);
+    std::int32_t lastStep = lastSeqStep;
+
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
         voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
-        stepVoiceSequencer (voice, clocks, settings, currentValues, seqSteps, seqRevision, lastSeqStep, k == shownAt ? frames[k] : unread);
+        const auto place = stepVoiceSequencer (voice, inputs);
+        lastStep = place.step;
+
+        if (k == shownAt)
+            setSequencerFrame (frames[k], voice, place);
+
         putSteppedSources (k, voice, voice.seqValue);
     }
+
+    lastSeqStep = lastStep;
 }
 
 void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTick& clocks, ModulationSettings& settings, bool lastInternalSample) noexcept
@@ -779,7 +823,9 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
 
 void SynthEngine::stepSequencer (Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings, ModulationFrame& frame) noexcept
 {
-    stepVoiceSequencer (voice, clocks, settings, currentValues, seqSteps, seqRevision, lastSeqStep, frame);
+    const auto place = stepVoiceSequencer (voice, sequencerStepInputs (clocks, settings, currentValues, seqSteps, seqRevision));
+    lastSeqStep = place.step;
+    setSequencerFrame (frame, voice, place);
 }
 
 void SynthEngine::fillSourceValues (const Voice& voice, const ModulationFrame& frame, ModulationSourceValues& sources) const noexcept
