@@ -464,4 +464,81 @@ TEST (RenderModulationState, GlidingSustainLevelsReachEnvelopesAtRest)
         EXPECT_NE (engine->currentValues[param::sustain], values[static_cast<size_t> (param::sustain)]);
     }
 }
+
+// Every voice's LFOs step side by side and put their values straight into the routes' rows.
+// A read past the table's last entry, on the output sample's last internal sample, is taken
+// again on its own: the routed values the render leaves must be the ones that value gives.
+TEST (RenderModulationState, LfoReadsPastTheTableEndReachTheRoutes)
+{
+    constexpr int kSettleSamples = 8;
+    constexpr double kJustShortOfTheEnd = 1.0 - 1.0e-10;
+    constexpr int kRoutedParameters[] { param::aScan, param::bScan, param::pm };
+    constexpr ModulationSource kLfos[] { ModulationSource::lfo1, ModulationSource::lfo2, ModulationSource::lfo3 };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scoped (instructionSet);
+        auto engine = std::make_unique<SynthEngine>();
+        const auto bank = makeDefaultBank();
+        engine->setSampleRate (kSampleRate);
+
+        auto values = kest::test::defaultParameterValues();
+        values[static_cast<size_t> (param::lfoRate)] = 7.0f;
+        values[static_cast<size_t> (param::lfo2Rate)] = 3.0f;
+        values[static_cast<size_t> (param::lfo3Rate)] = 11.0f;
+
+        for (size_t r = 0; r < std::size (kLfos); ++r)
+        {
+            const auto base = static_cast<size_t> (routeSourceParameters[r]);
+            values[base] = static_cast<float> (kLfos[r]);
+            values[base + 1] = static_cast<float> (modulationDestinationPosition (kRoutedParameters[r]));
+            values[base + 2] = 0.4f;
+        }
+
+        std::copy (values.begin(), values.end(), engine->currentValues);
+        std::copy (values.begin(), values.end(), engine->targetValues);
+
+        for (int note = 0; note < kNotes; ++note)
+            engine->noteOn (48 + 5 * note, 0.8f, 1);
+
+        auto reference = std::make_unique<SynthEngine> (*engine);
+        reference->updateActiveRoutes();
+        Display display;
+        RoutedValues routed {};
+
+        for (int n = 0; n <= kSettleSamples; ++n)
+        {
+            // Each LFO of every voice reads just short of its cycle's end on the last internal
+            // sample, three of its increments on.
+            if (n == kSettleSamples)
+            {
+                const auto settings = reference->modulationSettings();
+                const double last = SynthEngine::kOversampling - 1;
+
+                for (auto* e : { engine.get(), reference.get() })
+                {
+                    for (auto& voice : e->voices)
+                    {
+                        voice.lfo1Phase = kJustShortOfTheEnd - last * settings.lfos[0].restingIncrement;
+                        voice.lfo2Phase = kJustShortOfTheEnd - last * settings.lfos[1].restingIncrement;
+                        voice.lfo3Phase = kJustShortOfTheEnd - last * settings.lfos[2].restingIncrement;
+                    }
+                }
+            }
+
+            engine->renderSample (bank.get(), bank.get(), nullptr);
+
+            for (int i = 0; i < SynthEngine::kOversampling; ++i)
+                stepEveryVoiceInFull (*reference, display, &routed);
+        }
+
+        expectSameModulationState (*engine, *reference);
+
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+            for (const int parameter : kRoutedParameters)
+                EXPECT_TRUE (sameBits (engine->routedValues[v][parameter], routed[v][parameter]))
+                    << "voice " << v << ", parameter " << parameter << ": " << engine->routedValues[v][parameter] << " / " << routed[v][parameter];
+    }
+}
 } // namespace render_modulation_state
