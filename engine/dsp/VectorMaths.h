@@ -37,4 +37,27 @@ void sinTwoPiLanes (const double* phase, double* out, int count) noexcept;
 
 // [audio thread] out[i] = tanh(x[i]). out may be x.
 void tanhLanes (const float* x, float* out, int count) noexcept;
+
+// The kernels behind powLanes and sinTwoPiLanes by instruction set, for a caller that has looked
+// at it; the AVX2 ones only once the dispatcher has seen that the machine runs them.
+namespace vector_kernels
+{
+void powSse2 (const double* base, const double* exponent, double* out, int count) noexcept;
+void powAvx2 (const double* base, const double* exponent, double* out, int count) noexcept;
+void sinTwoPiSse2 (const double* phase, double* out, int count) noexcept;
+void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept;
+} // namespace vector_kernels
+
+// [audio thread] powLanes and sinTwoPiLanes on instruction set set, which a caller that looks
+// at it for more than one call takes from activeInstructionSet once: a direct call, without
+// the dispatcher's look at its kernel table.
+[[gnu::always_inline]] inline void powLanesOn (InstructionSet set, const double* base, const double* exponent, double* out, int count) noexcept
+{
+    set == InstructionSet::avx2 ? vector_kernels::powAvx2 (base, exponent, out, count) : vector_kernels::powSse2 (base, exponent, out, count);
+}
+
+[[gnu::always_inline]] inline void sinTwoPiLanesOn (InstructionSet set, const double* phase, double* out, int count) noexcept
+{
+    set == InstructionSet::avx2 ? vector_kernels::sinTwoPiAvx2 (phase, out, count) : vector_kernels::sinTwoPiSse2 (phase, out, count);
+}
 } // namespace kest::dsp

@@ -7,8 +7,20 @@
 
 namespace kest::dsp::vector_kernels
 {
+using Avx2Arch = xsimd::fma3<xsimd::avx2>;
+
 KernelTable avx2Kernels() noexcept
 {
-    return makeKernelTable<xsimd::fma3<xsimd::avx2>> (&plain_mix_kernels::renderAvx2);
+    return makeKernelTable<Avx2Arch> (&plain_mix_kernels::renderAvx2);
+}
+
+void powAvx2 (const double* base, const double* exponent, double* out, int count) noexcept
+{
+    powKernel<Avx2Arch> (base, exponent, out, count);
+}
+
+void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept
+{
+    sinTwoPiKernel<Avx2Arch> (phase, out, count);
 }
 } // namespace kest::dsp::vector_kernels

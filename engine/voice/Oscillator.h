@@ -259,8 +259,9 @@ forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, cons
 // heavy sound warps every oscillator alike, so while all of them bend (or all distort) the
 // vector maths takes the lanes' phases as they stand, without packing them; each lane's result
 // depends on its own inputs alone. Fills the lanes past the last, up to a whole group, with
-// lane 0's first table read unwarped. The warps and the read run on instruction set set, which
-// a caller that looks at it for more than one step takes from activeInstructionSet once.
+// lane 0's first table read unwarped. Every step, the vector maths' too, runs on instruction
+// set set, which a caller that looks at it for more than one step takes from
+// activeInstructionSet once.
 forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                                        kest::dsp::WarpedReadLanes& lanes,
                                        const double* exponents,
@@ -296,7 +297,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
 
     if (bentCount == count)
     {
-        dsp::powLanes (lanes.phase, exponents, lanes.phase, count);
+        dsp::powLanesOn (set, lanes.phase, exponents, lanes.phase, count);
     }
     else if (bentCount > 0)
     {
@@ -313,7 +314,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
             }
         }
 
-        dsp::powLanes (packedLanes, packedExponents, packedLanes, n);
+        dsp::powLanesOn (set, packedLanes, packedExponents, packedLanes, n);
 
         for (int k = 0; k < n; ++k)
             lanes.phase[packed[k]] = packedLanes[k];
@@ -325,7 +326,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
 
     if (distortedCount == count)
     {
-        dsp::sinTwoPiLanes (lanes.phase, lanes.sine, count);
+        dsp::sinTwoPiLanesOn (set, lanes.phase, lanes.sine, count);
     }
     else if (distortedCount > 0)
     {
@@ -343,7 +344,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
             }
         }
 
-        dsp::sinTwoPiLanes (packedLanes, packedLanes, n);
+        dsp::sinTwoPiLanesOn (set, packedLanes, packedLanes, n);
 
         for (int k = 0; k < n; ++k)
             lanes.sine[packed[k]] = packedLanes[k];
