@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/VectorMaths.h"
+
 #include <cstdint>
 
 // The warped wavetable reads of one oscillator stage, every oscillator of every voice side by
@@ -133,4 +135,24 @@ void readSse2 (WarpedReadLanes& lanes, int count) noexcept;
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 } // namespace warped_read_kernels
+
+// [audio thread] takeGroupPhases and advanceGroups on instruction set set, which a caller that
+// looks at it for more than one step takes from activeInstructionSet once.
+[[gnu::always_inline]] inline void takeGroupPhasesOn (InstructionSet set, WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+{
+    set == InstructionSet::avx2 ? warped_read_kernels::takePhasesAvx2 (lanes, groups, groupCount)
+                                : warped_read_kernels::takePhasesSse2 (lanes, groups, groupCount);
+}
+
+[[gnu::always_inline]] inline void advanceGroupsOn (InstructionSet set,
+                                                    const KeptWarpedReads& kept,
+                                                    const float* enabled,
+                                                    const float* level,
+                                                    const GroupRunningState* groups,
+                                                    int groupCount,
+                                                    GroupOutputs& out) noexcept
+{
+    set == InstructionSet::avx2 ? warped_read_kernels::advanceAvx2 (kept, enabled, level, groups, groupCount, out)
+                                : warped_read_kernels::advanceSse2 (kept, enabled, level, groups, groupCount, out);
+}
 } // namespace kest::dsp

@@ -780,7 +780,7 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
         refillExtraGroup (kept, v, *voices[v], states[v].values, sharedStands, context);
     }
 
-    dsp::takeGroupPhases (kept.lanes, running, count);
+    dsp::takeGroupPhasesOn (set, kept.lanes, running, count);
 
     const int warpedCount = kGroup * count;
     renderWarpedLanesOn (set, kept.lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
@@ -792,7 +792,7 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
         held.state = ExtraGroupShared::State::found;
 
     dsp::GroupOutputs outputs;
-    dsp::advanceGroups (kept, enabled, levels, running, count, outputs);
+    dsp::advanceGroupsOn (set, kept, enabled, levels, running, count, outputs);
 
     const auto takeModulation = [&] (int v, const ExtraModulationLanes& depths) noexcept
     {
