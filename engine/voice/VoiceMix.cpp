@@ -1422,13 +1422,16 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
 }
 
 // The modulators of every voice side by side, each modulated only by its extra source; then
-// the carriers, which take their modulator's output.
-forcedinline void renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
+// the carriers, which take their modulator's output. Returns the engine's own-shape reads when
+// their lanes rendered A and B, whose output rows then hold every voice's in order; else null.
+forcedinline const dsp::OwnShapeReads* renderModulatorsAndCarriers (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context,
+                                                                    dsp::InstructionSet set) noexcept
 {
     if (abShapesOwn (context) && renderOwnShapeStages (voices, states, count, context, set))
-        return;
+        return context.lanes != nullptr ? context.lanes->ownShapeReads : nullptr;
 
     renderStagedModulatorsAndCarriers (voices, states, count, context, set);
+    return nullptr;
 }
 
 // What the last stage of a voice's mix reads from its values, taken once for all the voices
@@ -1539,23 +1542,37 @@ static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::
 // in voice order, when the voices share the direction of the A/B interaction (nearly always:
 // it is a switch). Returns false, having changed nothing, when they do not. The sub sines are
 // in the lanes already, and with extraRowsTaken the extra oscillators' FM terms and sums too.
+// Given ownOutputs (the own-shape lanes' reads, which rendered A and B of these voices in
+// order), a full mix takes A's and B's outputs from their rows, a whole row at a time.
 template <bool extraRowsTaken>
 bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context, EndLanes& lanes,
-                         std::uint32_t& noiseState, float* out) noexcept
+                         const dsp::OwnShapeReads* ownOutputs, std::uint32_t& noiseState, float* out) noexcept
 {
     constexpr int kGroup = EndLanes::kGroup;
     const bool bModulatesA = states[0].ab->bModulatesA;
     std::uint32_t noise = noiseState;
 
+    if (! context.mixValuesShared)
+    {
+        for (int v = 1; v < count; ++v)
+            if (states[v].ab->bModulatesA != bModulatesA)
+                return false;
+    }
+
+
     // What each voice derived; as in finishMix, the generator steps for every voice.
-    const auto takeVoice = [&] (int v) noexcept
+    const auto takeVoice = [&]<bool copyOutputs> (int v) noexcept
     {
         Voice& voice = *voices[v];
         const MixState& s = states[v];
         lanes.running[v] = &voice.phaseA;
         lanes.frequencies[v] = &voice.frequencyA;
-        lanes.output[kOscA][v] = s.a;
-        lanes.output[kOscB][v] = s.b;
+
+        if constexpr (copyOutputs)
+        {
+            lanes.output[kOscA][v] = s.a;
+            lanes.output[kOscB][v] = s.b;
+        }
 
         if constexpr (! extraRowsTaken)
         {
@@ -1569,14 +1586,23 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.noiseState[v] = noise;
     };
 
+    if (ownOutputs != nullptr && count == EndLanes::kLanes)
+    {
+        static_assert (sizeof (ownOutputs[kOscA].lanes.out) >= sizeof (lanes.output[kOscA]));
+        std::memcpy (lanes.output[kOscA], ownOutputs[kOscA].lanes.out, sizeof (lanes.output[kOscA]));
+        std::memcpy (lanes.output[kOscB], ownOutputs[kOscB].lanes.out, sizeof (lanes.output[kOscB]));
+        forEachMixVoice<EndLanes::kLanes> (count, [&] (int v) noexcept { takeVoice.template operator()<false> (v); });
+    }
+    else
+    {
+        for (int v = 0; v < count; ++v)
+            takeVoice.template operator()<true> (v);
+    }
+
     if (context.mixValuesShared)
     {
-        // Every voice takes its direction and levels from the same values: they fill every
-        // lane at once.
+        // Every voice takes its levels from the same values: they fill every lane at once.
         const float* shared = states[0].values;
-        for (int v = 0; v < count; ++v)
-            takeVoice (v);
-
         const auto fill = [] (float* row, float value) noexcept
         {
             static_assert (EndLanes::kLanes == 2 * 4);
@@ -1596,11 +1622,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         for (int v = 0; v < count; ++v)
         {
             const float* values = states[v].values;
-
-            if (states[v].ab->bModulatesA != bModulatesA)
-                return false;
-
-            takeVoice (v);
             lanes.level[kOscA][v] = values[oscillatorParameters[kOscA].level];
             lanes.level[kOscB][v] = values[oscillatorParameters[kOscB].level];
             lanes.fm[v] = values[param::fm];
@@ -2204,20 +2225,20 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         }
     }
 
-    renderModulatorsAndCarriers (voices, states, count, context, set);
+    const dsp::OwnShapeReads* const ownOutputs = renderModulatorsAndCarriers (voices, states, count, context, set);
 
     subSinesOf (voices, values, count, end.subSine);
 
     if (extraRowsTaken)
     {
-        if (finishMixesInLanes<true> (voices, states, count, context, end, noiseState, out))
+        if (finishMixesInLanes<true> (voices, states, count, context, end, ownOutputs, noiseState, out))
             return;
 
         // The voices' directions differ: each ends alone, with the sum its row holds.
         for (int v = 0; v < count; ++v)
             states[v].prepared.extraSum = end.extraSum[v];
     }
-    else if (endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, noiseState, out))
+    else if (endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, ownOutputs, noiseState, out))
     {
         return;
     }
