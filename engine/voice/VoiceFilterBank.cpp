@@ -20,6 +20,8 @@ constexpr int kBankGroup = 4;
 static_assert (VoiceFilterBank::kSlots % kBankGroup == 0, "a path's lanes fill whole groups");
 static_assert (VoiceFilterBank::kFilter1Lanes == 0 && VoiceFilterBank::kParallelFilter2Lanes == 1 && VoiceFilterBank::kSerialFilter2Lanes == 2,
                "the voice signal's paths come first");
+static_assert (std::bit_cast<std::uint32_t> (VoiceFilterBank::kParallelAverage) == std::bit_cast<std::uint32_t> (voice_filter_paths::kParallelAverage),
+               "the bank blends as the filter block");
 } // namespace
 
 namespace
@@ -106,6 +108,31 @@ void finishPaths (VoiceFilterBank& bank, int firstPath, int pathCount, std::uint
 
     voice_filter_kernels::finishBankSse2 (bank, first, count);
 }
+
+// Smooths the routing of every slot and blends its paths' outputs by it, four slots at a time;
+// the slots that do not run compute what nobody reads.
+void blendRoutings (VoiceFilterBank& bank) noexcept
+{
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    constexpr int kF1 = VoiceFilterBank::kFilter1Lanes * kSlots;
+    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kSlots;
+    constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
+    const __m128 average = _mm_set1_ps (VoiceFilterBank::kParallelAverage);
+
+    for (int slot = 0; slot < kSlots; slot += kBankGroup)
+    {
+        __m128 routing = _mm_load_ps (bank.routing + slot);
+        routing = _mm_add_ps (routing, _mm_mul_ps (_mm_sub_ps (_mm_load_ps (bank.routingTarget + slot), routing), _mm_load_ps (bank.routingSmoothing + slot)));
+        _mm_store_ps (bank.routing + slot, routing);
+
+        // Pure series at 0, the average of the two filters at 1, a linear blend between.
+        const __m128 f1 = _mm_load_ps (bank.out + kF1 + slot);
+        const __m128 serial = _mm_load_ps (bank.out + kSerial + slot);
+        const __m128 parallel = _mm_load_ps (bank.out + kParallel + slot);
+        const __m128 blend = _mm_sub_ps (_mm_mul_ps (_mm_add_ps (f1, parallel), average), serial);
+        _mm_store_ps (bank.blended + slot, _mm_add_ps (serial, _mm_mul_ps (blend, routing)));
+    }
+}
 } // namespace
 
 void finishFilterBank (VoiceFilterBank& bank) noexcept
@@ -120,7 +147,7 @@ void finishFilterBank (VoiceFilterBank& bank) noexcept
 
     const std::uint32_t drivenLanes = bank.drivenLanes & (slots * 0x010101u);
 
-    // The wide lanes take every path in one call.
+    // The wide lanes take every path and the blend in one call.
     if (kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
     {
         voice_filter_kernels::finishWholeBankAvx2 (bank, drivenLanes);
@@ -130,6 +157,7 @@ void finishFilterBank (VoiceFilterBank& bank) noexcept
     finishPaths (bank, 0, VoiceFilterBank::kSerialFilter2Lanes, drivenLanes);
     std::copy_n (bank.out + VoiceFilterBank::kFilter1Lanes * kSlots, kSlots, bank.input + VoiceFilterBank::kSerialFilter2Lanes * kSlots);
     finishPaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1, drivenLanes);
+    blendRoutings (bank);
 }
 
 // The paths of a voice in the bank begin as the filter block begins them, here with the
@@ -261,31 +289,6 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
             clearFilterStates (bank, kBankPath[p] * kSlots + slot);
 }
 
-// Smooths the routing of every slot and blends its paths' outputs by it, four slots at a time;
-// the slots that do not run compute what nobody reads.
-void blendRoutings (VoiceFilterBank& bank) noexcept
-{
-    constexpr int kSlots = VoiceFilterBank::kSlots;
-    constexpr int kF1 = VoiceFilterBank::kFilter1Lanes * kSlots;
-    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kSlots;
-    constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
-    const __m128 average = _mm_set1_ps (kParallelAverage);
-
-    for (int slot = 0; slot < kSlots; slot += kBankGroup)
-    {
-        __m128 routing = _mm_load_ps (bank.routing + slot);
-        routing = _mm_add_ps (routing, _mm_mul_ps (_mm_sub_ps (_mm_load_ps (bank.routingTarget + slot), routing), _mm_load_ps (bank.routingSmoothing + slot)));
-        _mm_store_ps (bank.routing + slot, routing);
-
-        // Pure series at 0, the average of the two filters at 1, a linear blend between.
-        const __m128 f1 = _mm_load_ps (bank.out + kF1 + slot);
-        const __m128 serial = _mm_load_ps (bank.out + kSerial + slot);
-        const __m128 parallel = _mm_load_ps (bank.out + kParallel + slot);
-        const __m128 blend = _mm_sub_ps (_mm_mul_ps (_mm_add_ps (f1, parallel), average), serial);
-        _mm_store_ps (bank.blended + slot, _mm_add_ps (serial, _mm_mul_ps (blend, routing)));
-    }
-}
-
 // processFilterBank with voice v's context from contextOf (v).
 template <typename ContextOf>
 void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
@@ -347,7 +350,6 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     // The parallel filter 2 takes the voice signal too; the slots that do not run pass what nobody reads.
     std::copy_n (bank.input + kFilter1Lane, kSlots, bank.input + kParallelLane);
     finishFilterBank (bank);
-    blendRoutings (bank);
 
     for (int v = 0; v < count; ++v)
     {

@@ -28,6 +28,9 @@ struct VoiceFilterBank
     static constexpr int kParallelFilter2Lanes = 1;
     static constexpr int kSerialFilter2Lanes = 2;
 
+    // The routing's parallel end takes the average of filter 1 and the parallel filter 2.
+    static constexpr float kParallelAverage = 0.5f;
+
     alignas (32) double state1[kStageCount][kLanes] {};
     alignas (32) double state2[kStageCount][kLanes] {};
     alignas (32) double g[kLanes] {};
@@ -74,14 +77,15 @@ void clearFilterStates (VoiceFilterBank& bank, int lane) noexcept;
 // [audio thread] Drives and finishes the lanes that run, the voice signal's paths first, then
 // the serial filter 2 on filter 1's output, with the instruction set
 // kest::dsp::activeInstructionSet() names; the other lanes keep their states and give their
-// input. The voice signal is the input of the first two paths' lanes.
+// input. The voice signal is the input of the first two paths' lanes. Then smooths every
+// slot's routing and blends its paths' outputs by it into blended.
 void finishFilterBank (VoiceFilterBank& bank) noexcept;
 
 namespace voice_filter_kernels
 {
 // firstLane and laneCount take whole paths.
 void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
-// finishFilterBank's drive and finish of every path at once, drivenLanes a bit for each lane
-// that runs driven.
+// finishFilterBank's drive and finish of every path at once and its blend, drivenLanes a bit
+// for each lane that runs driven.
 void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept;
 } // namespace voice_filter_kernels

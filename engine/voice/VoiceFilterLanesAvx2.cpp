@@ -280,5 +280,18 @@ void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
         shapePaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1);
 
     finishPathGroup (bank, kSerial, slotRuns);
+
+    // Each slot's routing smoothed, then pure series at 0, the average of the two filters at 1,
+    // a linear blend between, as the narrow blend has it; the slots that do not run compute
+    // what nobody reads.
+    __m256 routing = _mm256_loadu_ps (bank.routing);
+    routing = _mm256_add_ps (routing, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (bank.routingTarget), routing), _mm256_loadu_ps (bank.routingSmoothing)));
+    _mm256_storeu_ps (bank.routing, routing);
+
+    const __m256 f1 = _mm256_loadu_ps (&bank.out[VoiceFilterBank::kFilter1Lanes * kWideGroup]);
+    const __m256 serial = _mm256_loadu_ps (&bank.out[kSerial]);
+    const __m256 parallel = _mm256_loadu_ps (&bank.out[VoiceFilterBank::kParallelFilter2Lanes * kWideGroup]);
+    const __m256 blend = _mm256_sub_ps (_mm256_mul_ps (_mm256_add_ps (f1, parallel), _mm256_set1_ps (VoiceFilterBank::kParallelAverage)), serial);
+    _mm256_storeu_ps (bank.blended, _mm256_add_ps (serial, _mm256_mul_ps (blend, routing)));
 }
 } // namespace voice_filter_kernels
