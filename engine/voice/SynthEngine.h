@@ -309,6 +309,11 @@ public:
     // holds whatever it last held, and its results are dropped.
     ModulationSourceLanes routeSourceLanes {};
 
+    // The voice whose standing sources lane k of routeSourceLanes holds. They move only with a
+    // note, a controller or the parameters, so the lane keeps them across output samples until
+    // one of those may have moved or another voice takes the lane.
+    const Voice* standingSourceVoices[kVoiceCount] {};
+
     // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
     // the LFOs take them. Its pointers are set again before each use: a copied engine's point
     // into the engine copied.
@@ -328,6 +333,7 @@ public:
     // writes says whether anything but renderSample may have written currentValues, targetValues
     // or parameterSmoothCoefficient since this engine's previous renderSample; with none, the
     // parameters stand still exactly when that call left them at the smoothing's fixed point.
+    // None also says that no note, MIDI message or controller value reached the engine since.
     enum class OutsideWrites
     {
         possible,

@@ -425,6 +425,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         std::fill (std::begin (routedValuesReady), std::end (routedValuesReady), false);
     }
 
+    // A note or a controller may have moved a voice's standing sources, the parameters its macros.
+    if (writes == OutsideWrites::possible || ! parametersStill)
+        std::fill (std::begin (standingSourceVoices), std::end (standingSourceVoices), nullptr);
+
     auto& settings = renderSettings;
     const bool reuseFrames = prepareSettingsAndFrames (*this, ! parametersStill, mainEngine);
 
@@ -517,8 +521,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     static_assert (kVoiceCount <= kSourceLaneCount);
     ModulationSourceLanes& voiceSources = routeSourceLanes;
 
-    // The voice whose standing sources lane k holds: they are written again only when another
-    // voice takes the lane, after a voice before it fell silent. Read only with routes.
+    // The voice that took lane k in this output sample: its entries are written again only when
+    // another voice takes the lane, after a voice before it fell silent. Read only with routes.
     const Voice* standingLaneVoices[kVoiceCount];
 
     // The routing for the machine's instruction set, which holds through the output sample.
@@ -686,7 +690,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
                     if (standingLaneVoices[count] != &voice)
                     {
-                        fillStandingSourceLane (voice, voiceSources, count);
+                        if (standingSourceVoices[count] != &voice)
+                        {
+                            fillStandingSourceLane (voice, voiceSources, count);
+                            standingSourceVoices[count] = &voice;
+                        }
+
                         standingLaneVoices[count] = &voice;
 
                         if (! routedValuesReady[v])

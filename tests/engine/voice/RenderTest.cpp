@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -337,6 +338,108 @@ TEST_F (RenderTest, RoutesFollowTheirVoiceWhenAnEarlierVoiceFallsSilent)
 
         ASSERT_TRUE (engine->voices[0].isIdle()) << "release " << shift;
     }
+}
+
+// A voice's lane keeps its standing sources (its note and velocity, its channel's wheel and
+// pressure, the macros) from one output sample to the next while nothing outside the render
+// wrote the engine. Notes, controllers and a macro edit, each told as an outside write, reach
+// the routes at once: after every output sample each sounding voice's routed values are those
+// its own sources give, and the render is, bit for bit, that of an engine told of a write
+// before every sample.
+TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
+{
+    struct Route
+    {
+        ModulationSource source;
+        int parameter;
+    };
+
+    constexpr Route routes[] { { ModulationSource::velocity, param::aScan }, { ModulationSource::keyTracking, param::bScan },
+                               { ModulationSource::modWheel, param::aBend },  { ModulationSource::pressure, param::bBend },
+                               { ModulationSource::macro1, param::aPD },      { ModulationSource::macro2, param::bPD } };
+
+    // A macro edit is a write of its target; value < 0 marks a MIDI message instead.
+    struct Event
+    {
+        int sample;
+        juce::MidiMessage message;
+        int macro = -1;
+        float value = -1.0f;
+    };
+
+    const Event events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.2f) },
+                           { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) },
+                           { 0, juce::MidiMessage::noteOn (2, 72, 0.9f) },
+                           { 300, juce::MidiMessage::controllerEvent (1, 1, 100) },
+                           { 600, juce::MidiMessage::channelPressureChange (2, 90) },
+                           { 900, {}, param::macro1, 0.7f },
+                           { 1500, juce::MidiMessage::noteOff (1, 48) },
+                           { 2500, juce::MidiMessage::noteOn (1, 50, 0.35f) },
+                           { 3000, juce::MidiMessage::controllerEvent (2, 1, 30) } };
+    constexpr int kSamples = 3500;
+
+    const auto makeEngine = [&routes]
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
+
+        for (size_t r = 0; r < std::size (routes); ++r)
+        {
+            const int base = routeSourceParameters[r];
+            set (base, static_cast<float> (routes[r].source));
+            set (base + 1, static_cast<float> (modulationDestinationPosition (routes[r].parameter)));
+            set (base + 2, 0.5f);
+        }
+
+        set (param::macro2, 0.3f);
+        set (param::release, 0.005f);
+        return e;
+    };
+
+    auto kept = makeEngine();
+    auto told = makeEngine();
+    const Event* next = std::begin (events);
+
+    for (int n = 0; n < kSamples; ++n)
+    {
+        auto writes = SynthEngine::OutsideWrites::none;
+
+        for (; next != std::end (events) && next->sample == n; ++next)
+        {
+            writes = SynthEngine::OutsideWrites::possible;
+
+            for (SynthEngine* e : { kept.get(), told.get() })
+            {
+                if (next->macro >= 0)
+                    e->targetValues[next->macro] = next->value;
+                else
+                    e->handleMidiMessage (next->message);
+            }
+        }
+
+        const float keptOut = kept->renderSample (bank.get(), bank.get(), nullptr, writes);
+        const float toldOut = told->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
+
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+        {
+            if (kept->voices[v].isIdle())
+                continue;
+
+            Voice voice = kept->voices[v];
+            ModulationSourceValues sources;
+            kept->fillSourceValues (voice, ModulationFrame {}, sources);
+            float values[kNumParameters];
+            std::copy (std::begin (kept->currentValues), std::end (kept->currentValues), std::begin (values));
+            const float* own = kept->applyRoutes (voice, sources, values);
+
+            for (const auto& route : routes)
+                ASSERT_EQ (kept->routedValues[v][route.parameter], own[route.parameter]) << "voice " << v << ", output sample " << n;
+        }
+    }
+
+    EXPECT_EQ (kept->voices[0].note, 50) << "the last note took the voice whose release ended";
 }
 
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
