@@ -314,6 +314,12 @@ public:
     // one of those may have moved or another voice takes the lane.
     const Voice* standingSourceVoices[kVoiceCount] {};
 
+    // Voice v's three envelopes rest on their sustain levels with the envelope settings the
+    // render holds. Only a note or new settings move a resting envelope on, so a voice that
+    // came to rest is not stepped again in the output samples after, until one of those may
+    // have come or its envelopes are taken from the main engine.
+    bool restingEnvelopes[kVoiceCount] {};
+
     // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
     // the LFOs take them. Its pointers are set again before each use: a copied engine's point
     // into the engine copied.

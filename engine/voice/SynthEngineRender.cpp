@@ -70,7 +70,8 @@ static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
 
 // A voice's three envelopes, left as they are once all three rest: the settings stand through
 // the output sample, and only a note, between output samples, moves a resting envelope on.
-// `resting` starts each output sample false, and records here when they come to rest.
+// `resting` records here when they come to rest, and is cleared when a note or new settings
+// may have come.
 void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount], bool& resting) noexcept
 {
     if (resting)
@@ -331,7 +332,6 @@ struct SteppingVoices
 {
     Voice* at[SynthEngine::kVoiceCount];      // with routes, in voice order; entries from count on are never read
     int count = 0;
-    bool resting[SynthEngine::kVoiceCount] {}; // by voice: its envelopes came to rest
     bool allRest = false;                      // every voice that stepped rests
 };
 
@@ -361,8 +361,8 @@ struct SteppingVoices
             if (voice.isIdle())
                 continue;
 
-            stepEnvelopes (voice, settings.envelopes, voices.resting[v]);
-            allRest = allRest && voices.resting[v];
+            stepEnvelopes (voice, settings.envelopes, engine.restingEnvelopes[v]);
+            allRest = allRest && engine.restingEnvelopes[v];
             amplitudes[count] = voice.ampEnvelope.output;
             voices.at[count++] = &voice;
         }
@@ -388,6 +388,7 @@ void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
 {
     takeVoiceModulationBlocks (*this, mainEngine);
     voiceModulationInMain = false;
+    std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
 }
 
 bool SynthEngine::reusesFramesAgain (const SynthEngine& mainEngine, OutsideWrites writes) const noexcept
@@ -425,9 +426,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         std::fill (std::begin (routedValuesReady), std::end (routedValuesReady), false);
     }
 
-    // A note or a controller may have moved a voice's standing sources, the parameters its macros.
+    // A note or a controller may have moved a voice's standing sources, the parameters its macros,
+    // and a note its envelopes.
     if (writes == OutsideWrites::possible || ! parametersStill)
+    {
         std::fill (std::begin (standingSourceVoices), std::end (standingSourceVoices), nullptr);
+        std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
+    }
 
     auto& settings = renderSettings;
     const bool reuseFrames = prepareSettingsAndFrames (*this, ! parametersStill, mainEngine);
@@ -502,6 +507,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     {
         for (int e = 0; e < kEnvelopeCount; ++e)
             settings.envelopes[e] = envelopeSettings (envelopeParameters[static_cast<size_t> (e)], currentValues, rate);
+
+        std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
 
         settings.modulation = modulationSettings();
         settings.sourcesValid = true;
@@ -604,7 +611,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     float voiceBends[kVoiceCount];
     float voiceVelocities[kVoiceCount];
 
-    // The voices that stepped, and whose envelopes came to rest, in an internal sample before.
+    // The voices that stepped in an internal sample before.
     SteppingVoices steppingVoices;
 
     // The amplitudes of the voices that sound in an internal sample, in order; they stand while
@@ -772,7 +779,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     if (voice.isIdle())
                         continue;
 
-                    stepEnvelopes (voice, envelopes, steppingVoices.resting[v]);
+                    stepEnvelopes (voice, envelopes, restingEnvelopes[v]);
                     ++modulationSteps[v];
 
                     if (recordFrames)

@@ -442,6 +442,84 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
     EXPECT_EQ (kept->voices[0].note, 50) << "the last note took the voice whose release ended";
 }
 
+// A voice whose envelopes rest on their sustain levels is not stepped again while nothing
+// outside the render wrote the engine. A glide of a sustain level, a release and a new note,
+// each told as an outside write, move the envelopes on as in an engine that steps every
+// envelope again in each output sample: the same output, bit for bit, and the same envelopes.
+TEST_F (RenderTest, RestingEnvelopesMoveOnWithEveryOutsideWrite)
+{
+    struct Event
+    {
+        int sample;
+        juce::MidiMessage message;
+        int parameter = -1; // >= 0: a write of this parameter's target instead of a message
+        float value {};
+    };
+
+    // The notes rest from 0.4 s on, when the first modulation envelope reaches its sustain.
+    const Event events[] { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                           { 0, juce::MidiMessage::noteOn (1, 64, 0.6f) },
+                           { 24000, {}, param::sustain, 0.5f },
+                           { 30000, {}, param::modSustain, 0.3f },
+                           { 36000, juce::MidiMessage::noteOff (1, 60) },
+                           { 40000, juce::MidiMessage::noteOn (1, 67, 0.7f) } };
+    constexpr int kSamples = 48000;
+
+    const auto makeEngine = []
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        return e;
+    };
+
+    auto kept = makeEngine();
+    auto told = makeEngine();
+    const Event* next = std::begin (events);
+
+    for (int n = 0; n < kSamples; ++n)
+    {
+        auto writes = SynthEngine::OutsideWrites::none;
+
+        for (; next != std::end (events) && next->sample == n; ++next)
+        {
+            writes = SynthEngine::OutsideWrites::possible;
+
+            for (SynthEngine* e : { kept.get(), told.get() })
+            {
+                if (next->parameter >= 0)
+                    e->targetValues[next->parameter] = next->value;
+                else
+                    e->handleMidiMessage (next->message);
+            }
+        }
+
+        // The reference steps every envelope again in each output sample.
+        for (auto& resting : told->restingEnvelopes)
+            resting = {};
+
+        const float keptOut = kept->renderSample (bank.get(), bank.get(), nullptr, writes);
+        const float toldOut = told->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
+
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+        {
+            const Voice& a = kept->voices[v];
+            const Voice& b = told->voices[v];
+
+            for (const auto member : { &Voice::ampEnvelope, &Voice::modEnvelope1, &Voice::modEnvelope2 })
+            {
+                ASSERT_EQ ((a.*member).stage, (b.*member).stage) << "voice " << v << ", output sample " << n;
+                ASSERT_EQ (std::bit_cast<std::uint32_t> ((a.*member).level), std::bit_cast<std::uint32_t> ((b.*member).level)) << "voice " << v << ", output sample " << n;
+                ASSERT_EQ (std::bit_cast<std::uint32_t> ((a.*member).output), std::bit_cast<std::uint32_t> ((b.*member).output)) << "voice " << v << ", output sample " << n;
+                ASSERT_EQ (std::bit_cast<std::uint32_t> ((a.*member).position), std::bit_cast<std::uint32_t> ((b.*member).position)) << "voice " << v << ", output sample " << n;
+            }
+        }
+    }
+
+    EXPECT_NE (kept->voices[0].ampEnvelope.stage, EnvelopeStage::sustain) << "the released voice left its sustain";
+    EXPECT_NEAR (kept->voices[1].ampEnvelope.level, 0.5f, 1.0e-3f) << "the held voice followed the sustain level";
+}
+
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
 // the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
 // for all voices while no route reaches them. A route from key tracking to one of them gives
