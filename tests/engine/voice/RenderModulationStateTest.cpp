@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -27,6 +28,16 @@ constexpr int kReleasedVoice = 7;   // the displayed voice until it falls silent
 constexpr int kReleaseAt = 1000;    // output samples
 constexpr int kReleaseAllAt = 2000; // the others then fall silent together, mid output sample
 constexpr int kNotes = SynthEngine::kVoiceCount;
+
+// Sets the engine's parameters to `values`, standing where they are, and starts kNotes notes.
+void startNotesOn (SynthEngine& engine, const std::array<float, kNumParameters>& values)
+{
+    std::copy (values.begin(), values.end(), engine.currentValues);
+    std::copy (values.begin(), values.end(), engine.targetValues);
+
+    for (int n = 0; n < kNotes; ++n)
+        engine.noteOn (48 + 5 * n, 0.8f, 1);
+}
 
 template <typename T>
 bool sameBits (const T& a, const T& b)
@@ -211,11 +222,7 @@ TEST (RenderModulationState, EveryVoiceEndsWhereFullStepsLeaveIt)
         for (const auto& [parameter, value] : c.values)
             values[static_cast<size_t> (parameter)] = value;
 
-        std::copy (values.begin(), values.end(), engine->currentValues);
-        std::copy (values.begin(), values.end(), engine->targetValues);
-
-        for (int n = 0; n < kNotes; ++n)
-            engine->noteOn (48 + 5 * n, 0.8f, 1);
+        startNotesOn (*engine, values);
 
         auto reference = std::make_unique<SynthEngine> (*engine);
         Display display;
@@ -425,11 +432,7 @@ TEST (RenderModulationState, GlidingSustainLevelsReachEnvelopesAtRest)
             values[base + 2] = 0.4f;
         }
 
-        std::copy (values.begin(), values.end(), engine->currentValues);
-        std::copy (values.begin(), values.end(), engine->targetValues);
-
-        for (int n = 0; n < kNotes; ++n)
-            engine->noteOn (48 + 5 * n, 0.8f, 1);
+        startNotesOn (*engine, values);
 
         auto reference = std::make_unique<SynthEngine> (*engine);
         reference->updateActiveRoutes();
@@ -496,11 +499,7 @@ TEST (RenderModulationState, LfoReadsPastTheTableEndReachTheRoutes)
             values[base + 2] = 0.4f;
         }
 
-        std::copy (values.begin(), values.end(), engine->currentValues);
-        std::copy (values.begin(), values.end(), engine->targetValues);
-
-        for (int note = 0; note < kNotes; ++note)
-            engine->noteOn (48 + 5 * note, 0.8f, 1);
+        startNotesOn (*engine, values);
 
         auto reference = std::make_unique<SynthEngine> (*engine);
         reference->updateActiveRoutes();

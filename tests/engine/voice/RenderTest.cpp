@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace
@@ -35,6 +36,54 @@ protected:
             out.push_back (engine->renderSample (bank.get(), bank.get(), nullptr));
 
         return out;
+    }
+
+    // A MIDI message, or with parameter >= 0 a write of that parameter's target instead.
+    struct OutsideEvent
+    {
+        int sample;
+        juce::MidiMessage message;
+        int parameter = -1;
+        float value {};
+    };
+
+    // Plays the events into both engines. `kept` is told of an outside write only in the output
+    // samples an event comes in; `told`, the reference, is told of one before every sample and
+    // keeps no envelope resting. Their outputs must agree bit for bit; after each output sample
+    // `check (n)` compares what else must agree.
+    template <typename Check>
+    void playAgainstToldEngine (SynthEngine& kept, SynthEngine& told, std::span<const OutsideEvent> events, int samples, Check&& check)
+    {
+        auto next = events.begin();
+
+        for (int n = 0; n < samples; ++n)
+        {
+            auto writes = SynthEngine::OutsideWrites::none;
+
+            for (; next != events.end() && next->sample == n; ++next)
+            {
+                writes = SynthEngine::OutsideWrites::possible;
+
+                for (SynthEngine* e : { &kept, &told })
+                {
+                    if (next->parameter >= 0)
+                        e->targetValues[next->parameter] = next->value;
+                    else
+                        e->handleMidiMessage (next->message);
+                }
+            }
+
+            for (auto& resting : told.restingEnvelopes)
+                resting = {};
+
+            const float keptOut = kept.renderSample (bank.get(), bank.get(), nullptr, writes);
+            const float toldOut = told.renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
+
+            check (n);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
     }
 
     std::shared_ptr<kest::Bank> bank = makeDefaultBank();
@@ -358,24 +407,16 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
                                { ModulationSource::modWheel, param::aBend },  { ModulationSource::pressure, param::bBend },
                                { ModulationSource::macro1, param::aPD },      { ModulationSource::macro2, param::bPD } };
 
-    // A macro edit is a write of its target; value < 0 marks a MIDI message instead.
-    struct Event
-    {
-        int sample;
-        juce::MidiMessage message;
-        int macro = -1;
-        float value = -1.0f;
-    };
-
-    const Event events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.2f) },
-                           { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) },
-                           { 0, juce::MidiMessage::noteOn (2, 72, 0.9f) },
-                           { 300, juce::MidiMessage::controllerEvent (1, 1, 100) },
-                           { 600, juce::MidiMessage::channelPressureChange (2, 90) },
-                           { 900, {}, param::macro1, 0.7f },
-                           { 1500, juce::MidiMessage::noteOff (1, 48) },
-                           { 2500, juce::MidiMessage::noteOn (1, 50, 0.35f) },
-                           { 3000, juce::MidiMessage::controllerEvent (2, 1, 30) } };
+    // A macro edit is a write of its target.
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.2f) },
+                                  { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) },
+                                  { 0, juce::MidiMessage::noteOn (2, 72, 0.9f) },
+                                  { 300, juce::MidiMessage::controllerEvent (1, 1, 100) },
+                                  { 600, juce::MidiMessage::channelPressureChange (2, 90) },
+                                  { 900, {}, param::macro1, 0.7f },
+                                  { 1500, juce::MidiMessage::noteOff (1, 48) },
+                                  { 2500, juce::MidiMessage::noteOn (1, 50, 0.35f) },
+                                  { 3000, juce::MidiMessage::controllerEvent (2, 1, 30) } };
     constexpr int kSamples = 3500;
 
     const auto makeEngine = [&routes]
@@ -399,29 +440,9 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
 
     auto kept = makeEngine();
     auto told = makeEngine();
-    const Event* next = std::begin (events);
 
-    for (int n = 0; n < kSamples; ++n)
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
     {
-        auto writes = SynthEngine::OutsideWrites::none;
-
-        for (; next != std::end (events) && next->sample == n; ++next)
-        {
-            writes = SynthEngine::OutsideWrites::possible;
-
-            for (SynthEngine* e : { kept.get(), told.get() })
-            {
-                if (next->macro >= 0)
-                    e->targetValues[next->macro] = next->value;
-                else
-                    e->handleMidiMessage (next->message);
-            }
-        }
-
-        const float keptOut = kept->renderSample (bank.get(), bank.get(), nullptr, writes);
-        const float toldOut = told->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
-        ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
-
         for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
         {
             if (kept->voices[v].isIdle())
@@ -437,7 +458,7 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
             for (const auto& route : routes)
                 ASSERT_EQ (kept->routedValues[v][route.parameter], own[route.parameter]) << "voice " << v << ", output sample " << n;
         }
-    }
+    });
 
     EXPECT_EQ (kept->voices[0].note, 50) << "the last note took the voice whose release ended";
 }
@@ -448,21 +469,13 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
 // envelope again in each output sample: the same output, bit for bit, and the same envelopes.
 TEST_F (RenderTest, RestingEnvelopesMoveOnWithEveryOutsideWrite)
 {
-    struct Event
-    {
-        int sample;
-        juce::MidiMessage message;
-        int parameter = -1; // >= 0: a write of this parameter's target instead of a message
-        float value {};
-    };
-
     // The notes rest from 0.4 s on, when the first modulation envelope reaches its sustain.
-    const Event events[] { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
-                           { 0, juce::MidiMessage::noteOn (1, 64, 0.6f) },
-                           { 24000, {}, param::sustain, 0.5f },
-                           { 30000, {}, param::modSustain, 0.3f },
-                           { 36000, juce::MidiMessage::noteOff (1, 60) },
-                           { 40000, juce::MidiMessage::noteOn (1, 67, 0.7f) } };
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                                  { 0, juce::MidiMessage::noteOn (1, 64, 0.6f) },
+                                  { 24000, {}, param::sustain, 0.5f },
+                                  { 30000, {}, param::modSustain, 0.3f },
+                                  { 36000, juce::MidiMessage::noteOff (1, 60) },
+                                  { 40000, juce::MidiMessage::noteOn (1, 67, 0.7f) } };
     constexpr int kSamples = 48000;
 
     const auto makeEngine = []
@@ -474,33 +487,9 @@ TEST_F (RenderTest, RestingEnvelopesMoveOnWithEveryOutsideWrite)
 
     auto kept = makeEngine();
     auto told = makeEngine();
-    const Event* next = std::begin (events);
 
-    for (int n = 0; n < kSamples; ++n)
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
     {
-        auto writes = SynthEngine::OutsideWrites::none;
-
-        for (; next != std::end (events) && next->sample == n; ++next)
-        {
-            writes = SynthEngine::OutsideWrites::possible;
-
-            for (SynthEngine* e : { kept.get(), told.get() })
-            {
-                if (next->parameter >= 0)
-                    e->targetValues[next->parameter] = next->value;
-                else
-                    e->handleMidiMessage (next->message);
-            }
-        }
-
-        // The reference steps every envelope again in each output sample.
-        for (auto& resting : told->restingEnvelopes)
-            resting = {};
-
-        const float keptOut = kept->renderSample (bank.get(), bank.get(), nullptr, writes);
-        const float toldOut = told->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
-        ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
-
         for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
         {
             const Voice& a = kept->voices[v];
@@ -514,7 +503,7 @@ TEST_F (RenderTest, RestingEnvelopesMoveOnWithEveryOutsideWrite)
                 ASSERT_EQ (std::bit_cast<std::uint32_t> ((a.*member).position), std::bit_cast<std::uint32_t> ((b.*member).position)) << "voice " << v << ", output sample " << n;
             }
         }
-    }
+    });
 
     EXPECT_NE (kept->voices[0].ampEnvelope.stage, EnvelopeStage::sustain) << "the released voice left its sustain";
     EXPECT_NEAR (kept->voices[1].ampEnvelope.level, 0.5f, 1.0e-3f) << "the held voice followed the sustain level";
