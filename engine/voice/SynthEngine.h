@@ -220,9 +220,9 @@ public:
 
     // [audio thread] What the voices' LFO lanes take alike through an output sample: whether
     // the LFOs take them at all, their increments, which read the engine-wide phases, the
-    // tables, and the instruction set their step runs on. stepVoicesModulation reads it as taken here: taken again whenever the settings,
-    // the clocked rates, the contours or the tables may have moved (stepVoiceModulation takes
-    // it itself).
+    // tables, and the instruction set their step runs on. stepVoicesModulation reads it as
+    // taken here: taken again whenever the settings, the clocked rates, the contours or the
+    // tables may have moved (stepVoiceModulation takes it itself).
     void prepareVoiceLfoLanes (const ModulationSettings& settings, const double (&clockedHz)[kLfoCount]) noexcept;
 
     // [audio thread] The same step for count voices at once, frame k for stepping[k]; the LFOs

@@ -1559,7 +1559,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
                 return false;
     }
 
-
     // What each voice derived; as in finishMix, the generator steps for every voice.
     const auto takeVoice = [&]<bool copyOutputs> (int v) noexcept
     {
