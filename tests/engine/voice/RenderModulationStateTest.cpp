@@ -29,6 +29,16 @@ constexpr int kReleaseAt = 1000;    // output samples
 constexpr int kReleaseAllAt = 2000; // the others then fall silent together, mid output sample
 constexpr int kNotes = SynthEngine::kVoiceCount;
 
+// The default values with the three LFOs at rates that never line up.
+std::array<float, kNumParameters> valuesWithLfosApart()
+{
+    auto values = kest::test::defaultParameterValues();
+    values[static_cast<size_t> (param::lfoRate)] = 7.0f;
+    values[static_cast<size_t> (param::lfo2Rate)] = 3.0f;
+    values[static_cast<size_t> (param::lfo3Rate)] = 11.0f;
+    return values;
+}
+
 // Sets the engine's parameters to `values`, standing where they are, and starts kNotes notes.
 void startNotesOn (SynthEngine& engine, const std::array<float, kNumParameters>& values)
 {
@@ -307,10 +317,7 @@ TEST (RenderModulationState, VoicesReadingEveryLfoEndWhereFullRoutedStepsLeaveTh
             const auto bank = makeDefaultBank();
             engine->setSampleRate (kSampleRate);
 
-            auto values = kest::test::defaultParameterValues();
-            values[static_cast<size_t> (param::lfoRate)] = 7.0f;
-            values[static_cast<size_t> (param::lfo2Rate)] = 3.0f;
-            values[static_cast<size_t> (param::lfo3Rate)] = 11.0f;
+            auto values = valuesWithLfosApart();
 
             for (size_t r = 0; r < c.routes.size(); ++r)
             {
@@ -486,10 +493,7 @@ TEST (RenderModulationState, LfoReadsPastTheTableEndReachTheRoutes)
         const auto bank = makeDefaultBank();
         engine->setSampleRate (kSampleRate);
 
-        auto values = kest::test::defaultParameterValues();
-        values[static_cast<size_t> (param::lfoRate)] = 7.0f;
-        values[static_cast<size_t> (param::lfo2Rate)] = 3.0f;
-        values[static_cast<size_t> (param::lfo3Rate)] = 11.0f;
+        auto values = valuesWithLfosApart();
 
         for (size_t r = 0; r < std::size (kLfos); ++r)
         {

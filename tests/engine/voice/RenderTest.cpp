@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -84,6 +85,22 @@ protected:
             if (::testing::Test::HasFatalFailure())
                 return;
         }
+    }
+
+    // What the routes give voice v of the engine from its own sources and the engine's values,
+    // taken on a copy of the voice so the render's state stays as it is.
+    static std::array<float, kNumParameters> valuesRoutedAlone (SynthEngine& e, int v)
+    {
+        Voice voice = e.voices[v];
+        ModulationSourceValues sources;
+        e.fillSourceValues (voice, ModulationFrame {}, sources);
+        float values[kNumParameters];
+        std::copy (std::begin (e.currentValues), std::end (e.currentValues), std::begin (values));
+        const float* own = e.applyRoutes (voice, sources, values);
+
+        std::array<float, kNumParameters> routed;
+        std::copy (own, own + kNumParameters, routed.begin());
+        return routed;
     }
 
     std::shared_ptr<kest::Bank> bank = makeDefaultBank();
@@ -372,12 +389,8 @@ TEST_F (RenderTest, RoutesFollowTheirVoiceWhenAnEarlierVoiceFallsSilent)
 
             for (int v = 1; v < 3; ++v)
             {
-                Voice voice = engine->voices[v];
-                ModulationSourceValues sources;
-                engine->fillSourceValues (voice, ModulationFrame {}, sources);
-                float values[kNumParameters];
-                std::copy (std::begin (engine->currentValues), std::end (engine->currentValues), std::begin (values));
-                const float* own = engine->applyRoutes (voice, sources, values);
+                const auto routedAlone = valuesRoutedAlone (*engine, v);
+                const float* own = routedAlone.data();
 
                 for (const auto& route : routes)
                     ASSERT_EQ (engine->routedValues[v][route.parameter], own[route.parameter])
@@ -448,12 +461,8 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
             if (kept->voices[v].isIdle())
                 continue;
 
-            Voice voice = kept->voices[v];
-            ModulationSourceValues sources;
-            kept->fillSourceValues (voice, ModulationFrame {}, sources);
-            float values[kNumParameters];
-            std::copy (std::begin (kept->currentValues), std::end (kept->currentValues), std::begin (values));
-            const float* own = kept->applyRoutes (voice, sources, values);
+            const auto routedAlone = valuesRoutedAlone (*kept, v);
+            const float* own = routedAlone.data();
 
             for (const auto& route : routes)
                 ASSERT_EQ (kept->routedValues[v][route.parameter], own[route.parameter]) << "voice " << v << ", output sample " << n;
