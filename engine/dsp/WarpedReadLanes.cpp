@@ -8,9 +8,4 @@ void takeGroupPhases (WarpedReadLanes& lanes, const GroupRunningState* groups, i
 {
     takeGroupPhasesOn (activeInstructionSet(), lanes, groups, groupCount);
 }
-
-void advanceGroups (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
-{
-    advanceGroupsOn (activeInstructionSet(), kept, enabled, level, groups, groupCount, out);
-}
 } // namespace kest::dsp

@@ -107,17 +107,6 @@ struct GroupOutputs
 // most kLanes / 4.
 void takeGroupPhases (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept;
 
-// [audio thread] After a read of the groups' lanes, each oscillator's output joins its cycle
-// and its phase moves on by the grouped lane's increment; a phase that reaches the next cycle
-// closes the running one, whose mean replaces the last. enabled and level hold each lane's
-// oscillator values. out takes what the outputs hand on, from the means before they moved.
-void advanceGroups (const KeptWarpedReads& kept,
-                    const float* enabled,
-                    const float* level,
-                    const GroupRunningState* groups,
-                    int groupCount,
-                    GroupOutputs& out) noexcept;
-
 // [audio thread] The steps by instruction set, for a caller that has looked at it. warp and read
 // take lanes 0 to count - 1, count at most kLanes; the lanes up to the next multiple of four
 // must hold readable inputs (their results are left unused). warp: the asymmetry, then the
@@ -136,14 +125,19 @@ void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 } // namespace warped_read_kernels
 
-// [audio thread] takeGroupPhases and advanceGroups on instruction set set, which a caller that
-// looks at it for more than one step takes from activeInstructionSet once.
+// [audio thread] takeGroupPhases on instruction set set, which a caller that looks at it for
+// more than one step takes from activeInstructionSet once.
 [[gnu::always_inline]] inline void takeGroupPhasesOn (InstructionSet set, WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
 {
     set == InstructionSet::avx2 ? warped_read_kernels::takePhasesAvx2 (lanes, groups, groupCount)
                                 : warped_read_kernels::takePhasesSse2 (lanes, groups, groupCount);
 }
 
+// [audio thread] On instruction set set, after a read of the groups' lanes, each oscillator's
+// output joins its cycle and its phase moves on by the grouped lane's increment; a phase that
+// reaches the next cycle closes the running one, whose mean replaces the last. enabled and
+// level hold each lane's oscillator values. out takes what the outputs hand on, from the means
+// before they moved.
 [[gnu::always_inline]] inline void advanceGroupsOn (InstructionSet set,
                                                     const KeptWarpedReads& kept,
                                                     const float* enabled,
