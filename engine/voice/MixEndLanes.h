@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/VectorMaths.h"
+
 #include <cstdint>
 
 namespace kest::dsp
@@ -56,8 +58,24 @@ struct MixEndLanes
     // Running blocks for the lanes past the voices' count.
     alignas (8) double spareRunning[kGroup][kRunningDoubles + 1];
 };
+} // namespace kest::dsp
 
+// The end by instruction set, for a caller that has looked at it; the AVX2 one only once the
+// dispatcher has seen that the machine runs it.
+namespace mix_end_kernels
+{
+void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
+void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
+} // namespace mix_end_kernels
+
+namespace kest::dsp
+{
 // [audio thread] The end of the mix for lanes 0 to count - 1 (at most kLanes), every voice
-// with the same direction of the A/B interaction: B modulates A, or A modulates B.
-void finishMixLanes (MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
+// with the same direction of the A/B interaction: B modulates A, or A modulates B. On
+// instruction set set, which the mix looked at once for all its steps.
+[[gnu::always_inline]] inline void finishMixLanesOn (InstructionSet set, MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept
+{
+    set == InstructionSet::avx2 ? mix_end_kernels::finishAvx2 (lanes, rate, bModulatesA, count)
+                                : mix_end_kernels::finishSse2 (lanes, rate, bModulatesA, count);
+}
 } // namespace kest::dsp

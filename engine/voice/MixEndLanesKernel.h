@@ -13,9 +13,6 @@
 
 namespace mix_end_kernels
 {
-void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
-void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
-
 namespace
 {
 using kest::dsp::kernel_wraps::wrapPhase;

@@ -1543,10 +1543,11 @@ static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::
 // it is a switch). Returns false, having changed nothing, when they do not. The sub sines are
 // in the lanes already, and with extraRowsTaken the extra oscillators' FM terms and sums too.
 // Given ownOutputs (the own-shape lanes' reads, which rendered A and B of these voices in
-// order), a full mix takes A's and B's outputs from their rows, a whole row at a time.
+// order), a full mix takes A's and B's outputs from their rows, a whole row at a time. The
+// lanes run on instruction set set.
 template <bool extraRowsTaken>
 bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context, EndLanes& lanes,
-                         const dsp::OwnShapeReads* ownOutputs, std::uint32_t& noiseState, float* out) noexcept
+                         const dsp::OwnShapeReads* ownOutputs, dsp::InstructionSet set, std::uint32_t& noiseState, float* out) noexcept
 {
     constexpr int kGroup = EndLanes::kGroup;
     const bool bModulatesA = states[0].ab->bModulatesA;
@@ -1653,7 +1654,7 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.noiseLevel[v] = lanes.noiseLevel[0];
     }
 
-    dsp::finishMixLanes (lanes, context.rate, bModulatesA, count);
+    dsp::finishMixLanesOn (set, lanes, context.rate, bModulatesA, count);
     noiseState = noise;
 
     // A whole row is copied as one block; a variable count would cost a library call.
@@ -1688,8 +1689,9 @@ forcedinline unsigned silentSubsOfFullMix (const float* const* values) noexcept
 // The sub sines of the voices whose sub sounds, side by side in vector lanes, at the phases
 // they stand on before finishMix moves them; 0 for the others. The voices mostly play one
 // sound, so the subs of all or none of them sound: then the phases go to the lanes as they
-// come, or nothing does. A full mix, the heavy sound's, is walked without a loop.
-void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines) noexcept
+// come, or nothing does. A full mix, the heavy sound's, is walked without a loop. The sines are
+// taken on instruction set set.
+void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines, dsp::InstructionSet set) noexcept
 {
     unsigned silent = 0;
 
@@ -1711,7 +1713,7 @@ void subSinesOf (Voice* const* voices, const float* const* values, int count, do
 
     if (silent == 0)
     {
-        dsp::sinTwoPiLanes (subSines, subSines, count);
+        dsp::sinTwoPiLanesOn (set, subSines, subSines, count);
         return;
     }
 
@@ -1739,7 +1741,7 @@ void subSinesOf (Voice* const* voices, const float* const* values, int count, do
 
     if (subCount > 0)
     {
-        dsp::sinTwoPiLanes (lanes, lanes, subCount);
+        dsp::sinTwoPiLanesOn (set, lanes, lanes, subCount);
 
         for (int k = 0; k < subCount; ++k)
             subSines[subbed[k]] = lanes[k];
@@ -2066,7 +2068,7 @@ __attribute__ ((noinline)) void renderUnheldPlainVoiceMixes (Voice* const* voice
     double subSines[kMaxVoicesPerMix] {};
 
     if (! juce::exactlyEqual (levels.sub, 0.0f))
-        subSinesOf (voices, values, count, subSines);
+        subSinesOf (voices, values, count, subSines, dsp::activeInstructionSet());
 
     // Without FM, and with no extra stage to give any, every FM factor is exactly 1.
     if (! juce::exactlyEqual (levels.fm, 0.0f))
@@ -2226,18 +2228,18 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     const dsp::OwnShapeReads* const ownOutputs = renderModulatorsAndCarriers (voices, states, count, context, set);
 
-    subSinesOf (voices, values, count, end.subSine);
+    subSinesOf (voices, values, count, end.subSine, set);
 
     if (extraRowsTaken)
     {
-        if (finishMixesInLanes<true> (voices, states, count, context, end, ownOutputs, noiseState, out))
+        if (finishMixesInLanes<true> (voices, states, count, context, end, ownOutputs, set, noiseState, out))
             return;
 
         // The voices' directions differ: each ends alone, with the sum its row holds.
         for (int v = 0; v < count; ++v)
             states[v].prepared.extraSum = end.extraSum[v];
     }
-    else if (endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, ownOutputs, noiseState, out))
+    else if (endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, ownOutputs, set, noiseState, out))
     {
         return;
     }
