@@ -56,6 +56,36 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
     {
         return _mm256_set_m128d (_mm_loadh_pd (_mm_load_sd (p[2] + index), p[3] + index), _mm_loadh_pd (_mm_load_sd (p[0] + index), p[1] + index));
     }
+
+    // A full mix's sums in one wide register: eight float lanes, each on the four-lane row's
+    // steps, so that a lane gives what it gives four at a time.
+    struct EightFloatRow
+    {
+        using F = __m256;
+        static constexpr int kLanes = 8;
+
+        static F load (const float* p) noexcept { return _mm256_loadu_ps (p); }
+        static void store (float* p, F x) noexcept { _mm256_storeu_ps (p, x); }
+        static F set (float x) noexcept { return _mm256_set1_ps (x); }
+        static F add (F a, F b) noexcept { return _mm256_add_ps (a, b); }
+        static F sub (F a, F b) noexcept { return _mm256_sub_ps (a, b); }
+        static F mul (F a, F b) noexcept { return _mm256_mul_ps (a, b); }
+        static F isZero (F x) noexcept { return _mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_EQ_OQ); }
+        static F andNot (F mask, F x) noexcept { return _mm256_andnot_ps (mask, x); }
+        static F select (F mask, F a, F b) noexcept { return _mm256_blendv_ps (b, a, mask); }
+
+        static F fromDoubles (const double* p) noexcept
+        {
+            return _mm256_set_m128 (mix_end_kernels::FourFloatRow<EndAvx2>::fromDoubles (p + 4), mix_end_kernels::FourFloatRow<EndAvx2>::fromDoubles (p));
+        }
+
+        static F bipolar (const std::uint32_t* states) noexcept
+        {
+            return _mm256_set_m128 (mix_end_kernels::FourFloatRow<EndAvx2>::bipolar (states + 4), mix_end_kernels::FourFloatRow<EndAvx2>::bipolar (states));
+        }
+    };
+
+    using WideRow = EightFloatRow;
 };
 } // namespace
 

@@ -17,6 +17,38 @@ namespace
 {
 using kest::dsp::kernel_wraps::wrapPhase;
 
+// Four float lanes of the mixes' sums, on V's double lanes where a sum starts from doubles. A
+// wider set may take every lane of a full mix at once with a row of its own of the same
+// members, whose lanes each give what these give theirs.
+template <typename V>
+struct FourFloatRow
+{
+    using F = __m128;
+    static constexpr int kLanes = 4;
+
+    static F load (const float* p) noexcept { return _mm_load_ps (p); }
+    static void store (float* p, F x) noexcept { _mm_store_ps (p, x); }
+    static F set (float x) noexcept { return _mm_set1_ps (x); }
+    static F add (F a, F b) noexcept { return _mm_add_ps (a, b); }
+    static F sub (F a, F b) noexcept { return _mm_sub_ps (a, b); }
+    static F mul (F a, F b) noexcept { return _mm_mul_ps (a, b); }
+    static F isZero (F x) noexcept { return _mm_cmpeq_ps (x, _mm_setzero_ps()); }
+    static F andNot (F mask, F x) noexcept { return _mm_andnot_ps (mask, x); }
+    static F select (F mask, F a, F b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
+    static F fromDoubles (const double* p) noexcept { return V::toFloat (V::loadD (p)); }
+
+    // The generator's states as values in [-1, 1): flipping the top bit makes each a signed
+    // number 2^31 below it, which converts exactly.
+    static F bipolar (const std::uint32_t* states) noexcept
+    {
+        constexpr double kTwoTo31 = 2147483648.0;
+        constexpr std::int32_t kTopBit = std::numeric_limits<std::int32_t>::min();
+        const __m128i flipped = _mm_xor_si128 (_mm_load_si128 (reinterpret_cast<const __m128i*> (states)), _mm_set1_epi32 (kTopBit));
+        const auto stateValues = V::addD (V::fromInt32 (flipped), V::setD (kTwoTo31));
+        return V::toFloat (V::subD (V::mulD (stateValues, V::setD (1.0 / kTwoTo31)), V::setD (1.0)));
+    }
+};
+
 // V: four double lanes (V::D) and, for four rows p[0..3] of doubles, the moves between rows
 // and lanes: loadRows4 / storeRows4 take the first four doubles of each row as four lane sets,
 // loadRows2 the first two, gatherRows one double of each.
@@ -129,10 +161,6 @@ struct MixEndKernel
         }
 
         D modulatorPhase = next;
-
-        // The sub's sine from before its phase moves; 0 while it is off.
-        const __m128 subLevel = _mm_load_ps (&lanes.sub[lane]);
-        const __m128 sub = _mm_andnot_ps (_mm_cmpeq_ps (subLevel, zero), _mm_mul_ps (V::toFloat (V::loadD (&lanes.subSine[lane])), subLevel));
         subPhase = V::addD (subPhase, subIncrement);
 
         // Nearly always every phase stays inside the cycle: one test for all three.
@@ -154,39 +182,63 @@ struct MixEndKernel
         _mm_storel_pi (tail (2), tailHigh);
         _mm_storeh_pi (tail (3), tailHigh);
 
-        const __m128 levelA = _mm_load_ps (&lanes.level[0][lane]);
-        const __m128 levelB = _mm_load_ps (&lanes.level[1][lane]);
-        const __m128 ring = _mm_load_ps (&lanes.ring[lane]);
-        const __m128 levelMix = _mm_add_ps (_mm_mul_ps (levelA, a), _mm_mul_ps (levelB, b));
-        const __m128 carrierLevel = bModulatesA ? levelA : levelB;
-        const __m128 ringed = _mm_add_ps (_mm_mul_ps (ring, _mm_mul_ps (_mm_mul_ps (a, b), carrierLevel)), _mm_mul_ps (_mm_sub_ps (one, ring), levelMix));
-        const __m128 ab = selectF (_mm_cmpeq_ps (ring, zero), levelMix, ringed);
+    }
 
-        // The generator's states as values in [-1, 1): flipping the top bit makes each a signed
-        // number 2^31 below it, which converts exactly. Off, the noise is +0.
-        constexpr double kTwoTo31 = 2147483648.0;
-        constexpr std::int32_t kTopBit = std::numeric_limits<std::int32_t>::min();
-        const __m128i states = _mm_load_si128 (reinterpret_cast<const __m128i*> (&lanes.noiseState[lane]));
-        const D stateValues = V::addD (V::fromInt32 (_mm_xor_si128 (states, _mm_set1_epi32 (kTopBit))), V::setD (kTwoTo31));
-        const __m128 bipolar = V::toFloat (V::subD (V::mulD (stateValues, V::setD (1.0 / kTwoTo31)), V::setD (1.0)));
-        const __m128 noiseLevel = _mm_load_ps (&lanes.noiseLevel[lane]);
-        const __m128 noise = _mm_andnot_ps (_mm_cmpeq_ps (noiseLevel, zero), _mm_mul_ps (bipolar, noiseLevel));
+    // The levels, ring, sub, noise and extra sum give out, in R's lanes from lane on.
+    template <bool bModulatesA, typename R>
+    static void mixOut (Lanes& lanes, int lane) noexcept
+    {
+        using F = typename R::F;
+        const F a = R::load (&lanes.output[0][lane]);
+        const F b = R::load (&lanes.output[1][lane]);
+        const F levelA = R::load (&lanes.level[0][lane]);
+        const F levelB = R::load (&lanes.level[1][lane]);
+        const F ring = R::load (&lanes.ring[lane]);
+        const F levelMix = R::add (R::mul (levelA, a), R::mul (levelB, b));
+        const F carrierLevel = bModulatesA ? levelA : levelB;
+        const F ringed = R::add (R::mul (ring, R::mul (R::mul (a, b), carrierLevel)), R::mul (R::sub (R::set (1.0f), ring), levelMix));
+        const F ab = R::select (R::isZero (ring), levelMix, ringed);
 
-        const __m128 mixed = _mm_add_ps (_mm_add_ps (_mm_add_ps (ab, sub), noise), _mm_load_ps (&lanes.extraSum[lane]));
-        _mm_store_ps (&lanes.out[lane], mixed);
+        // The sub's sine from before its phase moved; 0 while it is off. Off, the noise is +0.
+        const F subLevel = R::load (&lanes.sub[lane]);
+        const F sub = R::andNot (R::isZero (subLevel), R::mul (R::fromDoubles (&lanes.subSine[lane]), subLevel));
+        const F noiseLevel = R::load (&lanes.noiseLevel[lane]);
+        const F noise = R::andNot (R::isZero (noiseLevel), R::mul (R::bipolar (&lanes.noiseState[lane]), noiseLevel));
+
+        R::store (&lanes.out[lane], R::add (R::add (R::add (ab, sub), noise), R::load (&lanes.extraSum[lane])));
+    }
+
+    // The phases move on four lanes at a time; the mixes take the rows of V::WideRow at once
+    // when the voices fill more than four lanes.
+    template <bool bModulatesA>
+    static void finishIn (Lanes& lanes, D rate, int count) noexcept
+    {
+        for (int lane = 0; lane < count; lane += kGroup)
+            group<bModulatesA> (lanes, lane, rate);
+
+        using Wide = typename V::WideRow;
+
+        if constexpr (Wide::kLanes > kGroup)
+        {
+            static_assert (Wide::kLanes == Lanes::kLanes);
+
+            if (count > kGroup)
+            {
+                mixOut<bModulatesA, Wide> (lanes, 0);
+                return;
+            }
+        }
+
+        for (int lane = 0; lane < count; lane += kGroup)
+            mixOut<bModulatesA, FourFloatRow<V>> (lanes, lane);
     }
 
     static void finish (Lanes& lanes, double rate, bool bModulatesA, int count) noexcept
     {
-        const D rates = V::setD (rate);
-
-        for (int lane = 0; lane < count; lane += kGroup)
-        {
-            if (bModulatesA)
-                group<true> (lanes, lane, rates);
-            else
-                group<false> (lanes, lane, rates);
-        }
+        if (bModulatesA)
+            finishIn<true> (lanes, V::setD (rate), count);
+        else
+            finishIn<false> (lanes, V::setD (rate), count);
     }
 };
 } // namespace

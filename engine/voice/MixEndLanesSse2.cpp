@@ -54,6 +54,9 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
     {
         return { _mm_loadh_pd (_mm_load_sd (p[0] + index), p[1] + index), _mm_loadh_pd (_mm_load_sd (p[2] + index), p[3] + index) };
     }
+
+    // The sums take four lanes at a time, as the phases do.
+    using WideRow = mix_end_kernels::FourFloatRow<EndSse2>;
 };
 } // namespace
 
