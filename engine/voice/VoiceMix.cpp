@@ -716,8 +716,19 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
         if (enabledIn (lanes) != enabledLanes)
             return false;
 
-        for (int v = 0; v < count; ++v)
-            takeVoice (v, lanes);
+        // A full mix, the heavy sound's, unrolled: the loop's steps and the shift of each
+        // voice's bit cost a fifth of a voice.
+        if (count == kMaxVoicesPerMix)
+        {
+#pragma GCC unroll 8
+            for (int v = 0; v < kMaxVoicesPerMix; ++v)
+                takeVoice (v, lanes);
+        }
+        else
+        {
+            for (int v = 0; v < count; ++v)
+                takeVoice (v, lanes);
+        }
     }
     else
     {
