@@ -153,6 +153,26 @@ forcedinline void updateFrequencies (Voice& voice, const float* values, float pi
     updateFrequencies (voice, pitchBend, frequencySources (values, rate));
 }
 
+// updateFrequencies for two voices on the same sources, pitchBends holding their bends in turn:
+// both pitches in one compare, both rates in another, and each voice's tunes in one of its own.
+// Only when something moved does each voice look at its own again.
+forcedinline void updateFrequenciesOfTwo (Voice& first, Voice& second, const float* pitchBends, const FrequencySources& sources) noexcept
+{
+    const __m128 bends = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pitchBends)));
+    const __m128d pitches = _mm_add_pd (_mm_loadh_pd (_mm_load_sd (&first.pitch), &second.pitch), _mm_cvtps_pd (bends));
+    const __m128d rate = _mm_unpackhi_pd (sources.tuneBAndRate, sources.tuneBAndRate);
+    const __m128d samePitches = _mm_cmpeq_pd (pitches, _mm_loadh_pd (_mm_load_sd (&first.cachedPitch), &second.cachedPitch));
+    const __m128d sameRates = _mm_cmpeq_pd (rate, _mm_loadh_pd (_mm_load_sd (&first.cachedRate), &second.cachedRate));
+    const __m128d sameTunes = _mm_and_pd (_mm_cmpeq_pd (sources.tunes, _mm_loadu_pd (&first.cachedTuneA)),
+                                          _mm_cmpeq_pd (sources.tunes, _mm_loadu_pd (&second.cachedTuneA)));
+
+    if (_mm_movemask_pd (_mm_and_pd (_mm_and_pd (samePitches, sameRates), sameTunes)) == 3)
+        return;
+
+    updateFrequencies (first, pitchBends[0], sources);
+    updateFrequencies (second, pitchBends[1], sources);
+}
+
 // Adds one sample of a modulator to its running cycle sum; when the phase completes a cycle,
 // the mean of that cycle replaces the last one. Returns the new, wrapped phase.
 double advanceWithCycleMean (double phase, double increment, float output, double& sum, std::int32_t& count, float& mean) noexcept
@@ -2154,9 +2174,22 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         {
             const FrequencySources sources = frequencySources (values[0], context.rate);
 
-            // A full mix, the heavy sound's, unrolled: the loop's steps cost a fifth of a voice.
+            // A full mix, the heavy sound's, unrolled, its voices' frequencies looked at two at
+            // a time.
             if (count == kMaxVoicesPerMix)
-                forEachMixVoice<kMaxVoicesPerMix> (count, [&] (int v) noexcept { start (v, sources); });
+            {
+                static_assert (kMaxVoicesPerMix % 2 == 0);
+
+#pragma GCC unroll 4
+                for (int v = 0; v < kMaxVoicesPerMix; v += 2)
+                {
+                    states[v].values = values[v];
+                    states[v + 1].values = values[v + 1];
+                    stepGlide (*voices[v]);
+                    stepGlide (*voices[v + 1]);
+                    updateFrequenciesOfTwo (*voices[v], *voices[v + 1], pitchBends + v, sources);
+                }
+            }
             else
                 forEachMixVoice<0> (count, [&] (int v) noexcept { start (v, sources); });
         }

@@ -482,7 +482,7 @@ struct KeptAndFreshVoices
         Voice* keptVoices[kVoices];
         Voice* freshVoices[kVoices];
         const float* parameters[kVoices];
-        const float bends[kVoices] {};
+        float bends[kVoices];
 
         for (int v = 0; v < count; ++v)
         {
@@ -490,6 +490,7 @@ struct KeptAndFreshVoices
             keptVoices[v] = &kept[k];
             freshVoices[v] = &fresh[k];
             parameters[v] = voiceValues[k].data();
+            bends[v] = pitchBends[k];
         }
 
         // Room for a full mix: the compiler cannot see that count stays below it.
@@ -510,6 +511,7 @@ struct KeptAndFreshVoices
     std::array<std::array<float, kNumParameters>, kVoices> voiceValues;
     std::array<Voice, kVoices> kept;
     std::array<Voice, kVoices> fresh;
+    std::array<float, kVoices> pitchBends {};
     std::uint32_t keptNoise = SynthEngine::kNoiseSeed;
     std::uint32_t freshNoise = SynthEngine::kNoiseSeed;
 };
@@ -1332,6 +1334,68 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
         {
             const int count = n < kSamples / 3 ? kVoices : n < 2 * kSamples / 3 ? 6 : 3;
             ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, n));
+        }
+    }
+}
+
+// A full mix on shared tunes looks at its voices' frequencies two at a time. Bit for bit it gets
+// what voices looking at their own get, while the second voice of a pair glides and the first
+// stands, the voices bend apart, the first voice of another pair jumps alone, and the tunes and
+// the rate move for all.
+TEST_F (VoiceMixTest, AFullMixOnSharedTunesFollowsEachVoicesOwnPitch)
+{
+    provideModulatingWarpedExtras (3.0f, 2.0f);
+
+    constexpr int kVoices = 8;
+    constexpr int kSamples = 600;
+    constexpr int kJumpSample = 150;
+    constexpr int kTuneSample = 300;
+    constexpr int kRateSample = 450;
+    constexpr size_t kGliding = 3;
+    constexpr size_t kJumping = 4;
+    constexpr int order[kVoices] { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        MixTestShapes taken (values.data());
+        auto [keptContext, freshContext] = sharedAndFreshContexts (taken.shapes, sets.lanes.get());
+
+        for (Voice* gliding : { &sets.kept[kGliding], &sets.fresh[kGliding] })
+        {
+            gliding->note = static_cast<std::int32_t> (gliding->pitch);
+            gliding->pitch += 2.0;
+            gliding->glideSamplesLeft = 200;
+            gliding->glideStep = -2.0 / 200.0;
+        }
+
+        for (size_t v = 0; v < kVoices; ++v)
+            sets.pitchBends[v] = 0.1f * static_cast<float> (v) - 0.3f;
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            if (n == kJumpSample)
+                sets.transpose (kJumping, 3.0);
+
+            if (n == kTuneSample)
+            {
+                for (auto& own : sets.voiceValues)
+                {
+                    own[param::aTune] = 2.0f;
+                    own[param::bTune] = -5.0f;
+                }
+            }
+
+            if (n == kRateSample)
+            {
+                keptContext.rate = kMixRate / 2.0;
+                freshContext.rate = kMixRate / 2.0;
+            }
+
+            ASSERT_TRUE (sets.mixesAgree (order, kVoices, keptContext, freshContext, n));
         }
     }
 }
