@@ -1721,12 +1721,28 @@ forcedinline unsigned silentSubsOfFullMix (const float* const* values) noexcept
 // they stand on before finishMix moves them; 0 for the others. The voices mostly play one
 // sound, so the subs of all or none of them sound: then the phases go to the lanes as they
 // come, or nothing does. A full mix, the heavy sound's, is walked without a loop. The sines are
-// taken on instruction set set.
-void subSinesOf (Voice* const* voices, const float* const* values, int count, double* subSines, dsp::InstructionSet set) noexcept
+// taken on instruction set set. levelShared: every voice's sub level is the first voice's.
+void subSinesOf (Voice* const* voices, const float* const* values, int count, bool levelShared, double* subSines, dsp::InstructionSet set) noexcept
 {
     unsigned silent = 0;
 
-    if (count == kMaxVoicesPerMix)
+    if (levelShared)
+    {
+        // One level serves every voice: their subs all sound, or none does.
+        silent = juce::exactlyEqual (values[0][param::sub], 0.0f) ? (1u << count) - 1u : 0u;
+
+        if (count == kMaxVoicesPerMix)
+        {
+            for (int v = 0; v < kMaxVoicesPerMix; ++v)
+                subSines[v] = voices[v]->subPhase;
+        }
+        else
+        {
+            for (int v = 0; v < count; ++v)
+                subSines[v] = voices[v]->subPhase;
+        }
+    }
+    else if (count == kMaxVoicesPerMix)
     {
         silent = silentSubsOfFullMix (values);
 
@@ -2098,8 +2114,9 @@ __attribute__ ((noinline)) void renderUnheldPlainVoiceMixes (Voice* const* voice
     const MixLevels levels = mixLevelsOf (shared.values);
     double subSines[kMaxVoicesPerMix] {};
 
+    // The plain voices play one set of values, and with it one sub level.
     if (! juce::exactlyEqual (levels.sub, 0.0f))
-        subSinesOf (voices, values, count, subSines, dsp::activeInstructionSet());
+        subSinesOf (voices, values, count, true, subSines, dsp::activeInstructionSet());
 
     // Without FM, and with no extra stage to give any, every FM factor is exactly 1.
     if (! juce::exactlyEqual (levels.fm, 0.0f))
@@ -2272,7 +2289,7 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     const dsp::OwnShapeReads* const ownOutputs = renderModulatorsAndCarriers (voices, states, count, context, set);
 
-    subSinesOf (voices, values, count, end.subSine, set);
+    subSinesOf (voices, values, count, context.mixValuesShared, end.subSine, set);
 
     if (extraRowsTaken)
     {
