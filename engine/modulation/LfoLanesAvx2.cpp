@@ -12,8 +12,9 @@ namespace
 {
 struct LfoAvx2 : kest::dsp::FourDoubleLanesAvx2
 {
-    // Three doubles into the first three lanes, 0 in the fourth.
-    static D loadThree (const double* p) noexcept { return _mm256_set_m128d (_mm_load_sd (p + 2), _mm_loadu_pd (p)); }
+    // Three doubles into the first three lanes, 0 in the fourth: one masked load, which reads
+    // nothing past the third.
+    static D loadThree (const double* p) noexcept { return _mm256_maskload_pd (p, _mm256_setr_epi64x (-1, -1, -1, 0)); }
 
     static void storeThree (double* p, D x) noexcept
     {
