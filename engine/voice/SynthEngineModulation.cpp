@@ -521,6 +521,10 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     int laneCount = 0;
     int lastInLanes = -1;
 
+    // Every voice in the lane of its own place, where laneVoices is left unwritten.
+    bool lanesInOrder = false;
+    const auto laneVoice = [&laneVoices, &lanesInOrder] (int n) { return lanesInOrder ? n : laneVoices[n]; };
+
     if (! everyFrame && lanesTaken && lfoRatesAtRest)
     {
         // Every voice takes the lanes, in the order it steps. (No assertion on the offsets
@@ -532,9 +536,9 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
             sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
             lanes.phases[k] = &voice.lfo1Phase;
-            laneVoices[k] = k;
         }
 
+        lanesInOrder = true;
         laneCount = count;
         lastInLanes = count - 1;
     }
@@ -603,7 +607,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
         for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
         {
-            const int k = laneVoices[n];
+            const int k = laneVoice (n);
             const std::uint32_t voiceReads = readsOf (k);
             finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], voiceReads);
             finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], voiceReads);
@@ -622,7 +626,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         {
             for (int n = 0; n < laneCount; ++n)
             {
-                const int k = laneVoices[n];
+                const int k = laneVoice (n);
                 setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : readsOf (k));
             }
         }
@@ -633,7 +637,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
             for (int n = 0; n < laneCount; ++n)
             {
-                const int k = laneVoices[n];
+                const int k = laneVoice (n);
                 const float (&values)[4] = lanes.values[n];
 
                 if (everyLfoRead)
@@ -684,15 +688,14 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     // The step's frame where no frame is read.
     ModulationFrame unread;
 
-    const auto putSteppedSources = [steppedLanes] (int k, const Voice& voice, float seqValue)
-    {
-        sourceLane (*steppedLanes, ModulationSource::randomHold, k) = voice.randomHold;
-        sourceLane (*steppedLanes, ModulationSource::randomSmooth, k) = voice.randomSmooth;
-        sourceLane (*steppedLanes, ModulationSource::sequencer, k) = seqValue;
-    };
+    float* const holdLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::randomHold))];
+    float* const smoothLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::randomSmooth))];
 
     // Between its steps only the sequencer's phase moves: a loop of its own, which keeps its
-    // registers, with the step of a voice that fell idle in its envelope step out of line.
+    // registers, with the step of a voice that fell idle in its envelope step out of line. No
+    // route reads the sequencer then, so its lanes are left as they stand. The random values
+    // go to their lanes from registers: a store to a lane could be a store to the voice, as
+    // far as the compiler knows, which would read the voice's again.
     if (! everyStep)
     {
         const double seqAdvance = clocks.seqStepAdvance;
@@ -700,20 +703,16 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         for (int k = 0; k < count; ++k)
         {
             Voice& voice = *stepping[k];
-            voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
-            float seqValue = 0.0f;
+            const float hold = voice.randomHold;
+            const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+            voice.randomSmooth = smooth;
+            holdLanes[k] = hold;
+            smoothLanes[k] = smooth;
 
             if (voice.isIdle()) [[unlikely]]
-            {
                 stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
-                seqValue = voice.seqValue;
-            }
             else
-            {
                 voice.seqPhase += seqAdvance;
-            }
-
-            putSteppedSources (k, voice, seqValue);
         }
 
         return;
@@ -721,19 +720,24 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
     // The step shown is the last voice's; only the shown voice's frame is read.
     const auto inputs = sequencerStepInputs (clocks, settings, currentValues, seqSteps, seqRevision);
+    float* const seqLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::sequencer))];
     std::int32_t lastStep = lastSeqStep;
 
     for (int k = 0; k < count; ++k)
     {
         Voice& voice = *stepping[k];
-        voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+        const float hold = voice.randomHold;
+        const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+        voice.randomSmooth = smooth;
         const auto place = stepVoiceSequencer (voice, inputs);
         lastStep = place.step;
 
         if (k == shownAt)
             setSequencerFrame (frames[k], voice, place);
 
-        putSteppedSources (k, voice, voice.seqValue);
+        holdLanes[k] = hold;
+        smoothLanes[k] = smooth;
+        seqLanes[k] = voice.seqValue;
     }
 
     lastSeqStep = lastStep;
