@@ -123,6 +123,12 @@ void warpSse2 (WarpedReadLanes& lanes, int count) noexcept;
 void readSse2 (WarpedReadLanes& lanes, int count) noexcept;
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept;
+
+// The same for lanes 0 to kWideEntryLanes - 1 alone, as a full mix's own shapes read them:
+// without the loop's set-up and the checks for lanes past it, a good part of a short read.
+inline constexpr int kWideEntryLanes = 8;
+void warpEightAvx2 (WarpedReadLanes& lanes) noexcept;
+void readEightAvx2 (WarpedReadLanes& lanes) noexcept;
 } // namespace warped_read_kernels
 
 // [audio thread] takeGroupPhases on instruction set set, which a caller that looks at it for

@@ -235,51 +235,68 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
     if (paired < readable)
         Kernel<Avx2>::readGroup (lanes, paired);
 }
+
+// The warps of the eight lanes from lane: one look at their asymmetries and syncs tells which
+// warps run.
+[[gnu::always_inline]] inline void warpEightLanes (WarpedReadLanes& lanes, int lane) noexcept
+{
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+
+    __m256d low = Avx2::loadD (&lanes.phase[lane]);
+    __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
+    const __m256 asymmetry = E::loadF (&lanes.asymmetry[lane]);
+    const __m256 asymmetrySet = E::neF (asymmetry, E::setF (0.0f));
+    const int asymmetric = E::maskF (asymmetrySet);
+
+    if ((asymmetric & Avx2::kAllLanes) != 0)
+        low = K::asymmetric (low, E::low (asymmetry), E::low (asymmetrySet));
+
+    if ((asymmetric >> kGroup) != 0)
+        high = K::asymmetric (high, E::high (asymmetry), E::high (asymmetrySet));
+
+    const __m256 sync = E::loadF (&lanes.sync[lane]);
+    const __m256 syncSet = E::neF (sync, E::setF (1.0f));
+    const int synced = E::maskF (syncSet);
+
+    if (synced == E::kAllLanes)
+    {
+        low = K::wrapSyncPhase (Avx2::mulD (Avx2::toDouble (E::low (sync)), low));
+        high = K::wrapSyncPhase (Avx2::mulD (Avx2::toDouble (E::high (sync)), high));
+    }
+    else if (synced != 0)
+    {
+        low = K::synced (low, E::low (sync), E::low (syncSet), synced & Avx2::kAllLanes);
+        high = K::synced (high, E::high (sync), E::high (syncSet), synced >> kGroup);
+    }
+
+    Avx2::storeD (&lanes.phase[lane], low);
+    Avx2::storeD (&lanes.phase[lane + kGroup], high);
+}
 } // namespace
 
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept
 {
-    // Two groups at once: one look at eight lanes' asymmetries and syncs tells which warps run.
-    using K = Kernel<Avx2>;
-    using E = WideReadLanes;
+    // Two groups at once.
     const int readable = (count + kGroup - 1) & ~(kGroup - 1);
     const int paired = readable & ~(kEightLanes - 1);
 
     for (int lane = 0; lane < paired; lane += kEightLanes)
-    {
-        __m256d low = Avx2::loadD (&lanes.phase[lane]);
-        __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
-        const __m256 asymmetry = E::loadF (&lanes.asymmetry[lane]);
-        const __m256 asymmetrySet = E::neF (asymmetry, E::setF (0.0f));
-        const int asymmetric = E::maskF (asymmetrySet);
-
-        if ((asymmetric & Avx2::kAllLanes) != 0)
-            low = K::asymmetric (low, E::low (asymmetry), E::low (asymmetrySet));
-
-        if ((asymmetric >> kGroup) != 0)
-            high = K::asymmetric (high, E::high (asymmetry), E::high (asymmetrySet));
-
-        const __m256 sync = E::loadF (&lanes.sync[lane]);
-        const __m256 syncSet = E::neF (sync, E::setF (1.0f));
-        const int synced = E::maskF (syncSet);
-
-        if (synced == E::kAllLanes)
-        {
-            low = K::wrapSyncPhase (Avx2::mulD (Avx2::toDouble (E::low (sync)), low));
-            high = K::wrapSyncPhase (Avx2::mulD (Avx2::toDouble (E::high (sync)), high));
-        }
-        else if (synced != 0)
-        {
-            low = K::synced (low, E::low (sync), E::low (syncSet), synced & Avx2::kAllLanes);
-            high = K::synced (high, E::high (sync), E::high (syncSet), synced >> kGroup);
-        }
-
-        Avx2::storeD (&lanes.phase[lane], low);
-        Avx2::storeD (&lanes.phase[lane + kGroup], high);
-    }
+        warpEightLanes (lanes, lane);
 
     if (paired < readable)
-        K::warpGroup (lanes, paired);
+        Kernel<Avx2>::warpGroup (lanes, paired);
+}
+
+void warpEightAvx2 (WarpedReadLanes& lanes) noexcept
+{
+    warpEightLanes (lanes, 0);
+}
+
+void readEightAvx2 (WarpedReadLanes& lanes) noexcept
+{
+    if (! readEightLanes (lanes, 0))
+        readEachGroup (lanes, 0);
 }
 
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept

@@ -320,9 +320,13 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
             lanes.phase[packed[k]] = packedLanes[k];
     }
 
+    // Eight lanes, as a full mix's own shapes fill them, take the wide kernels' entries for
+    // exactly eight.
+    const bool eight = wide && count == kernels::kWideEntryLanes;
+
     // The asymmetry, then the sync warp, on the lanes whose value is set.
     if (shifted)
-        wide ? kernels::warpAvx2 (lanes, count) : kernels::warpSse2 (lanes, count);
+        eight ? kernels::warpEightAvx2 (lanes) : wide ? kernels::warpAvx2 (lanes, count) : kernels::warpSse2 (lanes, count);
 
     if (distortedCount == count)
     {
@@ -351,7 +355,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     }
 
     // The phase distortion on the lanes whose amount is set, then the read and the fold.
-    wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
+    eight ? kernels::readEightAvx2 (lanes) : wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

@@ -202,3 +202,56 @@ TEST (WarpedOscillators, GroupPhasesTakeTheScalarWrap)
         }
     }
 }
+
+// The wide kernels' entries for exactly eight lanes warp and read what their general entries
+// give for eight, bit for bit: every warp on in some lanes and off in others, blends that leave
+// a table out in some lanes only, and phases at the tables' last index, which the eight-lane
+// read leaves to the groups one by one.
+TEST (WarpedOscillators, EightLaneEntriesGiveWhatTheGeneralOnesGive)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kWideEntryLanes;
+    constexpr double kLastIndexPhase = 1023.5 / 1024.0;
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (23);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto coin = [&] { return (random() & 1u) != 0; };
+
+    for (int round = 0; round < 400; ++round)
+    {
+        auto general = std::make_unique<dsp::WarpedReadLanes>();
+        float scan[kLanes];
+        float level[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const auto i = static_cast<size_t> (random() % 12);
+            general->phase[k] = i < std::size (kEdgePhases) ? kEdgePhases[i] : i == 8 ? kLastIndexPhase : static_cast<double> (uniform (0.0f, 1.0f));
+            general->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
+            general->asymmetry[k] = coin() ? uniform (-0.9f, 0.9f) : 0.0f;
+            general->sync[k] = coin() ? uniform (1.0f, 8.0f) : 1.0f;
+            general->distortion[k] = coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+            general->fold[k] = coin() ? uniform (0.0f, 4.0f) : 0.0f;
+            scan[k] = coin() ? 0.0f : uniform (0.0f, 1.0f);
+            level[k] = coin() ? 0.0f : uniform (0.0f, 9.0f);
+        }
+
+        takeReadPlanGroup (*general, 0, *bank, scan, level);
+        takeReadPlanGroup (*general, 4, *bank, scan + 4, level + 4);
+        auto eight = std::make_unique<dsp::WarpedReadLanes> (*general);
+
+        kernels::warpAvx2 (*general, kLanes);
+        kernels::readAvx2 (*general, kLanes);
+        kernels::warpEightAvx2 (*eight);
+        kernels::readEightAvx2 (*eight);
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (eight->phase[k]), std::bit_cast<std::uint64_t> (general->phase[k])) << "round " << round << ", lane " << k;
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (eight->out[k]), std::bit_cast<std::uint32_t> (general->out[k])) << "round " << round << ", lane " << k;
+        }
+    }
+}
