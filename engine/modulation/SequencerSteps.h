@@ -73,14 +73,14 @@ struct SwungStep
     float fraction {};     // 0..1 through the step
 };
 
+inline constexpr double kFirstWholeOnlyPosition = 4503599627370496.0; // 2^52: every double from here on is whole
+
 // std::floor of a position. Above 0 and below 2^52 truncation is the floor, and exact: taken
 // so, it skips the long way the baseline instruction set, which has no rounding instruction,
 // takes for std::floor. Zeros keep std::floor's sign.
 inline double positionFloor (double x) noexcept
 {
-    constexpr double kFirstWholeOnly = 4503599627370496.0; // 2^52: every double from here on is whole
-
-    if (x > 0.0 && x < kFirstWholeOnly)
+    if (x > 0.0 && x < kFirstWholeOnlyPosition)
         return static_cast<double> (static_cast<std::int64_t> (x));
 
     return std::floor (x);
@@ -88,6 +88,15 @@ inline double positionFloor (double x) noexcept
 
 inline SwungStep swungStep (double position, float swing) noexcept
 {
+    // Without swing every step lasts 1: the count is the position's floor and the fraction
+    // what lies past it, which the pairs below come to as well, each subtraction exact. Above
+    // 0 and below 2^52 the floor is a truncation, and the pair is not needed.
+    if (exactlyEquals (swing, 0.0f) && position > 0.0 && position < kFirstWholeOnlyPosition)
+    {
+        const auto count = static_cast<std::int64_t> (position);
+        return { count, static_cast<float> (position - static_cast<double> (count)) };
+    }
+
     const double s = swing;
     const double pair = positionFloor (position / 2.0);
     const double r = position - 2.0 * pair;

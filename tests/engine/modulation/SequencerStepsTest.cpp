@@ -101,6 +101,33 @@ TEST (SequencerSteps, SwingLengthensTheFirstStepOfEachPair)
     }
 }
 
+// Without swing the step is the position's floor and the share past it, bit for bit what the
+// pairs of steps give: on both sides of whole and even positions, for the smallest positions,
+// around 2^52 and at the clamp's ends, for zeros and for negatives.
+TEST (SequencerSteps, UnswungStepsMatchThePairsBitForBit)
+{
+    const auto viaPairs = [] (double position)
+    {
+        const double pair = std::floor (position / 2.0);
+        const double r = position - 2.0 * pair;
+        const auto firstOfPair = static_cast<std::int64_t> (pair) * 2;
+        return r >= 1.0 ? SwungStep { firstOfPair + 1, static_cast<float> (r - 1.0) } : SwungStep { firstOfPair, static_cast<float> (r) };
+    };
+
+    const double cases[] = { 0.0, -0.0, std::numeric_limits<double>::denorm_min(), 3.0 * std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::min(), 1.0e-300, 0.5, 1.0 - 0x1p-53, 1.0, 1.0 + 0x1p-52, 2.0 - 0x1p-52, 2.0,
+                             2.0 + 0x1p-51, 3.999999999, 5.25, 12345.678, 1.0e12 - 0.25, 1.0e12, 0x1p52 - 1.5, 0x1p52 - 0.5, 0x1p52,
+                             0x1p52 + 2.0, -0.25, -1.0, -2.5, -1.0e12 };
+
+    for (const double position : cases)
+    {
+        const auto swung = swungStep (position, 0.0f);
+        const auto expected = viaPairs (position);
+        EXPECT_EQ (swung.count, expected.count) << position;
+        EXPECT_EQ (std::bit_cast<std::uint32_t> (swung.fraction), std::bit_cast<std::uint32_t> (expected.fraction)) << position;
+    }
+}
+
 // The position's floor is std::floor's bit for bit on both sides of every edge of the
 // truncation it takes: zeros of either sign, whole and half steps, negatives, the largest
 // positions and 2^52, past which every double is whole.
