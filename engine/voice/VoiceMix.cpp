@@ -2227,15 +2227,20 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
                 // One direction for every voice, and no shapes to take: those are built where
                 // the oscillators are read.
                 const bool bModulatesA = bModulatesAIn (values[0]);
-
-                for (int v = 0; v < count; ++v)
+                const auto prepare = [&] (int v) noexcept
                 {
                     MixState& s = states[v];
                     s.prepared.bModulatesA = bModulatesA;
                     s.prepared.shapeA = nullptr;
                     s.prepared.shapeB = nullptr;
                     s.ab = &s.prepared;
-                }
+                };
+
+                // A full mix, the heavy sound's, unrolled: the loop's steps cost half a voice.
+                if (count == kMaxVoicesPerMix)
+                    forEachMixVoice<kMaxVoicesPerMix> (count, prepare);
+                else
+                    forEachMixVoice<0> (count, prepare);
             }
             else if (context.mixValuesShared)
             {
