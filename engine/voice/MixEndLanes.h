@@ -10,8 +10,9 @@ namespace kest::dsp
 // the carrier's phase moves on by its FM factor, the modulator's with its cycle sum and mean,
 // the sub's plainly, and the levels, ring, sub, noise and extra sum give out.
 //
-// The voices' running state and frequencies stay in their records, in the two blocks the lanes
-// point at (laid out as below), and the lanes load and store them there four voices at a time;
+// The voices' running state and frequencies stay in their records, in two blocks laid out as
+// below, a fixed distance apart; the lanes point at the running blocks, and load and store
+// both there four voices at a time;
 // what the voice's mix derived this sample sits here lane by lane, per oscillator A (0) and B (1)
 // where it is the oscillators'.
 //
@@ -33,14 +34,18 @@ struct MixEndLanes
     static constexpr int kCycleSum = 3;
     static constexpr int kRunningDoubles = 4;
 
-    // A voice's frequency block: A's and B's frequency in Hz first, the sub's phase increment
+    // A voice's frequency block, which starts kFrequencyBlock doubles from the start of its
+    // running block (before it): A's and B's frequency in Hz first, the sub's phase increment
     // at kSubIncrement.
+    static constexpr int kFrequencyBlock = -19;
     static constexpr int kFrequencyA = 0;
     static constexpr int kFrequencyB = 1;
     static constexpr int kSubIncrement = 4;
 
+    // Doubles from the start of a frequency block to the end of its running block.
+    static constexpr int kBlockSpan = -kFrequencyBlock + kRunningDoubles + 1;
+
     double* running[kLanes];
-    const double* frequencies[kLanes];
 
     alignas (32) double subSine[kLanes];      // sin(2 pi subPhase) before it moves; read only while the sub sounds
     alignas (16) float output[2][kLanes];     // what A and B gave
@@ -55,8 +60,8 @@ struct MixEndLanes
 
     alignas (16) float out[kLanes];           // the mixes
 
-    // Running blocks for the lanes past the voices' count.
-    alignas (8) double spareRunning[kGroup][kRunningDoubles + 1];
+    // Running and frequency blocks for the lanes past the voices' count.
+    alignas (8) double spareBlocks[kGroup][kBlockSpan];
 };
 } // namespace kest::dsp
 

@@ -42,10 +42,10 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
         _mm256_storeu_pd (p[3], c3);
     }
 
-    static void loadRows2 (const double* const* p, D& c0, D& c1) noexcept
+    static void loadRows2 (const double* const* p, int index, D& c0, D& c1) noexcept
     {
-        const D rows02 = _mm256_set_m128d (_mm_loadu_pd (p[2]), _mm_loadu_pd (p[0]));
-        const D rows13 = _mm256_set_m128d (_mm_loadu_pd (p[3]), _mm_loadu_pd (p[1]));
+        const D rows02 = _mm256_set_m128d (_mm_loadu_pd (p[2] + index), _mm_loadu_pd (p[0] + index));
+        const D rows13 = _mm256_set_m128d (_mm_loadu_pd (p[3] + index), _mm_loadu_pd (p[1] + index));
         c0 = _mm256_unpacklo_pd (rows02, rows13);
         c1 = _mm256_unpackhi_pd (rows02, rows13);
     }

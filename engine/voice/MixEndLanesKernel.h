@@ -51,7 +51,7 @@ struct FourFloatRow
 
 // V: four double lanes (V::D) and, for four rows p[0..3] of doubles, the moves between rows
 // and lanes: loadRows4 / storeRows4 take the first four doubles of each row as four lane sets,
-// loadRows2 the first two, gatherRows one double of each.
+// loadRows2 two from an index on, gatherRows one double of each.
 template <typename V>
 struct MixEndKernel
 {
@@ -93,7 +93,6 @@ struct MixEndKernel
     static void group (Lanes& lanes, int lane, D rate) noexcept
     {
         double* const* running = &lanes.running[lane];
-        const double* const* frequencies = &lanes.frequencies[lane];
 
         D phaseA;
         D phaseB;
@@ -114,8 +113,9 @@ struct MixEndKernel
 
         D frequencyA;
         D frequencyB;
-        V::loadRows2 (frequencies, frequencyA, frequencyB);
-        const D subIncrement = V::gatherRows (frequencies, Lanes::kSubIncrement);
+        static_assert (Lanes::kFrequencyB == Lanes::kFrequencyA + 1);
+        V::loadRows2 (running, Lanes::kFrequencyBlock + Lanes::kFrequencyA, frequencyA, frequencyB);
+        const D subIncrement = V::gatherRows (running, Lanes::kFrequencyBlock + Lanes::kSubIncrement);
 
         const __m128 zero = _mm_setzero_ps();
         const __m128 one = _mm_set1_ps (1.0f);

@@ -38,12 +38,12 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
         half (2, c0.hi, c1.hi, c2.hi, c3.hi);
     }
 
-    static void loadRows2 (const double* const* p, D& c0, D& c1) noexcept
+    static void loadRows2 (const double* const* p, int index, D& c0, D& c1) noexcept
     {
-        const __m128d r0 = _mm_loadu_pd (p[0]);
-        const __m128d r1 = _mm_loadu_pd (p[1]);
-        const __m128d r2 = _mm_loadu_pd (p[2]);
-        const __m128d r3 = _mm_loadu_pd (p[3]);
+        const __m128d r0 = _mm_loadu_pd (p[0] + index);
+        const __m128d r1 = _mm_loadu_pd (p[1] + index);
+        const __m128d r2 = _mm_loadu_pd (p[2] + index);
+        const __m128d r3 = _mm_loadu_pd (p[3] + index);
         c0 = { _mm_unpacklo_pd (r0, r1), _mm_unpacklo_pd (r2, r3) };
         c1 = { _mm_unpackhi_pd (r0, r1), _mm_unpackhi_pd (r2, r3) };
     }

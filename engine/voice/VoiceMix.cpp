@@ -1566,6 +1566,7 @@ static_assert (offsetof (Voice, subPhase) == kRunningOffset + EndLanes::kSubPhas
 static_assert (offsetof (Voice, fmDcSum) == kRunningOffset + EndLanes::kCycleSum * sizeof (double));
 static_assert (offsetof (Voice, fmDcCount) == kRunningOffset + EndLanes::kRunningDoubles * sizeof (double));
 static_assert (offsetof (Voice, fmDcMean) == offsetof (Voice, fmDcCount) + sizeof (std::int32_t));
+static_assert (kRunningOffset - kFrequenciesOffset == -EndLanes::kFrequencyBlock * sizeof (double));
 static_assert (offsetof (Voice, frequencyB) == kFrequenciesOffset + EndLanes::kFrequencyB * sizeof (double));
 static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::kSubIncrement * sizeof (double));
 
@@ -1597,7 +1598,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         Voice& voice = *voices[v];
         const MixState& s = states[v];
         lanes.running[v] = &voice.phaseA;
-        lanes.frequencies[v] = &voice.frequencyA;
 
         if constexpr (copyOutputs)
         {
@@ -1662,14 +1662,13 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         }
     }
 
-    // The lanes past the voices, up to a whole group, repeat the first voice on running blocks
-    // of their own.
+    // The lanes past the voices, up to a whole group, repeat the first voice on blocks of their
+    // own.
     for (int v = count; v % kGroup != 0; ++v)
     {
-        double* const spare = lanes.spareRunning[v % kGroup];
-        std::memcpy (spare, lanes.running[0], sizeof (lanes.spareRunning[0]));
-        lanes.running[v] = spare;
-        lanes.frequencies[v] = lanes.frequencies[0];
+        double* const spare = lanes.spareBlocks[v % kGroup];
+        std::memcpy (spare, lanes.running[0] + EndLanes::kFrequencyBlock, sizeof (lanes.spareBlocks[0]));
+        lanes.running[v] = spare - EndLanes::kFrequencyBlock;
         lanes.subSine[v] = lanes.subSine[0];
         lanes.output[kOscA][v] = lanes.output[kOscA][0];
         lanes.output[kOscB][v] = lanes.output[kOscB][0];
