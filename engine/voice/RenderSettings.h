@@ -25,6 +25,7 @@ struct RenderSettings
     bool routedLfoRates {};        // a route reaches an LFO's rate
     bool routedMixValues {};       // a route reaches one of kSharedMixParameters
     bool routedTunes {};           // a route reaches A's or B's tune
+    std::uint32_t routeReads {};   // the sources the active routes read (modulationSourceBit)
 
     bool sourcesValid {};
     EnvelopeSettings envelopes[kEnvelopeCount] {};

@@ -341,7 +341,7 @@ struct SteppingVoices
 // the stepped sources go straight into their lanes of the routes' sources, and only the shown
 // voice gets a frame. A voice falls idle only in its envelope step, which then was its last.
 // Out of line, so that the render loop around it keeps its registers.
-[[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, int shownVoice, std::uint32_t routeReads, bool recordFrames,
+[[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, int shownVoice, bool recordFrames,
                                            const ModulationClockTick& clocks, SteppingVoices& voices, float* amplitudes, ModulationFrame* frames,
                                            ModulationSourceLanes& sources) noexcept
 {
@@ -374,8 +374,12 @@ struct SteppingVoices
     // Without a routed rate the offsets were set to +0 after the routes of the first internal
     // sample, for every voice that sounded then; none starts sounding later.
     const bool lfoRatesAtRest = i > 0 && ! settings.routedLfoRates;
+
+    // A voice's sources that no route reads reach only the display: they are taken for the
+    // displayed voice, and for every voice while frames are recorded for copies.
+    const std::uint32_t reads = recordFrames ? kEverySource : settings.routeReads;
     const Voice* shown = shownVoice >= 0 ? &engine.voices[shownVoice] : nullptr;
-    engine.stepVoicesModulation (voices.at, voices.count, clocks, settings.modulation, routeReads, shown, i == SynthEngine::kOversampling - 1, frames,
+    engine.stepVoicesModulation (voices.at, voices.count, clocks, settings.modulation, reads, shown, i == SynthEngine::kOversampling - 1, frames,
                                  recordFrames ? nullptr : &sources, lfoRatesAtRest);
 
     if (recordFrames)
@@ -490,6 +494,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         settings.routedLfoRates = routesReachLfoRates (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
         settings.routedMixValues = routesReachSharedMixValues (activeRoutes, activeRouteCount);
         settings.routedTunes = routesReachTunes (activeRoutes, activeRouteCount);
+        settings.routeReads = sourcesReadBy (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
         settings.shapesValid = true;
     }
 
@@ -576,10 +581,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // run on the clocks each of those samples took; the frame a copy reuses holds the envelopes.
     const bool sourcesStepLater = ! routed && ! reuseFrames;
 
-    // With routes, a voice's sources that no route reads reach only the display: they are
-    // taken for the displayed voice, and for every voice while frames are recorded for copies.
-    const std::uint32_t routeReads = ! routed || recordFrames ? kEverySource
-                                                              : sourcesReadBy (std::span<const ActiveRoute> (activeRoutes, static_cast<std::size_t> (activeRouteCount)));
     const bool readsFramesOnly = reuseFrames && ! routed;
     ClockTicks ticks;
     int modulationSteps[kVoiceCount] {};
@@ -735,7 +736,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 // voice's frame; the others' frames are then left unwritten, and unread.
                 SteppedFrames stepped;
                 const int steppedBefore = steppingVoices.count;
-                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, routeReads, recordFrames, clocks, steppingVoices, voiceAmplitudes,
+                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, recordFrames, clocks, steppingVoices, voiceAmplitudes,
                                     stepped.at, voiceSources);
 
                 if (i > 0 && ! recordFrames && steppingVoices.count == steppedBefore)
