@@ -320,6 +320,27 @@ public:
     // have come or its envelopes are taken from the main engine.
     bool restingEnvelopes[kVoiceCount] {};
 
+    // What the render gathered of the voices that sounded, with routes and without recorded
+    // frames, in the last internal sample of an output sample in which all of them rested: the
+    // voices in the order they stepped and took their lanes, their routes' rows, the values
+    // they played, their bends, velocities and amplitudes. Resting voices move on only with a
+    // note, a controller or new parameters, so the lists stand into the output samples after
+    // until one of those may have come. A copied engine holds the pointers of the engine it
+    // was copied from: only the engine that kept the lists takes them.
+    struct RestingVoiceLists
+    {
+        const SynthEngine* keptBy {};
+        int count {};
+        Voice* voices[kVoiceCount] {};
+        float* routedTargets[kVoiceCount] {};
+        const float* parameters[kVoiceCount] {};
+        float bends[kVoiceCount] {};
+        float velocities[kVoiceCount] {};
+        float amplitudes[kVoiceCount] {};
+    };
+
+    RestingVoiceLists restingVoiceLists {};
+
     // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
     // the LFOs take them. Its pointers are set again before each use: a copied engine's point
     // into the engine copied.

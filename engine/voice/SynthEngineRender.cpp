@@ -386,6 +386,39 @@ struct SteppingVoices
         for (int k = 0; k < voices.count; ++k)
             engine.modulationFrames[i][voices.at[k] - engine.voices] = frames[k];
 }
+
+// The lists of voices that all rested through the output sample before, for the render to
+// take in place of gathering them: as voices at rest, none of them steps its envelopes. Out
+// of line, as is the keeping, so that the render loop keeps its registers.
+[[gnu::noinline]] void takeKeptVoiceLists (const SynthEngine::RestingVoiceLists& kept, SteppingVoices& stepping, Voice** voices, float** routedTargets,
+                                           const float** parameters, float* bends, float* velocities, float* amplitudes) noexcept
+{
+    std::copy (std::begin (kept.voices), std::end (kept.voices), voices);
+    std::copy (std::begin (kept.voices), std::end (kept.voices), stepping.at);
+    std::copy (std::begin (kept.routedTargets), std::end (kept.routedTargets), routedTargets);
+    std::copy (std::begin (kept.parameters), std::end (kept.parameters), parameters);
+    std::copy (std::begin (kept.bends), std::end (kept.bends), bends);
+    std::copy (std::begin (kept.velocities), std::end (kept.velocities), velocities);
+    std::copy (std::begin (kept.amplitudes), std::end (kept.amplitudes), amplitudes);
+    stepping.count = kept.count;
+    stepping.allRest = true;
+}
+
+// The lists as they stand after an internal sample, in the order the voices stepped.
+[[gnu::noinline]] void keepVoiceLists (SynthEngine& engine, const SteppingVoices& stepping, float* const* routedTargets, const float* const* parameters,
+                                       const float* bends, const float* velocities, const float* amplitudes) noexcept
+{
+    SynthEngine::RestingVoiceLists& kept = engine.restingVoiceLists;
+    const int count = stepping.count;
+    std::copy_n (stepping.at, count, kept.voices);
+    std::copy_n (routedTargets, count, kept.routedTargets);
+    std::copy_n (parameters, count, kept.parameters);
+    std::copy_n (bends, count, kept.bends);
+    std::copy_n (velocities, count, kept.velocities);
+    std::copy_n (amplitudes, count, kept.amplitudes);
+    kept.count = count;
+    kept.keptBy = &engine;
+}
 } // namespace
 
 void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
@@ -393,6 +426,7 @@ void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
     takeVoiceModulationBlocks (*this, mainEngine);
     voiceModulationInMain = false;
     std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
+    restingVoiceLists.keptBy = nullptr;
 }
 
 bool SynthEngine::reusesFramesAgain (const SynthEngine& mainEngine, OutsideWrites writes) const noexcept
@@ -436,6 +470,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     {
         std::fill (std::begin (standingSourceVoices), std::end (standingSourceVoices), nullptr);
         std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
+        restingVoiceLists.keptBy = nullptr;
     }
 
     auto& settings = renderSettings;
@@ -514,6 +549,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             settings.envelopes[e] = envelopeSettings (envelopeParameters[static_cast<size_t> (e)], currentValues, rate);
 
         std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
+        restingVoiceLists.keptBy = nullptr;
 
         settings.modulation = modulationSettings();
         settings.sourcesValid = true;
@@ -550,15 +586,23 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // this one changes only when it falls silent. A copy that reuses frames looks at them all.
     int topSoundingVoice = reuseFrames ? kVoiceCount - 1 : lastSoundingVoice (voices);
 
+    // With routes and without recorded frames, voices that all rested through the output
+    // sample before sound on as they stood: their lists are taken as kept, and none of them
+    // steps its envelopes.
+    const bool listsKept = routed && ! reuseFrames && ! recordFrames && restingVoiceLists.keptBy == this;
+
     // A voice keeps its channel, the channels their bends, and its velocity through the four
-    // internal samples.
+    // internal samples. Kept lists hold them already.
     float channelBends[kVoiceCount];
     float velocities[kVoiceCount];
 
-    for (int v = 0; v <= topSoundingVoice; ++v)
+    if (! listsKept)
     {
-        channelBends[v] = pitchBend[channelIndex (voices[v])];
-        velocities[v] = voices[v].velocity;
+        for (int v = 0; v <= topSoundingVoice; ++v)
+        {
+            channelBends[v] = pitchBend[channelIndex (voices[v])];
+            velocities[v] = voices[v].velocity;
+        }
     }
 
     // A steal fade starts only with a note, between output samples; without one the voices'
@@ -618,6 +662,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // The amplitudes of the voices that sound in an internal sample, in order; they stand while
     // the same voices sound with their envelopes at rest.
     float voiceAmplitudes[kVoiceCount];
+
+    if (listsKept)
+        takeKeptVoiceLists (restingVoiceLists, steppingVoices, soundingVoices, routedTargets, voiceParameters, voiceBends, voiceVelocities, voiceAmplitudes);
 
     for (int i = 0; i < kOversampling; ++i)
     {
@@ -739,12 +786,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, recordFrames, clocks, steppingVoices, voiceAmplitudes,
                                     stepped.at, voiceSources);
 
-                if (i > 0 && ! recordFrames && steppingVoices.count == steppedBefore)
+                if (! recordFrames && steppingVoices.count == steppedBefore)
                 {
                     // No voice starts within an output sample, so as many voices as before are
                     // the same ones: each keeps its lane and the lane its entries, and their
-                    // stepped sources are in place. The shown voice, the highest still
-                    // sounding, stepped last.
+                    // stepped sources are in place. Before the first internal sample only kept
+                    // lists stand; without them none did, and none is what it stepped again.
+                    // The shown voice, the highest still sounding, stepped last.
                     count = steppedBefore;
 
                     if (count > 0)
@@ -887,6 +935,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
             decimatorIndex = 0;
     }
+
+    // The voices that sounded last rest: their lists stand until a note, a controller or new
+    // parameters may have come. In the order they stepped, the k-th took lane k.
+    if (routed && ! reuseFrames && ! recordFrames && steppingVoices.allRest && restingVoiceLists.keptBy != this)
+        keepVoiceLists (*this, steppingVoices, routedTargets, voiceParameters, voiceBends, voiceVelocities, voiceAmplitudes);
 
     // Each voice's sources take the steps its envelopes took. Only the displayed voice's values
     // are read, those of its last step: every other step moves only what later steps read, and

@@ -518,6 +518,64 @@ TEST_F (RenderTest, RestingEnvelopesMoveOnWithEveryOutsideWrite)
     EXPECT_NEAR (kept->voices[1].ampEnvelope.level, 0.5f, 1.0e-3f) << "the held voice followed the sustain level";
 }
 
+// Routed voices that all rest keep what the render gathered of them (their order, routes'
+// rows, bends, velocities and amplitudes) from one output sample to the next. A pitch wheel,
+// a new note, a release and a route's new depth, each told as an outside write, reach the
+// render at once, bit for bit as in an engine told of a write before every sample; and an
+// engine copied from a resting one renders its own voices, not those its lists came from.
+TEST_F (RenderTest, RestingRoutedVoicesFollowEveryOutsideWrite)
+{
+    // The notes rest from 0.4 s on, when the first modulation envelope reaches its sustain.
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) },
+                                  { 0, juce::MidiMessage::noteOn (2, 55, 0.6f) },
+                                  { 22000, juce::MidiMessage::pitchWheel (2, 12000) },
+                                  { 24000, juce::MidiMessage::noteOn (1, 60, 0.7f) },
+                                  { 28000, juce::MidiMessage::noteOff (1, 48) },
+                                  { 40000, {}, routeSourceParameters[0] + 2, -0.4f } };
+    constexpr int kSamples = 48000;
+    constexpr int kRestingSample = 21999;
+
+    const auto makeEngine = []
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
+        set (routeSourceParameters[0], static_cast<float> (ModulationSource::lfo1));
+        set (routeSourceParameters[0] + 1, static_cast<float> (modulationDestinationPosition (param::aScan)));
+        set (routeSourceParameters[0] + 2, 0.6f);
+        set (routeSourceParameters[1], static_cast<float> (ModulationSource::velocity));
+        set (routeSourceParameters[1] + 1, static_cast<float> (modulationDestinationPosition (param::aPD)));
+        set (routeSourceParameters[1] + 2, 0.5f);
+        return e;
+    };
+
+    auto kept = makeEngine();
+    auto told = makeEngine();
+
+    // The reference gathers its lists afresh in every output sample.
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+    {
+        told->restingVoiceLists.keptBy = nullptr;
+
+        if (n == kRestingSample)
+        {
+            ASSERT_EQ (kept->restingVoiceLists.keptBy, kept.get()) << "the voices rest with their lists kept";
+        }
+    });
+
+    ASSERT_EQ (kept->restingVoiceLists.keptBy, kept.get());
+
+    // The copy and the engine it came from start alike and render alike, each its own voices.
+    auto copy = std::make_unique<SynthEngine> (*kept);
+
+    for (int n = 0; n < 2000; ++n)
+    {
+        const float original = kept->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::none);
+        const float copied = copy->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::none);
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (copied), std::bit_cast<std::uint32_t> (original)) << "output sample " << n;
+    }
+}
+
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
 // the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
 // for all voices while no route reaches them. A route from key tracking to one of them gives
