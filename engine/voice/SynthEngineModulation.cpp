@@ -542,6 +542,33 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         laneCount = count;
         lastInLanes = count - 1;
     }
+    else if (! everyFrame && lanesTaken)
+    {
+        // The offsets may not rest: the voices take the lanes as above up to the first whose
+        // rates a route moves, and the loop below goes on from there, as it would have from
+        // the first voice.
+        int k = 0;
+
+        for (; k < count; ++k)
+        {
+            Voice& voice = *stepping[k];
+
+            if (lfoRatesRouted (voice))
+                break;
+
+            sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
+            sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
+            lanes.phases[k] = &voice.lfo1Phase;
+        }
+
+        lanesInOrder = k == count;
+        laneCount = k;
+        lastInLanes = k - 1;
+
+        if (! lanesInOrder)
+            for (int n = 0; n < k; ++n)
+                laneVoices[n] = n;
+    }
 
     for (int k = laneCount; k < count; ++k)
     {

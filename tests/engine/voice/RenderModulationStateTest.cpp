@@ -399,6 +399,78 @@ TEST (RenderModulationState, VoicesReadingEveryLfoEndWhereFullRoutedStepsLeaveTh
     }
 }
 
+// A route to an LFO rate from a source that reads +0 in some voices and not in others: the
+// voices whose rates rest take the lanes, the others step one by one, in every order the two
+// alternate in, starting with either, and all end where full routed steps leave them.
+TEST (RenderModulationState, VoicesWithAndWithoutRoutedRatesTakeTheirOwnSteps)
+{
+    constexpr int kSamples = 300;
+    constexpr int kWheelChannel = 2;   // the other notes play on channel 1, whose wheel rests at 0
+    constexpr float kWheel = 0.5f;
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        for (const int firstChannel : { 1, kWheelChannel })
+        {
+            SCOPED_TRACE (::testing::Message() << "first note on channel " << firstChannel << ", " << kest::test::instructionSetName (instructionSet));
+            const kest::test::ScopedInstructionSet scoped (instructionSet);
+            auto engine = std::make_unique<SynthEngine>();
+            const auto bank = makeDefaultBank();
+            engine->setSampleRate (kSampleRate);
+
+            auto values = valuesWithLfosApart();
+            const std::pair<ModulationSource, int> routes[] { { ModulationSource::lfo1, param::aScan }, { ModulationSource::lfo2, param::bScan },
+                                                              { ModulationSource::lfo3, param::pm }, { ModulationSource::modWheel, param::lfoRate } };
+
+            for (size_t r = 0; r < std::size (routes); ++r)
+            {
+                const auto base = static_cast<size_t> (routeSourceParameters[r]);
+                values[base] = static_cast<float> (routes[r].first);
+                values[base + 1] = static_cast<float> (modulationDestinationPosition (routes[r].second));
+                values[base + 2] = 0.4f;
+            }
+
+            std::copy (values.begin(), values.end(), engine->currentValues);
+            std::copy (values.begin(), values.end(), engine->targetValues);
+            engine->modWheel[kWheelChannel - 1] = kWheel;
+
+            // Notes on the two channels in turns, with two on one channel together in the middle.
+            const int channels[kNotes] { firstChannel, 3 - firstChannel, firstChannel, firstChannel, 3 - firstChannel, firstChannel,
+                                         3 - firstChannel, 3 - firstChannel };
+
+            for (int n = 0; n < kNotes; ++n)
+                engine->noteOn (48 + 5 * n, 0.8f, channels[n]);
+
+            auto reference = std::make_unique<SynthEngine> (*engine);
+            reference->updateActiveRoutes();
+            Display display;
+            RoutedValues routed {};
+
+            for (int n = 0; n < kSamples; ++n)
+            {
+                engine->renderSample (bank.get(), bank.get(), nullptr);
+
+                for (int i = 0; i < SynthEngine::kOversampling; ++i)
+                    stepEveryVoiceInFull (*reference, display, &routed);
+
+                expectSameModulationState (*engine, *reference);
+                expectSameDisplay (*engine, display);
+
+                for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+                    for (const auto& route : routes)
+                        EXPECT_TRUE (sameBits (engine->routedValues[v][route.second], routed[v][route.second]))
+                            << "voice " << v << ", parameter " << route.second;
+
+                if (::testing::Test::HasFailure())
+                {
+                    ADD_FAILURE() << "first difference after output sample " << n;
+                    return;
+                }
+            }
+        }
+    }
+}
+
 // Within an output sample the render leaves out the steps of envelopes that rest on their
 // sustain levels, which stand through it. Sustain levels that glide after the envelopes came to
 // rest, and again after a release, must still reach every voice on the next output sample, with
