@@ -46,6 +46,8 @@ void powSse2 (const double* base, const double* exponent, double* out, int count
 void powAvx2 (const double* base, const double* exponent, double* out, int count) noexcept;
 void sinTwoPiSse2 (const double* phase, double* out, int count) noexcept;
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept;
+// tanhLanes' AVX2 kernel, for the kernels of other AVX2 files, which run only where it does.
+void tanhAvx2 (const float* x, float* out, int count) noexcept;
 } // namespace vector_kernels
 
 // [audio thread] powLanes and sinTwoPiLanes on instruction set set, which a caller that looks

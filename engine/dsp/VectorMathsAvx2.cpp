@@ -23,4 +23,9 @@ void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept
 {
     sinTwoPiKernel<Avx2Arch> (phase, out, count);
 }
+
+void tanhAvx2 (const float* x, float* out, int count) noexcept
+{
+    tanhKernel<Avx2Arch> (x, out, count);
+}
 } // namespace kest::dsp::vector_kernels

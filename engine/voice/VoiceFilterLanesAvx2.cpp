@@ -244,7 +244,8 @@ void finishPathGroup (VoiceFilterBank& bank, int lane, __m256 slotRuns) noexcept
     }
 }
 
-// tanh(driveGain x input) of the lanes of the paths from firstPath on, into shaped. tanh of a
+// tanh(driveGain x input) of the lanes of the paths from firstPath on, into shaped, by the
+// AVX2 kernel directly, as this kernel runs only where the dispatcher chose it. tanh of a
 // lane depends on that lane alone; the group picks it where the lane is driven.
 void shapePaths (VoiceFilterBank& bank, int firstPath, int pathCount) noexcept
 {
@@ -254,7 +255,7 @@ void shapePaths (VoiceFilterBank& bank, int firstPath, int pathCount) noexcept
     for (int lane = first; lane < first + count; lane += kWideGroup)
         _mm256_storeu_ps (&bank.shaped[lane], _mm256_mul_ps (_mm256_loadu_ps (&bank.driveGain[lane]), _mm256_loadu_ps (&bank.input[lane])));
 
-    kest::dsp::tanhLanes (bank.shaped + first, bank.shaped + first, count);
+    kest::dsp::vector_kernels::tanhAvx2 (bank.shaped + first, bank.shaped + first, count);
 }
 } // namespace
 
