@@ -347,6 +347,10 @@ struct SteppingVoices
 {
     auto& settings = engine.renderSettings;
 
+    // Voices at rest before the first internal sample came with kept lists, from an output
+    // sample that left their LFO rate offsets at +0 without a routed rate.
+    const bool restedBefore = voices.allRest;
+
     // While every voice of the internal sample before rests, none of them fell idle and none
     // starts: the same voices step, and their envelopes and amplitudes stay as they are.
     if (! voices.allRest)
@@ -373,7 +377,7 @@ struct SteppingVoices
 
     // Without a routed rate the offsets were set to +0 after the routes of the first internal
     // sample, for every voice that sounded then; none starts sounding later.
-    const bool lfoRatesAtRest = i > 0 && ! settings.routedLfoRates;
+    const bool lfoRatesAtRest = (i > 0 || restedBefore) && ! settings.routedLfoRates;
 
     // A voice's sources that no route reads reach only the display: they are taken for the
     // displayed voice, and for every voice while frames are recorded for copies.
@@ -852,8 +856,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
             // Without a routed rate every offset is +0 through the output sample, and nothing
             // else writes one: set on its first internal sample, they hold for the voices that
-            // sound later, none of which starts within it.
-            if (settings.routedLfoRates || i == 0)
+            // sound later, none of which starts within it. Kept lists come with them set.
+            if (settings.routedLfoRates || (i == 0 && ! listsKept))
                 takeVoiceLfoRateOffsets (sounding, routedTargets, currentValues, count, settings.routedLfoRates);
         }
 
