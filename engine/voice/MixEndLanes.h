@@ -47,7 +47,7 @@ struct MixEndLanes
 
     double* running[kLanes];
 
-    alignas (32) double subSine[kLanes];      // sin(2 pi subPhase) before it moves; read only while the sub sounds
+    alignas (32) double subSine[kLanes];      // sin(2 pi subPhase) before it moves, which the lanes take themselves
     alignas (16) float output[2][kLanes];     // what A and B gave
     alignas (16) float extraFm[2][kLanes];    // the extra oscillators' FM of A and B
     alignas (16) float level[2][kLanes];

@@ -52,6 +52,8 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
 
     static D fromInt32 (__m128i x) noexcept { return _mm256_cvtepi32_pd (x); }
 
+    static void sinTwoPi (const double* phase, double* out, int count) noexcept { kest::dsp::vector_kernels::sinTwoPiAvx2 (phase, out, count); }
+
     static D gatherRows (const double* const* p, int index) noexcept
     {
         return _mm256_set_m128d (_mm_loadh_pd (_mm_load_sd (p[2] + index), p[3] + index), _mm_loadh_pd (_mm_load_sd (p[0] + index), p[1] + index));

@@ -51,7 +51,8 @@ struct FourFloatRow
 
 // V: four double lanes (V::D) and, for four rows p[0..3] of doubles, the moves between rows
 // and lanes: loadRows4 / storeRows4 take the first four doubles of each row as four lane sets,
-// loadRows2 two from an index on, gatherRows one double of each.
+// loadRows2 two from an index on, gatherRows one double of each; sinTwoPi is the set's sine
+// kernel.
 template <typename V>
 struct MixEndKernel
 {
@@ -99,6 +100,9 @@ struct MixEndKernel
         D subPhase;
         D sum;
         V::loadRows4 (running, phaseA, phaseB, subPhase, sum);
+
+        // The sub's sine is taken at its phase from before it moves.
+        V::storeD (&lanes.subSine[lane], subPhase);
 
         // The cycle count and mean after each running block's four doubles, as 32-bit pairs. They
         // move through 64-bit halves, whose loads and stores may alias anything: the bytes are an
@@ -208,13 +212,29 @@ struct MixEndKernel
         R::store (&lanes.out[lane], R::add (R::add (R::add (ab, sub), noise), R::load (&lanes.extraSum[lane])));
     }
 
-    // The phases move on four lanes at a time; the mixes take the rows of V::WideRow at once
-    // when the voices fill more than four lanes.
+    // Whether the sub of some voice sounds: a NaN level sounds, as it fails the comparison.
+    static bool someSubSounds (const Lanes& lanes, int count) noexcept
+    {
+        const auto silentIn = [&lanes] (int lane) noexcept { return _mm_movemask_ps (_mm_cmpeq_ps (_mm_load_ps (&lanes.sub[lane]), _mm_setzero_ps())); };
+        int silent = silentIn (0);
+
+        if (count > kGroup)
+            silent |= silentIn (kGroup) << kGroup;
+
+        return (~silent & ((1 << count) - 1)) != 0;
+    }
+
+    // The phases move on four lanes at a time, and the subs' sines follow while some sub
+    // sounds; the mixes take the rows of V::WideRow at once when the voices fill more than four
+    // lanes.
     template <bool bModulatesA>
     static void finishIn (Lanes& lanes, D rate, int count) noexcept
     {
         for (int lane = 0; lane < count; lane += kGroup)
             group<bModulatesA> (lanes, lane, rate);
+
+        if (someSubSounds (lanes, count))
+            V::sinTwoPi (lanes.subSine, lanes.subSine, count);
 
         using Wide = typename V::WideRow;
 

@@ -50,6 +50,8 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
 
     static D fromInt32 (__m128i x) noexcept { return { _mm_cvtepi32_pd (x), _mm_cvtepi32_pd (_mm_shuffle_epi32 (x, 0xEE)) }; }
 
+    static void sinTwoPi (const double* phase, double* out, int count) noexcept { kest::dsp::vector_kernels::sinTwoPiSse2 (phase, out, count); }
+
     static D gatherRows (const double* const* p, int index) noexcept
     {
         return { _mm_loadh_pd (_mm_load_sd (p[0] + index), p[1] + index), _mm_loadh_pd (_mm_load_sd (p[2] + index), p[3] + index) };

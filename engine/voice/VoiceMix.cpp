@@ -1572,8 +1572,8 @@ static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::
 
 // finishMix for every voice at once in the mix end's lanes, the noise stepping once per voice
 // in voice order, when the voices share the direction of the A/B interaction (nearly always:
-// it is a switch). Returns false, having changed nothing, when they do not. The sub sines are
-// in the lanes already, and with extraRowsTaken the extra oscillators' FM terms and sums too.
+// it is a switch). Returns false, having changed nothing, when they do not. With
+// extraRowsTaken the extra oscillators' FM terms and sums are in the lanes already.
 // Given ownOutputs (the own-shape lanes' reads, which rendered A and B of these voices in
 // order), a full mix takes A's and B's outputs from their rows, a whole row at a time. The
 // lanes run on instruction set set.
@@ -1669,7 +1669,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         double* const spare = lanes.spareBlocks[v % kGroup];
         std::memcpy (spare, lanes.running[0] + EndLanes::kFrequencyBlock, sizeof (lanes.spareBlocks[0]));
         lanes.running[v] = spare - EndLanes::kFrequencyBlock;
-        lanes.subSine[v] = lanes.subSine[0];
         lanes.output[kOscA][v] = lanes.output[kOscA][0];
         lanes.output[kOscB][v] = lanes.output[kOscB][0];
         lanes.extraFm[kOscA][v] = lanes.extraFm[kOscA][0];
@@ -2293,8 +2292,6 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
     const dsp::OwnShapeReads* const ownOutputs = renderModulatorsAndCarriers (voices, states, count, context, set);
 
-    subSinesOf (voices, values, count, context.mixValuesShared, end.subSine, set);
-
     if (extraRowsTaken)
     {
         if (finishMixesInLanes<true> (voices, states, count, context, end, ownOutputs, set, noiseState, out))
@@ -2308,6 +2305,9 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
     {
         return;
     }
+
+    // The voices end one by one, at the sub phases the lanes left as they found them.
+    subSinesOf (voices, values, count, context.mixValuesShared, end.subSine, set);
 
     for (int v = 0; v < count; ++v)
         out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, end.subSine[v], noiseState);
