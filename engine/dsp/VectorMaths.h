@@ -48,6 +48,12 @@ void sinTwoPiSse2 (const double* phase, double* out, int count) noexcept;
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept;
 // tanhLanes' AVX2 kernel, for the kernels of other AVX2 files, which run only where it does.
 void tanhAvx2 (const float* x, float* out, int count) noexcept;
+
+// powAvx2 for lanes 0 to kPowEightLanes - 1 alone, as a full mix's own shapes bend them:
+// without the loop's set-up and its check for a padded batch, a good part of a short call.
+// out may be base.
+inline constexpr int kPowEightLanes = 8;
+void powEightAvx2 (const double* base, const double* exponent, double* out) noexcept;
 } // namespace vector_kernels
 
 // [audio thread] powLanes and sinTwoPiLanes on instruction set set, which a caller that looks

@@ -19,6 +19,16 @@ void powAvx2 (const double* base, const double* exponent, double* out, int count
     powKernel<Avx2Arch> (base, exponent, out, count);
 }
 
+void powEightAvx2 (const double* base, const double* exponent, double* out) noexcept
+{
+    using Batch = xsimd::batch<double, Avx2Arch>;
+    static_assert (kPowEightLanes == 2 * Batch::size, "eight lanes fill two registers");
+    const Batch low = unitBasePow<Avx2Arch> (Batch::load_unaligned (base), Batch::load_unaligned (exponent));
+    const Batch high = unitBasePow<Avx2Arch> (Batch::load_unaligned (base + Batch::size), Batch::load_unaligned (exponent + Batch::size));
+    low.store_unaligned (out);
+    high.store_unaligned (out + Batch::size);
+}
+
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept
 {
     sinTwoPiKernel<Avx2Arch> (phase, out, count);

@@ -295,9 +295,14 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     double packedLanes[dsp::WarpedReadLanes::kLanes];
     double packedExponents[dsp::WarpedReadLanes::kLanes];
 
+    // Eight lanes, as a full mix's own shapes fill them, take the wide kernels' entries for
+    // exactly eight.
+    static_assert (dsp::vector_kernels::kPowEightLanes == kernels::kWideEntryLanes, "the wide entries take the same lanes");
+    const bool eight = wide && count == kernels::kWideEntryLanes;
+
     if (bentCount == count)
     {
-        dsp::powLanesOn (set, lanes.phase, exponents, lanes.phase, count);
+        eight ? dsp::vector_kernels::powEightAvx2 (lanes.phase, exponents, lanes.phase) : dsp::powLanesOn (set, lanes.phase, exponents, lanes.phase, count);
     }
     else if (bentCount > 0)
     {
@@ -319,10 +324,6 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
         for (int k = 0; k < n; ++k)
             lanes.phase[packed[k]] = packedLanes[k];
     }
-
-    // Eight lanes, as a full mix's own shapes fill them, take the wide kernels' entries for
-    // exactly eight.
-    const bool eight = wide && count == kernels::kWideEntryLanes;
 
     // The asymmetry, then the sync warp, on the lanes whose value is set.
     if (shifted)

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <numbers>
+#include <random>
 #include <vector>
 
 // The vector maths against the scalar library, on every instruction set this machine runs
@@ -87,6 +91,44 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
             const double expected = std::pow (bases[i], edgeExponents[i]);
             EXPECT_NEAR (edges[i], expected, 1.0e-15 * expected) << bases[i] << " ^ " << edgeExponents[i];
         }
+    }
+}
+
+// The AVX2 power's entry for exactly eight lanes gives what its general entry gives for eight,
+// bit for bit and in place as the render calls it: bases over the unit interval with its ends,
+// subnormals and results that fall below the normal range, exponents over the bend's reach.
+TEST (VectorMaths, EightLanePowerGivesWhatTheGeneralOneGives)
+{
+    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = kest::dsp::vector_kernels;
+    constexpr int kLanes = kernels::kPowEightLanes;
+    const double edgeBases[] { 0.0, 4.9e-324, 1.0e-310, 1.0e-300, 0.5, std::nextafter (1.0, 0.0), 1.0 };
+    std::mt19937 random (31);
+    const auto uniform = [&] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); };
+
+    for (int round = 0; round < 500; ++round)
+    {
+        double base[kLanes];
+        double exponent[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const auto i = static_cast<size_t> (random() % 12);
+            base[k] = i < std::size (edgeBases) ? edgeBases[i] : uniform (0.0, 1.0);
+            exponent[k] = std::exp2 (uniform (-2.0, 2.0));
+        }
+
+        double general[kLanes];
+        kernels::powAvx2 (base, exponent, general, kLanes);
+        double eight[kLanes];
+        std::copy (std::begin (base), std::end (base), eight);
+        kernels::powEightAvx2 (eight, exponent, eight);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (eight[k]), std::bit_cast<std::uint64_t> (general[k]))
+                << "round " << round << ": " << base[k] << " ^ " << exponent[k];
     }
 }
 
