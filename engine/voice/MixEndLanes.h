@@ -11,8 +11,8 @@ namespace kest::dsp
 // the sub's plainly, and the levels, ring, sub, noise and extra sum give out.
 //
 // The voices' running state and frequencies stay in their records, in two blocks laid out as
-// below, a fixed distance apart; the lanes point at the running blocks, and load and store
-// both there four voices at a time;
+// below, a fixed distance apart; the lanes point at the running blocks, load and store them
+// four voices at a time, and load the frequencies from that fixed distance;
 // what the voice's mix derived this sample sits here lane by lane, per oscillator A (0) and B (1)
 // where it is the oscillators'.
 //

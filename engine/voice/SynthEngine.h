@@ -231,7 +231,8 @@ public:
     // amplitude envelope has ended. An unsmoothed sequencer outside reads is taken only when
     // the voice settles, the shown one's too: only a frame of a settling step is left for
     // display. Given steppedLanes, lane k of it takes what fillSteppedSourceLane would take
-    // from voice k's frame, and only the shown voice's frame is written. lfoRatesAtRest
+    // from voice k's frame (the sequencer's lane only where reads holds the sequencer, since
+    // nothing else reads it), and only the shown voice's frame is written. lfoRatesAtRest
     // promises that every stepping voice's LFO rate offsets are +0, which then are not read.
     void stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
                                std::uint32_t reads, const Voice* shown, bool lastInternalSample, ModulationFrame* frames,

@@ -162,15 +162,21 @@ void expectSameModulationState (const SynthEngine& got, const SynthEngine& expec
         << ", step " << got.lastSeqStep << " / " << expected.lastSeqStep;
 }
 
-// Steps the reference through an output sample's internal samples and compares it with the
-// render, naming the output sample at the first difference.
-bool referenceAgreesAfter (const SynthEngine& engine, SynthEngine& reference, Display& display, int n)
+// Steps the reference through an output sample's internal samples and compares its state and
+// display with the render's.
+void expectReferenceAgrees (const SynthEngine& engine, SynthEngine& reference, Display& display, RoutedValues* routed = nullptr)
 {
     for (int i = 0; i < SynthEngine::kOversampling; ++i)
-        stepEveryVoiceInFull (reference, display);
+        stepEveryVoiceInFull (reference, display, routed);
 
     expectSameModulationState (engine, reference);
     expectSameDisplay (engine, display);
+}
+
+// The same comparison, naming the output sample at the first difference.
+bool referenceAgreesAfter (const SynthEngine& engine, SynthEngine& reference, Display& display, int n)
+{
+    expectReferenceAgrees (engine, reference, display);
 
     if (! ::testing::Test::HasFailure())
         return true;
@@ -371,12 +377,7 @@ TEST (RenderModulationState, VoicesReadingEveryLfoEndWhereFullRoutedStepsLeaveTh
                 }
 
                 engine->renderSample (bank.get(), bank.get(), nullptr);
-
-                for (int i = 0; i < SynthEngine::kOversampling; ++i)
-                    stepEveryVoiceInFull (*reference, display, &routed);
-
-                expectSameModulationState (*engine, *reference);
-                expectSameDisplay (*engine, display);
+                expectReferenceAgrees (*engine, *reference, display, &routed);
 
                 for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
                 {
@@ -449,12 +450,7 @@ TEST (RenderModulationState, VoicesWithAndWithoutRoutedRatesTakeTheirOwnSteps)
             for (int n = 0; n < kSamples; ++n)
             {
                 engine->renderSample (bank.get(), bank.get(), nullptr);
-
-                for (int i = 0; i < SynthEngine::kOversampling; ++i)
-                    stepEveryVoiceInFull (*reference, display, &routed);
-
-                expectSameModulationState (*engine, *reference);
-                expectSameDisplay (*engine, display);
+                expectReferenceAgrees (*engine, *reference, display, &routed);
 
                 for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
                     for (const auto& route : routes)
