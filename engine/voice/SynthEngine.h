@@ -342,6 +342,10 @@ public:
 
     RestingVoiceLists restingVoiceLists {};
 
+    // [audio thread] A note, new settings or envelopes taken from the main engine may move
+    // resting voices on: they are stepped again and their lists gathered again, together.
+    void forgetRestingVoices() noexcept;
+
     // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
     // the LFOs take them. Its pointers are set again before each use: a copied engine's point
     // into the engine copied.

@@ -425,12 +425,17 @@ struct SteppingVoices
 }
 } // namespace
 
+void SynthEngine::forgetRestingVoices() noexcept
+{
+    std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
+    restingVoiceLists.keptBy = nullptr;
+}
+
 void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept
 {
     takeVoiceModulationBlocks (*this, mainEngine);
     voiceModulationInMain = false;
-    std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
-    restingVoiceLists.keptBy = nullptr;
+    forgetRestingVoices();
 }
 
 bool SynthEngine::reusesFramesAgain (const SynthEngine& mainEngine, OutsideWrites writes) const noexcept
@@ -473,8 +478,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     if (writes == OutsideWrites::possible || ! parametersStill)
     {
         std::fill (std::begin (standingSourceVoices), std::end (standingSourceVoices), nullptr);
-        std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
-        restingVoiceLists.keptBy = nullptr;
+        forgetRestingVoices();
     }
 
     auto& settings = renderSettings;
@@ -552,8 +556,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         for (int e = 0; e < kEnvelopeCount; ++e)
             settings.envelopes[e] = envelopeSettings (envelopeParameters[static_cast<size_t> (e)], currentValues, rate);
 
-        std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
-        restingVoiceLists.keptBy = nullptr;
+        forgetRestingVoices();
 
         settings.modulation = modulationSettings();
         settings.sourcesValid = true;
