@@ -71,6 +71,13 @@ namespace bend_exponent_kernels
 // the table's reach, which it returns one bit each; only once the dispatcher has seen that the
 // machine runs them.
 unsigned bentExponentsAvx2 (const float* bend, double* out, unsigned groups) noexcept;
+
+// bentExponentsAvx2 for both groups of lanes 0 to kEightLanes - 1, as a full mix's routed bend
+// moves them on nearly every sample: their bends doubled, compared and measured in one
+// register, without the loop over the groups.
+inline constexpr int kEightLanes = 8;
+inline constexpr unsigned kEightLaneGroups = 0b11u;
+unsigned bentExponentsEightAvx2 (const float* bend, double* out) noexcept;
 } // namespace bend_exponent_kernels
 
 // [audio thread] The exponents of the groups of four lanes that groups marks, one bit per group
@@ -81,7 +88,10 @@ forcedinline void bentExponentsOn (InstructionSet set, const float* bend, double
 {
     if (set == InstructionSet::avx2)
     {
-        for (unsigned lanesOut = bend_exponent_kernels::bentExponentsAvx2 (bend, out, groups); lanesOut != 0; lanesOut &= lanesOut - 1u)
+        namespace kernels = bend_exponent_kernels;
+        const unsigned outOfReach = groups == kernels::kEightLaneGroups ? kernels::bentExponentsEightAvx2 (bend, out) : kernels::bentExponentsAvx2 (bend, out, groups);
+
+        for (unsigned lanesOut = outOfReach; lanesOut != 0; lanesOut &= lanesOut - 1u)
         {
             const int k = std::countr_zero (lanesOut);
             out[k] = static_cast<double> (bendExponent (bend[k]));

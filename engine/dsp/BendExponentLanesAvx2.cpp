@@ -8,14 +8,12 @@ namespace kest::dsp::bend_exponent_kernels
 {
 namespace
 {
-// The four lanes of one group in one wide register: bendExponent's steps in its order, as the
-// baseline pairs take them, with the table's powers gathered by each lane's step. Returns the
-// lanes beyond the table's reach, one bit each, whose exponents are left to the caller.
-forcedinline unsigned takeGroupAvx2 (const float* bend, double* out) noexcept
+// Four lanes' exponents in one wide register, from x, their bends doubled: bendExponent's
+// steps in its order, as the baseline pairs take them, with the table's powers gathered by
+// each lane's step. A lane that bent leaves unmarked holds 0.
+forcedinline void storeFourExponentsAvx2 (__m128 x, __m128i bent, double* out) noexcept
 {
     namespace steps = bend_steps;
-    const __m128 b = _mm_loadu_ps (bend);
-    const __m128 x = _mm_add_ps (b, b);
     const __m256d wide = _mm256_cvtps_pd (x);
     const __m256d roundToSteps = _mm256_set1_pd (steps::kRoundToSteps);
 
@@ -34,10 +32,16 @@ forcedinline unsigned takeGroupAvx2 (const float* bend, double* out) noexcept
     series = next (series, steps::kSeries1);
     series = next (series, 1.0);
     const __m256d exponent = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_mul_pd (series, scale)));
+    _mm256_storeu_pd (out, _mm256_and_pd (exponent, _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (bent))));
+}
 
-    // A lane that does not bend holds 0.
-    const __m256i bent = _mm256_cvtepi32_epi64 (_mm_castps_si128 (_mm_cmpneq_ps (b, _mm_setzero_ps())));
-    _mm256_storeu_pd (out, _mm256_and_pd (exponent, _mm256_castsi256_pd (bent)));
+// The four lanes of one group. Returns the lanes beyond the table's reach, one bit each, whose
+// exponents are left to the caller.
+forcedinline unsigned takeGroupAvx2 (const float* bend, double* out) noexcept
+{
+    const __m128 b = _mm_loadu_ps (bend);
+    const __m128 x = _mm_add_ps (b, b);
+    storeFourExponentsAvx2 (x, _mm_castps_si128 (_mm_cmpneq_ps (b, _mm_setzero_ps())), out);
 
     // The lanes beyond the table's reach, for the baseline code to take.
     const __m128i magnitude = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
@@ -57,5 +61,20 @@ unsigned bentExponentsAvx2 (const float* bend, double* out, unsigned groups) noe
     }
 
     return outOfReach;
+}
+
+unsigned bentExponentsEightAvx2 (const float* bend, double* out) noexcept
+{
+    // The eight bends doubled, compared and measured in one register, as the groups do four at
+    // a time; the unordered comparison marks a NaN bend as bent, as the narrow one does.
+    const __m256 b = _mm256_loadu_ps (bend);
+    const __m256 x = _mm256_add_ps (b, b);
+    const __m256i bent = _mm256_castps_si256 (_mm256_cmp_ps (b, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+    storeFourExponentsAvx2 (_mm256_castps256_ps128 (x), _mm256_castsi256_si128 (bent), out);
+    storeFourExponentsAvx2 (_mm256_extractf128_ps (x, 1), _mm256_extracti128_si256 (bent, 1), out + kEightLanes / 2);
+
+    const __m256i magnitude = _mm256_and_si256 (_mm256_castps_si256 (x), _mm256_set1_epi32 (0x7fffffff));
+    const __m256i outOfReach = _mm256_cmpgt_epi32 (magnitude, _mm256_set1_epi32 (bend_exponent_lanes::kOutOfReachBits - 1));
+    return static_cast<unsigned> (_mm256_movemask_ps (_mm256_castsi256_ps (outOfReach)));
 }
 } // namespace kest::dsp::bend_exponent_kernels

@@ -138,4 +138,42 @@ TEST (BendExponentLanes, MarkedGroupsTakeTheScalarBitsOrZeroOnEveryInstructionSe
         }
     }
 }
+
+// The AVX2 entry for both groups of eight lanes, as a full mix's routed bend takes them, gives
+// the general entry's exponents and lanes beyond the table's reach, bit for bit; the edges
+// fall in either half and beside ordinary bends.
+TEST (BendExponentLanes, EightLaneEntryGivesWhatTheGroupsGive)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::bend_exponent_kernels;
+    constexpr int kLanes = kernels::kEightLanes;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    std::vector<float> bends { 0.0f, -0.0f, 64.0f, -0.3f, inf, 0.7f, nan, -74.0f, 1.0e30f, -0.0f, -inf, 0.125f, 63.99f, -64.0f, 0.0f, 0.5f };
+    const std::vector<float> range = bendRange();
+    bends.insert (bends.end(), range.begin(), range.end());
+
+    for (std::size_t i = 0; i + kLanes <= bends.size(); i += kLanes / 2)
+    {
+        const float* const bend = &bends[i];
+        alignas (32) double general[kLanes];
+        alignas (32) double eight[kLanes];
+        const unsigned generalOut = kernels::bentExponentsAvx2 (bend, general, kernels::kEightLaneGroups);
+        const unsigned eightOut = kernels::bentExponentsEightAvx2 (bend, eight);
+
+        ASSERT_EQ (eightOut, generalOut) << "from " << i;
+
+        // The lanes beyond the reach are the caller's to fill.
+        for (int k = 0; k < kLanes; ++k)
+        {
+            if (((generalOut >> k) & 1u) == 0)
+            {
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (eight[k]), std::bit_cast<std::uint64_t> (general[k])) << std::hexfloat << bend[k];
+            }
+        }
+    }
+}
 } // namespace
