@@ -388,15 +388,27 @@ struct SequencerPlace
     float fraction;
 };
 
+// A sequencer on the voice's own phase, without swing or smoothing: the case a loop over the
+// voices takes without looking at those three settings again for each voice. A swing of -0
+// counts as none, as it does in swungStep.
+bool sequencerStepsPlain (const SequencerStepInputs& in) noexcept
+{
+    return ! in.followsClock && ! in.smoothing && kest::dsp::exactlyEquals (in.swing, 0.0f);
+}
+
 // One internal sample of a voice's sequencer, as SynthEngine::stepSequencer takes it but for
 // the shown step and the frame, which are left to the caller: inlined into the loop that
-// steps every voice, where a call per voice costs more than the step itself.
+// steps every voice, where a call per voice costs more than the step itself. kPlain: the
+// inputs are ones sequencerStepsPlain accepts, and the step is taken as it takes them.
+template <bool kPlain = false>
 forcedinline SequencerPlace stepVoiceSequencer (Voice& voice, const SequencerStepInputs& in) noexcept
 {
     const int steps = in.steps;
     const int direction = in.direction;
-    const double position = std::clamp (in.followsClock ? in.position : voice.seqPhase, -kSequencerPositionLimit, kSequencerPositionLimit);
-    const auto swung = kest::dsp::swungStep (position, in.swing);
+    const bool followsClock = ! kPlain && in.followsClock;
+    const bool smoothing = ! kPlain && in.smoothing;
+    const double position = std::clamp (followsClock ? in.position : voice.seqPhase, -kSequencerPositionLimit, kSequencerPositionLimit);
+    const auto swung = kest::dsp::swungStep (position, kPlain ? 0.0f : in.swing);
 
     // The step index changes only with the step count; its modulo is worth keeping.
     if (swung.count != voice.seqIndexCount || steps != voice.seqIndexSteps || direction != voice.seqIndexDirection)
@@ -426,7 +438,7 @@ forcedinline SequencerPlace stepVoiceSequencer (Voice& voice, const SequencerSte
                                                            sequencerRow (in.currentValues, param::seqGate1),
                                                            std::span<const float, kest::dsp::kMaxSequencerSteps> (in.stepValues, kest::dsp::kMaxSequencerSteps));
 
-    if (voice.seqStarted && in.smoothing)
+    if (voice.seqStarted && smoothing)
         voice.seqValue += (stepValue - voice.seqValue) * in.smoothCoefficient;
     else
         voice.seqValue = stepValue;
@@ -750,22 +762,31 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     float* const seqLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::sequencer))];
     std::int32_t lastStep = lastSeqStep;
 
-    for (int k = 0; k < count; ++k)
+    // The settings that pick the step's path hold for every voice: looked at once, here.
+    const auto stepEach = [&]<bool kPlain>() noexcept
     {
-        Voice& voice = *stepping[k];
-        const float hold = voice.randomHold;
-        const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
-        voice.randomSmooth = smooth;
-        const auto place = stepVoiceSequencer (voice, inputs);
-        lastStep = place.step;
+        for (int k = 0; k < count; ++k)
+        {
+            Voice& voice = *stepping[k];
+            const float hold = voice.randomHold;
+            const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+            voice.randomSmooth = smooth;
+            const auto place = stepVoiceSequencer<kPlain> (voice, inputs);
+            lastStep = place.step;
 
-        if (k == shownAt)
-            setSequencerFrame (frames[k], voice, place);
+            if (k == shownAt)
+                setSequencerFrame (frames[k], voice, place);
 
-        holdLanes[k] = hold;
-        smoothLanes[k] = smooth;
-        seqLanes[k] = voice.seqValue;
-    }
+            holdLanes[k] = hold;
+            smoothLanes[k] = smooth;
+            seqLanes[k] = voice.seqValue;
+        }
+    };
+
+    if (sequencerStepsPlain (inputs))
+        stepEach.template operator()<true>();
+    else
+        stepEach.template operator()<false>();
 
     lastSeqStep = lastStep;
 }
