@@ -109,6 +109,10 @@ inline float envelopeDecayPosition (const EnvelopeSettings& s, float level) noex
 // without a loop only holds the sustain level, and a straight decay above it only moves down:
 // those steps, most of what a held note moves through, are taken here without a call; the
 // rest, reaching the sustain level too, where it is defined.
+// A straight decay's display position follows from its level alone, so a step that another
+// step follows before anyone looks may leave it unwritten (decayPositionRead false): the
+// next step that is looked at writes it, whichever way it goes.
+template <bool decayPositionRead = true>
 inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
     if (e.stage == EnvelopeStage::decay && s.straightDecay)
@@ -118,7 +122,10 @@ inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
         if (level > s.sustain)
         {
             e.level = level;
-            e.position = envelopeDecayPosition (s, level);
+
+            if constexpr (decayPositionRead)
+                e.position = envelopeDecayPosition (s, level);
+
             e.output = level;
             return level;
         }

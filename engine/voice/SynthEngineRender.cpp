@@ -72,14 +72,20 @@ static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
 // the output sample, and only a note, between output samples, moves a resting envelope on.
 // `resting` records here when they come to rest, and is cleared when a note or new settings
 // may have come.
-void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount], bool& resting) noexcept
+// Display positions are read only between output samples, so the voices stepped side by side
+// may leave a decay's position to the last internal sample (lastStep false before it). Every
+// voice that sounds then steps then: one that falls silent before was released, which took
+// all three of its envelopes out of their decays. Inlined into the loops over the voices,
+// which keep their registers through it.
+template <bool lastStep>
+[[gnu::always_inline]] inline void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount], bool& resting) noexcept
 {
     if (resting)
         return;
 
-    stepEnvelope (voice.ampEnvelope, settings[kAmpEnvelope]);
-    stepEnvelope (voice.modEnvelope1, settings[kModEnvelope1]);
-    stepEnvelope (voice.modEnvelope2, settings[kModEnvelope2]);
+    stepEnvelope<lastStep> (voice.ampEnvelope, settings[kAmpEnvelope]);
+    stepEnvelope<lastStep> (voice.modEnvelope1, settings[kModEnvelope1]);
+    stepEnvelope<lastStep> (voice.modEnvelope2, settings[kModEnvelope2]);
 
     resting = envelopeRests (voice.ampEnvelope, settings[kAmpEnvelope]) && envelopeRests (voice.modEnvelope1, settings[kModEnvelope1])
            && envelopeRests (voice.modEnvelope2, settings[kModEnvelope2]);
@@ -335,6 +341,32 @@ struct SteppingVoices
     bool allRest = false;                      // every voice that stepped rests
 };
 
+// The envelopes of the voices that sound, up to topVoice, listed in voices.at in order with
+// their amplitudes.
+template <bool lastStep>
+void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& voices, float* amplitudes) noexcept
+{
+    const auto& settings = engine.renderSettings;
+    int count = 0;
+    bool allRest = true;
+
+    for (int v = 0; v <= topVoice; ++v)
+    {
+        Voice& voice = engine.voices[v];
+
+        if (voice.isIdle())
+            continue;
+
+        stepEnvelopes<lastStep> (voice, settings.envelopes, engine.restingEnvelopes[v]);
+        allRest = allRest && engine.restingEnvelopes[v];
+        amplitudes[count] = voice.ampEnvelope.output;
+        voices.at[count++] = &voice;
+    }
+
+    voices.count = count;
+    voices.allRest = allRest;
+}
+
 // The envelopes of the voices that sound in internal sample i, up to topVoice, then all their
 // other sources at once, in order; voices.at lists them, and amplitudes takes their amplitude
 // envelopes' outputs in that order. While frames are recorded each voice gets one; otherwise
@@ -355,24 +387,10 @@ struct SteppingVoices
     // starts: the same voices step, and their envelopes and amplitudes stay as they are.
     if (! voices.allRest)
     {
-        int count = 0;
-        bool allRest = true;
-
-        for (int v = 0; v <= topVoice; ++v)
-        {
-            Voice& voice = engine.voices[v];
-
-            if (voice.isIdle())
-                continue;
-
-            stepEnvelopes (voice, settings.envelopes, engine.restingEnvelopes[v]);
-            allRest = allRest && engine.restingEnvelopes[v];
-            amplitudes[count] = voice.ampEnvelope.output;
-            voices.at[count++] = &voice;
-        }
-
-        voices.count = count;
-        voices.allRest = allRest;
+        if (i == SynthEngine::kOversampling - 1)
+            stepSoundingEnvelopes<true> (engine, topVoice, voices, amplitudes);
+        else
+            stepSoundingEnvelopes<false> (engine, topVoice, voices, amplitudes);
     }
 
     // Without a routed rate the offsets were set to +0 after the routes of the first internal
@@ -835,7 +853,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     if (voice.isIdle())
                         continue;
 
-                    stepEnvelopes (voice, envelopes, restingEnvelopes[v]);
+                    stepEnvelopes<true> (voice, envelopes, restingEnvelopes[v]);
                     ++modulationSteps[v];
 
                     if (recordFrames)
