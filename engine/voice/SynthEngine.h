@@ -425,6 +425,10 @@ public:
     // sample whose parameters still stand there need not publish them again.
     bool modulatedValuesHoldCurrent {};
 
+    // Set while modulatedValues hold the currentValues of that fixed point wherever no active
+    // route writes: while the parameters stand there, only the routes' destinations move.
+    bool modulatedValuesHoldCurrentBesideRoutes {};
+
     // The bend exponents of the oscillator shapes taken from currentValues.
     OscillatorCache shapeCaches[Voice::kOscillatorCount] {};
 

@@ -201,6 +201,18 @@ int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) 
     return -1;
 }
 
+// The published values at the routes' destinations, taken from the values the last voice
+// played (or currentValues): a voice's routed values were copied from currentValues, and only
+// the routes write them, so everywhere else what was published before stands.
+void publishRouteDestinations (const ActiveRoute* routes, int count, const float* source, float* published) noexcept
+{
+    for (int r = 0; r < count; ++r)
+    {
+        const auto p = static_cast<std::size_t> (routes[r].parameter);
+        published[p] = source[p];
+    }
+}
+
 // The linear output gain, recomputed only when the gain in dB moves.
 void refreshOutputGain (float gainDb, float& cachedDb, float& cachedGain) noexcept
 {
@@ -1021,13 +1033,22 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         ++framesReusedCount;
     }
 
-    // The values last published stand while the parameters stand still and no route rewrites them.
+    // The values last published stand while the parameters stand still and no route rewrites
+    // them; with routes, every value they do not reach stands.
     const bool publishesCurrentValues = lastVoiceValues == nullptr || activeRouteCount == 0;
 
-    if (! (publishesCurrentValues && parametersStill && modulatedValuesHoldCurrent))
+    if (parametersStill && modulatedValuesHoldCurrentBesideRoutes)
+    {
+        if (! (publishesCurrentValues && modulatedValuesHoldCurrent))
+            publishRouteDestinations (activeRoutes, activeRouteCount, publishesCurrentValues ? currentValues : lastVoiceValues, modulatedValues);
+    }
+    else
+    {
         publishModulatedValues (lastVoiceValues);
+    }
 
     modulatedValuesHoldCurrent = publishesCurrentValues && smoothingFixedPoint.valid;
+    modulatedValuesHoldCurrentBesideRoutes = smoothingFixedPoint.valid;
 
     const float y = kest::dsp::decimate (decimatorTaps, decimatorHistory, decimatorIndex);
 
@@ -1085,6 +1106,7 @@ void SynthEngine::skipSilence (std::int32_t outputSamples, SynthEngine* mainEngi
 
     publishModulatedValues (static_cast<const float*> (nullptr));
     modulatedValuesHoldCurrent = smoothingFixedPoint.valid;
+    modulatedValuesHoldCurrentBesideRoutes = smoothingFixedPoint.valid;
 
     // Every internal sample mixes to +0, the decimator and DC blocker give +0.
     lastMixSample = 0.0f;

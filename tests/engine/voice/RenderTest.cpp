@@ -576,6 +576,58 @@ TEST_F (RenderTest, RestingRoutedVoicesFollowEveryOutsideWrite)
     }
 }
 
+// While the parameters stand, the published values move only where the routes write. A route
+// moved to another destination, a voice falling silent and the last one falling silent must
+// still reach them as a publication of every value gives them; `told` publishes every value
+// in every output sample.
+TEST_F (RenderTest, PublishedValuesFollowRoutesAndVoicesWhileParametersStand)
+{
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) },
+                                  { 0, juce::MidiMessage::noteOn (2, 55, 0.6f) },
+                                  { 6000, {}, routeSourceParameters[0] + 1, static_cast<float> (modulationDestinationPosition (param::filter1Cutoff)) },
+                                  { 12000, juce::MidiMessage::noteOff (2, 55) },
+                                  { 24000, juce::MidiMessage::noteOff (1, 48) } };
+    constexpr int kSamples = 36000;
+    constexpr int kBothSound = 5999;
+
+    const auto makeEngine = []
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
+        set (routeSourceParameters[0], static_cast<float> (ModulationSource::lfo1));
+        set (routeSourceParameters[0] + 1, static_cast<float> (modulationDestinationPosition (param::aScan)));
+        set (routeSourceParameters[0] + 2, 0.6f);
+        set (routeSourceParameters[1], static_cast<float> (ModulationSource::modEnvelope1));
+        set (routeSourceParameters[1] + 1, static_cast<float> (modulationDestinationPosition (param::aPD)));
+        set (routeSourceParameters[1] + 2, 0.5f);
+        return e;
+    };
+
+    auto kept = makeEngine();
+    auto told = makeEngine();
+    int standingSamples = 0;
+
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+    {
+        for (int p = 0; p < kNumParameters; ++p)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (kept->modulatedValues[p]), std::bit_cast<std::uint32_t> (told->modulatedValues[p]))
+                << "parameter " << p << ", output sample " << n;
+
+        standingSamples += kept->modulatedValuesHoldCurrentBesideRoutes ? 1 : 0;
+        told->modulatedValuesHoldCurrentBesideRoutes = false;
+
+        if (n == kBothSound)
+        {
+            ASSERT_NE (kept->modulatedValues[param::aPD], kept->currentValues[param::aPD]) << "the route reaches what is published";
+        }
+    });
+
+    EXPECT_GT (standingSamples, kSamples / 2) << "the parameters stood for most of the render";
+    EXPECT_TRUE (std::equal (std::begin (kept->modulatedValues), std::end (kept->modulatedValues), std::begin (kept->currentValues)))
+        << "with every voice silent, the engine's own values are published";
+}
+
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
 // the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
 // for all voices while no route reaches them. A route from key tracking to one of them gives
