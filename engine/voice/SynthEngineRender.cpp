@@ -421,19 +421,27 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
             engine.modulationFrames[i][voices.at[k] - engine.voices] = frames[k];
 }
 
+// A whole kept list into the render's own, which it never overlaps: a copy of a size known
+// here, a few moves rather than a call.
+template <typename T, std::size_t n>
+void takeKeptList (T* to, const T (&kept)[n]) noexcept
+{
+    std::memcpy (to, kept, sizeof (kept));
+}
+
 // The lists of voices that all rested through the output sample before, for the render to
 // take in place of gathering them: as voices at rest, none of them steps its envelopes. Out
 // of line, as is the keeping, so that the render loop keeps its registers.
 [[gnu::noinline]] void takeKeptVoiceLists (const SynthEngine::RestingVoiceLists& kept, SteppingVoices& stepping, Voice** voices, float** routedTargets,
                                            const float** parameters, float* bends, float* velocities, float* amplitudes) noexcept
 {
-    std::copy (std::begin (kept.voices), std::end (kept.voices), voices);
-    std::copy (std::begin (kept.voices), std::end (kept.voices), stepping.at);
-    std::copy (std::begin (kept.routedTargets), std::end (kept.routedTargets), routedTargets);
-    std::copy (std::begin (kept.parameters), std::end (kept.parameters), parameters);
-    std::copy (std::begin (kept.bends), std::end (kept.bends), bends);
-    std::copy (std::begin (kept.velocities), std::end (kept.velocities), velocities);
-    std::copy (std::begin (kept.amplitudes), std::end (kept.amplitudes), amplitudes);
+    takeKeptList (voices, kept.voices);
+    takeKeptList (stepping.at, kept.voices);
+    takeKeptList (routedTargets, kept.routedTargets);
+    takeKeptList (parameters, kept.parameters);
+    takeKeptList (bends, kept.bends);
+    takeKeptList (velocities, kept.velocities);
+    takeKeptList (amplitudes, kept.amplitudes);
     stepping.count = kept.count;
     stepping.allRest = true;
 }
