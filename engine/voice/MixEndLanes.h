@@ -60,6 +60,19 @@ struct MixEndLanes
 
     alignas (16) float out[kLanes];           // the mixes
 
+    // The levels, FM, ring, sub and noise of voices that all play the same values: the lanes
+    // take them from here, one value for every lane, and leave the rows above unread.
+    struct SharedLevels
+    {
+        float level[2];
+        float fm;
+        float ring;
+        float sub;
+        float noiseLevel;
+    };
+
+    SharedLevels shared;
+
     // Running and frequency blocks for the lanes past the voices' count.
     alignas (8) double spareBlocks[kGroup][kBlockSpan];
 };
@@ -69,18 +82,20 @@ struct MixEndLanes
 // dispatcher has seen that the machine runs it.
 namespace mix_end_kernels
 {
-void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
-void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept;
+void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept;
+void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept;
 } // namespace mix_end_kernels
 
 namespace kest::dsp
 {
 // [audio thread] The end of the mix for lanes 0 to count - 1 (at most kLanes), every voice
-// with the same direction of the A/B interaction: B modulates A, or A modulates B. On
-// instruction set set, which the mix looked at once for all its steps.
-[[gnu::always_inline]] inline void finishMixLanesOn (InstructionSet set, MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept
+// with the same direction of the A/B interaction: B modulates A, or A modulates B. The levels
+// come from lanes.shared with levelsShared, else from their rows. On instruction set set,
+// which the mix looked at once for all its steps.
+[[gnu::always_inline]] inline void finishMixLanesOn (InstructionSet set, MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared,
+                                                     int count) noexcept
 {
-    set == InstructionSet::avx2 ? mix_end_kernels::finishAvx2 (lanes, rate, bModulatesA, count)
-                                : mix_end_kernels::finishSse2 (lanes, rate, bModulatesA, count);
+    set == InstructionSet::avx2 ? mix_end_kernels::finishAvx2 (lanes, rate, bModulatesA, levelsShared, count)
+                                : mix_end_kernels::finishSse2 (lanes, rate, bModulatesA, levelsShared, count);
 }
 } // namespace kest::dsp

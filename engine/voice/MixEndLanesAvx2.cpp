@@ -91,8 +91,8 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
 };
 } // namespace
 
-void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept
+void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept
 {
-    MixEndKernel<EndAvx2>::finish (lanes, rate, bModulatesA, count);
+    MixEndKernel<EndAvx2>::finish (lanes, rate, bModulatesA, levelsShared, count);
 }
 } // namespace mix_end_kernels

@@ -90,7 +90,14 @@ struct MixEndKernel
     // Selects a where mask is set, else b.
     static __m128 selectF (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
 
-    template <bool bModulatesA>
+    // A row of four lanes from lane on, or the shared value in each where levelsShared.
+    template <bool levelsShared>
+    static __m128 fourOf (const float* row, int lane, const float& shared) noexcept
+    {
+        return levelsShared ? _mm_set1_ps (shared) : _mm_load_ps (row + lane);
+    }
+
+    template <bool bModulatesA, bool levelsShared>
     static void group (Lanes& lanes, int lane, D rate) noexcept
     {
         double* const* running = &lanes.running[lane];
@@ -126,7 +133,7 @@ struct MixEndKernel
         const __m128 a = _mm_load_ps (&lanes.output[0][lane]);
         const __m128 b = _mm_load_ps (&lanes.output[1][lane]);
         const __m128 modulator = bModulatesA ? b : a;
-        const __m128 fm = _mm_load_ps (&lanes.fm[lane]);
+        const __m128 fm = fourOf<levelsShared> (lanes.fm, lane, lanes.shared.fm);
         constexpr int m = bModulatesA ? 1 : 0;
         constexpr int c = 1 - m;
 
@@ -189,32 +196,39 @@ struct MixEndKernel
     }
 
     // The levels, ring, sub, noise and extra sum give out, in R's lanes from lane on.
-    template <bool bModulatesA, typename R>
+    template <bool bModulatesA, bool levelsShared, typename R>
     static void mixOut (Lanes& lanes, int lane) noexcept
     {
         using F = typename R::F;
+        const auto row = [&lanes, lane] (const float* values, const float& shared) noexcept
+        { return levelsShared ? R::set (shared) : R::load (values + lane); };
+
         const F a = R::load (&lanes.output[0][lane]);
         const F b = R::load (&lanes.output[1][lane]);
-        const F levelA = R::load (&lanes.level[0][lane]);
-        const F levelB = R::load (&lanes.level[1][lane]);
-        const F ring = R::load (&lanes.ring[lane]);
+        const F levelA = row (lanes.level[0], lanes.shared.level[0]);
+        const F levelB = row (lanes.level[1], lanes.shared.level[1]);
+        const F ring = row (lanes.ring, lanes.shared.ring);
         const F levelMix = R::add (R::mul (levelA, a), R::mul (levelB, b));
         const F carrierLevel = bModulatesA ? levelA : levelB;
         const F ringed = R::add (R::mul (ring, R::mul (R::mul (a, b), carrierLevel)), R::mul (R::sub (R::set (1.0f), ring), levelMix));
         const F ab = R::select (R::isZero (ring), levelMix, ringed);
 
         // The sub's sine from before its phase moved; 0 while it is off. Off, the noise is +0.
-        const F subLevel = R::load (&lanes.sub[lane]);
+        const F subLevel = row (lanes.sub, lanes.shared.sub);
         const F sub = R::andNot (R::isZero (subLevel), R::mul (R::fromDoubles (&lanes.subSine[lane]), subLevel));
-        const F noiseLevel = R::load (&lanes.noiseLevel[lane]);
+        const F noiseLevel = row (lanes.noiseLevel, lanes.shared.noiseLevel);
         const F noise = R::andNot (R::isZero (noiseLevel), R::mul (R::bipolar (&lanes.noiseState[lane]), noiseLevel));
 
         R::store (&lanes.out[lane], R::add (R::add (R::add (ab, sub), noise), R::load (&lanes.extraSum[lane])));
     }
 
     // Whether the sub of some voice sounds: a NaN level sounds, as it fails the comparison.
+    template <bool levelsShared>
     static bool someSubSounds (const Lanes& lanes, int count) noexcept
     {
+        if constexpr (levelsShared)
+            return (_mm_movemask_ps (_mm_cmpeq_ss (_mm_load_ss (&lanes.shared.sub), _mm_setzero_ps())) & 1) == 0;
+
         const auto silentIn = [&lanes] (int lane) noexcept { return _mm_movemask_ps (_mm_cmpeq_ps (_mm_load_ps (&lanes.sub[lane]), _mm_setzero_ps())); };
         int silent = silentIn (0);
 
@@ -227,13 +241,13 @@ struct MixEndKernel
     // The phases move on four lanes at a time, and the subs' sines follow while some sub
     // sounds; the mixes take the rows of V::WideRow at once when the voices fill more than four
     // lanes.
-    template <bool bModulatesA>
+    template <bool bModulatesA, bool levelsShared>
     static void finishIn (Lanes& lanes, D rate, int count) noexcept
     {
         for (int lane = 0; lane < count; lane += kGroup)
-            group<bModulatesA> (lanes, lane, rate);
+            group<bModulatesA, levelsShared> (lanes, lane, rate);
 
-        if (someSubSounds (lanes, count))
+        if (someSubSounds<levelsShared> (lanes, count))
             V::sinTwoPi (lanes.subSine, lanes.subSine, count);
 
         using Wide = typename V::WideRow;
@@ -244,21 +258,30 @@ struct MixEndKernel
 
             if (count > kGroup)
             {
-                mixOut<bModulatesA, Wide> (lanes, 0);
+                mixOut<bModulatesA, levelsShared, Wide> (lanes, 0);
                 return;
             }
         }
 
         for (int lane = 0; lane < count; lane += kGroup)
-            mixOut<bModulatesA, FourFloatRow<V>> (lanes, lane);
+            mixOut<bModulatesA, levelsShared, FourFloatRow<V>> (lanes, lane);
     }
 
-    static void finish (Lanes& lanes, double rate, bool bModulatesA, int count) noexcept
+    template <bool levelsShared>
+    static void finishWith (Lanes& lanes, double rate, bool bModulatesA, int count) noexcept
     {
         if (bModulatesA)
-            finishIn<true> (lanes, V::setD (rate), count);
+            finishIn<true, levelsShared> (lanes, V::setD (rate), count);
         else
-            finishIn<false> (lanes, V::setD (rate), count);
+            finishIn<false, levelsShared> (lanes, V::setD (rate), count);
+    }
+
+    static void finish (Lanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept
+    {
+        if (levelsShared)
+            finishWith<true> (lanes, rate, bModulatesA, count);
+        else
+            finishWith<false> (lanes, rate, bModulatesA, count);
     }
 };
 } // namespace

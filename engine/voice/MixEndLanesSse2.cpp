@@ -62,8 +62,8 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
 };
 } // namespace
 
-void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, int count) noexcept
+void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept
 {
-    MixEndKernel<EndSse2>::finish (lanes, rate, bModulatesA, count);
+    MixEndKernel<EndSse2>::finish (lanes, rate, bModulatesA, levelsShared, count);
 }
 } // namespace mix_end_kernels

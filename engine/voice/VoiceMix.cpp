@@ -419,6 +419,11 @@ bool extraOscillatorsGrouped (const VoiceMixContext& context) noexcept
 {
     constexpr std::uint32_t extraShapes = ((1u << Voice::kExtraOscillators) - 1) << kFirstExtra;
 
+    // Found only by a grouped render that this context let run, on an earlier internal sample
+    // of the same output sample: its lanes, banks and shapes still let it.
+    if (context.extraGroupShared.state == ExtraGroupShared::State::found)
+        return true;
+
     if (context.lanes == nullptr || context.shapes == nullptr || (context.routedShapes & extraShapes) != 0)
         return false;
 
@@ -1630,23 +1635,18 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
             takeVoice.template operator()<true> (v);
     }
 
-    if (context.mixValuesShared)
-    {
-        // Every voice takes its levels from the same values: they fill every lane at once.
-        const float* shared = states[0].values;
-        const auto fill = [] (float* row, float value) noexcept
-        {
-            static_assert (EndLanes::kLanes == 2 * 4);
-            _mm_store_ps (row, _mm_set1_ps (value));
-            _mm_store_ps (row + 4, _mm_set1_ps (value));
-        };
+    const bool levelsShared = context.mixValuesShared;
 
-        fill (lanes.level[kOscA], shared[oscillatorParameters[kOscA].level]);
-        fill (lanes.level[kOscB], shared[oscillatorParameters[kOscB].level]);
-        fill (lanes.fm, shared[param::fm]);
-        fill (lanes.ring, shared[param::ring]);
-        fill (lanes.sub, shared[param::sub]);
-        fill (lanes.noiseLevel, shared[param::noise]);
+    if (levelsShared)
+    {
+        // Every voice takes its levels from the same values: the lanes take each once.
+        const float* shared = states[0].values;
+        lanes.shared.level[kOscA] = shared[oscillatorParameters[kOscA].level];
+        lanes.shared.level[kOscB] = shared[oscillatorParameters[kOscB].level];
+        lanes.shared.fm = shared[param::fm];
+        lanes.shared.ring = shared[param::ring];
+        lanes.shared.sub = shared[param::sub];
+        lanes.shared.noiseLevel = shared[param::noise];
     }
     else
     {
@@ -1674,16 +1674,20 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.extraFm[kOscA][v] = lanes.extraFm[kOscA][0];
         lanes.extraFm[kOscB][v] = lanes.extraFm[kOscB][0];
         lanes.extraSum[v] = lanes.extraSum[0];
-        lanes.level[kOscA][v] = lanes.level[kOscA][0];
-        lanes.level[kOscB][v] = lanes.level[kOscB][0];
-        lanes.fm[v] = lanes.fm[0];
-        lanes.ring[v] = lanes.ring[0];
-        lanes.sub[v] = lanes.sub[0];
         lanes.noiseState[v] = lanes.noiseState[0];
-        lanes.noiseLevel[v] = lanes.noiseLevel[0];
+
+        if (! levelsShared)
+        {
+            lanes.level[kOscA][v] = lanes.level[kOscA][0];
+            lanes.level[kOscB][v] = lanes.level[kOscB][0];
+            lanes.fm[v] = lanes.fm[0];
+            lanes.ring[v] = lanes.ring[0];
+            lanes.sub[v] = lanes.sub[0];
+            lanes.noiseLevel[v] = lanes.noiseLevel[0];
+        }
     }
 
-    dsp::finishMixLanesOn (set, lanes, context.rate, bModulatesA, count);
+    dsp::finishMixLanesOn (set, lanes, context.rate, bModulatesA, levelsShared, count);
     noiseState = noise;
 
     // A whole row is copied as one block; a variable count would cost a library call.

@@ -1434,3 +1434,47 @@ TEST_F (VoiceMixTest, AFullMixOnSharedValuesTakesEachSidesExtraSourceAsFreshLane
             ASSERT_TRUE (sets.mixesAgree (order, kVoices, keptContext, freshContext, n));
     }
 }
+
+// Voices on shared values hand the mix end one of each level, FM, ring, sub and noise, which
+// every lane takes. Bit for bit they end as voices whose lanes hold their own copies, in whole
+// groups of four or not, in either direction, with the sub and the noise sounding or off.
+TEST_F (VoiceMixTest, VoicesOnSharedLevelsEndAsTheirOwnCopiesGive)
+{
+    provideModulatingWarpedExtras (1.0f, 2.0f);
+    set (param::aLevel, 0.7f);
+    set (param::bLevel, 0.4f);
+    set (param::ring, 0.3f);
+
+    struct Case
+    {
+        float route;
+        float sub;
+        float noise;
+    };
+
+    constexpr Case cases[] { { 0.0f, 0.5f, 0.2f }, { 1.0f, 0.5f, 0.0f }, { 1.0f, 0.0f, 0.2f }, { 0.0f, 0.0f, 0.0f } };
+    constexpr int kVoices = 8;
+    constexpr int kSamples = 300;
+    constexpr int order[kVoices] { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (instructionSet) << ", route " << c.route << ", sub " << c.sub
+                                           << ", noise " << c.noise);
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+        set (param::route, c.route);
+        set (param::sub, c.sub);
+        set (param::noise, c.noise);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        MixTestShapes taken (values.data());
+        const auto [keptContext, freshContext] = sharedAndFreshContexts (taken.shapes, sets.lanes.get());
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            const int count = n < kSamples / 3 ? kVoices : n < 2 * kSamples / 3 ? 5 : 3;
+            ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, n));
+        }
+    }
+}
