@@ -54,6 +54,12 @@ void tanhAvx2 (const float* x, float* out, int count) noexcept;
 // out may be base.
 inline constexpr int kPowEightLanes = 8;
 void powEightAvx2 (const double* base, const double* exponent, double* out) noexcept;
+
+// powAvx2 for lanes 0 to kPowGroupedLanes - 1 alone, as a full mix's grouped extra oscillators
+// bend them, four a voice: without the loop's steps and its check for the exponents' pointer
+// on each register of four. out may be base.
+inline constexpr int kPowGroupedLanes = 32;
+void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept;
 } // namespace vector_kernels
 
 // [audio thread] powLanes and sinTwoPiLanes on instruction set set, which a caller that looks

@@ -29,6 +29,17 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
     high.store_unaligned (out + Batch::size);
 }
 
+void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept
+{
+    using Batch = xsimd::batch<double, Avx2Arch>;
+    constexpr int lanes = static_cast<int> (Batch::size);
+    static_assert (kPowGroupedLanes % lanes == 0, "the grouped lanes fill whole registers");
+
+#pragma GCC unroll 8
+    for (int i = 0; i < kPowGroupedLanes; i += lanes)
+        unitBasePow<Avx2Arch> (Batch::load_unaligned (base + i), Batch::load_unaligned (exponent + i)).store_unaligned (out + i);
+}
+
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept
 {
     sinTwoPiKernel<Avx2Arch> (phase, out, count);

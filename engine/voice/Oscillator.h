@@ -302,7 +302,14 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
 
     if (bentCount == count)
     {
-        eight ? dsp::vector_kernels::powEightAvx2 (lanes.phase, exponents, lanes.phase) : dsp::powLanesOn (set, lanes.phase, exponents, lanes.phase, count);
+        // A full mix's grouped extra oscillators, four a voice, bend their lanes through the
+        // entry for exactly as many.
+        if (eight)
+            dsp::vector_kernels::powEightAvx2 (lanes.phase, exponents, lanes.phase);
+        else if (wide && count == dsp::vector_kernels::kPowGroupedLanes)
+            dsp::vector_kernels::powGroupedAvx2 (lanes.phase, exponents, lanes.phase);
+        else
+            dsp::powLanesOn (set, lanes.phase, exponents, lanes.phase, count);
     }
     else if (bentCount > 0)
     {

@@ -132,6 +132,43 @@ TEST (VectorMaths, EightLanePowerGivesWhatTheGeneralOneGives)
     }
 }
 
+// The same for the entry that takes a full mix's grouped extra lanes: over its thirty-two
+// lanes, each register of four mixes edge bases with ordinary ones.
+TEST (VectorMaths, GroupedLanePowerGivesWhatTheGeneralOneGives)
+{
+    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = kest::dsp::vector_kernels;
+    constexpr int kLanes = kernels::kPowGroupedLanes;
+    const double edgeBases[] { 0.0, 4.9e-324, 1.0e-310, 1.0e-300, 0.5, std::nextafter (1.0, 0.0), 1.0 };
+    std::mt19937 random (37);
+    const auto uniform = [&] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); };
+
+    for (int round = 0; round < 200; ++round)
+    {
+        double base[kLanes];
+        double exponent[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const auto i = static_cast<size_t> (random() % 12);
+            base[k] = i < std::size (edgeBases) ? edgeBases[i] : uniform (0.0, 1.0);
+            exponent[k] = std::exp2 (uniform (-2.0, 2.0));
+        }
+
+        double general[kLanes];
+        kernels::powAvx2 (base, exponent, general, kLanes);
+        double grouped[kLanes];
+        std::copy (std::begin (base), std::end (base), grouped);
+        kernels::powGroupedAvx2 (grouped, exponent, grouped);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped[k]), std::bit_cast<std::uint64_t> (general[k]))
+                << "round " << round << ", lane " << k << ": " << base[k] << " ^ " << exponent[k];
+    }
+}
+
 TEST (VectorMaths, NarrowingIsLimitedToWhatTheMachineRuns)
 {
     const kest::test::ScopedInstructionSet use (InstructionSet::avx2);
