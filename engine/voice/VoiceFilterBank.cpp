@@ -289,8 +289,9 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
             clearFilterStates (bank, kBankPath[p] * kSlots + slot);
 }
 
-// processFilterBank with voice v's context from contextOf (v).
-template <typename ContextOf>
+// processFilterBank with voice v's context from contextOf (v); with sharedSmoothing, every
+// context holds the same smoothing.
+template <bool sharedSmoothing, typename ContextOf>
 void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
 {
     static_assert (VoiceFilterBank::kPaths == kPathCount && kMaxVoices <= VoiceFilterBank::kSlots);
@@ -303,9 +304,20 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     int slotOf[kMaxVoices]; // kPassed for a voice whose block does not run
     int beginning[kMaxVoices];
     int beginningCount = 0;
-    bool anyRuns = false;
+    int passedCount = 0;
 
-    for (int v = 0; v < count; ++v)
+    // The render hands its voices in the order of their slots: while each sits in the slot of
+    // its place, its slot needs no division by the record's size, and once every slot runs,
+    // the outputs go back without a look at each voice's slot.
+    bool everyVoiceInItsSlot = true;
+    const Voice* ownSlot = slots; // slots + v
+
+    // The slots that do not run smooth what nobody reads.
+    if constexpr (sharedSmoothing)
+        if (count > 0)
+            std::fill (std::begin (bank.routingSmoothing), std::end (bank.routingSmoothing), contextOf (0).smoothing);
+
+    for (int v = 0; v < count; ++v, ++ownSlot)
     {
         Voice& voice = *voices[v];
         const FilterContext context = contextOf (v);
@@ -315,11 +327,19 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         {
             out[v] = x[v];
             slotOf[v] = kPassed;
+            ++passedCount;
             continue;
         }
 
         // A voice in the bank whose inputs repeat finds its lanes as they were.
-        const int slot = static_cast<int> (voices[v] - slots);
+        int slot = v;
+
+        if (voices[v] != ownSlot) [[unlikely]]
+        {
+            slot = static_cast<int> (voices[v] - slots);
+            everyVoiceInItsSlot = false;
+        }
+
         const __m128i tail = blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate));
 
         if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context.values, tail)))
@@ -328,10 +348,12 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         bank.slotRuns[slot] = ~0u;
         bank.routing[slot] = voice.filterRouting;
         bank.routingTarget[slot] = context.values[param::filterRouting];
-        bank.routingSmoothing[slot] = context.smoothing;
+
+        if constexpr (! sharedSmoothing)
+            bank.routingSmoothing[slot] = context.smoothing;
+
         bank.input[kFilter1Lane + slot] = x[v];
         slotOf[v] = slot;
-        anyRuns = true;
     }
 
     // A voice's beginning touches its own record and lanes alone, none of what the loop takes,
@@ -344,12 +366,24 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         beginInBank (*voices[v], context.values, context.pitch, context.rate, context.smoothing, slotOf[v], bank);
     }
 
-    if (! anyRuns)
+    if (passedCount == count)
         return;
 
     // The parallel filter 2 takes the voice signal too; the slots that do not run pass what nobody reads.
     std::copy_n (bank.input + kFilter1Lane, kSlots, bank.input + kParallelLane);
     finishFilterBank (bank);
+
+    if (everyVoiceInItsSlot && passedCount == 0 && count == kSlots)
+    {
+        static_assert (kSlots == 2 * kBankGroup);
+        _mm_storeu_ps (out, _mm_load_ps (bank.blended));
+        _mm_storeu_ps (out + kBankGroup, _mm_load_ps (bank.blended + kBankGroup));
+
+        for (int v = 0; v < kSlots; ++v)
+            voices[v]->filterRouting = bank.routing[v];
+
+        return;
+    }
 
     for (int v = 0; v < count; ++v)
     {
@@ -364,12 +398,12 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
 
 void processFilterBank (Voice* const* voices, const float* x, const FilterContext* contexts, int count, float* out, VoiceFilterBank& bank, const Voice* slots) noexcept
 {
-    filterBank (voices, x, [contexts] (int v) noexcept { return contexts[v]; }, count, out, bank, slots);
+    filterBank<false> (voices, x, [contexts] (int v) noexcept { return contexts[v]; }, count, out, bank, slots);
 }
 
 void processFilterBank (Voice* const* voices, const float* x, const float* const* values, double rate, float smoothing, int count, float* out, VoiceFilterBank& bank,
                         const Voice* slots) noexcept
 {
     const auto contextOf = [=] (int v) noexcept { return FilterContext { values[v], static_cast<float> (voices[v]->pitch), rate, smoothing }; };
-    filterBank (voices, x, contextOf, count, out, bank, slots);
+    filterBank<true> (voices, x, contextOf, count, out, bank, slots);
 }
