@@ -48,6 +48,10 @@ void sinTwoPiSse2 (const double* phase, double* out, int count) noexcept;
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept;
 // tanhLanes' AVX2 kernel, for the kernels of other AVX2 files, which run only where it does.
 void tanhAvx2 (const float* x, float* out, int count) noexcept;
+// tanhAvx2 for lanes 0 to kTanhEightLanes - 1 alone, as the filter bank shapes a path's drives:
+// without the loop's set-up and its padded batch, most of a call of one register. out may be x.
+inline constexpr int kTanhEightLanes = 8;
+void tanhEightAvx2 (const float* x, float* out) noexcept;
 
 // powAvx2 for lanes 0 to kPowEightLanes - 1 alone, as a full mix's own shapes bend them:
 // without the loop's set-up and its check for a padded batch, a good part of a short call.

@@ -49,4 +49,11 @@ void tanhAvx2 (const float* x, float* out, int count) noexcept
 {
     tanhKernel<Avx2Arch> (x, out, count);
 }
+
+void tanhEightAvx2 (const float* x, float* out) noexcept
+{
+    using Batch = xsimd::batch<float, Avx2Arch>;
+    static_assert (kTanhEightLanes == Batch::size, "eight lanes fill one register");
+    xsimd::tanh (Batch::load_unaligned (x)).store_unaligned (out);
+}
 } // namespace kest::dsp::vector_kernels

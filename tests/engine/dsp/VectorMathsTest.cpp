@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -166,6 +167,42 @@ TEST (VectorMaths, GroupedLanePowerGivesWhatTheGeneralOneGives)
         for (int k = 0; k < kLanes; ++k)
             ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped[k]), std::bit_cast<std::uint64_t> (general[k]))
                 << "round " << round << ", lane " << k << ": " << base[k] << " ^ " << exponent[k];
+    }
+}
+
+// The AVX2 tanh's entry for exactly eight lanes gives what its general entry gives for eight,
+// bit for bit and in place as the filter bank calls it: zeros of both signs, the smallest and
+// the largest values, infinities, NaN, and values across the drive's reach on either side of
+// where the kernel's two forms meet.
+TEST (VectorMaths, EightLaneTanhGivesWhatTheGeneralOneGives)
+{
+    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = kest::dsp::vector_kernels;
+    constexpr int kLanes = kernels::kTanhEightLanes;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN() };
+    std::mt19937 random (37);
+
+    for (int round = 0; round < 500; ++round)
+    {
+        float x[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const auto i = static_cast<size_t> (random() % 20);
+            x[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<float> (-12.0f, 12.0f) (random);
+        }
+
+        float general[kLanes];
+        kernels::tanhAvx2 (x, general, kLanes);
+        float eight[kLanes];
+        std::copy (std::begin (x), std::end (x), eight);
+        kernels::tanhEightAvx2 (eight, eight);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (eight[k]), std::bit_cast<std::uint32_t> (general[k])) << "round " << round << ": tanh " << x[k];
     }
 }
 
