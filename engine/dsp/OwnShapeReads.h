@@ -21,12 +21,12 @@ struct OwnShapeReads
 
     alignas (32) float level[kLanes];     // the band-limit level behind the plan
 
-    // What each lane's exponent, level and plan were derived from, bit for bit.
+    // What each lane's exponent, level and plan were derived from, bit for bit; a plan from
+    // its scan and the level the lane holds.
     alignas (32) std::uint32_t bendBits[kLanes];
     alignas (32) std::uint64_t frequencyBits[kLanes];
     alignas (32) std::uint32_t syncBits[kLanes];
     alignas (32) std::uint32_t scanBits[kLanes];
-    alignas (32) std::uint32_t levelBits[kLanes];
 
     // What every lane's plan shares; lanes 0 to keyed - 1 hold what their inputs give.
     const void* bank;

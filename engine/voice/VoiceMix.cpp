@@ -1189,7 +1189,9 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
                 std::memcpy (&kept.bendBits[g], bend + g, kCompared * sizeof (float));
     }
 
-    for (unsigned moved = all & ~(levelStands & held); moved != 0; moved &= moved - 1u)
+    const unsigned levelsMoved = all & ~(levelStands & held);
+
+    for (unsigned moved = levelsMoved; moved != 0; moved &= moved - 1u)
     {
         const int v = std::countr_zero (moved);
         kept.level[v] = cachedBandLimitLevel (voices[v]->levelCaches[osc], frequency[v], lanes.sync[v], rate);
@@ -1198,12 +1200,14 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     }
 
     // A moving scan moves the plans of most groups: a group takes all four anew, in vector
-    // registers, which gives a standing lane what it holds.
+    // registers, which gives a standing lane what it holds. A held lane's plan was taken at the
+    // level it keeps, so its plan stands with its scan unless its level was taken again (a lane
+    // not held always takes it again).
     unsigned plansMoved = 0;
 
     for (int g = 0; g < count; g += kCompared)
     {
-        const unsigned planStands = sameBits (scan + g, &kept.scanBits[g]) & sameBits (&kept.level[g], &kept.levelBits[g]) & (held >> g);
+        const unsigned planStands = sameBits (scan + g, &kept.scanBits[g]) & ~(levelsMoved >> g);
 
         if ((~planStands & (all >> g) & kComparedBits) != 0)
             plansMoved |= 1u << (g / kCompared);
@@ -1217,7 +1221,6 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         const int lastFrame = std::clamp (bank.frameCount, 1, kest::Bank::kMaxFrames) - 1;
         dsp::read_plan_kernels::takeEightPlansAvx2 (lanes, &bank.levels[0][0][0], lastFrame, scan, kept.level);
         std::memcpy (kept.scanBits, scan, kMaxVoicesPerMix * sizeof (float));
-        std::memcpy (kept.levelBits, kept.level, kMaxVoicesPerMix * sizeof (float));
         plansMoved = 0;
     }
 
@@ -1226,7 +1229,6 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         const int g = kCompared * std::countr_zero (plansMoved);
         takeReadPlanGroup (lanes, g, bank, scan + g, &kept.level[g]);
         std::memcpy (&kept.scanBits[g], scan + g, kCompared * sizeof (float));
-        std::memcpy (&kept.levelBits[g], &kept.level[g], kCompared * sizeof (float));
     }
 
     // The read fills the lanes past the last, up to a whole group: theirs no longer hold.
@@ -1252,6 +1254,44 @@ forcedinline double wrapCarrierPhase (double phase) noexcept
     }
 
     return dsp::wrapOscillatorPhase (phase);
+}
+
+// Oscillator osc's phases of voices 0 to count - 1 into phases, as the modulator reads them:
+// each voice's phase plus its extra PM, wrapped. Two voices at a time in double lanes, each sum
+// as the scalar one takes it; mostly every sum lies inside the cycle, where the wrap leaves it,
+// so only the sums outside take the wrap, one by one.
+template <int osc>
+forcedinline void takeModulatorPhases (double* phases, Voice* const* voices, const MixState* states, int count) noexcept
+{
+    const auto phaseOf = [] (const Voice& voice) noexcept -> const double* { return osc == kOscA ? &voice.phaseA : &voice.phaseB; };
+    const auto extraPmOf = [] (const MixState& s) noexcept -> const float* { return osc == kOscA ? &s.ab->extraPmA : &s.ab->extraPmB; };
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd (1.0);
+    unsigned outside = 0;
+    int v = 0;
+
+#pragma GCC unroll 4
+    for (; v + 1 < count; v += 2)
+    {
+        const __m128d phase = _mm_loadh_pd (_mm_load_sd (phaseOf (*voices[v])), phaseOf (*voices[v + 1]));
+        const __m128 pm = _mm_unpacklo_ps (_mm_load_ss (extraPmOf (states[v])), _mm_load_ss (extraPmOf (states[v + 1])));
+        const __m128d sum = _mm_add_pd (phase, _mm_cvtps_pd (pm));
+        const auto inside = static_cast<unsigned> (_mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (sum, zero), _mm_cmplt_pd (sum, one))));
+        outside |= (inside ^ 3u) << v;
+        _mm_storeu_pd (phases + v, sum);
+    }
+
+    if (v < count)
+    {
+        phases[v] = *phaseOf (*voices[v]) + static_cast<double> (*extraPmOf (states[v]));
+        outside |= 1u << v;
+    }
+
+    for (; outside != 0; outside &= outside - 1u)
+    {
+        const int k = std::countr_zero (outside);
+        phases[k] = dsp::wrapOscillatorPhase (phases[k]);
+    }
 }
 
 // body (v) for voices 0 to count - 1 in turn; a full mix's loop unrolled for its fixed count,
@@ -1304,9 +1344,7 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     auto& modulatorLanes = modulators.kept->lanes;
     auto& carrierLanes = carriers.kept->lanes;
 
-    forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
-        modulatorLanes.phase[v] = dsp::wrapOscillatorPhase (phaseOf (*voices[v], modulator) + static_cast<double> (extraPmOf (*states[v].ab, modulator)));
-    });
+    takeModulatorPhases<modulator> (modulatorLanes.phase, voices, states, count);
 
     renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
                          modulators.distortedCount, modulators.shifted);
