@@ -14,4 +14,20 @@ LfoLanesStep lfoLanesStepForMachine() noexcept
 {
     return activeInstructionSet() == InstructionSet::avx2 ? lfo_lane_kernels::stepAvx2 : lfo_lane_kernels::stepSse2;
 }
+
+void stepLfoLanesEight (LfoLanes& lanes) noexcept
+{
+    lfoLanesEightStepLike (lfoLanesStepForMachine()) (lanes);
+}
+
+LfoLanesEightStep lfoLanesEightStepLike (LfoLanesStep step) noexcept
+{
+    if (step == lfo_lane_kernels::stepAvx2)
+        return lfo_lane_kernels::stepEightAvx2;
+
+    if (step == lfo_lane_kernels::stepSse2)
+        return lfo_lane_kernels::stepEightSse2;
+
+    return stepLfoLanesEight;
+}
 } // namespace kest::dsp

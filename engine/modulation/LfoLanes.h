@@ -38,6 +38,10 @@ struct LfoLanes
     // side by side take them there without a copy voice by voice.
     float* valueRows[kLfosPerLaneGroup];
 
+    // The phase each LFO read, LFO l of voice k in readPhaseRows[l][k]: what the step of
+    // exactly kLfoLaneCount voices gives in place of readPhases.
+    alignas (32) double readPhaseRows[kLfosPerLaneGroup][kLfoLaneCount];
+
     // Lanes whose read phase lies outside the table: their value is lfoTableValueOutsideCycle's.
     std::uint32_t valuesOutside;
     // Lanes whose moved phase left (0, 1): it still wants wrapPhase, and a completed cycle.
@@ -53,4 +57,15 @@ void stepLfoLanes (LfoLanes& lanes, int count) noexcept;
 // times while the set holds: the set is looked at once, here, rather than at every step.
 using LfoLanesStep = void (*) (LfoLanes& lanes, int count) noexcept;
 LfoLanesStep lfoLanesStepForMachine() noexcept;
+
+// [audio thread] The step of exactly kLfoLaneCount distinct voices whose values go to their
+// rows (valueRows set): the rows, readPhaseRows, the moved phases and the two masks come out as
+// stepLfoLanes leaves them for eight voices, bit for bit; values and readPhases are not its
+// to fill, and may hold anything after it. Each LFO's eight voices are read side by side.
+void stepLfoLanesEight (LfoLanes& lanes) noexcept;
+
+// The eight voices' step for the instruction set that step, from lfoLanesStepForMachine, takes:
+// a caller that has looked at the machine once need not look again.
+using LfoLanesEightStep = void (*) (LfoLanes& lanes) noexcept;
+LfoLanesEightStep lfoLanesEightStepLike (LfoLanesStep step) noexcept;
 } // namespace kest::dsp

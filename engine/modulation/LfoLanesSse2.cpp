@@ -67,4 +67,15 @@ void stepSse2 (kest::dsp::LfoLanes& lanes, int count) noexcept
 {
     LfoKernel<LfoSse2>::step (lanes, count);
 }
+
+// Without a gather the baseline set gains nothing from reading an LFO's voices side by side:
+// the general step, and its read phases turned into rows.
+void stepEightSse2 (kest::dsp::LfoLanes& lanes) noexcept
+{
+    LfoKernel<LfoSse2>::step (lanes, kest::dsp::kLfoLaneCount);
+
+    for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
+        for (int lfo = 0; lfo < kest::dsp::kLfosPerLaneGroup; ++lfo)
+            lanes.readPhaseRows[lfo][k] = lanes.readPhases[k][lfo];
+}
 } // namespace lfo_lane_kernels

@@ -354,6 +354,7 @@ public:
 
     // Their step for the instruction set prepareVoiceLfoLanes found the machine on.
     kest::dsp::LfoLanesStep voiceLfoLanesStep = kest::dsp::stepLfoLanes;
+    kest::dsp::LfoLanesEightStep voiceLfoLanesEightStep = kest::dsp::stepLfoLanesEight;
 
     // The oversampled render and output stage.
 

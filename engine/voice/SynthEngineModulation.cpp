@@ -331,15 +331,16 @@ void setLfoLaneValues (ModulationSourceLanes& lanes, int lane, float lfo1, float
 
 // What the lanes left to the single step of LFO lfo of a voice: its value outside the table,
 // and its phase's wrap, where a completed cycle of LFO 3 draws the next random hold value.
-// The value is put in place of the lanes' own.
+// The value is put in place of the lanes' own, wherever the step left that, and readPhase is
+// the phase it read.
 template <int lfo>
-void finishLfoLane (Voice& voice, kest::dsp::LfoLanes& lanes, int lane, std::span<const float, kest::dsp::kLfoTableSize> table,
-                    std::uint32_t reads) noexcept
+void finishLfoLane (Voice& voice, const kest::dsp::LfoLanes& lanes, int lane, double readPhase, float& value,
+                    std::span<const float, kest::dsp::kLfoTableSize> table, std::uint32_t reads) noexcept
 {
     const int bit = 4 * lane + lfo;
 
     if (((lanes.valuesOutside >> bit) & 1u) != 0u && (reads & modulationSourceBit (lfoSources[lfo])) != 0u)
-        lanes.values[lane][lfo] = kest::dsp::lfoTableValueOutsideCycle (table, lanes.readPhases[lane][lfo], false);
+        value = kest::dsp::lfoTableValueOutsideCycle (table, readPhase, false);
 
     if (((lanes.phasesToWrap >> bit) & 1u) != 0u)
     {
@@ -485,7 +486,15 @@ void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, cons
     lanes.sharedPhases[kLfoCount] = 0.0;
     lanes.increments[kLfoCount] = 0.0;
     lanes.tables = lfoTables[0];
-    voiceLfoLanesStep = kest::dsp::lfoLanesStepForMachine();
+
+    // The eight voices' step follows the general one, and changes only with it.
+    const auto step = kest::dsp::lfoLanesStepForMachine();
+
+    if (step != voiceLfoLanesStep) [[unlikely]]
+    {
+        voiceLfoLanesStep = step;
+        voiceLfoLanesEightStep = kest::dsp::lfoLanesEightStepLike (step);
+    }
 }
 
 void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const ModulationClockTick& clocks, ModulationSettings& settings,
@@ -642,63 +651,94 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             lanes.valueRows[0] = nullptr;
         }
 
-        voiceLfoLanesStep (lanes, laneCount);
-
-        for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
+        // Eight voices whose values go to their rows read each LFO's voices side by side, and
+        // leave their values and read phases in rows alone, voice k in lane k.
+        if (valuesInRows && laneCount == kest::dsp::kLfoLaneCount)
         {
-            const int k = laneVoice (n);
-            const std::uint32_t voiceReads = readsOf (k);
-            finishLfoLane<0> (*stepping[k], lanes, n, lfoTables[0], voiceReads);
-            finishLfoLane<1> (*stepping[k], lanes, n, lfoTables[1], voiceReads);
-            finishLfoLane<2> (*stepping[k], lanes, n, lfoTables[2], voiceReads);
+            voiceLfoLanesEightStep (lanes);
 
-            if (valuesInRows)
-                setLfoLaneValues (*steppedLanes, k, lanes.values[n][0], lanes.values[n][1], lanes.values[n][2]);
-        }
-
-        if (valuesInRows)
-        {
-            if (shownAt >= 0)
-                setLfoValues (frames[shownAt], lanes.values[shownAt], kEverySource);
-        }
-        else if (everyFrame)
-        {
-            for (int n = 0; n < laneCount; ++n)
+            for (int k = 0; k < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * k) != 0u; ++k)
             {
-                const int k = laneVoice (n);
-                setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : readsOf (k));
+                Voice& voice = *stepping[k];
+                const std::uint32_t voiceReads = readsOf (k);
+                const auto row = [&lanes, k] (int lfo) -> float& { return lanes.valueRows[lfo][k]; };
+                finishLfoLane<0> (voice, lanes, k, lanes.readPhaseRows[0][k], row (0), lfoTables[0], voiceReads);
+                finishLfoLane<1> (voice, lanes, k, lanes.readPhaseRows[1][k], row (1), lfoTables[1], voiceReads);
+                finishLfoLane<2> (voice, lanes, k, lanes.readPhaseRows[2][k], row (2), lfoTables[2], voiceReads);
             }
+
+            if (shownAt >= 0)
+            {
+                auto& frame = frames[shownAt];
+                frame.lfo1 = lanes.valueRows[0][shownAt];
+                frame.lfo2 = lanes.valueRows[1][shownAt];
+                frame.lfo3 = lanes.valueRows[2][shownAt];
+            }
+
+            // The phases shown are the last voice's.
+            for (int lfo = 0; lfo < kLfoCount; ++lfo)
+                lastLfoPhase[lfo] = static_cast<float> (lanes.readPhaseRows[lfo][laneCount - 1]);
         }
         else
         {
-            const auto lfoRead = [] (std::uint32_t voiceReads, ModulationSource source, float value)
-            { return (voiceReads & modulationSourceBit (source)) != 0u ? value : 0.0f; };
+            voiceLfoLanesStep (lanes, laneCount);
 
-            for (int n = 0; n < laneCount; ++n)
+            for (int n = 0; n < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * n) != 0u; ++n)
             {
                 const int k = laneVoice (n);
-                const float (&values)[4] = lanes.values[n];
+                const std::uint32_t voiceReads = readsOf (k);
+                finishLfoLane<0> (*stepping[k], lanes, n, lanes.readPhases[n][0], lanes.values[n][0], lfoTables[0], voiceReads);
+                finishLfoLane<1> (*stepping[k], lanes, n, lanes.readPhases[n][1], lanes.values[n][1], lfoTables[1], voiceReads);
+                finishLfoLane<2> (*stepping[k], lanes, n, lanes.readPhases[n][2], lanes.values[n][2], lfoTables[2], voiceReads);
 
-                if (everyLfoRead)
-                {
-                    setLfoLaneValues (*steppedLanes, k, values[0], values[1], values[2]);
-                }
-                else
-                {
-                    const std::uint32_t voiceReads = readsOf (k);
-                    setLfoLaneValues (*steppedLanes, k, lfoRead (voiceReads, ModulationSource::lfo1, values[0]),
-                                      lfoRead (voiceReads, ModulationSource::lfo2, values[1]), lfoRead (voiceReads, ModulationSource::lfo3, values[2]));
-                }
-
-                if (k == shownAt)
-                    setLfoValues (frames[k], values, kEverySource);
+                if (valuesInRows)
+                    setLfoLaneValues (*steppedLanes, k, lanes.values[n][0], lanes.values[n][1], lanes.values[n][2]);
             }
-        }
 
-        // The phases shown are the last voice's.
-        if (lastInLanes >= 0)
-            for (int lfo = 0; lfo < kLfoCount; ++lfo)
-                lastLfoPhase[lfo] = static_cast<float> (lanes.readPhases[laneCount - 1][lfo]);
+            if (valuesInRows)
+            {
+                if (shownAt >= 0)
+                    setLfoValues (frames[shownAt], lanes.values[shownAt], kEverySource);
+            }
+            else if (everyFrame)
+            {
+                for (int n = 0; n < laneCount; ++n)
+                {
+                    const int k = laneVoice (n);
+                    setLfoValues (frames[k], lanes.values[n], everyLfoRead ? kEverySource : readsOf (k));
+                }
+            }
+            else
+            {
+                const auto lfoRead = [] (std::uint32_t voiceReads, ModulationSource source, float value)
+                { return (voiceReads & modulationSourceBit (source)) != 0u ? value : 0.0f; };
+
+                for (int n = 0; n < laneCount; ++n)
+                {
+                    const int k = laneVoice (n);
+                    const float (&values)[4] = lanes.values[n];
+
+                    if (everyLfoRead)
+                    {
+                        setLfoLaneValues (*steppedLanes, k, values[0], values[1], values[2]);
+                    }
+                    else
+                    {
+                        const std::uint32_t voiceReads = readsOf (k);
+                        setLfoLaneValues (*steppedLanes, k, lfoRead (voiceReads, ModulationSource::lfo1, values[0]),
+                                          lfoRead (voiceReads, ModulationSource::lfo2, values[1]), lfoRead (voiceReads, ModulationSource::lfo3, values[2]));
+                    }
+
+                    if (k == shownAt)
+                        setLfoValues (frames[k], values, kEverySource);
+                }
+            }
+
+            // The phases shown are the last voice's.
+            if (lastInLanes >= 0)
+                for (int lfo = 0; lfo < kLfoCount; ++lfo)
+                    lastLfoPhase[lfo] = static_cast<float> (lanes.readPhases[laneCount - 1][lfo]);
+        }
     }
 
     // An unsmoothed sequencer's value and step decision depend only on where the voice stands

@@ -202,3 +202,80 @@ TEST (LfoLanes, ValueRowsHoldEachVoicesValuesOnEveryInstructionSet)
         }
     }
 }
+
+// Eight voices read LFO by LFO give what the general step gives them with value rows, bit for
+// bit: rows, read phases, moved phases and both masks, for every choice of shared phases and
+// with the awkward phases of the table above in every voice's and every LFO's place. Nothing
+// past a voice's three phases is written.
+TEST (LfoLanes, EightVoicesSideBySideMatchTheGeneralStepOnEveryInstructionSet)
+{
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = std::sin (0.45f * static_cast<float> (i + 3 * lfo)) - 0.015f * static_cast<float> (i);
+
+    constexpr double kGuard = -321.0;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+
+        for (std::uint32_t sharedLfos = 0; sharedLfos < 8; ++sharedLfos)
+        {
+            for (int offset = 0; offset < kCaseCount; ++offset)
+            {
+                double generalPhases[kLfoLaneCount][kLfosPerLaneGroup + 1];
+                double eightPhases[kLfoLaneCount][kLfosPerLaneGroup + 1];
+                float generalRows[kLfosPerLaneGroup][kLfoLaneCount];
+                float eightRows[kLfosPerLaneGroup][kLfoLaneCount];
+                LfoLanes general {};
+                general.sharedLfos = sharedLfos;
+                general.tables = tables[0];
+
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    general.sharedPhases[lfo] = kCases[(offset + 2 * lfo) % kCaseCount].own;
+                    general.increments[lfo] = kCases[(offset + lfo + 5) % kCaseCount].increment;
+                }
+
+                LfoLanes eight = general;
+
+                for (int k = 0; k < kLfoLaneCount; ++k)
+                {
+                    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                        generalPhases[k][lfo] = eightPhases[k][lfo] = kCases[(offset + 3 * k + lfo) % kCaseCount].own;
+
+                    generalPhases[k][kLfosPerLaneGroup] = eightPhases[k][kLfosPerLaneGroup] = kGuard;
+                    general.phases[k] = generalPhases[k];
+                    eight.phases[k] = eightPhases[k];
+                }
+
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    general.valueRows[lfo] = generalRows[lfo];
+                    eight.valueRows[lfo] = eightRows[lfo];
+                }
+
+                stepLfoLanes (general, kLfoLaneCount);
+                stepLfoLanesEight (eight);
+
+                const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", shared " << sharedLfos << ", offset " << offset;
+                EXPECT_EQ (eight.valuesOutside, general.valuesOutside) << where;
+                EXPECT_EQ (eight.phasesToWrap, general.phasesToWrap) << where;
+
+                for (int k = 0; k < kLfoLaneCount; ++k)
+                {
+                    EXPECT_TRUE (sameBits (eightPhases[k][kLfosPerLaneGroup], kGuard)) << where << ", voice " << k;
+
+                    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                    {
+                        const auto at = ::testing::Message() << where << ", voice " << k << ", LFO " << lfo;
+                        EXPECT_TRUE (sameBits (eightRows[lfo][k], generalRows[lfo][k])) << at << ": " << eightRows[lfo][k] << " against " << generalRows[lfo][k];
+                        EXPECT_TRUE (sameBits (eight.readPhaseRows[lfo][k], general.readPhases[k][lfo])) << at;
+                        EXPECT_TRUE (sameBits (eightPhases[k][lfo], generalPhases[k][lfo])) << at;
+                    }
+                }
+            }
+        }
+    }
+}
