@@ -95,24 +95,25 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
     }
 }
 
-// The AVX2 power's entry for exactly eight lanes gives what its general entry gives for eight,
-// bit for bit and in place as the render calls it: bases over the unit interval with its ends,
-// subnormals and results that fall below the normal range, exponents over the bend's reach.
-TEST (VectorMaths, EightLanePowerGivesWhatTheGeneralOneGives)
+// The AVX2 power's entries for a fixed number of lanes give what its general entry gives for
+// those lanes, bit for bit and in place as the render calls them: bases over the unit interval
+// with its ends, subnormals and results that fall below the normal range, mixed into every
+// register, with exponents over the bend's reach. One entry takes a full mix's own shapes'
+// eight lanes, the other its grouped extra oscillators' thirty-two.
+namespace
 {
-    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
-        GTEST_SKIP() << "the machine does not run AVX2";
-
-    namespace kernels = kest::dsp::vector_kernels;
-    constexpr int kLanes = kernels::kPowEightLanes;
+template <int kLanes>
+void expectFixedPowerEntryAgrees (void (*entry) (const double*, const double*, double*), unsigned seed, int rounds)
+{
+    constexpr auto kSize = static_cast<size_t> (kLanes);
     const double edgeBases[] { 0.0, 4.9e-324, 1.0e-310, 1.0e-300, 0.5, std::nextafter (1.0, 0.0), 1.0 };
-    std::mt19937 random (31);
+    std::mt19937 random (seed);
     const auto uniform = [&] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); };
 
-    for (int round = 0; round < 500; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
-        double base[kLanes];
-        double exponent[kLanes];
+        double base[kSize];
+        double exponent[kSize];
 
         for (int k = 0; k < kLanes; ++k)
         {
@@ -121,53 +122,27 @@ TEST (VectorMaths, EightLanePowerGivesWhatTheGeneralOneGives)
             exponent[k] = std::exp2 (uniform (-2.0, 2.0));
         }
 
-        double general[kLanes];
-        kernels::powAvx2 (base, exponent, general, kLanes);
-        double eight[kLanes];
-        std::copy (std::begin (base), std::end (base), eight);
-        kernels::powEightAvx2 (eight, exponent, eight);
+        double general[kSize];
+        kest::dsp::vector_kernels::powAvx2 (base, exponent, general, kLanes);
+        double fixed[kSize];
+        std::copy (std::begin (base), std::end (base), fixed);
+        entry (fixed, exponent, fixed);
 
         for (int k = 0; k < kLanes; ++k)
-            ASSERT_EQ (std::bit_cast<std::uint64_t> (eight[k]), std::bit_cast<std::uint64_t> (general[k]))
-                << "round " << round << ": " << base[k] << " ^ " << exponent[k];
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (fixed[k]), std::bit_cast<std::uint64_t> (general[k]))
+                << kLanes << " lanes, round " << round << ", lane " << k << ": " << base[k] << " ^ " << exponent[k];
     }
 }
+} // namespace
 
-// The same for the entry that takes a full mix's grouped extra lanes: over its thirty-two
-// lanes, each register of four mixes edge bases with ordinary ones.
-TEST (VectorMaths, GroupedLanePowerGivesWhatTheGeneralOneGives)
+TEST (VectorMaths, FixedLanePowerEntriesGiveWhatTheGeneralOneGives)
 {
     if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
         GTEST_SKIP() << "the machine does not run AVX2";
 
     namespace kernels = kest::dsp::vector_kernels;
-    constexpr int kLanes = kernels::kPowGroupedLanes;
-    const double edgeBases[] { 0.0, 4.9e-324, 1.0e-310, 1.0e-300, 0.5, std::nextafter (1.0, 0.0), 1.0 };
-    std::mt19937 random (37);
-    const auto uniform = [&] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); };
-
-    for (int round = 0; round < 200; ++round)
-    {
-        double base[kLanes];
-        double exponent[kLanes];
-
-        for (int k = 0; k < kLanes; ++k)
-        {
-            const auto i = static_cast<size_t> (random() % 12);
-            base[k] = i < std::size (edgeBases) ? edgeBases[i] : uniform (0.0, 1.0);
-            exponent[k] = std::exp2 (uniform (-2.0, 2.0));
-        }
-
-        double general[kLanes];
-        kernels::powAvx2 (base, exponent, general, kLanes);
-        double grouped[kLanes];
-        std::copy (std::begin (base), std::end (base), grouped);
-        kernels::powGroupedAvx2 (grouped, exponent, grouped);
-
-        for (int k = 0; k < kLanes; ++k)
-            ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped[k]), std::bit_cast<std::uint64_t> (general[k]))
-                << "round " << round << ", lane " << k << ": " << base[k] << " ^ " << exponent[k];
-    }
+    expectFixedPowerEntryAgrees<kernels::kPowEightLanes> (kernels::powEightAvx2, 31, 500);
+    expectFixedPowerEntryAgrees<kernels::kPowGroupedLanes> (kernels::powGroupedAvx2, 37, 200);
 }
 
 // The AVX2 tanh's entry for exactly eight lanes gives what its general entry gives for eight,

@@ -39,6 +39,32 @@ protected:
         return out;
     }
 
+    // An engine whose routes stand from the first sample: each one's source, destination and
+    // depth written to its slot's current value as well as its target, so nothing smooths.
+    struct StandingRoute
+    {
+        ModulationSource source;
+        int parameter;
+        float depth;
+    };
+
+    static std::unique_ptr<SynthEngine> makeRoutedEngine (std::span<const StandingRoute> routes)
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
+
+        for (size_t r = 0; r < routes.size(); ++r)
+        {
+            const int base = routeSourceParameters[r];
+            set (base, static_cast<float> (routes[r].source));
+            set (base + 1, static_cast<float> (modulationDestinationPosition (routes[r].parameter)));
+            set (base + 2, routes[r].depth);
+        }
+
+        return e;
+    }
+
     // A MIDI message, or with parameter >= 0 a write of that parameter's target instead.
     struct OutsideEvent
     {
@@ -535,22 +561,9 @@ TEST_F (RenderTest, RestingRoutedVoicesFollowEveryOutsideWrite)
     constexpr int kSamples = 48000;
     constexpr int kRestingSample = 21999;
 
-    const auto makeEngine = []
-    {
-        auto e = std::make_unique<SynthEngine>();
-        e->setSampleRate (kSampleRate);
-        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
-        set (routeSourceParameters[0], static_cast<float> (ModulationSource::lfo1));
-        set (routeSourceParameters[0] + 1, static_cast<float> (modulationDestinationPosition (param::aScan)));
-        set (routeSourceParameters[0] + 2, 0.6f);
-        set (routeSourceParameters[1], static_cast<float> (ModulationSource::velocity));
-        set (routeSourceParameters[1] + 1, static_cast<float> (modulationDestinationPosition (param::aPD)));
-        set (routeSourceParameters[1] + 2, 0.5f);
-        return e;
-    };
-
-    auto kept = makeEngine();
-    auto told = makeEngine();
+    const StandingRoute routes[] { { ModulationSource::lfo1, param::aScan, 0.6f }, { ModulationSource::velocity, param::aPD, 0.5f } };
+    auto kept = makeRoutedEngine (routes);
+    auto told = makeRoutedEngine (routes);
 
     // The reference gathers its lists afresh in every output sample.
     playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
@@ -590,22 +603,9 @@ TEST_F (RenderTest, PublishedValuesFollowRoutesAndVoicesWhileParametersStand)
     constexpr int kSamples = 36000;
     constexpr int kBothSound = 5999;
 
-    const auto makeEngine = []
-    {
-        auto e = std::make_unique<SynthEngine>();
-        e->setSampleRate (kSampleRate);
-        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
-        set (routeSourceParameters[0], static_cast<float> (ModulationSource::lfo1));
-        set (routeSourceParameters[0] + 1, static_cast<float> (modulationDestinationPosition (param::aScan)));
-        set (routeSourceParameters[0] + 2, 0.6f);
-        set (routeSourceParameters[1], static_cast<float> (ModulationSource::modEnvelope1));
-        set (routeSourceParameters[1] + 1, static_cast<float> (modulationDestinationPosition (param::aPD)));
-        set (routeSourceParameters[1] + 2, 0.5f);
-        return e;
-    };
-
-    auto kept = makeEngine();
-    auto told = makeEngine();
+    const StandingRoute routes[] { { ModulationSource::lfo1, param::aScan, 0.6f }, { ModulationSource::modEnvelope1, param::aPD, 0.5f } };
+    auto kept = makeRoutedEngine (routes);
+    auto told = makeRoutedEngine (routes);
     int standingSamples = 0;
 
     playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
