@@ -64,6 +64,15 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
 // on each register of four. out may be base.
 inline constexpr int kPowGroupedLanes = 32;
 void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept;
+
+// sinTwoPiAvx2 for lanes 0 to kSinEightLanes - 1 alone, as a full mix's own shapes distort them
+// and its voices' subs take their sines, and for lanes 0 to kSinGroupedLanes - 1 alone, as its
+// grouped extra oscillators distort theirs: without the loop's set-up and its padded batch,
+// a good part of a short call. out may be phase.
+inline constexpr int kSinEightLanes = 8;
+inline constexpr int kSinGroupedLanes = 32;
+void sinTwoPiEightAvx2 (const double* phase, double* out) noexcept;
+void sinTwoPiGroupedAvx2 (const double* phase, double* out) noexcept;
 } // namespace vector_kernels
 
 // [audio thread] powLanes and sinTwoPiLanes on instruction set set, which a caller that looks

@@ -45,6 +45,27 @@ void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept
     sinTwoPiKernel<Avx2Arch> (phase, out, count);
 }
 
+void sinTwoPiEightAvx2 (const double* phase, double* out) noexcept
+{
+    using Batch = xsimd::batch<double, Avx2Arch>;
+    static_assert (kSinEightLanes == 2 * Batch::size, "eight lanes fill two registers");
+    const Batch low = sinTwoPiOfPhase<Avx2Arch> (Batch::load_unaligned (phase));
+    const Batch high = sinTwoPiOfPhase<Avx2Arch> (Batch::load_unaligned (phase + Batch::size));
+    low.store_unaligned (out);
+    high.store_unaligned (out + Batch::size);
+}
+
+void sinTwoPiGroupedAvx2 (const double* phase, double* out) noexcept
+{
+    using Batch = xsimd::batch<double, Avx2Arch>;
+    constexpr int lanes = static_cast<int> (Batch::size);
+    static_assert (kSinGroupedLanes % lanes == 0, "the grouped lanes fill whole registers");
+
+#pragma GCC unroll 8
+    for (int i = 0; i < kSinGroupedLanes; i += lanes)
+        sinTwoPiOfPhase<Avx2Arch> (Batch::load_unaligned (phase + i)).store_unaligned (out + i);
+}
+
 void tanhAvx2 (const float* x, float* out, int count) noexcept
 {
     tanhKernel<Avx2Arch> (x, out, count);

@@ -52,7 +52,12 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
 
     static D fromInt32 (__m128i x) noexcept { return _mm256_cvtepi32_pd (x); }
 
-    static void sinTwoPi (const double* phase, double* out, int count) noexcept { kest::dsp::vector_kernels::sinTwoPiAvx2 (phase, out, count); }
+    // Eight voices, as a full mix fills the lanes, take the sine's entry for exactly eight.
+    static void sinTwoPi (const double* phase, double* out, int count) noexcept
+    {
+        namespace kernels = kest::dsp::vector_kernels;
+        count == kernels::kSinEightLanes ? kernels::sinTwoPiEightAvx2 (phase, out) : kernels::sinTwoPiAvx2 (phase, out, count);
+    }
 
     static D gatherRows (const double* const* p, int index) noexcept
     {

@@ -297,7 +297,8 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
 
     // Eight lanes, as a full mix's own shapes fill them, take the wide kernels' entries for
     // exactly eight.
-    static_assert (dsp::vector_kernels::kPowEightLanes == kernels::kWideEntryLanes, "the wide entries take the same lanes");
+    static_assert (dsp::vector_kernels::kPowEightLanes == kernels::kWideEntryLanes && dsp::vector_kernels::kSinEightLanes == kernels::kWideEntryLanes,
+                   "the wide entries take the same lanes");
     const bool eight = wide && count == kernels::kWideEntryLanes;
 
     if (bentCount == count)
@@ -338,7 +339,12 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
 
     if (distortedCount == count)
     {
-        dsp::sinTwoPiLanesOn (set, lanes.phase, lanes.sine, count);
+        if (eight)
+            dsp::vector_kernels::sinTwoPiEightAvx2 (lanes.phase, lanes.sine);
+        else if (wide && count == dsp::vector_kernels::kSinGroupedLanes)
+            dsp::vector_kernels::sinTwoPiGroupedAvx2 (lanes.phase, lanes.sine);
+        else
+            dsp::sinTwoPiLanesOn (set, lanes.phase, lanes.sine, count);
     }
     else if (distortedCount > 0)
     {

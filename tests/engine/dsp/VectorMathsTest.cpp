@@ -145,6 +145,50 @@ TEST (VectorMaths, FixedLanePowerEntriesGiveWhatTheGeneralOneGives)
     expectFixedPowerEntryAgrees<kernels::kPowGroupedLanes> (kernels::powGroupedAvx2, 37, 200);
 }
 
+// The AVX2 sine's entries for a fixed number of lanes give what its general entry gives for
+// those lanes, bit for bit and in place as the render calls them: the cycle's quarters and
+// ends, zeros of both signs, a tiny phase and phases a few cycles either side of the first,
+// mixed into every register. One entry takes a full mix's own shapes' and subs' eight lanes,
+// the other its grouped extra oscillators' thirty-two.
+TEST (VectorMaths, FixedLaneSineEntriesGiveWhatTheGeneralOneGives)
+{
+    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = kest::dsp::vector_kernels;
+    const struct
+    {
+        int lanes;
+        void (*entry) (const double*, double*) noexcept;
+    } entries[] { { kernels::kSinEightLanes, kernels::sinTwoPiEightAvx2 }, { kernels::kSinGroupedLanes, kernels::sinTwoPiGroupedAvx2 } };
+    const double edges[] { 0.0, -0.0, 1.0e-300, 0.25, 0.5, 0.75, std::nextafter (1.0, 0.0), 1.0, -3.1, 3.9 };
+    std::mt19937 random (41);
+
+    for (const auto& [lanes, entry] : entries)
+    {
+        for (int round = 0; round < 300; ++round)
+        {
+            double phase[kernels::kSinGroupedLanes];
+
+            for (int k = 0; k < lanes; ++k)
+            {
+                const auto i = static_cast<size_t> (random() % 16);
+                phase[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<double> (-4.0, 4.0) (random);
+            }
+
+            double general[kernels::kSinGroupedLanes];
+            kernels::sinTwoPiAvx2 (phase, general, lanes);
+            double fixed[kernels::kSinGroupedLanes];
+            std::copy (phase, phase + lanes, fixed);
+            entry (fixed, fixed);
+
+            for (int k = 0; k < lanes; ++k)
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (fixed[k]), std::bit_cast<std::uint64_t> (general[k]))
+                    << lanes << " lanes, round " << round << ", lane " << k << ": sin 2 pi " << phase[k];
+        }
+    }
+}
+
 // The AVX2 tanh's entry for exactly eight lanes gives what its general entry gives for eight,
 // bit for bit and in place as the filter bank calls it: zeros of both signs, the smallest and
 // the largest values, infinities, NaN, and values across the drive's reach on either side of
