@@ -2,6 +2,7 @@
 
 #include "engine/modulation/LfoShape.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -29,6 +30,13 @@ struct LfoLanes
     // Each voice's three own phases, one after the other, moved on by the increments in place
     // and not wrapped.
     double* phases[kLfoLaneCount];
+
+    // Where the step of exactly kLfoLaneCount voices finds the phases instead, when set: voice
+    // k's three lie phaseOffset bytes into the object phaseOwners[k] points to. A caller that
+    // keeps its voices in a list hands over the list as it stands, rather than writing a
+    // pointer per voice for every step.
+    void* const* phaseOwners = nullptr;
+    std::ptrdiff_t phaseOffset = 0;
 
     alignas (32) double readPhases[kLfoLaneCount][4]; // the phase each LFO read, per voice
     alignas (16) float values[kLfoLaneCount][4];      // lfoTableValue, bar the lanes in valuesOutside
@@ -61,7 +69,8 @@ LfoLanesStep lfoLanesStepForMachine() noexcept;
 // [audio thread] The step of exactly kLfoLaneCount distinct voices whose values go to their
 // rows (valueRows set): the rows, readPhaseRows, the moved phases and the two masks come out as
 // stepLfoLanes leaves them for eight voices, bit for bit; values and readPhases are not its
-// to fill, and may hold anything after it. Each LFO's eight voices are read side by side.
+// to fill, and may hold anything after it, as may phases where phaseOwners is set. Each LFO's
+// eight voices are read side by side.
 void stepLfoLanesEight (LfoLanes& lanes) noexcept;
 
 // The eight voices' step for the instruction set that step, from lfoLanesStepForMachine, takes:

@@ -188,11 +188,20 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
     constexpr int kEveryFloatLane = 0xff;
     constexpr int kEveryDoubleLane = 0xf;
 
-    // Held here, so that the stores through them are known to leave them as they are. (A plain
-    // loop: a library template instantiated in this file could stand in for the baseline one.)
+    // Held here, so that the stores through them are known to leave them as they are. (Plain
+    // loops: a library template instantiated in this file could stand in for the baseline one.)
     double* phases[kest::dsp::kLfoLaneCount];
-    for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
-        phases[k] = lanes.phases[k];
+
+    if (lanes.phaseOwners != nullptr)
+    {
+        for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
+            phases[k] = reinterpret_cast<double*> (static_cast<char*> (lanes.phaseOwners[k]) + lanes.phaseOffset);
+    }
+    else
+    {
+        for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
+            phases[k] = lanes.phases[k];
+    }
 
     const __m256i firstThree = _mm256_setr_epi64x (-1, -1, -1, 0);
     const auto own = [&phases, firstThree] (int k) { return _mm256_maskload_pd (phases[k], firstThree); };

@@ -72,6 +72,10 @@ void stepSse2 (kest::dsp::LfoLanes& lanes, int count) noexcept
 // the general step, and its read phases turned into rows.
 void stepEightSse2 (kest::dsp::LfoLanes& lanes) noexcept
 {
+    if (lanes.phaseOwners != nullptr)
+        for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
+            lanes.phases[k] = reinterpret_cast<double*> (static_cast<char*> (lanes.phaseOwners[k]) + lanes.phaseOffset);
+
     LfoKernel<LfoSse2>::step (lanes, kest::dsp::kLfoLaneCount);
 
     for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)

@@ -546,18 +546,19 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     bool lanesInOrder = false;
     const auto laneVoice = [&laneVoices, &lanesInOrder] (int n) { return lanesInOrder ? n : laneVoices[n]; };
 
+    // Eight voices whose LFO values go to their rows: the lanes' step finds their phases
+    // through the list of voices itself.
+    const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
+    const bool eightVoicesInRows = ! everyFrame && everyLfoRead && count == kest::dsp::kLfoLaneCount;
+
     if (! everyFrame && lanesTaken && lfoRatesAtRest)
     {
         // Every voice takes the lanes, in the order it steps. (No assertion on the offsets
         // here: assertions are logged in optimised builds, and this loop runs for every voice
         // on every internal sample.)
-        for (int k = 0; k < count; ++k)
-        {
-            Voice& voice = *stepping[k];
-            sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
-            sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
-            lanes.phases[k] = &voice.lfo1Phase;
-        }
+        if (! eightVoicesInRows)
+            for (int k = 0; k < count; ++k)
+                lanes.phases[k] = &stepping[k]->lfo1Phase;
 
         lanesInOrder = true;
         laneCount = count;
@@ -577,8 +578,6 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             if (lfoRatesRouted (voice))
                 break;
 
-            sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
-            sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
             lanes.phases[k] = &voice.lfo1Phase;
         }
 
@@ -596,14 +595,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         Voice& voice = *stepping[k];
 
         if (everyFrame)
-        {
             startFrame (k);
-        }
-        else
-        {
-            sourceLane (*steppedLanes, ModulationSource::modEnvelope1, k) = voice.modEnvelope1.output;
-            sourceLane (*steppedLanes, ModulationSource::modEnvelope2, k) = voice.modEnvelope2.output;
-        }
 
         if (lanesTaken && ! lfoRatesRouted (voice))
         {
@@ -638,7 +630,6 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
         // Every voice in lane k of both, each LFO read: the values go straight into their rows
         // of the routes' sources.
-        const bool everyLfoRead = (reads & kLfoSourceBits) == kLfoSourceBits;
         const bool valuesInRows = ! everyFrame && everyLfoRead && laneCount == count;
 
         if (valuesInRows)
@@ -655,6 +646,10 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         // leave their values and read phases in rows alone, voice k in lane k.
         if (valuesInRows && laneCount == kest::dsp::kLfoLaneCount)
         {
+            // Every voice took the lanes, voice k lane k.
+            static_assert (sizeof (Voice*) == sizeof (void*));
+            lanes.phaseOwners = reinterpret_cast<void* const*> (stepping);
+            lanes.phaseOffset = static_cast<std::ptrdiff_t> (offsetof (Voice, lfo1Phase));
             voiceLfoLanesEightStep (lanes);
 
             for (int k = 0; k < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * k) != 0u; ++k)
@@ -770,11 +765,16 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     float* const holdLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::randomHold))];
     float* const smoothLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::randomSmooth))];
 
+    // The modulation envelopes' lanes are taken here too, in the loop that visits every voice
+    // anyway, rather than in a loop of their own before the LFOs.
+    float* const envelope1Lanes = steppedLanes->values[at (static_cast<int> (ModulationSource::modEnvelope1))];
+    float* const envelope2Lanes = steppedLanes->values[at (static_cast<int> (ModulationSource::modEnvelope2))];
+
     // Between its steps only the sequencer's phase moves: a loop of its own, which keeps its
     // registers, with the step of a voice that fell idle in its envelope step out of line. No
     // route reads the sequencer then, so its lanes are left as they stand. The random values
-    // go to their lanes from registers: a store to a lane could be a store to the voice, as
-    // far as the compiler knows, which would read the voice's again.
+    // and envelope outputs go to their lanes from registers: a store to a lane could be a
+    // store to the voice, as far as the compiler knows, which would read the voice's again.
     if (! everyStep)
     {
         const double seqAdvance = clocks.seqStepAdvance;
@@ -784,9 +784,13 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             Voice& voice = *stepping[k];
             const float hold = voice.randomHold;
             const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+            const float envelope1 = voice.modEnvelope1.output;
+            const float envelope2 = voice.modEnvelope2.output;
             voice.randomSmooth = smooth;
             holdLanes[k] = hold;
             smoothLanes[k] = smooth;
+            envelope1Lanes[k] = envelope1;
+            envelope2Lanes[k] = envelope2;
 
             if (voice.isIdle()) [[unlikely]]
                 stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
@@ -810,6 +814,8 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             Voice& voice = *stepping[k];
             const float hold = voice.randomHold;
             const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+            const float envelope1 = voice.modEnvelope1.output;
+            const float envelope2 = voice.modEnvelope2.output;
             voice.randomSmooth = smooth;
             const auto place = stepVoiceSequencer<kPlain> (voice, inputs);
             lastStep = place.step;
@@ -819,6 +825,8 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
             holdLanes[k] = hold;
             smoothLanes[k] = smooth;
+            envelope1Lanes[k] = envelope1;
+            envelope2Lanes[k] = envelope2;
             seqLanes[k] = voice.seqValue;
         }
     };

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -274,6 +275,93 @@ TEST (LfoLanes, EightVoicesSideBySideMatchTheGeneralStepOnEveryInstructionSet)
                         EXPECT_TRUE (sameBits (eight.readPhaseRows[lfo][k], general.readPhases[k][lfo])) << at;
                         EXPECT_TRUE (sameBits (eightPhases[k][lfo], generalPhases[k][lfo])) << at;
                     }
+                }
+            }
+        }
+    }
+}
+
+// Eight voices whose phases the step finds through a list of their owners, in an order of
+// their own and at an offset into each, are stepped as the same phases handed over one
+// pointer a voice: rows, read phases, moved phases and masks bit for bit, on every
+// instruction set, and nothing else in the owners is written.
+TEST (LfoLanes, EightVoicesFoundThroughTheirOwnersMatchThePhaseList)
+{
+    struct Owner
+    {
+        double before = -7.0;
+        double phases[kLfosPerLaneGroup] {};
+        double after = -9.0;
+    };
+
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = std::cos (0.3f * static_cast<float> (i + 5 * lfo));
+
+    constexpr int kOwnerOrder[kLfoLaneCount] { 5, 2, 7, 0, 3, 6, 1, 4 };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+
+        for (int offset = 0; offset < kCaseCount; ++offset)
+        {
+            LfoLanes listed {};
+            listed.sharedLfos = static_cast<std::uint32_t> (offset % 8);
+            listed.tables = tables[0];
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                listed.sharedPhases[lfo] = kCases[(offset + lfo) % kCaseCount].own;
+                listed.increments[lfo] = kCases[(offset + 2 * lfo + 1) % kCaseCount].increment;
+            }
+
+            LfoLanes owned = listed;
+            double listedPhases[kLfoLaneCount][kLfosPerLaneGroup + 1];
+            Owner owners[kLfoLaneCount];
+            void* ownerList[kLfoLaneCount];
+            float listedRows[kLfosPerLaneGroup][kLfoLaneCount];
+            float ownedRows[kLfosPerLaneGroup][kLfoLaneCount];
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                Owner& owner = owners[kOwnerOrder[k]];
+                ownerList[k] = &owner;
+
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                    listedPhases[k][lfo] = owner.phases[lfo] = kCases[(offset + 4 * k + lfo) % kCaseCount].own;
+
+                listed.phases[k] = listedPhases[k];
+            }
+
+            owned.phaseOwners = ownerList;
+            owned.phaseOffset = static_cast<std::ptrdiff_t> (offsetof (Owner, phases));
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                listed.valueRows[lfo] = listedRows[lfo];
+                owned.valueRows[lfo] = ownedRows[lfo];
+            }
+
+            stepLfoLanesEight (listed);
+            stepLfoLanesEight (owned);
+
+            const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", offset " << offset;
+            EXPECT_EQ (owned.valuesOutside, listed.valuesOutside) << where;
+            EXPECT_EQ (owned.phasesToWrap, listed.phasesToWrap) << where;
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                const Owner& owner = owners[kOwnerOrder[k]];
+                EXPECT_TRUE (sameBits (owner.before, -7.0) && sameBits (owner.after, -9.0)) << where << ", voice " << k;
+
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    const auto at = ::testing::Message() << where << ", voice " << k << ", LFO " << lfo;
+                    EXPECT_TRUE (sameBits (ownedRows[lfo][k], listedRows[lfo][k])) << at;
+                    EXPECT_TRUE (sameBits (owned.readPhaseRows[lfo][k], listed.readPhaseRows[lfo][k])) << at;
+                    EXPECT_TRUE (sameBits (owner.phases[lfo], listedPhases[k][lfo])) << at;
                 }
             }
         }
