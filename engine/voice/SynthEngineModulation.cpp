@@ -397,6 +397,23 @@ bool sequencerStepsPlain (const SequencerStepInputs& in) noexcept
     return ! in.followsClock && ! in.smoothing && kest::dsp::exactlyEquals (in.swing, 0.0f);
 }
 
+// Where a plain sequencer stands at a phase: swungStep without swing at the phase held to
+// the position limits. Above 0 and up to the upper limit, which lies below 2^52, the limits
+// leave the phase as it is and the step is the phase's truncation: one test of the range for
+// both, rather than the limits' and then swungStep's.
+forcedinline kest::dsp::SwungStep plainSequencerPlace (double phase) noexcept
+{
+    static_assert (kSequencerPositionLimit < kest::dsp::kFirstWholeOnlyPosition);
+
+    if (phase > 0.0 && phase <= kSequencerPositionLimit) [[likely]]
+    {
+        const auto count = static_cast<std::int64_t> (phase);
+        return { count, static_cast<float> (phase - static_cast<double> (count)) };
+    }
+
+    return kest::dsp::swungStep (std::clamp (phase, -kSequencerPositionLimit, kSequencerPositionLimit), 0.0f);
+}
+
 // One internal sample of a voice's sequencer, as SynthEngine::stepSequencer takes it but for
 // the shown step and the frame, which are left to the caller: inlined into the loop that
 // steps every voice, where a call per voice costs more than the step itself. kPlain: the
@@ -408,8 +425,8 @@ forcedinline SequencerPlace stepVoiceSequencer (Voice& voice, const SequencerSte
     const int direction = in.direction;
     const bool followsClock = ! kPlain && in.followsClock;
     const bool smoothing = ! kPlain && in.smoothing;
-    const double position = std::clamp (followsClock ? in.position : voice.seqPhase, -kSequencerPositionLimit, kSequencerPositionLimit);
-    const auto swung = kest::dsp::swungStep (position, kPlain ? 0.0f : in.swing);
+    const auto swung = kPlain ? plainSequencerPlace (voice.seqPhase)
+                              : kest::dsp::swungStep (std::clamp (followsClock ? in.position : voice.seqPhase, -kSequencerPositionLimit, kSequencerPositionLimit), in.swing);
 
     // The step index changes only with the step count; its modulo is worth keeping.
     if (swung.count != voice.seqIndexCount || steps != voice.seqIndexSteps || direction != voice.seqIndexDirection)
