@@ -322,12 +322,13 @@ public:
     bool restingEnvelopes[kVoiceCount] {};
 
     // What the render gathered of the voices that sounded, with routes and without recorded
-    // frames, in the last internal sample of an output sample in which all of them rested: the
-    // voices in the order they stepped and took their lanes, their routes' rows, the values
-    // they played, their bends, velocities and amplitudes. Resting voices move on only with a
-    // note, a controller or new parameters, so the lists stand into the output samples after
-    // until one of those may have come. A copied engine holds the pointers of the engine it
-    // was copied from: only the engine that kept the lists takes them.
+    // frames, in the last internal sample of an output sample: the voices in the order they
+    // stepped and took their lanes, their routes' rows, the values they played, their bends,
+    // velocities and amplitudes, and whether all of them rested. No voice starts without a
+    // note, and the routes' rows hold until a controller or new parameters come, so the lists
+    // stand into the output samples after until one of those may have come or a voice falls
+    // silent; amplitudes stand only while all rest. A copied engine holds the pointers of the
+    // engine it was copied from: only the engine that kept the lists takes them.
     struct RestingVoiceLists
     {
         const SynthEngine* keptBy {};
@@ -338,6 +339,7 @@ public:
         float bends[kVoiceCount] {};
         float velocities[kVoiceCount] {};
         float amplitudes[kVoiceCount] {};
+        bool allRest {};
     };
 
     RestingVoiceLists restingVoiceLists {};

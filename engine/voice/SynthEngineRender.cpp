@@ -351,6 +351,7 @@ struct SteppingVoices
     Voice* at[SynthEngine::kVoiceCount];      // with routes, in voice order; entries from count on are never read
     int count = 0;
     bool allRest = false;                      // every voice that stepped rests
+    bool cameKept = false;                     // taken from kept lists before the first internal sample
 };
 
 // The envelopes of the voices that sound, up to topVoice, listed in voices.at in order with
@@ -391,9 +392,9 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
 {
     auto& settings = engine.renderSettings;
 
-    // Voices at rest before the first internal sample came with kept lists, from an output
-    // sample that left their LFO rate offsets at +0 without a routed rate.
-    const bool restedBefore = voices.allRest;
+    // Voices that came with kept lists came from an output sample that left their LFO rate
+    // offsets at +0 without a routed rate.
+    const bool keptBefore = voices.cameKept;
 
     // While every voice of the internal sample before rests, none of them fell idle and none
     // starts: the same voices step, and their envelopes and amplitudes stay as they are.
@@ -407,7 +408,7 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
 
     // Without a routed rate the offsets were set to +0 after the routes of the first internal
     // sample, for every voice that sounded then; none starts sounding later.
-    const bool lfoRatesAtRest = (i > 0 || restedBefore) && ! settings.routedLfoRates;
+    const bool lfoRatesAtRest = (i > 0 || keptBefore) && ! settings.routedLfoRates;
 
     // A voice's sources that no route reads reach only the display: they are taken for the
     // displayed voice, and for every voice while frames are recorded for copies.
@@ -421,6 +422,18 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
             engine.modulationFrames[i][voices.at[k] - engine.voices] = frames[k];
 }
 
+// Each voice's channel bend and velocity by voice, up to topVoice, for voices that fell silent
+// after kept lists came, as the render gathers them when it gathers its lists. Out of line,
+// so that the render loop around it keeps its registers.
+[[gnu::noinline]] void takeBendsAndVelocities (const SynthEngine& engine, int topVoice, float* bends, float* velocities) noexcept
+{
+    for (int v = 0; v <= topVoice; ++v)
+    {
+        bends[v] = engine.pitchBend[channelIndex (engine.voices[v])];
+        velocities[v] = engine.voices[v].velocity;
+    }
+}
+
 // A whole kept list into the render's own, which it never overlaps: a copy of a size known
 // here, a few moves rather than a call.
 template <typename T, std::size_t n>
@@ -429,9 +442,10 @@ void takeKeptList (T* to, const T (&kept)[n]) noexcept
     std::memcpy (to, kept, sizeof (kept));
 }
 
-// The lists of voices that all rested through the output sample before, for the render to
-// take in place of gathering them: as voices at rest, none of them steps its envelopes. Out
-// of line, as is the keeping, so that the render loop keeps its registers.
+// The lists of the voices that stepped last in the output sample before, for the render to
+// take in place of gathering them: voices at rest then do not step their envelopes, and the
+// amplitudes of the others are taken again as they step. Out of line, as is the keeping, so
+// that the render loop keeps its registers.
 [[gnu::noinline]] void takeKeptVoiceLists (const SynthEngine::RestingVoiceLists& kept, SteppingVoices& stepping, Voice** voices, float** routedTargets,
                                            const float** parameters, float* bends, float* velocities, float* amplitudes) noexcept
 {
@@ -443,7 +457,8 @@ void takeKeptList (T* to, const T (&kept)[n]) noexcept
     takeKeptList (velocities, kept.velocities);
     takeKeptList (amplitudes, kept.amplitudes);
     stepping.count = kept.count;
-    stepping.allRest = true;
+    stepping.allRest = kept.allRest;
+    stepping.cameKept = true;
 }
 
 // The lists as they stand after an internal sample, in the order the voices stepped.
@@ -459,6 +474,7 @@ void takeKeptList (T* to, const T (&kept)[n]) noexcept
     std::copy_n (velocities, count, kept.velocities);
     std::copy_n (amplitudes, count, kept.amplitudes);
     kept.count = count;
+    kept.allRest = stepping.allRest;
     kept.keptBy = &engine;
 }
 } // namespace
@@ -631,13 +647,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // this one changes only when it falls silent. A copy that reuses frames looks at them all.
     int topSoundingVoice = reuseFrames ? kVoiceCount - 1 : lastSoundingVoice (voices);
 
-    // With routes and without recorded frames, voices that all rested through the output
-    // sample before sound on as they stood: their lists are taken as kept, and none of them
-    // steps its envelopes.
+    // With routes and without recorded frames, the voices that stepped last in the output
+    // sample before sound on in the same order and lanes: their lists are taken as kept, and
+    // those that all rested then do not step their envelopes.
     const bool listsKept = routed && ! reuseFrames && ! recordFrames && restingVoiceLists.keptBy == this;
 
     // A voice keeps its channel, the channels their bends, and its velocity through the four
-    // internal samples. Kept lists hold them already.
+    // internal samples. Kept lists hold them already, until a voice falls silent.
     float channelBends[kVoiceCount];
     float velocities[kVoiceCount];
 
@@ -845,6 +861,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 }
                 else
                 {
+                    // Kept lists came without the bends and velocities by voice.
+                    if (listsKept)
+                        takeBendsAndVelocities (*this, topSoundingVoice, channelBends, velocities);
+
                     // The voices are taken in the order they stepped, one lane each: the k-th of
                     // them takes lane k, where its stepped sources went.
                     for (int k = 0; k < steppingVoices.count; ++k)
@@ -981,9 +1001,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             decimatorIndex = 0;
     }
 
-    // The voices that sounded last rest: their lists stand until a note, a controller or new
-    // parameters may have come. In the order they stepped, the k-th took lane k.
-    if (routed && ! reuseFrames && ! recordFrames && steppingVoices.allRest && restingVoiceLists.keptBy != this)
+    // The lists of the voices that stepped last stand until a note, a controller or new
+    // parameters may have come, or one of the voices falls silent. In the order they stepped,
+    // the k-th took lane k. No voice starts within an output sample, so kept lists that count
+    // as many voices as stepped last still hold them; kept while envelopes moved, they are
+    // kept again once the voices rest, with the amplitudes they rest on.
+    if (routed && ! reuseFrames && ! recordFrames
+        && ! (listsKept && steppingVoices.count == restingVoiceLists.count && (restingVoiceLists.allRest || ! steppingVoices.allRest)))
         keepVoiceLists (*this, steppingVoices, routedTargets, voiceParameters, voiceBends, voiceVelocities, voiceAmplitudes);
 
     // Each voice's sources take the steps its envelopes took. Only the displayed voice's values

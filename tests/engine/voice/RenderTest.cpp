@@ -589,6 +589,54 @@ TEST_F (RenderTest, RestingRoutedVoicesFollowEveryOutsideWrite)
     }
 }
 
+// Routed voices whose envelopes move keep their lists while the same voices step, and take
+// their amplitudes again each step. A voice that falls silent inside an output sample, ahead
+// of others in their lanes, leaves lists that stand in their place, with the bends and
+// velocities of the voices after it; once all rest, the lists are kept with the amplitudes
+// they rest on. All of it bit for bit as an engine that gathers its lists in every sample.
+TEST_F (RenderTest, RoutedVoicesWithMovingEnvelopesKeepTheirListsUntilOneFallsSilent)
+{
+    // The first note falls silent 10 ms after its release, while the others still decay.
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.9f) },
+                                  { 0, juce::MidiMessage::noteOn (2, 55, 0.6f) },
+                                  { 0, juce::MidiMessage::noteOn (3, 62, 0.4f) },
+                                  { 0, juce::MidiMessage::pitchWheel (3, 12000) },
+                                  { 1000, juce::MidiMessage::noteOff (1, 48) } };
+    constexpr int kSamples = 24000;
+    constexpr int kMovingSample = 1200;
+    constexpr int kSilentSample = 2000;
+    constexpr float kShortRelease = 0.01f;
+
+    const StandingRoute routes[] { { ModulationSource::lfo1, param::aScan, 0.6f }, { ModulationSource::modEnvelope1, param::aPD, 0.5f },
+                                   { ModulationSource::velocity, param::bScan, 0.4f } };
+    auto kept = makeRoutedEngine (routes);
+    auto told = makeRoutedEngine (routes);
+
+    for (SynthEngine* e : { kept.get(), told.get() })
+        e->targetValues[param::release] = e->currentValues[param::release] = kShortRelease;
+
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+    {
+        told->restingVoiceLists.keptBy = nullptr;
+
+        if (n == kMovingSample)
+        {
+            ASSERT_EQ (kept->restingVoiceLists.keptBy, kept.get()) << "the moving voices keep their lists";
+            ASSERT_EQ (kept->voices[1].modEnvelope1.stage, EnvelopeStage::decay);
+        }
+
+        if (n == kSilentSample)
+        {
+            ASSERT_TRUE (kept->voices[0].isIdle()) << "the released voice fell silent";
+            ASSERT_EQ (kept->restingVoiceLists.keptBy, kept.get());
+            ASSERT_EQ (kept->restingVoiceLists.count, 2);
+        }
+    });
+
+    ASSERT_EQ (kept->voices[1].ampEnvelope.stage, EnvelopeStage::sustain);
+    ASSERT_TRUE (kept->restingVoiceLists.allRest) << "the lists were kept again once the voices rested";
+}
+
 // While the parameters stand, the published values move only where the routes write. A route
 // moved to another destination, a voice falling silent and the last one falling silent must
 // still reach them as a publication of every value gives them; `told` publishes every value
