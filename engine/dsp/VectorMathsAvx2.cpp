@@ -9,6 +9,29 @@ namespace kest::dsp::vector_kernels
 {
 using Avx2Arch = xsimd::fma3<xsimd::avx2>;
 
+namespace
+{
+// GCC 12 folds a blend into "where the mask's sign bit is set" and, for a compare's mask taken
+// by more than one select, tests that sign again with an integer compare before each one: it
+// does not see that a compare leaves each lane all ones or all zeros. These take the compare's
+// mask as it stands, one blend or one and a select, for the lanes the library's selects give.
+struct PowMasksAsCompared
+{
+    using Batch = xsimd::batch<double, Avx2Arch>;
+    using Mask = xsimd::batch_bool<double, Avx2Arch>;
+
+    static Batch select (const Mask& mask, const Batch& yes, const Batch& no) noexcept
+    {
+        __m256d picked;
+        asm ("vblendvpd %3, %2, %1, %0" : "=x"(picked) : "x"(static_cast<__m256d> (no)), "x"(static_cast<__m256d> (yes)), "x"(static_cast<__m256d> (mask)));
+        return picked;
+    }
+
+    static Batch keepWhere (const Mask& mask, const Batch& value) noexcept { return _mm256_and_pd (mask, value); }
+    static Batch dropWhere (const Mask& mask, const Batch& value) noexcept { return _mm256_andnot_pd (mask, value); }
+};
+} // namespace
+
 KernelTable avx2Kernels() noexcept
 {
     return makeKernelTable<Avx2Arch> (&plain_mix_kernels::renderAvx2);
@@ -23,8 +46,8 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
 {
     using Batch = xsimd::batch<double, Avx2Arch>;
     static_assert (kPowEightLanes == 2 * Batch::size, "eight lanes fill two registers");
-    const Batch low = unitBasePow<Avx2Arch> (Batch::load_unaligned (base), Batch::load_unaligned (exponent));
-    const Batch high = unitBasePow<Avx2Arch> (Batch::load_unaligned (base + Batch::size), Batch::load_unaligned (exponent + Batch::size));
+    const Batch low = unitBasePow<Avx2Arch, PowMasksAsCompared> (Batch::load_unaligned (base), Batch::load_unaligned (exponent));
+    const Batch high = unitBasePow<Avx2Arch, PowMasksAsCompared> (Batch::load_unaligned (base + Batch::size), Batch::load_unaligned (exponent + Batch::size));
     low.store_unaligned (out);
     high.store_unaligned (out + Batch::size);
 }
@@ -37,7 +60,7 @@ void powGroupedAvx2 (const double* base, const double* exponent, double* out) no
 
 #pragma GCC unroll 8
     for (int i = 0; i < kPowGroupedLanes; i += lanes)
-        unitBasePow<Avx2Arch> (Batch::load_unaligned (base + i), Batch::load_unaligned (exponent + i)).store_unaligned (out + i);
+        unitBasePow<Avx2Arch, PowMasksAsCompared> (Batch::load_unaligned (base + i), Batch::load_unaligned (exponent + i)).store_unaligned (out + i);
 }
 
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept

@@ -68,13 +68,27 @@ inline Batch horner (const Batch& x, double highest, Rest... rest) noexcept
     return sum;
 }
 
+// The power's selects as the library makes them; an entry may take others that give the same
+// lanes and cost less where the compiler handles a mask poorly.
+template <typename Arch>
+struct LibraryMasks
+{
+    using Batch = xsimd::batch<double, Arch>;
+    using Mask = xsimd::batch_bool<double, Arch>;
+
+    static Batch select (const Mask& mask, const Batch& yes, const Batch& no) noexcept { return xsimd::select (mask, yes, no); }
+    static Batch keepWhere (const Mask& mask, const Batch& value) noexcept { return xsimd::select (mask, value, Batch (0.0)); }
+    static Batch dropWhere (const Mask& mask, const Batch& value) noexcept { return xsimd::select (mask, Batch (0.0), value); }
+};
+
 // x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within about two ulps of the library's pow.
 // The general power pays for negative, infinite and large bases and for results that
 // overflow; a base in the unit interval needs none of that, and this costs well under half.
 // log x = e ln 2 + 2 atanh(s), with x = 2^e m, m in [sqrt(1/2), sqrt 2) and s = (m - 1) / (m + 1),
 // |s| < 0.172, by its series to s^19; 2^r for |r| <= 1/2 by the exponential's series to r^13.
 // Both truncations stay below 1e-17. Results below the smallest normal double are 0.
-template <typename Arch>
+// Masks makes its selects: LibraryMasks, or others that give the same lanes.
+template <typename Arch, typename Masks = LibraryMasks<Arch>>
 inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>& base, const xsimd::batch<double, Arch>& exponent) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
@@ -89,16 +103,16 @@ inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>&
 
     // A subnormal base is scaled up first; its exponent is taken back below.
     const auto subnormal = base < Batch (std::numeric_limits<double>::min());
-    const Batch x = xsimd::select (subnormal, base * Batch (kSubnormalScale), base);
-    const Batch lift = xsimd::select (subnormal, Batch (54.0), Batch (0.0));
+    const Batch x = Masks::select (subnormal, base * Batch (kSubnormalScale), base);
+    const Batch lift = Masks::keepWhere (subnormal, Batch (54.0));
 
     const Bits bits = xsimd::bitwise_cast<Bits> (x);
     Batch m = xsimd::bitwise_cast<Batch> ((bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (0x3FF0000000000000ull));
     Batch e = xsimd::bitwise_cast<Batch> ((bits >> kExponentShift) | Bits (0x4330000000000000ull)) - Batch (kTwo52 + kExponentBias) - lift;
 
     const auto high = m > Batch (std::numbers::sqrt2);
-    m = xsimd::select (high, m * Batch (0.5), m);
-    e = xsimd::select (high, e + Batch (1.0), e);
+    m = Masks::select (high, m * Batch (0.5), m);
+    e = Masks::select (high, e + Batch (1.0), e);
 
     const Batch f = m - Batch (1.0);
     const Batch s = f / (f + Batch (2.0));
@@ -123,7 +137,7 @@ inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>&
     const Batch scale = xsimd::bitwise_cast<Batch> (
         xsimd::bitwise_cast<Bits> (xsimd::max (n, Batch (kLowestExponent)) + Batch (kTwo52 + kExponentBias)) << kExponentShift);
 
-    return xsimd::select (base <= Batch (0.0) || t < Batch (kLowestExponent), Batch (0.0), power * scale);
+    return Masks::dropWhere (base <= Batch (0.0) || t < Batch (kLowestExponent), power * scale);
 }
 
 template <typename Arch>
