@@ -126,9 +126,14 @@ void readAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 
 // The same for lanes 0 to kWideEntryLanes - 1 alone, as a full mix's own shapes read them:
 // without the loop's set-up and the checks for lanes past it, a good part of a short read.
+// lastStridedFrom, where every lane's tables lie in one bank: the last lower frame A table
+// from which each table at its stride lies inside that bank (lastTableReadAtStrides gives it).
+// While every lane's lower frame A stands at or before it, lanes that leave out a table others
+// read take it at its stride too, and lower frame A's read in its place, instead of each lane's
+// tables by its own pointers. Null: each reads its own.
 inline constexpr int kWideEntryLanes = 8;
 void warpEightAvx2 (WarpedReadLanes& lanes) noexcept;
-void readEightAvx2 (WarpedReadLanes& lanes) noexcept;
+void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom = nullptr) noexcept;
 } // namespace warped_read_kernels
 
 // [audio thread] takeGroupPhases on instruction set set, which a caller that looks at it for

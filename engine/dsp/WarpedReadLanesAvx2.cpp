@@ -156,10 +156,59 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
     return Kernel<Avx2>::blendOf<WideReadLanes, singleFrame, singleLevel> (read, u, w);
 }
 
+// Whether every one of the eight lanes' lower frame A tables lies at or before lastStridedFrom
+// (none where it is null): then each of their tables at its stride lies inside the bank.
+[[gnu::always_inline]] inline bool stridesInside (const EightReads& reads, const float* lastStridedFrom) noexcept
+{
+    if (lastStridedFrom == nullptr)
+        return false;
+
+    // Addresses fit in 63 bits, so they compare as signed numbers.
+    const __m256i last = _mm256_set1_epi64x (static_cast<long long> (reinterpret_cast<std::uintptr_t> (lastStridedFrom)));
+    const auto* const first = reinterpret_cast<const __m256i*> (reads.tables);
+    const __m256i beyond = _mm256_or_si256 (_mm256_cmpgt_epi64 (_mm256_loadu_si256 (first), last), _mm256_cmpgt_epi64 (_mm256_loadu_si256 (first + 1), last));
+    return _mm256_testz_si256 (beyond, beyond) != 0;
+}
+
+// The blend of eight lanes of which some leave out a table that others read, every table read
+// at its stride: a left-out table's read is replaced by lower frame A's, the table a plan names
+// there, so that each lane blends what its own tables give. frameLeftOut and levelLeftOut mark
+// the lanes whose frame and level weights are 0; singleFrame and singleLevel, whether every
+// lane's is.
+template <bool singleFrame, bool singleLevel>
+[[gnu::always_inline]] inline __m256 blendEightLeftOut (const EightReads& reads, __m256 t, __m256 oneMinusT, __m256 u, __m256 w, __m256 frameLeftOut,
+                                                        __m256 levelLeftOut) noexcept
+{
+    static_assert (! (singleFrame && singleLevel), "a blend that leaves every table out but lower frame A's has no lane to mark");
+    TableInterpolations interpolated;
+
+    if constexpr (singleFrame)
+    {
+        interpolated = interpolate<true, 0, 2> (reads, t, oneMinusT);
+        interpolated.of[2] = _mm256_blendv_ps (interpolated.of[2], interpolated.of[0], levelLeftOut);
+    }
+    else if constexpr (singleLevel)
+    {
+        interpolated = interpolate<true, 0, 1> (reads, t, oneMinusT);
+        interpolated.of[1] = _mm256_blendv_ps (interpolated.of[1], interpolated.of[0], frameLeftOut);
+    }
+    else
+    {
+        interpolated = interpolate<true, 0, 1, 2, 3> (reads, t, oneMinusT);
+        interpolated.of[1] = _mm256_blendv_ps (interpolated.of[1], interpolated.of[0], frameLeftOut);
+        interpolated.of[2] = _mm256_blendv_ps (interpolated.of[2], interpolated.of[0], levelLeftOut);
+        interpolated.of[3] = _mm256_blendv_ps (interpolated.of[3], interpolated.of[0], _mm256_or_ps (frameLeftOut, levelLeftOut));
+    }
+
+    const auto read = [&interpolated] (int table) noexcept { return interpolated.of[table]; };
+    return Kernel<Avx2>::blendOf<WideReadLanes, singleFrame, singleLevel> (read, u, w);
+}
+
 // The read of the eight lanes from lane: each group's phase steps in double precision as the
 // four-lane read takes them, then both groups' samples, blend and fold at once. Returns false,
-// having written nothing, where some lane stands at a table's last index.
-[[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane) noexcept
+// having written nothing, where some lane stands at a table's last index. lastStridedFrom: as
+// readEightAvx2 takes it.
+[[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane, const float* lastStridedFrom) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
@@ -199,8 +248,10 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
     const __m256 u = E::loadF (&lanes.frameWeight[lane]);
     const __m256 w = E::loadF (&lanes.levelWeight[lane]);
     const __m256 zero = E::setF (0.0f);
-    const int frameZero = E::maskF (E::eqF (u, zero));
-    const int levelZero = E::maskF (E::eqF (w, zero));
+    const __m256 frameLeftOut = E::eqF (u, zero);
+    const __m256 levelLeftOut = E::eqF (w, zero);
+    const int frameZero = E::maskF (frameLeftOut);
+    const int levelZero = E::maskF (levelLeftOut);
     const bool singleFrame = frameZero == E::kAllLanes;
     const bool singleLevel = levelZero == E::kAllLanes;
     __m256 y;
@@ -211,6 +262,15 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
             y = singleLevel ? blendEight<true, true, true> (reads, t, oneMinusT, u, w) : blendEight<true, true, false> (reads, t, oneMinusT, u, w);
         else
             y = singleLevel ? blendEight<true, false, true> (reads, t, oneMinusT, u, w) : blendEight<true, false, false> (reads, t, oneMinusT, u, w);
+    }
+    else if (stridesInside (reads, lastStridedFrom))
+    {
+        // Some lanes leave out a table that others read, and every lane may read at the strides.
+        if (singleFrame)
+            y = blendEightLeftOut<true, false> (reads, t, oneMinusT, u, w, frameLeftOut, levelLeftOut);
+        else
+            y = singleLevel ? blendEightLeftOut<false, true> (reads, t, oneMinusT, u, w, frameLeftOut, levelLeftOut)
+                            : blendEightLeftOut<false, false> (reads, t, oneMinusT, u, w, frameLeftOut, levelLeftOut);
     }
     else
     {
@@ -293,9 +353,9 @@ void warpEightAvx2 (WarpedReadLanes& lanes) noexcept
     warpEightLanes (lanes, 0);
 }
 
-void readEightAvx2 (WarpedReadLanes& lanes) noexcept
+void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexcept
 {
-    if (! readEightLanes (lanes, 0))
+    if (! readEightLanes (lanes, 0, lastStridedFrom))
         readEachGroup (lanes, 0);
 }
 
@@ -309,7 +369,7 @@ void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
     std::uint32_t byGroups = 0;
 
     for (int lane = 0; lane < paired; lane += kEightLanes)
-        byGroups |= (readEightLanes (lanes, lane) ? 0u : 1u) << (lane / kEightLanes);
+        byGroups |= (readEightLanes (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
 
     if (byGroups != 0 || paired < readable)
         readLeftOver (lanes, byGroups, paired, readable);

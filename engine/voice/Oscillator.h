@@ -237,6 +237,15 @@ forcedinline void takeReadPlanGroup (kest::dsp::WarpedReadLanes& lanes, int g, c
     }
 }
 
+// The last lower frame A table of bank from which every table at its stride in the warped
+// reads lies inside the bank's levels: the next frame's next level is then at most the last
+// table. The wide read may take a left-out table there, and never weighs what it reads.
+inline const float* lastTableReadAtStrides (const kest::Bank& bank) noexcept
+{
+    static_assert (kest::dsp::WarpedReadLanes::kFrameStride == kest::Bank::kLevelCount * kest::dsp::WarpedReadLanes::kLevelStride);
+    return &bank.levels[kest::Bank::kMaxFrames - 2][kest::Bank::kLevelCount - 2][0];
+}
+
 // Lane w of the warped reads takes read r's wrapped phase, its shape and the read plan its
 // caches give.
 forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, const OscillatorRead& r, double rate) noexcept
@@ -261,7 +270,9 @@ forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, cons
 // depends on its own inputs alone. Fills the lanes past the last, up to a whole group, with
 // lane 0's first table read unwarped. Every step, the vector maths' too, runs on instruction
 // set set, which a caller that looks at it for more than one step takes from
-// activeInstructionSet once.
+// activeInstructionSet once. lastStridedFrom: for lanes whose tables all lie in one bank,
+// lastTableReadAtStrides of it, which lets a full mix's read take every table at its stride;
+// else null.
 forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                                        kest::dsp::WarpedReadLanes& lanes,
                                        const double* exponents,
@@ -270,7 +281,8 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                                        int count,
                                        int bentCount,
                                        int distortedCount,
-                                       bool shifted) noexcept
+                                       bool shifted,
+                                       const float* lastStridedFrom = nullptr) noexcept
 {
     namespace dsp = kest::dsp;
     namespace kernels = dsp::warped_read_kernels;
@@ -369,7 +381,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     }
 
     // The phase distortion on the lanes whose amount is set, then the read and the fold.
-    eight ? kernels::readEightAvx2 (lanes) : wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
+    eight ? kernels::readEightAvx2 (lanes, lastStridedFrom) : wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

@@ -1317,10 +1317,11 @@ forcedinline void forEachMixVoice (int count, Body&& body) noexcept
 // filled straight from the values. Returns false, having rendered nothing, when some shape has
 // no warp. fixedCount: the voice count where the caller knows it (a full mix), so that the
 // loops over the voices unroll and drop their count checks; 0 takes voiceCount. set, which the
-// mix looked at once, serves both oscillators' exponents, plans and reads.
+// mix looked at once, serves both oscillators' exponents, plans and reads. outputsInRows: the
+// mix end takes A's and B's outputs from the lanes' rows, so the voices' states need no copy.
 template <int modulator, int carrier, int fixedCount>
 bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCount, const VoiceMixContext& context, dsp::OwnShapeReads* reads,
-                             dsp::InstructionSet set) noexcept
+                             dsp::InstructionSet set, bool outputsInRows) noexcept
 {
     const int count = fixedCount != 0 ? fixedCount : voiceCount;
     OwnShapeLanes modulators;
@@ -1346,28 +1347,45 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
 
     takeModulatorPhases<modulator> (modulatorLanes.phase, voices, states, count);
 
-    renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
-                         modulators.distortedCount, modulators.shifted);
+    // Every voice's plans of an oscillator lie in its one bank.
+    const auto lastStridedFrom = [&context] (int osc) noexcept { return lastTableReadAtStrides (osc == kOscA ? *context.bankA : *context.bankB); };
 
-    forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
-        MixState& s = states[v];
+    renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
+                         modulators.distortedCount, modulators.shifted, lastStridedFrom (modulator));
+
+    const auto takeCarrierPhase = [&] (int v) noexcept {
+        const MixState& s = states[v];
         const float m = modulatorLanes.out[v];
-        outputOf (s, modulator) = m;
         carrierLanes.phase[v] = wrapCarrierPhase (phaseOf (*voices[v], carrier) + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
-    });
+    };
+
+    if (outputsInRows)
+    {
+        forEachMixVoice<fixedCount> (count, takeCarrierPhase);
+    }
+    else
+    {
+        forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
+            outputOf (states[v], modulator) = modulatorLanes.out[v];
+            takeCarrierPhase (v);
+        });
+    }
 
     renderWarpedLanesOn (set, carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount,
-                         carriers.distortedCount, carriers.shifted);
+                         carriers.distortedCount, carriers.shifted, lastStridedFrom (carrier));
 
-    for (int v = 0; v < count; ++v)
-        outputOf (states[v], carrier) = carrierLanes.out[v];
+    if (! outputsInRows)
+    {
+        for (int v = 0; v < count; ++v)
+            outputOf (states[v], carrier) = carrierLanes.out[v];
+    }
 
     return true;
 }
 
 // The same for voices that all take one direction of the A/B interaction; false for any other.
 bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::OwnShapeReads* reads,
-                               dsp::InstructionSet set) noexcept
+                               dsp::InstructionSet set, bool outputsInRows) noexcept
 {
     // A heavy sound plays full mixes: they take the function unrolled for that count, and
     // their directions are counted without a loop.
@@ -1386,12 +1404,12 @@ bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count
     }
 
     if (bModulatingA == count)
-        return full ? renderOwnShapeStagesIn<kOscB, kOscA, kMaxVoicesPerMix> (voices, states, count, context, reads, set)
-                    : renderOwnShapeStagesIn<kOscB, kOscA, 0> (voices, states, count, context, reads, set);
+        return full ? renderOwnShapeStagesIn<kOscB, kOscA, kMaxVoicesPerMix> (voices, states, count, context, reads, set, outputsInRows)
+                    : renderOwnShapeStagesIn<kOscB, kOscA, 0> (voices, states, count, context, reads, set, outputsInRows);
 
     if (bModulatingA == 0)
-        return full ? renderOwnShapeStagesIn<kOscA, kOscB, kMaxVoicesPerMix> (voices, states, count, context, reads, set)
-                    : renderOwnShapeStagesIn<kOscA, kOscB, 0> (voices, states, count, context, reads, set);
+        return full ? renderOwnShapeStagesIn<kOscA, kOscB, kMaxVoicesPerMix> (voices, states, count, context, reads, set, outputsInRows)
+                    : renderOwnShapeStagesIn<kOscA, kOscB, 0> (voices, states, count, context, reads, set, outputsInRows);
 
     return false;
 }
@@ -1402,7 +1420,14 @@ bool renderOwnShapeStagesWith (Voice* const* voices, MixState* states, int count
                                                    dsp::InstructionSet set) noexcept
 {
     dsp::OwnShapeReads reads[2] {};
-    return renderOwnShapeStagesWith (voices, states, count, context, reads, set);
+    return renderOwnShapeStagesWith (voices, states, count, context, reads, set, false);
+}
+
+// Whether the mix end takes A's and B's outputs of count voices from the engine's own-shape
+// rows, a whole row at a time, rather than from the voices' states.
+constexpr bool ownOutputsTakenFromRows (int count) noexcept
+{
+    return count == dsp::MixEndLanes::kLanes;
 }
 
 bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
@@ -1410,7 +1435,7 @@ bool renderOwnShapeStages (Voice* const* voices, MixState* states, int count, co
     if (context.lanes == nullptr)
         return renderOwnShapeStagesAfresh (voices, states, count, context, set);
 
-    return renderOwnShapeStagesWith (voices, states, count, context, context.lanes->ownShapeReads, set);
+    return renderOwnShapeStagesWith (voices, states, count, context, context.lanes->ownShapeReads, set, ownOutputsTakenFromRows (count));
 }
 
 // renderModulatorsAndCarriers but for the own-shape lanes, which have rendered nothing. Kept
@@ -1660,7 +1685,10 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.noiseState[v] = noise;
     };
 
-    if (ownOutputs != nullptr && count == EndLanes::kLanes)
+    // The own-shape lanes left these voices' outputs in their rows alone.
+    static_assert (kMinEndLaneVoices <= EndLanes::kLanes, "a mix whose outputs stay in the rows ends in the lanes");
+
+    if (ownOutputs != nullptr && ownOutputsTakenFromRows (count))
     {
         static_assert (sizeof (ownOutputs[kOscA].lanes.out) >= sizeof (lanes.output[kOscA]));
         std::memcpy (lanes.output[kOscA], ownOutputs[kOscA].lanes.out, sizeof (lanes.output[kOscA]));

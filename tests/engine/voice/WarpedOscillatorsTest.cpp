@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 // The warped oscillators of one stage, rendered side by side in SIMD lanes, against the same
@@ -74,6 +77,50 @@ constexpr Case kCases[] { { Mix::mixed, 1 }, { Mix::mixed, 5 }, { Mix::mixed, kM
 
 // Phases at and around the cycle's ends, far outside it and not finite; the others drawn.
 constexpr double kEdgePhases[] { 0.0, -0.0, -1.0e-20, std::nextafter (1.0, 0.0), 1.0, 2.75, -3.3, std::numeric_limits<double>::quiet_NaN() };
+
+// A bank of every frame whose last level ends where pages no read may touch begin, so that a
+// read past the bank faults rather than passing unseen. Its levels hold what a generator might
+// leave, drawn; the frames are left empty.
+class GuardedBank
+{
+public:
+    static constexpr std::size_t kGuardBytes = 64 * 1024; // more than the furthest read at the strides
+
+    explicit GuardedBank (std::mt19937& random)
+    {
+        const auto page = static_cast<std::size_t> (sysconf (_SC_PAGESIZE));
+        const std::size_t bankPages = (sizeof (kest::Bank) + page - 1) / page * page;
+        size = bankPages + kGuardBytes;
+        mapping = mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+
+        if (mapping == MAP_FAILED)
+            throw std::bad_alloc();
+
+        auto* const guard = static_cast<char*> (mapping) + bankPages;
+        mprotect (guard, kGuardBytes, PROT_NONE);
+        static_assert (sizeof (kest::Bank) % alignof (kest::Bank) == 0);
+        bank = new (guard - sizeof (kest::Bank)) kest::Bank {};
+        bank->frameCount = kest::Bank::kMaxFrames;
+
+        std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
+
+        for (auto& frame : bank->levels)
+            for (auto& level : frame)
+                for (float& x : level)
+                    x = sample (random);
+    }
+
+    ~GuardedBank() { munmap (mapping, size); }
+
+    GuardedBank (const GuardedBank&) = delete;
+    GuardedBank& operator= (const GuardedBank&) = delete;
+
+    kest::Bank* bank;
+
+private:
+    void* mapping;
+    std::size_t size;
+};
 } // namespace
 
 TEST (WarpedOscillators, SideBySideGiveWhatEachGivesAlone)
@@ -253,5 +300,74 @@ TEST (WarpedOscillators, EightLaneEntriesGiveWhatTheGeneralOnesGive)
             ASSERT_EQ (std::bit_cast<std::uint64_t> (eight->phase[k]), std::bit_cast<std::uint64_t> (general->phase[k])) << "round " << round << ", lane " << k;
             ASSERT_EQ (std::bit_cast<std::uint32_t> (eight->out[k]), std::bit_cast<std::uint32_t> (general->out[k])) << "round " << round << ", lane " << k;
         }
+    }
+}
+
+// The eight-lane read given the bank's last table to read at the strides from gives what the
+// general read gives, bit for bit, where some lanes leave out a frame or a level that others
+// blend: in a bank of every frame, whose last table ends at pages no read may touch. A round
+// keeps its lanes below the frame before the last, or on that frame up to the level before the
+// last (the furthest read at the strides then ends at the bank's end), or lets them reach the
+// last frame and level, whose lanes send the read back to their own tables.
+TEST (WarpedOscillators, EightLaneReadTakesLeftOutTablesAtStridesInsideItsBank)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kWideEntryLanes;
+    constexpr float kLastFrame = kest::Bank::kMaxFrames - 1;
+    constexpr int kLastLevel = kest::Bank::kLevelCount - 1;
+    std::mt19937 random (29);
+    const GuardedBank guarded (random);
+    const kest::Bank& bank = *guarded.bank;
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto coin = [&] { return (random() & 1u) != 0; };
+
+    struct Reach
+    {
+        float lowScan;
+        float highScan;
+        int highLevel;
+    };
+
+    // The scan on the frame before the last lands on it exactly.
+    constexpr float kFrameBeforeLast = (kLastFrame - 1.0f) / kLastFrame;
+    static_assert (std::bit_cast<std::uint32_t> (kLastFrame * kFrameBeforeLast) == std::bit_cast<std::uint32_t> (kLastFrame - 1.0f));
+    constexpr Reach kReaches[] { { 0.0f, 0.9f, kLastLevel }, { kFrameBeforeLast, 0.99f, kLastLevel - 1 }, { 0.0f, 1.0f, kLastLevel } };
+
+    for (int round = 0; round < 600; ++round)
+    {
+        const Reach& reach = kReaches[round % 3];
+        auto general = std::make_unique<dsp::WarpedReadLanes>();
+        float scan[kLanes];
+        float level[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            general->phase[k] = static_cast<double> (uniform (0.0f, 1.0f));
+            general->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
+            general->asymmetry[k] = 0.0f;
+            general->sync[k] = 1.0f;
+            general->distortion[k] = coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+            general->fold[k] = coin() ? uniform (0.0f, 4.0f) : 0.0f;
+
+            // A scan or level on a frame or level leaves its table out.
+            const auto on = static_cast<int> (random() % 4);
+            scan[k] = on == 0 ? reach.lowScan : on == 1 ? reach.highScan : uniform (reach.lowScan, reach.highScan);
+            level[k] = coin() ? static_cast<float> (random() % static_cast<unsigned> (reach.highLevel + 1))
+                              : uniform (0.0f, static_cast<float> (reach.highLevel) + 0.99f);
+        }
+
+        takeReadPlanGroup (*general, 0, bank, scan, level);
+        takeReadPlanGroup (*general, 4, bank, scan + 4, level + 4);
+        auto eight = std::make_unique<dsp::WarpedReadLanes> (*general);
+
+        kernels::readAvx2 (*general, kLanes);
+        kernels::readEightAvx2 (*eight, lastTableReadAtStrides (bank));
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (eight->out[k]), std::bit_cast<std::uint32_t> (general->out[k]))
+                << "round " << round << ", lane " << k << ", scan " << scan[k] << ", level " << level[k];
     }
 }
