@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
@@ -622,28 +623,35 @@ forcedinline SharedExtraModulation sharedExtraModulation (const ExtraModulationD
              _mm_shuffle_ps (lanes.fed, lanes.fed, _MM_SHUFFLE (0, 0, 0, 0)), _mm_shuffle_ps (lanes.fed, lanes.fed, _MM_SHUFFLE (2, 2, 2, 2)) };
 }
 
-// Oscillator k's entries of four voices' groups of outputs, the first group at rows: one lane
-// a voice.
-forcedinline __m128 groupColumn (const float* rows, int k) noexcept
+// Oscillator k's entries of four voices' groups of outputs, the first group at rows (aligned):
+// one lane a voice. With k known, two shuffles take each pair of groups whole instead of four
+// loads of single entries joined.
+template <int k>
+forcedinline __m128 groupColumn (const float* rows) noexcept
 {
     constexpr int g = Voice::kExtraOscillators;
-    return _mm_setr_ps (rows[k], rows[g + k], rows[2 * g + k], rows[3 * g + k]);
+    static_assert (g == 4 && k >= 0 && k < g);
+    const __m128 low = _mm_shuffle_ps (_mm_load_ps (rows), _mm_load_ps (rows + g), _MM_SHUFFLE (k, k, k, k));
+    const __m128 high = _mm_shuffle_ps (_mm_load_ps (rows + 2 * g), _mm_load_ps (rows + 3 * g), _MM_SHUFFLE (k, k, k, k));
+    return _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
 }
 
 // takeExtraModulationAt for the four voices from first on, one lane a voice, each term and sum
 // as the voice's own lanes give it: the FM terms and sums go to the end's rows, the four
-// modulation terms to each voice's prepared, whose sum is left as it is.
+// modulation terms to each voice's prepared, whose sum is left as it is. readA and readB are
+// d's.
+template <int readA, int readB>
 forcedinline void takeSharedExtraModulation (MixState* states, int first, const SharedExtraModulation& d, const dsp::GroupOutputs& outputs,
                                              dsp::MixEndLanes& endRows) noexcept
 {
     const int base = Voice::kExtraOscillators * first;
-    const auto term = [&] (const float* rows, int k, __m128 depth, __m128 fed) noexcept
-    { return _mm_and_ps (fed, _mm_mul_ps (groupColumn (rows + base, k), depth)); };
+    const auto term = [&]<int k> (const float* rows, __m128 depth, __m128 fed) noexcept
+    { return _mm_and_ps (fed, _mm_mul_ps (groupColumn<k> (rows + base), depth)); };
 
-    __m128 pmA = term (outputs.raw, d.readA, d.pmA, d.fedA);
-    __m128 fmA = term (outputs.dcFree, d.readA, d.fmA, d.fedA);
-    __m128 pmB = term (outputs.raw, d.readB, d.pmB, d.fedB);
-    __m128 fmB = term (outputs.dcFree, d.readB, d.fmB, d.fedB);
+    __m128 pmA = term.template operator()<readA> (outputs.raw, d.pmA, d.fedA);
+    __m128 fmA = term.template operator()<readA> (outputs.dcFree, d.fmA, d.fedA);
+    __m128 pmB = term.template operator()<readB> (outputs.raw, d.pmB, d.fedB);
+    __m128 fmB = term.template operator()<readB> (outputs.dcFree, d.fmB, d.fedB);
     _mm_store_ps (&endRows.extraFm[kOscA][first], fmA);
     _mm_store_ps (&endRows.extraFm[kOscB][first], fmB);
 
@@ -663,6 +671,27 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
     _mm_storeu_ps (&states[first + 2].prepared.extraPmA, pmB);
     _mm_storeu_ps (&states[first + 3].prepared.extraPmA, fmB);
 }
+
+// takeSharedExtraModulation for a full mix's two rows of four, the oscillators A and B read
+// fixed, one entry for each pair: a full mix looks its pair up once.
+template <int readA, int readB>
+void takeFullMixExtraModulation (MixState* states, const SharedExtraModulation& d, const dsp::GroupOutputs& outputs, dsp::MixEndLanes& endRows) noexcept
+{
+    static_assert (kMaxVoicesPerMix == 2 * dsp::MixEndLanes::kGroup);
+    takeSharedExtraModulation<readA, readB> (states, 0, d, outputs, endRows);
+    takeSharedExtraModulation<readA, readB> (states, dsp::MixEndLanes::kGroup, d, outputs, endRows);
+}
+
+using FullMixExtraModulation = void (*) (MixState*, const SharedExtraModulation&, const dsp::GroupOutputs&, dsp::MixEndLanes&) noexcept;
+
+// Indexed by readA x kMaxExtraSource + readB.
+template <std::size_t... pair>
+constexpr std::array<FullMixExtraModulation, sizeof...(pair)> fullMixExtraModulations (std::index_sequence<pair...>) noexcept
+{
+    return { &takeFullMixExtraModulation<static_cast<int> (pair) / kMaxExtraSource, static_cast<int> (pair) % kMaxExtraSource>... };
+}
+
+constexpr auto kFullMixExtraModulations = fullMixExtraModulations (std::make_index_sequence<kMaxExtraSource * kMaxExtraSource> {});
 
 // Group v of the grouped extra lanes for a voice whose base frequency or tunes moved, or some
 // shape: each lane whose oscillator's shape (sharedStands) or frequency moved is filled
@@ -855,8 +884,7 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
         {
             static_assert (kMaxVoicesPerMix == 2 * dsp::MixEndLanes::kGroup);
             const SharedExtraModulation lanes = sharedExtraModulation (shared);
-            takeSharedExtraModulation (states, 0, lanes, outputs, *endRows);
-            takeSharedExtraModulation (states, dsp::MixEndLanes::kGroup, lanes, outputs, *endRows);
+            kFullMixExtraModulations[static_cast<std::size_t> (lanes.readA * kMaxExtraSource + lanes.readB)](states, lanes, outputs, *endRows);
         }
         else
         {
