@@ -523,6 +523,32 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
     return false;
 }
 
+// Whether every group of a full mix on shared tunes stands as the last call left it: its group
+// source holds its voice's base frequency and these tunes, bit for bit as groupSourceStands
+// compares them, and it keeps its voice. Two voices to a compare, and one answer for all eight;
+// nothing is written.
+forcedinline bool fullMixGroupsStand (const dsp::KeptWarpedReads& kept, Voice* const* voices, __m128 tunes) noexcept
+{
+    static_assert (kMaxVoicesPerMix % 2 == 0 && sizeof (dsp::KeptWarpedReads::runningOwner) >= kMaxVoicesPerMix * sizeof (void*));
+    const __m128i tuneWords = _mm_castps_si128 (tunes);
+    const auto sourceWord = [&kept] (int v) noexcept { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (kept.groupSource[v])); };
+    const auto sourceTunes = [&kept] (int v) noexcept { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (kept.groupSource[v] + 1)); };
+    __m128i same = _mm_set1_epi32 (-1);
+
+#pragma GCC unroll 4
+    for (int v = 0; v < kMaxVoicesPerMix; v += 2)
+    {
+        const __m128i bases = _mm_castpd_si128 (_mm_loadh_pd (_mm_load_sd (&voices[v]->baseFrequency), &voices[v + 1]->baseFrequency));
+        const __m128i owners = _mm_cmpeq_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (&kept.runningOwner[v])),
+                                                _mm_loadu_si128 (reinterpret_cast<const __m128i*> (voices + v)));
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (bases, _mm_unpacklo_epi64 (sourceWord (v), sourceWord (v + 1))));
+        same = _mm_and_si128 (same, _mm_and_si128 (_mm_cmpeq_epi32 (sourceTunes (v), tuneWords), _mm_cmpeq_epi32 (sourceTunes (v + 1), tuneWords)));
+        same = _mm_and_si128 (same, owners);
+    }
+
+    return _mm_movemask_epi8 (same) == 0xffff;
+}
+
 // What the extra oscillators feeding A and B hand them, from the outputs by oscillator as
 // ExtraOutputs holds them. Phase modulation takes an extra oscillator as it sounds; frequency
 // modulation without its cycle mean, so a constant offset of the modulator does not detune
@@ -770,16 +796,24 @@ constexpr auto kFullMixExtraModulations = fullMixExtraModulations (std::make_ind
         if (enabledIn (lanes) != enabledLanes)
             return false;
 
-        // A full mix, the heavy sound's, unrolled: the loop's steps and the shift of each
-        // voice's bit cost a fifth of a voice.
-        if (count == kMaxVoicesPerMix)
+        // A full mix, the heavy sound's, nearly always finds every group standing, which one
+        // look tells: then only the values go to the lanes. Else the voices are looked at one by
+        // one, in a loop kept rolled so that the compiler does not take their compares up into
+        // the look for all.
+        if (count == kMaxVoicesPerMix && fullMixGroupsStand (kept, voices, lanes.tune)) [[likely]]
         {
 #pragma GCC unroll 8
             for (int v = 0; v < kMaxVoicesPerMix; ++v)
-                takeVoice (v, lanes);
+            {
+                _mm_store_ps (&levels[kGroup * v], lanes.level);
+                _mm_store_ps (&enabled[kGroup * v], lanes.enabled);
+            }
+
+            sourcesStand = (1u << kMaxVoicesPerMix) - 1;
         }
         else
         {
+#pragma GCC unroll 1
             for (int v = 0; v < count; ++v)
                 takeVoice (v, lanes);
         }

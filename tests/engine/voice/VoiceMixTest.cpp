@@ -1478,3 +1478,41 @@ TEST_F (VoiceMixTest, VoicesOnSharedLevelsEndAsTheirOwnCopiesGive)
         }
     }
 }
+
+// A full mix on shared values whose groups of extra lanes all stand is told so by one look at
+// every voice's pitch, tunes and place. Two voices brought to one pitch then trading places
+// leave every group's pitch and tunes as they were, but each group must follow its new voice's
+// phases: bit for bit the mix gets what fresh lanes give each voice alone.
+TEST_F (VoiceMixTest, AFullMixWhoseVoicesTradePlacesOnOnePitchFollowsEachVoice)
+{
+    provideModulatingWarpedExtras (3.0f, 2.0f);
+
+    constexpr int kVoices = 8;
+    constexpr int kSamples = 400;
+    constexpr int kMeetSample = 100;
+    constexpr int kTradeSample = 200;
+    constexpr int kFirst = 2;
+    constexpr int kSecond = 5;
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        MixTestShapes taken (values.data());
+        const auto [keptContext, freshContext] = sharedAndFreshContexts (taken.shapes, sets.lanes.get());
+        int order[kVoices] { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+        for (int n = 0; n < kSamples; ++n)
+        {
+            if (n == kMeetSample)
+                sets.transpose (kSecond, sets.kept[kFirst].pitch - sets.kept[kSecond].pitch);
+
+            if (n == kTradeSample)
+                std::swap (order[kFirst], order[kSecond]);
+
+            ASSERT_TRUE (sets.mixesAgree (order, kVoices, keptContext, freshContext, n));
+        }
+    }
+}
