@@ -149,6 +149,13 @@ bool routesReachTunes (const ActiveRoute* routes, int count) noexcept
                         { return route.parameter == param::aTune || route.parameter == param::bTune; });
 }
 
+// Whether a route reaches a parameter of either filter's paths.
+bool routesReachFilterValues (const ActiveRoute* routes, int count) noexcept
+{
+    return std::any_of (routes, routes + count, [] (const ActiveRoute& route)
+                        { return route.parameter >= param::filter1On && route.parameter <= param::filter2Key; });
+}
+
 // Each routed voice's LFO rate offsets. A rate no route reaches was copied from currentValues:
 // its offset is x - x, +0, and needs no read. Out of line, so that the render loop around it
 // keeps its registers.
@@ -533,6 +540,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     {
         std::fill (std::begin (standingSourceVoices), std::end (standingSourceVoices), nullptr);
         forgetRestingVoices();
+
+        // The filter bank compares its voices' filter parameters again, and on every sample
+        // while a route moves them.
+        filterBank.valuesMoved = true;
+        filterBank.valuesRouted = routesReachFilterValues (activeRoutes, activeRouteCount);
     }
 
     auto& settings = renderSettings;

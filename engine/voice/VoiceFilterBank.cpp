@@ -179,6 +179,9 @@ __m128i blockInputsTail (float pitch, __m128 smoothingAndRate) noexcept
     return _mm_castps_si128 (_mm_move_ss (smoothingAndRate, _mm_set_ss (pitch)));
 }
 
+// The pitch's word among a voice's block inputs.
+constexpr int kPitchWord = FilterBlockInputs::kParameterCount;
+
 // True when the values and tail repeat the inputs of last bit for bit, the words and the rate
 // compared four words at a time; tail is blockInputsTail of the context.
 bool repeatsInputs (const FilterBlockInputs& last, const float* values, __m128i tail) noexcept
@@ -317,6 +320,28 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         if (count > 0)
             std::fill (std::begin (bank.routingSmoothing), std::end (bank.routingSmoothing), contextOf (0).smoothing);
 
+    // Where the parameters the voices play stand since the last sample, as do the smoothing and
+    // the rate every voice shares, a voice that ran then compares its pitch alone. Contexts of
+    // their own leave nothing the render can vouch for at the next sample.
+    bool standing = false;
+
+    if constexpr (sharedSmoothing)
+    {
+        if (count > 0)
+        {
+            const FilterContext first = contextOf (0);
+            const auto smoothingBits = std::bit_cast<std::uint32_t> (first.smoothing);
+            const auto rateBits = std::bit_cast<std::uint64_t> (first.rate);
+            standing = ! bank.valuesMoved && ! bank.valuesRouted && smoothingBits == bank.lastSmoothingBits && rateBits == bank.lastRateBits;
+            bank.lastSmoothingBits = smoothingBits;
+            bank.lastRateBits = rateBits;
+        }
+    }
+
+    bank.valuesMoved = ! sharedSmoothing;
+    const std::uint32_t lastRunSlots = standing ? bank.lastRunSlots : 0u;
+    std::uint32_t runSlots = 0;
+
     for (int v = 0; v < count; ++v, ++ownSlot)
     {
         Voice& voice = *voices[v];
@@ -340,12 +365,16 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
             everyVoiceInItsSlot = false;
         }
 
-        const __m128i tail = blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate));
+        const FilterBlockInputs& last = voice.filterInputs;
+        const bool repeats = voice.filtersInBank
+                          && ((((lastRunSlots >> slot) & 1u) != 0 && last.valid && std::bit_cast<std::uint32_t> (context.pitch) == last.words[kPitchWord])
+                              || repeatsInputs (last, context.values, blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate))));
 
-        if (! (voice.filtersInBank && repeatsInputs (voice.filterInputs, context.values, tail)))
+        if (! repeats)
             beginning[beginningCount++] = v;
 
         bank.slotRuns[slot] = ~0u;
+        runSlots |= 1u << slot;
         bank.routing[slot] = voice.filterRouting;
         bank.routingTarget[slot] = context.values[param::filterRouting];
 
@@ -365,6 +394,8 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         const FilterContext context = contextOf (v);
         beginInBank (*voices[v], context.values, context.pitch, context.rate, context.smoothing, slotOf[v], bank);
     }
+
+    bank.lastRunSlots = runSlots;
 
     if (passedCount == count)
         return;

@@ -66,6 +66,17 @@ struct VoiceFilterBank
     alignas (16) float routingTarget[kSlots] {};
     alignas (16) float routingSmoothing[kSlots] {};
     alignas (16) float blended[kSlots] {};
+
+    // Kept by the render: valuesMoved is set whenever anything may have moved the filter
+    // parameters its voices play since the bank's last sample, and cleared by that sample;
+    // valuesRouted holds while a route moves them. While neither does, and the smoothing and
+    // the rate repeat, a voice that ran in the last sample still plays the parameters its
+    // inputs record, and of those inputs only its pitch can have moved.
+    bool valuesMoved { true };
+    bool valuesRouted {};
+    std::uint32_t lastRunSlots {}; // a bit for each slot whose voice's block ran in the last sample
+    std::uint32_t lastSmoothingBits {};
+    std::uint64_t lastRateBits {};
 };
 
 // [audio thread] Takes a path's stage states from its record.

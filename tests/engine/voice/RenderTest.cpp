@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace
@@ -674,6 +675,98 @@ TEST_F (RenderTest, PublishedValuesFollowRoutesAndVoicesWhileParametersStand)
     EXPECT_GT (standingSamples, kSamples / 2) << "the parameters stood for most of the render";
     EXPECT_TRUE (std::equal (std::begin (kept->modulatedValues), std::end (kept->modulatedValues), std::begin (kept->currentValues)))
         << "with every voice silent, the engine's own values are published";
+}
+
+// While the parameters stand, a voice's filters compare only its pitch with the inputs they
+// began with. A filter parameter written from outside and gliding there, a route moved onto a
+// filter parameter and off again, voices falling silent and starting, and a glide of the pitch
+// the filters track must still reach them as in an engine told of an outside write before
+// every sample; after each output sample, every voice whose filters run holds the parameters
+// it played as the inputs its filters began with.
+TEST_F (RenderTest, FiltersFollowEveryMoveOfTheirInputsWhileParametersStand)
+{
+    struct Case
+    {
+        const char* name;
+        float voiceMode;
+        float glide;
+        std::vector<StandingRoute> routes;
+        std::vector<OutsideEvent> events;
+        int samples;
+    };
+
+    // The first route's filter and effect destination, which outranks its main one while set.
+    const int fxField = routeFieldParameters[0][static_cast<size_t> (RouteField::fxDestination)];
+    const auto routedToFilter = static_cast<float> (routeTargetFieldsFor (modulationDestinationPosition (param::filter2Res)).fxDestination);
+    const Case cases[] {
+        { "poly, routed",
+          0.0f,
+          0.0f,
+          { { ModulationSource::lfo1, param::aScan, 0.6f } },
+          { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) },
+            { 0, juce::MidiMessage::noteOn (1, 55, 0.6f) },
+            { 3000, {}, param::filter1Cutoff, 300.0f },
+            { 6000, {}, fxField, routedToFilter },
+            { 9000, {}, fxField, 0.0f },
+            { 12000, juce::MidiMessage::noteOff (1, 55) },
+            { 15000, juce::MidiMessage::noteOn (1, 60, 0.7f) } },
+          18000 },
+        { "mono glide, unrouted",
+          1.0f,
+          0.05f,
+          {},
+          { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) }, { 3000, juce::MidiMessage::noteOn (1, 60, 0.8f) }, { 6000, juce::MidiMessage::noteOff (1, 60) } },
+          9000 },
+    };
+
+    constexpr std::pair<int, float> kFilterSettings[] {
+        { param::filter1On, 1.0f },    { param::filter1Type, 1.0f }, { param::filter1Drive, 12.0f }, { param::filter1Res, 0.4f }, { param::filter1Key, 0.5f },
+        { param::filter2On, 1.0f },    { param::filter2Type, 2.0f }, { param::filter2Drive, 6.0f },  { param::filter2Res, 0.5f },
+        { param::filter2Key, 1.0f },
+        { param::filterRouting, 0.5f },
+    };
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto kept = makeRoutedEngine (c.routes);
+        auto told = makeRoutedEngine (c.routes);
+
+        for (SynthEngine* e : { kept.get(), told.get() })
+        {
+            for (const auto& [parameter, value] : kFilterSettings)
+                e->targetValues[parameter] = e->currentValues[parameter] = value;
+
+            e->targetValues[param::voiceMode] = e->currentValues[param::voiceMode] = c.voiceMode;
+            e->targetValues[param::glide] = e->currentValues[param::glide] = c.glide;
+        }
+
+        int filteredVoiceSamples = 0;
+
+        playAgainstToldEngine (*kept, *told, c.events, c.samples, [&] (int n)
+        {
+            for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+            {
+                const Voice& voice = kept->voices[v];
+
+                if (voice.isIdle() || ! voice.filtersInBank)
+                    continue;
+
+                const float* played = kept->activeRouteCount > 0 ? kept->routedValues[v] : kept->currentValues;
+
+                for (int i = 0; i < FilterBlockInputs::kParameterCount; ++i)
+                    ASSERT_EQ (voice.filterInputs.words[i], std::bit_cast<std::uint32_t> (played[param::filter1On + i]))
+                        << "voice " << v << ", filter parameter " << i << ", output sample " << n;
+
+                ++filteredVoiceSamples;
+            }
+        });
+
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        EXPECT_GT (filteredVoiceSamples, c.samples / 2) << "the filters ran";
+    }
 }
 
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
