@@ -339,8 +339,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     }
 
     bank.valuesMoved = ! sharedSmoothing;
-    const std::uint32_t lastRunSlots = standing ? bank.lastRunSlots : 0u;
-    std::uint32_t runSlots = 0;
+    const std::uint32_t standingSlots = standing ? bank.standingSlots : 0u;
 
     for (int v = 0; v < count; ++v, ++ownSlot)
     {
@@ -365,25 +364,32 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
             everyVoiceInItsSlot = false;
         }
 
-        const FilterBlockInputs& last = voice.filterInputs;
-        const bool repeats = voice.filtersInBank
-                          && ((((lastRunSlots >> slot) & 1u) != 0 && last.valid && std::bit_cast<std::uint32_t> (context.pitch) == last.words[kPitchWord])
-                              || repeatsInputs (last, context.values, blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate))));
+        bank.slotRuns[slot] = ~0u;
+        bank.input[kFilter1Lane + slot] = x[v];
+        slotOf[v] = slot;
 
-        if (! repeats)
+        // A voice that stands compares its pitch alone; its routing and its target are in its
+        // slot as the last sample left them, where the voice took the smoothed routing back.
+        const FilterBlockInputs& last = voice.filterInputs;
+
+        if (((standingSlots >> slot) & 1u) != 0 && voice.filtersInBank && std::bit_cast<std::uint32_t> (context.pitch) == last.words[kPitchWord])
+            continue;
+
+        if (! (voice.filtersInBank && repeatsInputs (last, context.values, blockInputsTail (context.pitch, smoothingAndRate (context.smoothing, context.rate)))))
             beginning[beginningCount++] = v;
 
-        bank.slotRuns[slot] = ~0u;
-        runSlots |= 1u << slot;
         bank.routing[slot] = voice.filterRouting;
         bank.routingTarget[slot] = context.values[param::filterRouting];
 
         if constexpr (! sharedSmoothing)
             bank.routingSmoothing[slot] = context.smoothing;
-
-        bank.input[kFilter1Lane + slot] = x[v];
-        slotOf[v] = slot;
     }
+
+    // The slots that ran, whose voices stand at the next sample where the parameters do, but
+    // for those whose inputs have not settled.
+    const auto runs = [&bank] (int first) noexcept { return _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (bank.slotRuns + first))); };
+    static_assert (kSlots == 2 * kBankGroup);
+    auto nextStanding = static_cast<std::uint32_t> (runs (0) | runs (kBankGroup) << kBankGroup);
 
     // A voice's beginning touches its own record and lanes alone, none of what the loop takes,
     // so the voices whose inputs moved begin after it: the loop calls nothing, and what it
@@ -393,9 +399,12 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         const int v = beginning[k];
         const FilterContext context = contextOf (v);
         beginInBank (*voices[v], context.values, context.pitch, context.rate, context.smoothing, slotOf[v], bank);
+
+        if (! voices[v]->filterInputs.valid)
+            nextStanding &= ~(1u << slotOf[v]);
     }
 
-    bank.lastRunSlots = runSlots;
+    bank.standingSlots = nextStanding;
 
     if (passedCount == count)
         return;

@@ -74,7 +74,8 @@ struct VoiceFilterBank
     // inputs record, and of those inputs only its pitch can have moved.
     bool valuesMoved { true };
     bool valuesRouted {};
-    std::uint32_t lastRunSlots {}; // a bit for each slot whose voice's block ran in the last sample
+    // A bit for each slot whose voice's block ran in the last sample with inputs it may repeat.
+    std::uint32_t standingSlots {};
     std::uint32_t lastSmoothingBits {};
     std::uint64_t lastRateBits {};
 };
