@@ -134,6 +134,11 @@ void readAvx2 (WarpedReadLanes& lanes, int count) noexcept;
 inline constexpr int kWideEntryLanes = 8;
 void warpEightAvx2 (WarpedReadLanes& lanes) noexcept;
 void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom = nullptr) noexcept;
+
+// warpAvx2 for lanes 0 to kGroupedWarpLanes - 1 alone, as a full mix's grouped extra
+// oscillators warp them, four a voice: without the loop's set-up and its checks for lanes past it.
+inline constexpr int kGroupedWarpLanes = 32;
+void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept;
 } // namespace warped_read_kernels
 
 // [audio thread] takeGroupPhases on instruction set set, which a caller that looks at it for

@@ -353,6 +353,15 @@ void warpEightAvx2 (WarpedReadLanes& lanes) noexcept
     warpEightLanes (lanes, 0);
 }
 
+void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept
+{
+    static_assert (kGroupedWarpLanes % kEightLanes == 0, "the grouped lanes fill whole pairs of groups");
+
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kGroupedWarpLanes; lane += kEightLanes)
+        warpEightLanes (lanes, lane);
+}
+
 void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexcept
 {
     if (! readEightLanes (lanes, 0, lastStridedFrom))

@@ -347,7 +347,16 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
 
     // The asymmetry, then the sync warp, on the lanes whose value is set.
     if (shifted)
-        eight ? kernels::warpEightAvx2 (lanes) : wide ? kernels::warpAvx2 (lanes, count) : kernels::warpSse2 (lanes, count);
+    {
+        if (eight)
+            kernels::warpEightAvx2 (lanes);
+        else if (wide && count == kernels::kGroupedWarpLanes)
+            kernels::warpGroupedAvx2 (lanes);
+        else if (wide)
+            kernels::warpAvx2 (lanes, count);
+        else
+            kernels::warpSse2 (lanes, count);
+    }
 
     if (distortedCount == count)
     {

@@ -371,3 +371,46 @@ TEST (WarpedOscillators, EightLaneReadTakesLeftOutTablesAtStridesInsideItsBank)
                 << "round " << round << ", lane " << k << ", scan " << scan[k] << ", level " << level[k];
     }
 }
+
+// The grouped warp entry gives what the general entry gives for its lanes, bit for bit: in
+// each pair of groups, each warp off in every lane, set in some or set in all, as the pair's
+// branches take them.
+TEST (WarpedOscillators, GroupedWarpEntryGivesWhatTheGeneralOneGives)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kGroupedWarpLanes;
+    constexpr int kPairLanes = 2 * 4;
+    std::mt19937 random (29);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto share = [&] { return random() % 3u; }; // 0 = no lane, 1 = about half, 2 = every lane
+    const auto setIn = [&] (unsigned lanes) { return lanes == 2u || (lanes == 1u && (random() & 1u) != 0); };
+
+    for (int round = 0; round < 300; ++round)
+    {
+        auto general = std::make_unique<dsp::WarpedReadLanes>();
+
+        for (int pair = 0; pair < kLanes; pair += kPairLanes)
+        {
+            const unsigned asymmetric = share();
+            const unsigned synced = share();
+
+            for (int k = pair; k < pair + kPairLanes; ++k)
+            {
+                const auto i = static_cast<size_t> (random() % 12);
+                general->phase[k] = i < std::size (kEdgePhases) ? kEdgePhases[i] : static_cast<double> (uniform (0.0f, 1.0f));
+                general->asymmetry[k] = setIn (asymmetric) ? uniform (-0.9f, 0.9f) : 0.0f;
+                general->sync[k] = setIn (synced) ? uniform (1.0f, 8.0f) : 1.0f;
+            }
+        }
+
+        auto grouped = std::make_unique<dsp::WarpedReadLanes> (*general);
+        kernels::warpAvx2 (*general, kLanes);
+        kernels::warpGroupedAvx2 (*grouped);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped->phase[k]), std::bit_cast<std::uint64_t> (general->phase[k])) << "round " << round << ", lane " << k;
+    }
+}
