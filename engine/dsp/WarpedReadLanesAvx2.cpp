@@ -333,6 +333,16 @@ template <bool singleFrame, bool singleLevel>
     Avx2::storeD (&lanes.phase[lane], low);
     Avx2::storeD (&lanes.phase[lane + kGroup], high);
 }
+
+// The grouped lanes' warps pair by pair, each pair taking its own look at which warps run. Kept
+// out of the entry, whose look at all the lanes would otherwise share its compares with these
+// and hold them, and every pair's phases, on the stack.
+[[gnu::noinline]] void warpGroupedByPairs (WarpedReadLanes& lanes) noexcept
+{
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kGroupedWarpLanes; lane += kEightLanes)
+        warpEightLanes (lanes, lane);
+}
 } // namespace
 
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept
@@ -356,10 +366,38 @@ void warpEightAvx2 (WarpedReadLanes& lanes) noexcept
 void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept
 {
     static_assert (kGroupedWarpLanes % kEightLanes == 0, "the grouped lanes fill whole pairs of groups");
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    constexpr int kPairs = kGroupedWarpLanes / kEightLanes;
+
+    // One look at all the lanes: a full mix's extra oscillators mostly sync every lane and leave
+    // the asymmetry out of all, and then no pair needs its own looks.
+    __m256 sync[kPairs];
+    __m256 anyAsymmetric = E::setF (0.0f);
+    __m256 everySynced = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
 
 #pragma GCC unroll 4
-    for (int lane = 0; lane < kGroupedWarpLanes; lane += kEightLanes)
-        warpEightLanes (lanes, lane);
+    for (int pair = 0; pair < kPairs; ++pair)
+    {
+        sync[pair] = E::loadF (&lanes.sync[kEightLanes * pair]);
+        anyAsymmetric = _mm256_or_ps (anyAsymmetric, E::neF (E::loadF (&lanes.asymmetry[kEightLanes * pair]), E::setF (0.0f)));
+        everySynced = E::andF (everySynced, E::neF (sync[pair], E::setF (1.0f)));
+    }
+
+    if (E::maskF (anyAsymmetric) == 0 && E::maskF (everySynced) == E::kAllLanes)
+    {
+#pragma GCC unroll 4
+        for (int pair = 0; pair < kPairs; ++pair)
+        {
+            double* const phase = &lanes.phase[kEightLanes * pair];
+            Avx2::storeD (phase, K::wrapSyncPhase (Avx2::mulD (Avx2::toDouble (E::low (sync[pair])), Avx2::loadD (phase))));
+            Avx2::storeD (phase + kGroup, K::wrapSyncPhase (Avx2::mulD (Avx2::toDouble (E::high (sync[pair])), Avx2::loadD (phase + kGroup))));
+        }
+
+        return;
+    }
+
+    warpGroupedByPairs (lanes);
 }
 
 void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexcept

@@ -414,3 +414,61 @@ TEST (WarpedOscillators, GroupedWarpEntryGivesWhatTheGeneralOneGives)
             ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped->phase[k]), std::bit_cast<std::uint64_t> (general->phase[k])) << "round " << round << ", lane " << k;
     }
 }
+
+// The grouped warp entry's one look at all its lanes: where every lane syncs and none is
+// asymmetric (a zero of either sign leaves the asymmetry out) it warps them all at once, and a
+// single lane asymmetric or unsynced, in any pair, sends every pair to its own look; each gives
+// what the general entry gives, bit for bit, edge phases and a NaN sync among them.
+TEST (WarpedOscillators, GroupedWarpEntryLooksAtAllItsLanesAtOnce)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kGroupedWarpLanes;
+    constexpr int kNone = -1;
+
+    struct Case
+    {
+        const char* name;
+        int asymmetricLane;
+        int unsyncedLane;
+        int nanSyncLane;
+    };
+
+    constexpr Case kCases[] {
+        { "every lane synced", kNone, kNone, kNone },
+        { "a NaN sync", kNone, kNone, 20 },
+        { "asymmetric in the last pair", kLanes - 1, kNone, kNone },
+        { "asymmetric in the first", 0, kNone, kNone },
+        { "unsynced in the first pair", kNone, 0, kNone },
+        { "unsynced in a middle one", kNone, 13, kNone },
+    };
+
+    std::mt19937 random (31);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+
+    for (const Case& c : kCases)
+    {
+        for (int round = 0; round < 50; ++round)
+        {
+            auto general = std::make_unique<dsp::WarpedReadLanes>();
+
+            for (int k = 0; k < kLanes; ++k)
+            {
+                const auto i = static_cast<size_t> (random() % 12);
+                general->phase[k] = i < std::size (kEdgePhases) ? kEdgePhases[i] : static_cast<double> (uniform (-0.5f, 1.5f));
+                general->asymmetry[k] = k == c.asymmetricLane ? uniform (-0.9f, 0.9f) : (random() & 1u) != 0 ? -0.0f : 0.0f;
+                general->sync[k] = k == c.unsyncedLane ? 1.0f : k == c.nanSyncLane ? std::numeric_limits<float>::quiet_NaN() : uniform (1.0f, 8.0f);
+            }
+
+            auto grouped = std::make_unique<dsp::WarpedReadLanes> (*general);
+            kernels::warpAvx2 (*general, kLanes);
+            kernels::warpGroupedAvx2 (*grouped);
+
+            for (int k = 0; k < kLanes; ++k)
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped->phase[k]), std::bit_cast<std::uint64_t> (general->phase[k]))
+                    << c.name << ", round " << round << ", lane " << k;
+        }
+    }
+}
