@@ -26,6 +26,16 @@ struct Avx2 : FourFloatLanes, FourDoubleLanesAvx2
     static F floorF (F x) noexcept { return _mm_floor_ps (x); }
     static F selectF (F mask, F a, F b) noexcept { return _mm_blendv_ps (b, a, mask); }
 
+    // A compare's mask, which leaves each lane all ones or all zeros, taken by one blend as it
+    // stands: GCC 12 folds the blend into "where the mask's sign bit is set" and, for a mask that
+    // more than one select takes, tests that sign again with an integer compare before each one.
+    static D selectComparedD (D mask, D a, D b) noexcept
+    {
+        D picked;
+        asm ("vblendvpd %3, %2, %1, %0" : "=x"(picked) : "x"(b), "x"(a), "x"(mask));
+        return picked;
+    }
+
     static D toDouble (I x) noexcept { return _mm256_cvtepi32_pd (x); }
     static I truncate (D x) noexcept { return _mm256_cvttpd_epi32 (x); }
     // A lane's index, never negative: taken as unsigned, it needs no widening to address.

@@ -117,15 +117,16 @@ struct Kernel
     }
 
     // The asymmetry of the lanes asymmetrySet marks, each lane dividing once, on the side of m
-    // its phase falls.
+    // its phase falls. The side's compare selects through selectComparedD, which a set may make
+    // cheaper for a mask that only a compare leaves.
     static D asymmetric (D p, F asymmetry, F asymmetrySet) noexcept
     {
         const D half = V::setD (0.5);
         const D m = V::addD (V::mulD (V::setD (0.49), V::toDouble (asymmetry)), half);
         const D before = V::ltD (p, m);
-        const D numerator = V::selectD (before, V::mulD (half, p), V::mulD (half, V::subD (p, m)));
-        const D quotient = V::divD (numerator, V::selectD (before, m, V::subD (V::setD (1.0), m)));
-        return V::selectD (V::widen (asymmetrySet), V::selectD (before, quotient, V::addD (quotient, half)), p);
+        const D numerator = V::selectComparedD (before, V::mulD (half, p), V::mulD (half, V::subD (p, m)));
+        const D quotient = V::divD (numerator, V::selectComparedD (before, m, V::subD (V::setD (1.0), m)));
+        return V::selectD (V::widen (asymmetrySet), V::selectComparedD (before, quotient, V::addD (quotient, half)), p);
     }
 
     // The sync warp of the lanes syncMask (maskF of syncSet) marks, some of them.
