@@ -628,58 +628,57 @@ forcedinline void takeExtraModulationAt (PreparedAB& p, const ExtraModulationLan
     _mm_store_ss (&p.extraSum, sum);
 }
 
-// ExtraModulationDepths for voices side by side that share them: each depth and each side's
-// mask in every lane.
+// ExtraModulationDepths for voices side by side that share them, in the order one shuffle
+// takes a voice's outputs of the oscillators A and B read: A's as it sounds, B's, then A's and
+// B's without their cycle means. The depths in that order (pmA, pmB, fmA, fmB), and each
+// side's mask in the lanes of its products.
 struct SharedExtraModulation
 {
     int readA;
     int readB;
-    __m128 pmA;
-    __m128 fmA;
-    __m128 pmB;
-    __m128 fmB;
-    __m128 fedA;
-    __m128 fedB;
+    __m128 depths;
+    __m128 fed;
 };
+
+// Swaps the middle lanes: the order of SharedExtraModulation to the order of PreparedAB and
+// ExtraModulationLanes, and back.
+constexpr int kSwapMiddleLanes = _MM_SHUFFLE (3, 1, 2, 0);
 
 forcedinline SharedExtraModulation sharedExtraModulation (const ExtraModulationDepths& d) noexcept
 {
     const ExtraModulationLanes lanes = extraModulationLanes (d);
-    return { lanes.readA,         lanes.readB,         _mm_set1_ps (d.pmA), _mm_set1_ps (d.fmA), _mm_set1_ps (d.pmB), _mm_set1_ps (d.fmB),
-             _mm_shuffle_ps (lanes.fed, lanes.fed, _MM_SHUFFLE (0, 0, 0, 0)), _mm_shuffle_ps (lanes.fed, lanes.fed, _MM_SHUFFLE (2, 2, 2, 2)) };
+    return { lanes.readA, lanes.readB, _mm_shuffle_ps (lanes.depths, lanes.depths, kSwapMiddleLanes),
+             _mm_shuffle_ps (lanes.fed, lanes.fed, kSwapMiddleLanes) };
 }
 
-// Oscillator k's entries of four voices' groups of outputs, the first group at rows (aligned):
-// one lane a voice. With k known, two shuffles take each pair of groups whole instead of four
-// loads of single entries joined.
-template <int k>
-forcedinline __m128 groupColumn (const float* rows) noexcept
-{
-    constexpr int g = Voice::kExtraOscillators;
-    static_assert (g == 4 && k >= 0 && k < g);
-    const __m128 low = _mm_shuffle_ps (_mm_load_ps (rows), _mm_load_ps (rows + g), _MM_SHUFFLE (k, k, k, k));
-    const __m128 high = _mm_shuffle_ps (_mm_load_ps (rows + 2 * g), _mm_load_ps (rows + 3 * g), _MM_SHUFFLE (k, k, k, k));
-    return _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
-}
-
-// takeExtraModulationAt for the four voices from first on, one lane a voice, each term and sum
-// as the voice's own lanes give it: the FM terms and sums go to the end's rows, the four
-// modulation terms to each voice's prepared, whose sum is left as it is. readA and readB are
-// d's.
+// takeExtraModulationAt for the four voices from first on, each term and sum as the voice's
+// own lanes give it: the FM terms and sums go to the end's rows, the four modulation terms to
+// each voice's prepared, whose sum is left as it is. readA and readB are d's. A voice's four
+// terms come from one shuffle of its two groups of outputs, and turn into PreparedAB's order
+// with another; the FM terms of the four voices then make the end's two rows.
 template <int readA, int readB>
 forcedinline void takeSharedExtraModulation (MixState* states, int first, const SharedExtraModulation& d, const dsp::GroupOutputs& outputs,
                                              dsp::MixEndLanes& endRows) noexcept
 {
-    const int base = Voice::kExtraOscillators * first;
-    const auto term = [&]<int k> (const float* rows, __m128 depth, __m128 fed) noexcept
-    { return _mm_and_ps (fed, _mm_mul_ps (groupColumn<k> (rows + base), depth)); };
+    constexpr int g = Voice::kExtraOscillators;
+    static_assert (g == dsp::MixEndLanes::kGroup && readA >= 0 && readA < g && readB >= 0 && readB < g);
+    const int base = g * first;
+    __m128 terms[g];
 
-    __m128 pmA = term.template operator()<readA> (outputs.raw, d.pmA, d.fedA);
-    __m128 fmA = term.template operator()<readA> (outputs.dcFree, d.fmA, d.fedA);
-    __m128 pmB = term.template operator()<readB> (outputs.raw, d.pmB, d.fedB);
-    __m128 fmB = term.template operator()<readB> (outputs.dcFree, d.fmB, d.fedB);
-    _mm_store_ps (&endRows.extraFm[kOscA][first], fmA);
-    _mm_store_ps (&endRows.extraFm[kOscB][first], fmB);
+#pragma GCC unroll 4
+    for (int i = 0; i < g; ++i)
+    {
+        const int row = base + g * i;
+        const __m128 picked = _mm_shuffle_ps (_mm_load_ps (outputs.raw + row), _mm_load_ps (outputs.dcFree + row), _MM_SHUFFLE (readB, readA, readB, readA));
+        terms[i] = _mm_and_ps (d.fed, _mm_mul_ps (picked, d.depths));
+        _mm_storeu_ps (&states[first + i].prepared.extraPmA, _mm_shuffle_ps (terms[i], terms[i], kSwapMiddleLanes));
+    }
+
+    // Each voice's FM terms sit in its upper two lanes, A's then B's.
+    const __m128 fm01 = _mm_shuffle_ps (terms[0], terms[1], _MM_SHUFFLE (3, 2, 3, 2));
+    const __m128 fm23 = _mm_shuffle_ps (terms[2], terms[3], _MM_SHUFFLE (3, 2, 3, 2));
+    _mm_store_ps (&endRows.extraFm[kOscA][first], _mm_shuffle_ps (fm01, fm23, _MM_SHUFFLE (2, 0, 2, 0)));
+    _mm_store_ps (&endRows.extraFm[kOscB][first], _mm_shuffle_ps (fm01, fm23, _MM_SHUFFLE (3, 1, 3, 1)));
 
     // Each voice's four levelled outputs in turn, added from +0 as its running sum adds them.
     const float* const levelled = outputs.levelled + base;
@@ -689,13 +688,6 @@ forcedinline void takeSharedExtraModulation (MixState* states, int first, const 
     __m128 f = _mm_load_ps (levelled + 12);
     _MM_TRANSPOSE4_PS (c, dLevelled, e, f);
     _mm_store_ps (&endRows.extraSum[first], _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_setzero_ps(), c), dLevelled), e), f));
-
-    // The terms turn into one row a voice, stored in the order PreparedAB keeps them.
-    _MM_TRANSPOSE4_PS (pmA, fmA, pmB, fmB);
-    _mm_storeu_ps (&states[first].prepared.extraPmA, pmA);
-    _mm_storeu_ps (&states[first + 1].prepared.extraPmA, fmA);
-    _mm_storeu_ps (&states[first + 2].prepared.extraPmA, pmB);
-    _mm_storeu_ps (&states[first + 3].prepared.extraPmA, fmB);
 }
 
 // takeSharedExtraModulation for a full mix's two rows of four, the oscillators A and B read
