@@ -154,10 +154,10 @@ forcedinline void updateFrequencies (Voice& voice, const float* values, float pi
     updateFrequencies (voice, pitchBend, frequencySources (values, rate));
 }
 
-// updateFrequencies for two voices on the same sources, pitchBends holding their bends in turn:
-// both pitches in one compare, both rates in another, and each voice's tunes in one of its own.
-// Only when something moved does each voice look at its own again.
-forcedinline void updateFrequenciesOfTwo (Voice& first, Voice& second, const float* pitchBends, const FrequencySources& sources) noexcept
+// Whether two voices on the same sources find their pitch, tunes and rate as their caches hold
+// them, pitchBends holding their bends in turn, as one lane a voice of all ones: both pitches in
+// one compare, both rates in another, and each voice's tunes in one of its own.
+forcedinline __m128d frequenciesOfTwoStand (const Voice& first, const Voice& second, const float* pitchBends, const FrequencySources& sources) noexcept
 {
     const __m128 bends = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pitchBends)));
     const __m128d pitches = _mm_add_pd (_mm_loadh_pd (_mm_load_sd (&first.pitch), &second.pitch), _mm_cvtps_pd (bends));
@@ -166,12 +166,26 @@ forcedinline void updateFrequenciesOfTwo (Voice& first, Voice& second, const flo
     const __m128d sameRates = _mm_cmpeq_pd (rate, _mm_loadh_pd (_mm_load_sd (&first.cachedRate), &second.cachedRate));
     const __m128d sameTunes = _mm_and_pd (_mm_cmpeq_pd (sources.tunes, _mm_loadu_pd (&first.cachedTuneA)),
                                           _mm_cmpeq_pd (sources.tunes, _mm_loadu_pd (&second.cachedTuneA)));
+    return _mm_and_pd (_mm_and_pd (samePitches, sameRates), sameTunes);
+}
 
-    if (_mm_movemask_pd (_mm_and_pd (_mm_and_pd (samePitches, sameRates), sameTunes)) == 3)
+// updateFrequencies for a full mix's voices on the same sources, after their glides stepped: one
+// answer for all eight, two voices to a compare, and only when something moved does each voice
+// look at its own again.
+forcedinline void updateFullMixFrequencies (Voice* const* voices, const float* pitchBends, const FrequencySources& sources) noexcept
+{
+    static_assert (kMaxVoicesPerMix % 2 == 0);
+    __m128d same = frequenciesOfTwoStand (*voices[0], *voices[1], pitchBends, sources);
+
+#pragma GCC unroll 3
+    for (int v = 2; v < kMaxVoicesPerMix; v += 2)
+        same = _mm_and_pd (same, frequenciesOfTwoStand (*voices[v], *voices[v + 1], pitchBends + v, sources));
+
+    if (_mm_movemask_pd (same) == 3) [[likely]]
         return;
 
-    updateFrequencies (first, pitchBends[0], sources);
-    updateFrequencies (second, pitchBends[1], sources);
+    for (int v = 0; v < kMaxVoicesPerMix; ++v)
+        updateFrequencies (*voices[v], pitchBends[v], sources);
 }
 
 // Adds one sample of a modulator to its running cycle sum; when the phase completes a cycle,
@@ -2313,21 +2327,17 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         {
             const FrequencySources sources = frequencySources (values[0], context.rate);
 
-            // A full mix, the heavy sound's, unrolled, its voices' frequencies looked at two at
-            // a time.
+            // A full mix, the heavy sound's, unrolled, its voices' frequencies looked at once.
             if (count == kMaxVoicesPerMix)
             {
-                static_assert (kMaxVoicesPerMix % 2 == 0);
-
-#pragma GCC unroll 4
-                for (int v = 0; v < kMaxVoicesPerMix; v += 2)
+#pragma GCC unroll 8
+                for (int v = 0; v < kMaxVoicesPerMix; ++v)
                 {
                     states[v].values = values[v];
-                    states[v + 1].values = values[v + 1];
                     stepGlide (*voices[v]);
-                    stepGlide (*voices[v + 1]);
-                    updateFrequenciesOfTwo (*voices[v], *voices[v + 1], pitchBends + v, sources);
                 }
+
+                updateFullMixFrequencies (voices, pitchBends, sources);
             }
             else
                 forEachMixVoice<0> (count, [&] (int v) noexcept { start (v, sources); });
