@@ -1052,14 +1052,13 @@ constexpr auto kUnwarpedValues = []
     return values;
 }();
 
-// One bit per lane of an oscillator's gathered shape inputs: which lanes bend, distort, shift
-// (asymmetry or sync) and warp at all.
+// One bit per lane of an oscillator's gathered shape inputs: which lanes bend, distort and
+// shift (asymmetry or sync). A lane warps at all where one of them is set.
 struct OwnShapeBits
 {
     unsigned bent;
     unsigned distorted;
     unsigned shifted;
-    unsigned warped;
 };
 
 // How many of up to eight lanes a mask marks. The baseline instruction set counts bits only
@@ -1100,7 +1099,7 @@ forcedinline unsigned sameWideBits (const void* a, const void* b) noexcept
 
 // Oscillator osc's shape inputs of four voices into own's lanes g to g + 3, from each voice's
 // values (lanes past the last read kUnwarpedValues); bend and scan, which the lanes do not
-// take as they stand, into their own rows. Marks which lanes bend, distort, shift and warp.
+// take as they stand, into their own rows. Marks which lanes bend, distort and shift.
 template <int osc>
 forcedinline void gatherOwnShapeGroup (OwnShapeLanes& own, const float* const* values, int g, float* bend, float* scan, OwnShapeBits& bits) noexcept
 {
@@ -1141,7 +1140,6 @@ forcedinline void gatherOwnShapeGroup (OwnShapeLanes& own, const float* const* v
     bits.bent |= b << g;
     bits.distorted |= d << g;
     bits.shifted |= (a | y) << g;
-    bits.warped |= (a | y | b | d) << g;
 }
 
 // The shape inputs of the modulator and the carrier of every voice, in one pass over the
@@ -1176,7 +1174,10 @@ forcedinline bool gatherOwnShapes (OwnShapeLanes& modulators, OwnShapeLanes& car
     countMarked (modulators, bits[0]);
     countMarked (carriers, bits[1]);
 
-    return bits[0].warped == all && bits[1].warped == all;
+    // Which lanes warp follows from the bits above: compares of their own for it would be
+    // taken apart from these by the compiler and run twice.
+    const auto warped = [] (const OwnShapeBits& marked) noexcept { return marked.bent | marked.distorted | marked.shifted; };
+    return warped (bits[0]) == all && warped (bits[1]) == all;
 }
 
 // The bend exponents and read plans of oscillator osc for every voice. A lane whose inputs
