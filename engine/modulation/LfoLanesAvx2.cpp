@@ -215,8 +215,14 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd (1.0);
     const __m256 size = _mm256_set1_ps (static_cast<float> (kSize));
-    const __m256i last = _mm256_set1_epi32 (kSize - 1);
-    const __m256i oneEntry = _mm256_set1_epi32 (1);
+    __m256i last = _mm256_set1_epi32 (kSize - 1);
+    __m256i oneEntry = _mm256_set1_epi32 (1);
+
+    // Out of the compiler's sight from here on: it then keeps the two where the adds and ands
+    // take them as they stand, a register or a stack slot, rather than building each again for
+    // every LFO through a general register.
+    asm ("" : "+x"(last), "+x"(oneEntry));
+
     __m256 everyReadInside = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
     __m256d everyMovedWithin = _mm256_castsi256_pd (_mm256_set1_epi64x (-1));
 
