@@ -466,6 +466,41 @@ forcedinline SequencerPlace stepVoiceSequencer (Voice& voice, const SequencerSte
     return { swung.count, step, swung.fraction };
 }
 
+// The whole step of a plain sequencer, for a voice whose step count, step or decision is to be
+// taken again: out of line, as it is rare next to the steps that find them standing.
+[[gnu::noinline]] SequencerPlace stepPlainVoiceSequencerAnew (Voice& voice, const SequencerStepInputs& in) noexcept
+{
+    return stepVoiceSequencer<true> (voice, in);
+}
+
+// One internal sample of a plain sequencer, as stepVoiceSequencer<true> takes it. Where the
+// voice stands inside the position limits on the step count its step and decision were taken
+// for, with the same steps, direction and revision, only the value at its fraction is taken:
+// the rest of the step would write what the voice holds already. Without a call on that path
+// the loop over the voices keeps its values in registers.
+forcedinline SequencerPlace stepPlainVoiceSequencer (Voice& voice, const SequencerStepInputs& in) noexcept
+{
+    const double phase = voice.seqPhase;
+
+    if (! (phase > 0.0 && phase <= kSequencerPositionLimit)) [[unlikely]]
+        return stepPlainVoiceSequencerAnew (voice, in);
+
+    const auto count = static_cast<std::int64_t> (phase);
+
+    if (count != voice.seqIndexCount || in.steps != voice.seqIndexSteps || in.direction != voice.seqIndexDirection
+        || count != voice.seqLastStepCount || in.revision != voice.seqRevisionSeen || ! voice.seqStarted) [[unlikely]]
+        return stepPlainVoiceSequencerAnew (voice, in);
+
+    const int step = voice.seqIndex;
+    const auto fraction = static_cast<float> (phase - static_cast<double> (count));
+    const kest::dsp::SequencerStepDecision held { voice.seqTied, voice.seqTieStartStep, voice.seqGateOpen };
+    voice.seqValue = kest::dsp::sequencerStepValue (held, step, fraction, sequencerRow (in.currentValues, param::seqTie1),
+                                                    sequencerRow (in.currentValues, param::seqGate1),
+                                                    std::span<const float, kest::dsp::kMaxSequencerSteps> (in.stepValues, kest::dsp::kMaxSequencerSteps));
+    voice.seqPhase = phase + in.stepAdvance;
+    return { count, step, fraction };
+}
+
 void setSequencerFrame (ModulationFrame& frame, const Voice& voice, const SequencerPlace& place) noexcept
 {
     frame.seqValue = voice.seqValue;
@@ -503,6 +538,9 @@ void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, cons
     lanes.sharedPhases[kLfoCount] = 0.0;
     lanes.increments[kLfoCount] = 0.0;
     lanes.tables = lfoTables[0];
+
+    // Where the eight voices' step finds a voice's phases in the voices it is handed.
+    lanes.phaseOffset = static_cast<std::ptrdiff_t> (offsetof (Voice, lfo1Phase));
 
     // The eight voices' step follows the general one, and changes only with it.
     const auto step = kest::dsp::lfoLanesStepForMachine();
@@ -649,10 +687,15 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         // of the routes' sources.
         const bool valuesInRows = ! everyFrame && everyLfoRead && laneCount == count;
 
+        // The rows stand with the lanes they belong to, which the render keeps from one
+        // internal sample to the next: written again only when the lanes are others.
         if (valuesInRows)
         {
-            for (int lfo = 0; lfo < kLfoCount; ++lfo)
-                lanes.valueRows[lfo] = steppedLanes->values[at (static_cast<int> (lfoSources[lfo]))];
+            float* const firstRow = steppedLanes->values[at (static_cast<int> (lfoSources[0]))];
+
+            if (lanes.valueRows[0] != firstRow) [[unlikely]]
+                for (int lfo = 0; lfo < kLfoCount; ++lfo)
+                    lanes.valueRows[lfo] = steppedLanes->values[at (static_cast<int> (lfoSources[lfo]))];
         }
         else
         {
@@ -666,7 +709,6 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             // Every voice took the lanes, voice k lane k.
             static_assert (sizeof (Voice*) == sizeof (void*));
             lanes.phaseOwners = reinterpret_cast<void* const*> (stepping);
-            lanes.phaseOffset = static_cast<std::ptrdiff_t> (offsetof (Voice, lfo1Phase));
             voiceLfoLanesEightStep (lanes);
 
             for (int k = 0; k < laneCount && (lanes.valuesOutside | lanes.phasesToWrap) >> (4 * k) != 0u; ++k)
@@ -776,9 +818,6 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         return;
     }
 
-    // The step's frame where no frame is read.
-    ModulationFrame unread;
-
     float* const holdLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::randomHold))];
     float* const smoothLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::randomSmooth))];
 
@@ -810,9 +849,15 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
             envelope2Lanes[k] = envelope2;
 
             if (voice.isIdle()) [[unlikely]]
+            {
+                // The step's frame where no frame is read: cleared only here, where it is taken.
+                ModulationFrame unread;
                 stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
+            }
             else
+            {
                 voice.seqPhase += seqAdvance;
+            }
         }
 
         return;
@@ -823,27 +868,34 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     float* const seqLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::sequencer))];
     std::int32_t lastStep = lastSeqStep;
 
+    // The random values and envelope outputs in a loop of their own, as between steps: the
+    // sequencer's loop below then keeps its own inputs in registers.
+    for (int k = 0; k < count; ++k)
+    {
+        Voice& voice = *stepping[k];
+        const float hold = voice.randomHold;
+        const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+        const float envelope1 = voice.modEnvelope1.output;
+        const float envelope2 = voice.modEnvelope2.output;
+        voice.randomSmooth = smooth;
+        holdLanes[k] = hold;
+        smoothLanes[k] = smooth;
+        envelope1Lanes[k] = envelope1;
+        envelope2Lanes[k] = envelope2;
+    }
+
     // The settings that pick the step's path hold for every voice: looked at once, here.
     const auto stepEach = [&]<bool kPlain>() noexcept
     {
         for (int k = 0; k < count; ++k)
         {
             Voice& voice = *stepping[k];
-            const float hold = voice.randomHold;
-            const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
-            const float envelope1 = voice.modEnvelope1.output;
-            const float envelope2 = voice.modEnvelope2.output;
-            voice.randomSmooth = smooth;
-            const auto place = stepVoiceSequencer<kPlain> (voice, inputs);
+            const auto place = kPlain ? stepPlainVoiceSequencer (voice, inputs) : stepVoiceSequencer<false> (voice, inputs);
             lastStep = place.step;
 
             if (k == shownAt)
                 setSequencerFrame (frames[k], voice, place);
 
-            holdLanes[k] = hold;
-            smoothLanes[k] = smooth;
-            envelope1Lanes[k] = envelope1;
-            envelope2Lanes[k] = envelope2;
             seqLanes[k] = voice.seqValue;
         }
     };

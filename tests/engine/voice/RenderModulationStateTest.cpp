@@ -612,4 +612,83 @@ TEST (RenderModulationState, LfoReadsPastTheTableEndReachTheRoutes)
                     << "voice " << v << ", parameter " << parameter << ": " << engine->routedValues[v][parameter] << " / " << routed[v][parameter];
     }
 }
+
+// A plain sequencer (its own phase, no swing, no smoothing) takes only the value at its
+// fraction while its step count, step and decision stand. Edits to the sequence, its gates and
+// ties, its length and its order between and within steps must still reach every voice as full
+// steps take them, with a route that reads the sequencer on every internal sample and with one
+// that leaves it to the last.
+TEST (RenderModulationState, SequenceEditsReachVoicesWhoseStepsStand)
+{
+    struct Edit
+    {
+        int at; // output sample
+        int parameter;
+        float value;
+    };
+
+    struct SequenceCase
+    {
+        const char* name;
+        ModulationSource routed;
+    };
+
+    constexpr SequenceCase sequenceCases[] { { "the sequencer routed", ModulationSource::sequencer },
+                                             { "LFO 1 routed, the sequencer only shown", ModulationSource::lfo1 } };
+    constexpr Edit edits[] { { 150, param::seqGate1 + 1, 0.3f }, { 300, param::seqTie1 + 2, 1.0f }, { 450, param::seqSteps, 5.0f },
+                             { 600, param::seqDirection, 2.0f }, { 750, param::seqGate1 + 3, 0.05f }, { 900, param::seqSteps, 1.0f } };
+    constexpr int kStepValuesEditedAt = 1050;
+    constexpr int kSequenceSamples = 1300;
+
+    for (const auto& c : sequenceCases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = std::make_unique<SynthEngine>();
+        const auto bank = makeDefaultBank();
+        engine->setSampleRate (kSampleRate);
+        engine->tempo = 300.0;
+
+        auto values = kest::test::defaultParameterValues();
+        values[static_cast<size_t> (param::seqClock)] = 8.0f;
+        values[static_cast<size_t> (param::seqGate1)] = 0.5f;
+        const auto base = static_cast<size_t> (routeSourceParameters[0]);
+        values[base] = static_cast<float> (c.routed);
+        values[base + 1] = static_cast<float> (modulationDestinationPosition (param::aScan));
+        values[base + 2] = 0.4f;
+
+        startNotesOn (*engine, values);
+
+        auto reference = std::make_unique<SynthEngine> (*engine);
+        reference->updateActiveRoutes();
+        Display display;
+
+        for (int n = 0; n < kSequenceSamples; ++n)
+        {
+            for (const auto& edit : edits)
+            {
+                if (edit.at == n)
+                {
+                    for (auto* e : { engine.get(), reference.get() })
+                        e->currentValues[edit.parameter] = e->targetValues[edit.parameter] = edit.value;
+                }
+            }
+
+            // A sequence edit moves the revision, as a new sequence does.
+            if (n == kStepValuesEditedAt)
+            {
+                for (auto* e : { engine.get(), reference.get() })
+                {
+                    e->currentValues[param::seqSteps] = e->targetValues[param::seqSteps] = 16.0f;
+                    std::fill (std::begin (e->seqSteps), std::end (e->seqSteps), -0.25f);
+                    ++e->seqRevision;
+                }
+            }
+
+            engine->renderSample (bank.get(), bank.get(), nullptr);
+
+            if (! referenceAgreesAfter (*engine, *reference, display, n))
+                return;
+        }
+    }
+}
 } // namespace render_modulation_state
