@@ -34,6 +34,16 @@ void routeVoicesOneByOne (const ActiveRoute& route, const ModulationSourceLanes&
 
 namespace
 {
+// Whether a route quantises or stacks on an earlier one: its two flags side by side, read and
+// tested as one rather than one after the other for every route routed.
+bool routesOneByOne (const ActiveRoute& r) noexcept
+{
+    static_assert (sizeof (bool) == 1 && offsetof (ActiveRoute, stacks) == offsetof (ActiveRoute, quantise) + 1);
+    std::uint16_t flags;
+    __builtin_memcpy (&flags, &r.quantise, sizeof (flags));
+    return flags != 0u;
+}
+
 // Over L, lanes of floats kWidth wide with min and max, and a mask I of eight lanes' bits. A plain route is routed for all eight
 // lanes at once: unrouted + source x depth x range x gain, in that order (nothing fuses), then
 // max (lo, x) and min (hi, x), which keep std::clamp's answers: max (lo, x) is lo only where
@@ -111,7 +121,7 @@ struct RouteLanesKernel : L
             {
                 const ActiveRoute& r = *next;
 
-                if (r.quantise | r.stacks)
+                if (routesOneByOne (r))
                 {
                     routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
                     continue;
@@ -132,7 +142,7 @@ struct RouteLanesKernel : L
         {
             const ActiveRoute& r = *next;
 
-            if (r.quantise | r.stacks)
+            if (routesOneByOne (r))
             {
                 routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
                 continue;
