@@ -103,7 +103,17 @@ inline float envelopeDecayPosition (const EnvelopeSettings& s, float level) noex
     return (s.attack + s.decay * (1.0f - level) / s.decaySpan) / s.total;
 }
 
-// [audio thread] One internal sample with settings derived as above; returns the new output.
+// True when an envelope just stepped with s holds its sustain level without a loop: further
+// steps with the same settings write back exactly what it holds, and may be left out.
+inline bool envelopeRests (const EnvelopeState& e, const EnvelopeSettings& s) noexcept
+{
+    return e.stage == EnvelopeStage::sustain && ! s.loop;
+}
+
+// [audio thread] One internal sample with settings derived as above; returns whether the
+// envelope now rests (envelopeRests). Each way through knows its answer: a straight decay that
+// stays above the sustain level does not rest, a plain sustain does, and only the rest of the
+// steps look at the stage they left.
 // While loop is set and the envelope is held, the stretch [loopStart, loopEnd] of its
 // attack-plus-decay timeline replays instead of settling on the sustain level. A sustain
 // without a loop only holds the sustain level, and a straight decay above it only moves down:
@@ -113,7 +123,7 @@ inline float envelopeDecayPosition (const EnvelopeSettings& s, float level) noex
 // step follows before anyone looks may leave it unwritten (decayPositionRead false): the
 // next step that is looked at writes it, whichever way it goes.
 template <bool decayPositionRead = true>
-inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
+inline bool stepEnvelopeToRest (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
     if (e.stage == EnvelopeStage::decay && s.straightDecay)
     {
@@ -127,22 +137,26 @@ inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
                 e.position = envelopeDecayPosition (s, level);
 
             e.output = level;
-            return level;
+            return false;
         }
     }
 
     if (e.stage != EnvelopeStage::sustain || s.loop)
-        return stepMovingEnvelope (e, s);
+    {
+        stepMovingEnvelope (e, s);
+        return envelopeRests (e, s);
+    }
 
     e.level = s.sustain;
     e.position = kEnvelopeSustainPosition;
     e.output = e.level;
-    return e.output;
+    return true;
 }
 
-// True when an envelope just stepped with s holds its sustain level without a loop: further
-// steps with the same settings write back exactly what it holds, and may be left out.
-inline bool envelopeRests (const EnvelopeState& e, const EnvelopeSettings& s) noexcept
+// [audio thread] The same step; returns the new output.
+template <bool decayPositionRead = true>
+inline float stepEnvelope (EnvelopeState& e, const EnvelopeSettings& s) noexcept
 {
-    return e.stage == EnvelopeStage::sustain && ! s.loop;
+    stepEnvelopeToRest<decayPositionRead> (e, s);
+    return e.output;
 }

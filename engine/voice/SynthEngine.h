@@ -315,11 +315,12 @@ public:
     // one of those may have moved or another voice takes the lane.
     const Voice* standingSourceVoices[kVoiceCount] {};
 
-    // Voice v's three envelopes rest on their sustain levels with the envelope settings the
-    // render holds. Only a note or new settings move a resting envelope on, so a voice that
-    // came to rest is not stepped again in the output samples after, until one of those may
-    // have come or its envelopes are taken from the main engine.
-    bool restingEnvelopes[kVoiceCount] {};
+    // Which of voice v's envelopes rest on their sustain levels with the envelope settings the
+    // render holds, bit e for envelope e (amplitude, modulation 1, modulation 2). Only a note
+    // or new settings move a resting envelope on, so one that came to rest is not stepped
+    // again, nor a voice whose three rest, until one of those may have come or its envelopes
+    // are taken from the main engine.
+    std::uint8_t restingEnvelopes[kVoiceCount] {};
 
     // What the render gathered of the voices that sounded, with routes and without recorded
     // frames, in the last internal sample of an output sample: the voices in the order they

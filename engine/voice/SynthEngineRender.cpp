@@ -68,27 +68,45 @@ constexpr ModulationFrame kUnreadFrame {};
 
 static_assert (SynthEngine::kVoiceCount <= kMaxVoicesPerMix);
 
-// A voice's three envelopes, left as they are once all three rest: the settings stand through
-// the output sample, and only a note, between output samples, moves a resting envelope on.
-// `resting` records here when they come to rest, and is cleared when a note or new settings
-// may have come.
+// A voice's envelopes, each left as it is once it rests, and the voice once all three rest:
+// the settings stand through the output sample, and only a note, between output samples,
+// moves a resting envelope on. `resting` records here which came to rest, bit e for envelope
+// e, and is cleared when a note or new settings may have come.
 // Display positions are read only between output samples, so the voices stepped side by side
 // may leave a decay's position to the last internal sample (lastStep false before it). Every
 // voice that sounds then steps then: one that falls silent before was released, which took
 // all three of its envelopes out of their decays. Inlined into the loops over the voices,
 // which keep their registers through it.
+constexpr std::uint8_t kEveryEnvelopeRests = (1u << kEnvelopeCount) - 1u;
+
 template <bool lastStep>
-[[gnu::always_inline]] inline void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount], bool& resting) noexcept
+[[gnu::always_inline]] inline void stepEnvelopes (Voice& voice, const EnvelopeSettings (&settings)[kEnvelopeCount], std::uint8_t& resting) noexcept
 {
-    if (resting)
+    unsigned rests = resting;
+
+    if (rests == kEveryEnvelopeRests)
         return;
 
-    stepEnvelope<lastStep> (voice.ampEnvelope, settings[kAmpEnvelope]);
-    stepEnvelope<lastStep> (voice.modEnvelope1, settings[kModEnvelope1]);
-    stepEnvelope<lastStep> (voice.modEnvelope2, settings[kModEnvelope2]);
+    // While none rests, as through a note's attack and its release, each steps without a look.
+    if (rests == 0)
+    {
+        rests = (stepEnvelopeToRest<lastStep> (voice.ampEnvelope, settings[kAmpEnvelope]) ? 1u << kAmpEnvelope : 0u)
+              | (stepEnvelopeToRest<lastStep> (voice.modEnvelope1, settings[kModEnvelope1]) ? 1u << kModEnvelope1 : 0u)
+              | (stepEnvelopeToRest<lastStep> (voice.modEnvelope2, settings[kModEnvelope2]) ? 1u << kModEnvelope2 : 0u);
+    }
+    else
+    {
+        if ((rests & (1u << kAmpEnvelope)) == 0 && stepEnvelopeToRest<lastStep> (voice.ampEnvelope, settings[kAmpEnvelope]))
+            rests |= 1u << kAmpEnvelope;
 
-    resting = envelopeRests (voice.ampEnvelope, settings[kAmpEnvelope]) && envelopeRests (voice.modEnvelope1, settings[kModEnvelope1])
-           && envelopeRests (voice.modEnvelope2, settings[kModEnvelope2]);
+        if ((rests & (1u << kModEnvelope1)) == 0 && stepEnvelopeToRest<lastStep> (voice.modEnvelope1, settings[kModEnvelope1]))
+            rests |= 1u << kModEnvelope1;
+
+        if ((rests & (1u << kModEnvelope2)) == 0 && stepEnvelopeToRest<lastStep> (voice.modEnvelope2, settings[kModEnvelope2]))
+            rests |= 1u << kModEnvelope2;
+    }
+
+    resting = static_cast<std::uint8_t> (rests);
 }
 
 // The voice that renders last in an internal sample: its values are the ones left for
@@ -378,7 +396,7 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
             continue;
 
         stepEnvelopes<lastStep> (voice, settings.envelopes, engine.restingEnvelopes[v]);
-        allRest = allRest && engine.restingEnvelopes[v];
+        allRest = allRest && engine.restingEnvelopes[v] == kEveryEnvelopeRests;
         amplitudes[count] = voice.ampEnvelope.output;
         voices.at[count++] = &voice;
     }
@@ -488,7 +506,7 @@ void takeKeptList (T* to, const T (&kept)[n]) noexcept
 
 void SynthEngine::forgetRestingVoices() noexcept
 {
-    std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), false);
+    std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), std::uint8_t {});
     restingVoiceLists.keptBy = nullptr;
 }
 

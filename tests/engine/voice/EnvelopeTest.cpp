@@ -240,6 +240,69 @@ TEST (Envelope, AnEnvelopeRestsOnlyWhereAStepChangesNothing)
     }
 }
 
+// The step answers whether it left the envelope resting from the way it took. Through a
+// retrigger from the sustain, a release in the middle of the attack and one after a loop, on
+// every way through (a straight decay, curves, a loop, sustain 1 ending the decay at once),
+// the answer must be what the envelope's stage then says, at each of the two display modes.
+TEST (Envelope, TheStepTellsWhetherItLeftTheEnvelopeResting)
+{
+    struct Case
+    {
+        const char* name;
+        Shape shape;
+    };
+
+    const Case cases[] {
+        { "straight", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.5f } },
+        { "curved", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.3f, .attackCurve = 0.5f, .decayCurve = -0.7f, .releaseCurve = 0.2f } },
+        { "sustain 1", { .attack = 0.001f, .decay = 0.005f, .sustain = 1.0f } },
+        { "looping", { .attack = 0.001f, .decay = 0.005f, .sustain = 0.4f, .loop = true, .loopStart = 0.2f } },
+    };
+
+    // Held past attack and decay, retriggered, released 50 steps into the new attack, which a
+    // sustain of 1 leaves at once.
+    constexpr int kRetriggerStep = 2000;
+    constexpr int kReleaseStep = 2050;
+    constexpr int kSteps = 4000;
+    constexpr float kReleaseSeconds = 0.005f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto& p = c.shape;
+        const auto settings = envelopeSettings (p.attack, p.decay, p.sustain, kEnvelopeRate, p.attackCurve, p.decayCurve, p.releaseCurve, p.loop,
+                                                p.loopStart, p.loopEnd);
+        EnvelopeState e;
+        EnvelopeState unread;
+        startEnvelope (e);
+        startEnvelope (unread);
+        bool rested = false;
+
+        for (int i = 0; i < kSteps; ++i)
+        {
+            if (i == kRetriggerStep)
+            {
+                restartEnvelope (e, p.loop);
+                restartEnvelope (unread, p.loop);
+            }
+
+            if (i == kReleaseStep)
+            {
+                releaseEnvelope (e, kReleaseSeconds, kEnvelopeRate);
+                releaseEnvelope (unread, kReleaseSeconds, kEnvelopeRate);
+            }
+
+            const bool rests = stepEnvelopeToRest (e, settings);
+            ASSERT_EQ (rests, envelopeRests (e, settings)) << "step " << i;
+            ASSERT_EQ (stepEnvelopeToRest<false> (unread, settings), rests) << "step " << i;
+            rested = rested || rests;
+        }
+
+        EXPECT_EQ (rested, ! p.loop);
+        EXPECT_EQ (e.stage, EnvelopeStage::idle);
+    }
+}
+
 // Positions: attack A * level / (A + D); decay (A + D * (1 - level) / (1 - S)) / (A + D);
 // sustain 2; release 3 + (1 - level / start level); idle 4.
 TEST (Envelope, DisplayPositionRunsThroughTheStages)

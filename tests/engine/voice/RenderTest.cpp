@@ -545,6 +545,56 @@ TEST_F (RenderTest, RestingEnvelopesMoveOnWithEveryOutsideWrite)
     EXPECT_NEAR (kept->voices[1].ampEnvelope.level, 0.5f, 1.0e-3f) << "the held voice followed the sustain level";
 }
 
+// An envelope that rests is not stepped again while the voice's other envelopes move (the
+// default second modulation envelope rests from 0.155 s, the amplitude's from 0.255 s, the
+// first modulation envelope's from 0.405 s). A glide of the resting envelope's sustain level,
+// a release and a new note that come while only some rest must move them on as in an engine
+// that steps every envelope in each output sample, with routes and without.
+TEST_F (RenderTest, EnvelopesRestingBesideMovingOnesMoveOnWithEveryOutsideWrite)
+{
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                                  { 0, juce::MidiMessage::noteOn (1, 64, 0.6f) },
+                                  { 9000, {}, param::mod2Sustain, 0.4f },
+                                  { 10000, juce::MidiMessage::noteOff (1, 60) },
+                                  { 14000, juce::MidiMessage::noteOn (1, 67, 0.7f) },
+                                  { 15000, {}, param::sustain, 0.5f } };
+    constexpr int kSamples = 24000;
+    constexpr int kSomeRest = 8999;
+
+    const StandingRoute routes[] { { ModulationSource::modEnvelope2, param::aScan, 0.6f }, { ModulationSource::modEnvelope1, param::aPD, 0.5f } };
+
+    for (const bool routed : { false, true })
+    {
+        SCOPED_TRACE (routed ? "routed" : "unrouted");
+        auto kept = makeRoutedEngine (routed ? std::span<const StandingRoute> (routes) : std::span<const StandingRoute> {});
+        auto told = makeRoutedEngine (routed ? std::span<const StandingRoute> (routes) : std::span<const StandingRoute> {});
+
+        playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+        {
+            if (n == kSomeRest)
+            {
+                ASSERT_EQ (kept->voices[0].modEnvelope2.stage, EnvelopeStage::sustain);
+                ASSERT_EQ (kept->voices[0].ampEnvelope.stage, EnvelopeStage::decay) << "only some of the envelopes rest";
+            }
+
+            for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+            {
+                for (const auto member : { &Voice::ampEnvelope, &Voice::modEnvelope1, &Voice::modEnvelope2 })
+                {
+                    const EnvelopeState& a = kept->voices[v].*member;
+                    const EnvelopeState& b = told->voices[v].*member;
+                    ASSERT_EQ (a.stage, b.stage) << "voice " << v << ", output sample " << n;
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (a.level), std::bit_cast<std::uint32_t> (b.level)) << "voice " << v << ", output sample " << n;
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (a.output), std::bit_cast<std::uint32_t> (b.output)) << "voice " << v << ", output sample " << n;
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (a.position), std::bit_cast<std::uint32_t> (b.position)) << "voice " << v << ", output sample " << n;
+                }
+            }
+        });
+
+        EXPECT_NEAR (kept->voices[1].modEnvelope2.level, 0.4f, 1.0e-3f) << "the resting envelope followed its sustain level";
+    }
+}
+
 // Routed voices that all rest keep what the render gathered of them (their order, routes'
 // rows, bends, velocities and amplitudes) from one output sample to the next. A pitch wheel,
 // a new note, a release and a route's new depth, each told as an outside write, reach the
