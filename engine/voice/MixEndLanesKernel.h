@@ -100,7 +100,10 @@ struct MixEndKernel
     template <bool bModulatesA, bool levelsShared>
     static void group (Lanes& lanes, int lane, D rate) noexcept
     {
-        double* const* running = &lanes.running[lane];
+        // The blocks' places taken once: the stores below may reach the lanes themselves, whose
+        // spare blocks a lane may point at, and would otherwise have each place loaded again.
+        double* const places[kGroup] { lanes.running[lane], lanes.running[lane + 1], lanes.running[lane + 2], lanes.running[lane + 3] };
+        double* const* running = places;
 
         D phaseA;
         D phaseB;
