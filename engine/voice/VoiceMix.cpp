@@ -540,23 +540,29 @@ forcedinline bool groupSourceStands (std::uint64_t* source, double baseFrequency
 // Whether every group of a full mix on shared tunes stands as the last call left it: its group
 // source holds its voice's base frequency and these tunes, bit for bit as groupSourceStands
 // compares them, and it keeps its voice. Two voices to a compare, and one answer for all eight;
-// nothing is written.
+// nothing is written. Two groups' sources, a base frequency and the tunes each, fill three
+// vectors, which are compared whole with the same words of the two voices built alike.
 forcedinline bool fullMixGroupsStand (const dsp::KeptWarpedReads& kept, Voice* const* voices, __m128 tunes) noexcept
 {
     static_assert (kMaxVoicesPerMix % 2 == 0 && sizeof (dsp::KeptWarpedReads::runningOwner) >= kMaxVoicesPerMix * sizeof (void*));
-    const __m128i tuneWords = _mm_castps_si128 (tunes);
-    const auto sourceWord = [&kept] (int v) noexcept { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (kept.groupSource[v])); };
-    const auto sourceTunes = [&kept] (int v) noexcept { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (kept.groupSource[v] + 1)); };
+    static_assert (sizeof (dsp::KeptWarpedReads::groupSource[0]) == 3 * sizeof (double) && offsetof (dsp::KeptWarpedReads, groupSource) % 16 == 0
+                       && alignof (dsp::KeptWarpedReads) >= 16,
+                   "two groups' sources fill three aligned vectors");
+    const __m128d tuneWords = _mm_castps_pd (tunes);
+    const __m128d upperTunes = _mm_unpackhi_pd (tuneWords, tuneWords);
     __m128i same = _mm_set1_epi32 (-1);
 
 #pragma GCC unroll 4
     for (int v = 0; v < kMaxVoicesPerMix; v += 2)
     {
-        const __m128i bases = _mm_castpd_si128 (_mm_loadh_pd (_mm_load_sd (&voices[v]->baseFrequency), &voices[v + 1]->baseFrequency));
+        const auto* const sources = reinterpret_cast<const __m128i*> (kept.groupSource[v]);
+        const __m128d firstBaseAndLowerTunes = _mm_unpacklo_pd (_mm_load_sd (&voices[v]->baseFrequency), tuneWords);
+        const __m128d upperTunesAndSecondBase = _mm_loadh_pd (upperTunes, &voices[v + 1]->baseFrequency);
         const __m128i owners = _mm_cmpeq_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (&kept.runningOwner[v])),
                                                 _mm_loadu_si128 (reinterpret_cast<const __m128i*> (voices + v)));
-        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (bases, _mm_unpacklo_epi64 (sourceWord (v), sourceWord (v + 1))));
-        same = _mm_and_si128 (same, _mm_and_si128 (_mm_cmpeq_epi32 (sourceTunes (v), tuneWords), _mm_cmpeq_epi32 (sourceTunes (v + 1), tuneWords)));
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (sources), _mm_castpd_si128 (firstBaseAndLowerTunes)));
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (sources + 1), _mm_castpd_si128 (upperTunesAndSecondBase)));
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_load_si128 (sources + 2), _mm_castpd_si128 (tuneWords)));
         same = _mm_and_si128 (same, owners);
     }
 
