@@ -110,20 +110,22 @@ void finishPaths (VoiceFilterBank& bank, int firstPath, int pathCount, std::uint
 }
 
 // Smooths the routing of every slot and blends its paths' outputs by it, four slots at a time;
-// the slots that do not run compute what nobody reads.
-void blendRoutings (VoiceFilterBank& bank) noexcept
+// the slots that do not run compute what nobody reads. True when any routing's bits moved.
+bool blendRoutings (VoiceFilterBank& bank) noexcept
 {
     constexpr int kSlots = VoiceFilterBank::kSlots;
     constexpr int kF1 = VoiceFilterBank::kFilter1Lanes * kSlots;
     constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kSlots;
     constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
     const __m128 average = _mm_set1_ps (VoiceFilterBank::kParallelAverage);
+    __m128i same = _mm_set1_epi32 (-1);
 
     for (int slot = 0; slot < kSlots; slot += kBankGroup)
     {
-        __m128 routing = _mm_load_ps (bank.routing + slot);
-        routing = _mm_add_ps (routing, _mm_mul_ps (_mm_sub_ps (_mm_load_ps (bank.routingTarget + slot), routing), _mm_load_ps (bank.routingSmoothing + slot)));
+        const __m128 before = _mm_load_ps (bank.routing + slot);
+        const __m128 routing = _mm_add_ps (before, _mm_mul_ps (_mm_sub_ps (_mm_load_ps (bank.routingTarget + slot), before), _mm_load_ps (bank.routingSmoothing + slot)));
         _mm_store_ps (bank.routing + slot, routing);
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_castps_si128 (before), _mm_castps_si128 (routing)));
 
         // Pure series at 0, the average of the two filters at 1, a linear blend between.
         const __m128 f1 = _mm_load_ps (bank.out + kF1 + slot);
@@ -132,32 +134,27 @@ void blendRoutings (VoiceFilterBank& bank) noexcept
         const __m128 blend = _mm_sub_ps (_mm_mul_ps (_mm_add_ps (f1, parallel), average), serial);
         _mm_store_ps (bank.blended + slot, _mm_add_ps (serial, _mm_mul_ps (blend, routing)));
     }
+
+    constexpr int kEveryByte = 0xFFFF;
+    return _mm_movemask_epi8 (same) != kEveryByte;
 }
 } // namespace
 
-void finishFilterBank (VoiceFilterBank& bank) noexcept
+bool finishFilterBank (VoiceFilterBank& bank, std::uint32_t slots) noexcept
 {
     static_assert (VoiceFilterBank::kLanes <= 32, "a bit per lane");
     constexpr int kSlots = VoiceFilterBank::kSlots;
-    static_assert (kSlots == 2 * kBankGroup, "the slots in two groups");
-
-    // A bit for each slot whose block runs: its word is all bits then, so its sign bit is set.
-    const auto runs = [&bank] (int first) noexcept { return _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (bank.slotRuns + first))); };
-    const auto slots = static_cast<std::uint32_t> (runs (0) | runs (kBankGroup) << kBankGroup);
 
     const std::uint32_t drivenLanes = bank.drivenLanes & (slots * 0x010101u);
 
     // The wide lanes take every path and the blend in one call.
     if (kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
-    {
-        voice_filter_kernels::finishWholeBankAvx2 (bank, drivenLanes);
-        return;
-    }
+        return voice_filter_kernels::finishWholeBankAvx2 (bank, drivenLanes);
 
     finishPaths (bank, 0, VoiceFilterBank::kSerialFilter2Lanes, drivenLanes);
     std::copy_n (bank.out + VoiceFilterBank::kFilter1Lanes * kSlots, kSlots, bank.input + VoiceFilterBank::kSerialFilter2Lanes * kSlots);
     finishPaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1, drivenLanes);
-    blendRoutings (bank);
+    return blendRoutings (bank);
 }
 
 // The paths of a voice in the bank begin as the filter block begins them, here with the
@@ -292,6 +289,44 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
             clearFilterStates (bank, kBankPath[p] * kSlots + slot);
 }
 
+// True when every slot's voice sits in its place among voices, runs in the bank and, standing
+// since the last sample, plays the pitch its paths began with: the sample then finds every
+// voice's lanes, routing and target as that sample left them.
+template <typename ContextOf>
+bool everySlotStands (Voice* const* voices, ContextOf contextOf, const Voice* slots) noexcept
+{
+    for (int v = 0; v < VoiceFilterBank::kSlots; ++v)
+    {
+        const Voice& voice = *voices[v];
+        const FilterContext context = contextOf (v);
+
+        if (&voice != slots + v || ! voice.filtersInBank || std::bit_cast<std::uint32_t> (context.pitch) != voice.filterInputs.words[kPitchWord]
+            || ! filterBlockRuns (voice, context.values))
+            return false;
+    }
+
+    return true;
+}
+
+// Finishes the bank where every slot's voice runs in its own slot, voice v's output into
+// out[v], and hands each voice its smoothed routing.
+void finishEverySlot (Voice* const* voices, float* out, VoiceFilterBank& bank) noexcept
+{
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    constexpr std::uint32_t kEverySlot = (1u << kSlots) - 1u;
+    static_assert (kSlots == 2 * kBankGroup);
+    const bool routingMoved = finishFilterBank (bank, kEverySlot);
+    _mm_storeu_ps (out, _mm_load_ps (bank.blended));
+    _mm_storeu_ps (out + kBankGroup, _mm_load_ps (bank.blended + kBankGroup));
+
+    // Every slot's routing was its voice's before the smoothing: a voice that stands took it
+    // back at the last sample, the loop put the others' in. A routing at the smoothing's fixed
+    // point is its voice's still.
+    if (routingMoved)
+        for (int v = 0; v < kSlots; ++v)
+            voices[v]->filterRouting = bank.routing[v];
+}
+
 // processFilterBank with voice v's context from contextOf (v); with sharedSmoothing, every
 // context holds the same smoothing.
 template <bool sharedSmoothing, typename ContextOf>
@@ -301,19 +336,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     constexpr int kSlots = VoiceFilterBank::kSlots;
     constexpr int kFilter1Lane = VoiceFilterBank::kFilter1Lanes * kSlots;
     constexpr int kParallelLane = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
-
-    std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), 0u);
-    constexpr int kPassed = -1;
-    int slotOf[kMaxVoices]; // kPassed for a voice whose block does not run
-    int beginning[kMaxVoices];
-    int beginningCount = 0;
-    int passedCount = 0;
-
-    // The render hands its voices in the order of their slots: while each sits in the slot of
-    // its place, its slot needs no division by the record's size, and once every slot runs,
-    // the outputs go back without a look at each voice's slot.
-    bool everyVoiceInItsSlot = true;
-    const Voice* ownSlot = slots; // slots + v
+    constexpr std::uint32_t kEverySlot = (1u << kSlots) - 1u;
 
     // The slots that do not run smooth what nobody reads.
     if constexpr (sharedSmoothing)
@@ -340,6 +363,30 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
 
     bank.valuesMoved = ! sharedSmoothing;
     const std::uint32_t standingSlots = standing ? bank.standingSlots : 0u;
+
+    // Where every slot stands, the sample takes only the voices' signal: each slot runs and
+    // stands at the next sample as it did at this one, and nothing begins.
+    if (count == kSlots && standingSlots == kEverySlot && everySlotStands (voices, contextOf, slots))
+    {
+        std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), ~0u);
+        std::copy_n (x, kSlots, bank.input + kFilter1Lane);
+        std::copy_n (x, kSlots, bank.input + kParallelLane);
+        finishEverySlot (voices, out, bank);
+        return;
+    }
+
+    std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), 0u);
+    constexpr int kPassed = -1;
+    int slotOf[kMaxVoices]; // kPassed for a voice whose block does not run
+    int beginning[kMaxVoices];
+    int beginningCount = 0;
+    int passedCount = 0;
+
+    // The render hands its voices in the order of their slots: while each sits in the slot of
+    // its place, its slot needs no division by the record's size, and once every slot runs,
+    // the outputs go back without a look at each voice's slot.
+    bool everyVoiceInItsSlot = true;
+    const Voice* ownSlot = slots; // slots + v
 
     for (int v = 0; v < count; ++v, ++ownSlot)
     {
@@ -389,7 +436,8 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     // for those whose inputs have not settled.
     const auto runs = [&bank] (int first) noexcept { return _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (bank.slotRuns + first))); };
     static_assert (kSlots == 2 * kBankGroup);
-    auto nextStanding = static_cast<std::uint32_t> (runs (0) | runs (kBankGroup) << kBankGroup);
+    const auto runningSlots = static_cast<std::uint32_t> (runs (0) | runs (kBankGroup) << kBankGroup);
+    std::uint32_t nextStanding = runningSlots;
 
     // A voice's beginning touches its own record and lanes alone, none of what the loop takes,
     // so the voices whose inputs moved begin after it: the loop calls nothing, and what it
@@ -411,19 +459,14 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
 
     // The parallel filter 2 takes the voice signal too; the slots that do not run pass what nobody reads.
     std::copy_n (bank.input + kFilter1Lane, kSlots, bank.input + kParallelLane);
-    finishFilterBank (bank);
 
     if (everyVoiceInItsSlot && passedCount == 0 && count == kSlots)
     {
-        static_assert (kSlots == 2 * kBankGroup);
-        _mm_storeu_ps (out, _mm_load_ps (bank.blended));
-        _mm_storeu_ps (out + kBankGroup, _mm_load_ps (bank.blended + kBankGroup));
-
-        for (int v = 0; v < kSlots; ++v)
-            voices[v]->filterRouting = bank.routing[v];
-
+        finishEverySlot (voices, out, bank);
         return;
     }
+
+    finishFilterBank (bank, runningSlots);
 
     for (int v = 0; v < count; ++v)
     {

@@ -90,14 +90,15 @@ void clearFilterStates (VoiceFilterBank& bank, int lane) noexcept;
 // the serial filter 2 on filter 1's output, with the instruction set
 // kest::dsp::activeInstructionSet() names; the other lanes keep their states and give their
 // input. The voice signal is the input of the first two paths' lanes. Then smooths every
-// slot's routing and blends its paths' outputs by it into blended.
-void finishFilterBank (VoiceFilterBank& bank) noexcept;
+// slot's routing and blends its paths' outputs by it into blended, true when any slot's routing
+// moved its bits. slots holds a bit for each slot whose block runs, as slotRuns has them.
+bool finishFilterBank (VoiceFilterBank& bank, std::uint32_t slots) noexcept;
 
 namespace voice_filter_kernels
 {
 // firstLane and laneCount take whole paths.
 void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexcept;
 // finishFilterBank's drive and finish of every path at once and its blend, drivenLanes a bit
-// for each lane that runs driven.
-void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept;
+// for each lane that runs driven; true when any slot's routing moved its bits.
+bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept;
 } // namespace voice_filter_kernels

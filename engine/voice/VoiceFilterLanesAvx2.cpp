@@ -262,7 +262,7 @@ void shapePaths (VoiceFilterBank& bank, int firstPath, int pathCount) noexcept
 }
 } // namespace
 
-void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept
+bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept
 {
     static_assert (VoiceFilterBank::kFilter1Lanes == 0 && VoiceFilterBank::kParallelFilter2Lanes == 1 && VoiceFilterBank::kSerialFilter2Lanes == 2,
                    "the voice signal's paths come first");
@@ -288,8 +288,8 @@ void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     // Each slot's routing smoothed, then pure series at 0, the average of the two filters at 1,
     // a linear blend between, as the narrow blend has it; the slots that do not run compute
     // what nobody reads.
-    __m256 routing = _mm256_loadu_ps (bank.routing);
-    routing = _mm256_add_ps (routing, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (bank.routingTarget), routing), _mm256_loadu_ps (bank.routingSmoothing)));
+    const __m256 before = _mm256_loadu_ps (bank.routing);
+    const __m256 routing = _mm256_add_ps (before, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (bank.routingTarget), before), _mm256_loadu_ps (bank.routingSmoothing)));
     _mm256_storeu_ps (bank.routing, routing);
 
     const __m256 f1 = _mm256_loadu_ps (&bank.out[VoiceFilterBank::kFilter1Lanes * kWideGroup]);
@@ -297,5 +297,8 @@ void finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     const __m256 parallel = _mm256_loadu_ps (&bank.out[VoiceFilterBank::kParallelFilter2Lanes * kWideGroup]);
     const __m256 blend = _mm256_sub_ps (_mm256_mul_ps (_mm256_add_ps (f1, parallel), _mm256_set1_ps (VoiceFilterBank::kParallelAverage)), serial);
     _mm256_storeu_ps (bank.blended, _mm256_add_ps (serial, _mm256_mul_ps (blend, routing)));
+
+    const __m256i same = _mm256_cmpeq_epi32 (_mm256_castps_si256 (before), _mm256_castps_si256 (routing));
+    return _mm256_movemask_ps (_mm256_castsi256_ps (same)) != kEveryLane;
 }
 } // namespace voice_filter_kernels

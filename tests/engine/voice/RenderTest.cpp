@@ -819,6 +819,53 @@ TEST_F (RenderTest, FiltersFollowEveryMoveOfTheirInputsWhileParametersStand)
     }
 }
 
+// With every slot of the bank sounding and standing, the filters take only the voices' signal:
+// the routing's glide after a write must still reach every voice's record, and a stolen voice
+// and a new pitch must begin again, as in an engine told of a write before every sample.
+TEST_F (RenderTest, EveryStandingSlotOfTheFilterBankFollowsTheRoutingAndNewNotes)
+{
+    static_assert (SynthEngine::kVoiceCount == 8, "eight notes fill the bank");
+    constexpr int kSamples = 12000;
+    std::vector<OutsideEvent> events;
+
+    for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+        events.push_back ({ 0, juce::MidiMessage::noteOn (1, 48 + 3 * v, 0.8f) });
+
+    events.push_back ({ 2000, {}, param::filterRouting, 1.0f });
+    events.push_back ({ 6000, juce::MidiMessage::noteOn (1, 80, 0.7f) }); // steals a voice
+    events.push_back ({ 9000, {}, param::filterRouting, 0.25f });
+
+    constexpr std::pair<int, float> kFilterSettings[] {
+        { param::filter1On, 1.0f }, { param::filter1Type, 1.0f }, { param::filter1Drive, 12.0f }, { param::filter1Res, 0.4f },
+        { param::filter2On, 1.0f }, { param::filter2Type, 2.0f }, { param::filter2Drive, 6.0f },
+    };
+
+    auto kept = makeRoutedEngine ({});
+    auto told = makeRoutedEngine ({});
+
+    for (SynthEngine* e : { kept.get(), told.get() })
+        for (const auto& [parameter, value] : kFilterSettings)
+            e->targetValues[parameter] = e->currentValues[parameter] = value;
+
+    int fullBankSamples = 0;
+
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+    {
+        int inBank = 0;
+
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+        {
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (kept->voices[v].filterRouting), std::bit_cast<std::uint32_t> (told->voices[v].filterRouting))
+                << "voice " << v << ", output sample " << n;
+            inBank += kept->voices[v].isIdle() || ! kept->voices[v].filtersInBank ? 0 : 1;
+        }
+
+        fullBankSamples += inBank == SynthEngine::kVoiceCount ? 1 : 0;
+    });
+
+    EXPECT_GT (fullBankSamples, kSamples / 2) << "every slot ran";
+}
+
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
 // the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
 // for all voices while no route reaches them. A route from key tracking to one of them gives
