@@ -315,7 +315,11 @@ void finishEverySlot (Voice* const* voices, float* out, VoiceFilterBank& bank) n
     constexpr int kSlots = VoiceFilterBank::kSlots;
     constexpr std::uint32_t kEverySlot = (1u << kSlots) - 1u;
     static_assert (kSlots == 2 * kBankGroup);
-    const bool routingMoved = finishFilterBank (bank, kEverySlot);
+    // With every slot running, each lane's driven bit counts, and the wide lanes take the
+    // bank straight away.
+    const bool routingMoved = kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2
+                                ? voice_filter_kernels::finishWholeBankAvx2 (bank, bank.drivenLanes)
+                                : finishFilterBank (bank, kEverySlot);
     _mm_storeu_ps (out, _mm_load_ps (bank.blended));
     _mm_storeu_ps (out + kBankGroup, _mm_load_ps (bank.blended + kBankGroup));
 
