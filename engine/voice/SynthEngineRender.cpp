@@ -229,13 +229,30 @@ int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) 
 // The published values at the routes' destinations, taken from the values the last voice
 // played (or currentValues): a voice's routed values were copied from currentValues, and only
 // the routes write them, so everywhere else what was published before stands.
+// Four routes to a turn: the copies are independent, and one destination reached twice
+// takes the same value either time.
+constexpr int kRoutesPublishedTogether = 4;
+
 void publishRouteDestinations (const ActiveRoute* routes, int count, const float* source, float* published) noexcept
 {
-    for (int r = 0; r < count; ++r)
+    const auto publish = [source, published] (const ActiveRoute& route)
     {
-        const auto p = static_cast<std::size_t> (routes[r].parameter);
+        const auto p = static_cast<std::size_t> (route.parameter);
         published[p] = source[p];
+    };
+
+    int r = 0;
+
+    for (; r + kRoutesPublishedTogether <= count; r += kRoutesPublishedTogether)
+    {
+        publish (routes[r]);
+        publish (routes[r + 1]);
+        publish (routes[r + 2]);
+        publish (routes[r + 3]);
     }
+
+    for (; r < count; ++r)
+        publish (routes[r]);
 }
 
 // The linear output gain, recomputed only when the gain in dB moves.
@@ -385,24 +402,30 @@ template <bool lastStep>
 void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& voices, float* amplitudes) noexcept
 {
     const auto& settings = engine.renderSettings;
-    int count = 0;
-    bool allRest = true;
 
-    for (int v = 0; v <= topVoice; ++v)
+    // Walked by pointers, the voice and its resting bits side by side and the lists' next
+    // places, so that the loop keeps them in the registers the envelopes' calls leave alone.
+    // Every voice's bits and'ed together are every envelope's only while all of them rest.
+    Voice* voice = engine.voices;
+    Voice* const end = voice + topVoice + 1;
+    std::uint8_t* resting = engine.restingEnvelopes;
+    Voice** listed = voices.at;
+    float* amplitude = amplitudes;
+    unsigned restingOfAll = kEveryEnvelopeRests;
+
+    for (; voice < end; ++voice, ++resting)
     {
-        Voice& voice = engine.voices[v];
-
-        if (voice.isIdle())
+        if (voice->isIdle())
             continue;
 
-        stepEnvelopes<lastStep> (voice, settings.envelopes, engine.restingEnvelopes[v]);
-        allRest = allRest && engine.restingEnvelopes[v] == kEveryEnvelopeRests;
-        amplitudes[count] = voice.ampEnvelope.output;
-        voices.at[count++] = &voice;
+        stepEnvelopes<lastStep> (*voice, settings.envelopes, *resting);
+        restingOfAll &= *resting;
+        *amplitude++ = voice->ampEnvelope.output;
+        *listed++ = voice;
     }
 
-    voices.count = count;
-    voices.allRest = allRest;
+    voices.count = static_cast<int> (listed - voices.at);
+    voices.allRest = restingOfAll == kEveryEnvelopeRests;
 }
 
 // The envelopes of the voices that sound in internal sample i, up to topVoice, then all their

@@ -727,6 +727,37 @@ TEST_F (RenderTest, PublishedValuesFollowRoutesAndVoicesWhileParametersStand)
         << "with every voice silent, the engine's own values are published";
 }
 
+// Routes are published several to a turn: each of a list longer than a turn, the ones after
+// the last whole turn too, must reach what is published while the parameters stand.
+TEST_F (RenderTest, PublishedValuesFollowEveryRouteOfALongList)
+{
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) } };
+    constexpr int kSamples = 4000;
+
+    const StandingRoute routes[] { { ModulationSource::lfo1, param::aScan, 0.6f },         { ModulationSource::modEnvelope1, param::aPD, 0.5f },
+                                   { ModulationSource::lfo1, param::bScan, 0.4f },         { ModulationSource::modEnvelope1, param::bPD, -0.3f },
+                                   { ModulationSource::lfo1, param::aBend, 0.2f },         { ModulationSource::modEnvelope1, param::bBend, 0.3f },
+                                   { ModulationSource::modEnvelope1, param::aFold, 0.4f } };
+    auto kept = makeRoutedEngine (routes);
+    auto told = makeRoutedEngine (routes);
+    bool moved[std::size (routes)] {};
+
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+    {
+        for (int p = 0; p < kNumParameters; ++p)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (kept->modulatedValues[p]), std::bit_cast<std::uint32_t> (told->modulatedValues[p]))
+                << "parameter " << p << ", output sample " << n;
+
+        told->modulatedValuesHoldCurrentBesideRoutes = false;
+
+        for (size_t r = 0; r < std::size (routes); ++r)
+            moved[r] = moved[r] || ! juce::exactlyEqual (kept->modulatedValues[routes[r].parameter], kept->currentValues[routes[r].parameter]);
+    });
+
+    for (size_t r = 0; r < std::size (routes); ++r)
+        EXPECT_TRUE (moved[r]) << "route " << r << " reaches what is published";
+}
+
 // While the parameters stand, a voice's filters compare only its pitch with the inputs they
 // began with. A filter parameter written from outside and gliding there, a route moved onto a
 // filter parameter and off again, voices falling silent and starting, and a glide of the pitch
