@@ -52,6 +52,10 @@ void tanhAvx2 (const float* x, float* out, int count) noexcept;
 // without the loop's set-up and its padded batch, most of a call of one register. out may be x.
 inline constexpr int kTanhEightLanes = 8;
 void tanhEightAvx2 (const float* x, float* out) noexcept;
+// tanhEightAvx2 for lanes 0 to kTanhSixteenLanes - 1, as the filter bank shapes its two paths of
+// the voice signal: both registers on one set of the kernel's constants. out may be x.
+inline constexpr int kTanhSixteenLanes = 16;
+void tanhSixteenAvx2 (const float* x, float* out) noexcept;
 
 // powAvx2 for lanes 0 to kPowEightLanes - 1 alone, as a full mix's own shapes bend them:
 // without the loop's set-up and its check for a padded batch, a good part of a short call.

@@ -100,4 +100,14 @@ void tanhEightAvx2 (const float* x, float* out) noexcept
     static_assert (kTanhEightLanes == Batch::size, "eight lanes fill one register");
     xsimd::tanh (Batch::load_unaligned (x)).store_unaligned (out);
 }
+
+void tanhSixteenAvx2 (const float* x, float* out) noexcept
+{
+    using Batch = xsimd::batch<float, Avx2Arch>;
+    static_assert (kTanhSixteenLanes == 2 * Batch::size, "sixteen lanes fill two registers");
+    const Batch low = xsimd::tanh (Batch::load_unaligned (x));
+    const Batch high = xsimd::tanh (Batch::load_unaligned (x + Batch::size));
+    low.store_unaligned (out);
+    high.store_unaligned (out + Batch::size);
+}
 } // namespace kest::dsp::vector_kernels

@@ -245,17 +245,24 @@ void finishPathGroup (VoiceFilterBank& bank, int lane, __m256 slotRuns) noexcept
 }
 
 // tanh(driveGain x input) of the lanes of the paths from firstPath on, into shaped, by the
-// AVX2 kernel's entry for a path's eight lanes directly, as this kernel runs only where the
-// dispatcher chose it. tanh of a lane depends on that lane alone; the group picks it where
-// the lane is driven.
+// AVX2 kernel's entry for a path's eight lanes directly, or for two paths' sixteen, as this
+// kernel runs only where the dispatcher chose it. tanh of a lane depends on that lane alone;
+// the group picks it where the lane is driven.
 void shapePaths (VoiceFilterBank& bank, int firstPath, int pathCount) noexcept
 {
     static_assert (kest::dsp::vector_kernels::kTanhEightLanes == kWideGroup, "a path's lanes take one call");
+    static_assert (kest::dsp::vector_kernels::kTanhSixteenLanes == 2 * kWideGroup, "two paths' lanes take one call");
     const int first = firstPath * kWideGroup;
     const int count = pathCount * kWideGroup;
 
     for (int lane = first; lane < first + count; lane += kWideGroup)
         _mm256_storeu_ps (&bank.shaped[lane], _mm256_mul_ps (_mm256_loadu_ps (&bank.driveGain[lane]), _mm256_loadu_ps (&bank.input[lane])));
+
+    if (count == kest::dsp::vector_kernels::kTanhSixteenLanes)
+    {
+        kest::dsp::vector_kernels::tanhSixteenAvx2 (bank.shaped + first, bank.shaped + first);
+        return;
+    }
 
     for (int lane = first; lane < first + count; lane += kWideGroup)
         kest::dsp::vector_kernels::tanhEightAvx2 (bank.shaped + lane, bank.shaped + lane);

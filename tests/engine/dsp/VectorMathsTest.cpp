@@ -225,6 +225,48 @@ TEST (VectorMaths, EightLaneTanhGivesWhatTheGeneralOneGives)
     }
 }
 
+// The AVX2 tanh's entry for sixteen lanes gives what its general entry gives, bit for bit and
+// in place as the filter bank calls it: on the eight-lane entry's edges, and with its two
+// registers taking different branches of the kernel.
+TEST (VectorMaths, SixteenLaneTanhGivesWhatTheGeneralOneGives)
+{
+    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = kest::dsp::vector_kernels;
+    constexpr int kLanes = kernels::kTanhSixteenLanes;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN() };
+    std::mt19937 random (41);
+
+    for (int round = 0; round < 500; ++round)
+    {
+        // Odd rounds keep the first register's lanes small, where the kernel takes its short form
+        // for all of them, and the second's across the edges: the registers branch apart.
+        const bool firstSmall = round % 2 == 1;
+        float x[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const auto i = static_cast<size_t> (random() % 20);
+
+            if (firstSmall && k < kLanes / 2)
+                x[k] = std::uniform_real_distribution<float> (-0.5f, 0.5f) (random);
+            else
+                x[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<float> (-12.0f, 12.0f) (random);
+        }
+
+        float general[kLanes];
+        kernels::tanhAvx2 (x, general, kLanes);
+        float sixteen[kLanes];
+        std::copy (std::begin (x), std::end (x), sixteen);
+        kernels::tanhSixteenAvx2 (sixteen, sixteen);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (sixteen[k]), std::bit_cast<std::uint32_t> (general[k])) << "round " << round << ", lane " << k << ": tanh " << x[k];
+    }
+}
+
 TEST (VectorMaths, NarrowingIsLimitedToWhatTheMachineRuns)
 {
     const kest::test::ScopedInstructionSet use (InstructionSet::avx2);
