@@ -826,11 +826,24 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     float* const envelope1Lanes = steppedLanes->values[at (static_cast<int> (ModulationSource::modEnvelope1))];
     float* const envelope2Lanes = steppedLanes->values[at (static_cast<int> (ModulationSource::modEnvelope2))];
 
+    // The random values and envelope outputs go to their lanes from registers: a store to a lane
+    // could be a store to the voice, as far as the compiler knows, which would read the voice's again.
+    const auto takeRandomAndEnvelopeLanes = [=] (Voice& voice, int k) noexcept
+    {
+        const float hold = voice.randomHold;
+        const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
+        const float envelope1 = voice.modEnvelope1.output;
+        const float envelope2 = voice.modEnvelope2.output;
+        voice.randomSmooth = smooth;
+        holdLanes[k] = hold;
+        smoothLanes[k] = smooth;
+        envelope1Lanes[k] = envelope1;
+        envelope2Lanes[k] = envelope2;
+    };
+
     // Between its steps only the sequencer's phase moves: a loop of its own, which keeps its
     // registers, with the step of a voice that fell idle in its envelope step out of line. No
-    // route reads the sequencer then, so its lanes are left as they stand. The random values
-    // and envelope outputs go to their lanes from registers: a store to a lane could be a
-    // store to the voice, as far as the compiler knows, which would read the voice's again.
+    // route reads the sequencer then, so its lanes are left as they stand.
     if (! everyStep)
     {
         const double seqAdvance = clocks.seqStepAdvance;
@@ -838,15 +851,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         for (int k = 0; k < count; ++k)
         {
             Voice& voice = *stepping[k];
-            const float hold = voice.randomHold;
-            const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
-            const float envelope1 = voice.modEnvelope1.output;
-            const float envelope2 = voice.modEnvelope2.output;
-            voice.randomSmooth = smooth;
-            holdLanes[k] = hold;
-            smoothLanes[k] = smooth;
-            envelope1Lanes[k] = envelope1;
-            envelope2Lanes[k] = envelope2;
+            takeRandomAndEnvelopeLanes (voice, k);
 
             if (voice.isIdle()) [[unlikely]]
             {
@@ -872,16 +877,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     // sequencer's loop below then keeps its own inputs in registers.
     for (int k = 0; k < count; ++k)
     {
-        Voice& voice = *stepping[k];
-        const float hold = voice.randomHold;
-        const float smooth = voice.randomSmooth + (hold - voice.randomSmooth) * smoothing;
-        const float envelope1 = voice.modEnvelope1.output;
-        const float envelope2 = voice.modEnvelope2.output;
-        voice.randomSmooth = smooth;
-        holdLanes[k] = hold;
-        smoothLanes[k] = smooth;
-        envelope1Lanes[k] = envelope1;
-        envelope2Lanes[k] = envelope2;
+        takeRandomAndEnvelopeLanes (*stepping[k], k);
     }
 
     // The settings that pick the step's path hold for every voice: looked at once, here.
