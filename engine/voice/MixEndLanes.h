@@ -54,7 +54,7 @@ struct MixEndLanes
     alignas (16) float fm[kLanes];
     alignas (16) float ring[kLanes];
     alignas (16) float sub[kLanes];
-    alignas (16) std::uint32_t noiseState[kLanes]; // the noise generator's state for each voice
+    alignas (16) std::uint32_t noiseState[kLanes]; // the noise generator's state for each voice, which the lanes step themselves
     alignas (16) float noiseLevel[kLanes];
     alignas (16) float extraSum[kLanes];
 
@@ -82,20 +82,22 @@ struct MixEndLanes
 // dispatcher has seen that the machine runs it.
 namespace mix_end_kernels
 {
-void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept;
-void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept;
+void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count, std::uint32_t& noise) noexcept;
+void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count, std::uint32_t& noise) noexcept;
 } // namespace mix_end_kernels
 
 namespace kest::dsp
 {
 // [audio thread] The end of the mix for lanes 0 to count - 1 (at most kLanes), every voice
 // with the same direction of the A/B interaction: B modulates A, or A modulates B. The levels
-// come from lanes.shared with levelsShared, else from their rows. On instruction set set,
-// which the mix looked at once for all its steps.
+// come from lanes.shared with levelsShared, else from their rows. The noise generator's state
+// noise steps once for each voice in lane order, each voice's noise taken at its step, and
+// the lanes' noiseState rows are filled here. On instruction set set, which the mix looked at
+// once for all its steps.
 [[gnu::always_inline]] inline void finishMixLanesOn (InstructionSet set, MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared,
-                                                     int count) noexcept
+                                                     int count, std::uint32_t& noise) noexcept
 {
-    set == InstructionSet::avx2 ? mix_end_kernels::finishAvx2 (lanes, rate, bModulatesA, levelsShared, count)
-                                : mix_end_kernels::finishSse2 (lanes, rate, bModulatesA, levelsShared, count);
+    set == InstructionSet::avx2 ? mix_end_kernels::finishAvx2 (lanes, rate, bModulatesA, levelsShared, count, noise)
+                                : mix_end_kernels::finishSse2 (lanes, rate, bModulatesA, levelsShared, count, noise);
 }
 } // namespace kest::dsp

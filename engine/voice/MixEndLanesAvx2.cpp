@@ -50,9 +50,10 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
         c1 = _mm256_unpackhi_pd (rows02, rows13);
     }
 
-    static D fromInt32 (__m128i x) noexcept { return _mm256_cvtepi32_pd (x); }
 
     // Eight voices, as a full mix fills the lanes, take the sine's entry for exactly eight.
+    static __m128 blendFloats (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_blendv_ps (b, a, mask); }
+
     static void sinTwoPi (const double* phase, double* out, int count) noexcept
     {
         namespace kernels = kest::dsp::vector_kernels;
@@ -88,7 +89,8 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
 
         static F bipolar (const std::uint32_t* states) noexcept
         {
-            return _mm256_set_m128 (mix_end_kernels::FourFloatRow<EndAvx2>::bipolar (states + 4), mix_end_kernels::FourFloatRow<EndAvx2>::bipolar (states));
+            const __m256i flipped = _mm256_xor_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (states)), _mm256_set1_epi32 (kStateTopBit));
+            return _mm256_mul_ps (_mm256_cvtepi32_ps (flipped), _mm256_set1_ps (kStateScale));
         }
     };
 
@@ -96,8 +98,8 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
 };
 } // namespace
 
-void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept
+void finishAvx2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count, std::uint32_t& noise) noexcept
 {
-    MixEndKernel<EndAvx2>::finish (lanes, rate, bModulatesA, levelsShared, count);
+    MixEndKernel<EndAvx2>::finish (lanes, rate, bModulatesA, levelsShared, count, noise);
 }
 } // namespace mix_end_kernels

@@ -17,6 +17,13 @@ namespace
 {
 using kest::dsp::kernel_wraps::wrapPhase;
 
+// The generator's states as values in [-1, 1], as the scalar end's double arithmetic rounds
+// them to float: a state with its top bit flipped is a signed number 2^31 below it, exactly the
+// double's value times 2^31, and as a power of two's scale moves no bit of a significand,
+// rounding that number to float and then scaling gives the same float.
+constexpr std::int32_t kStateTopBit = std::numeric_limits<std::int32_t>::min();
+constexpr float kStateScale = 1.0f / 2147483648.0f;
+
 // Four float lanes of the mixes' sums, on V's double lanes where a sum starts from doubles. A
 // wider set may take every lane of a full mix at once with a row of its own of the same
 // members, whose lanes each give what these give theirs.
@@ -34,18 +41,22 @@ struct FourFloatRow
     static F mul (F a, F b) noexcept { return _mm_mul_ps (a, b); }
     static F isZero (F x) noexcept { return _mm_cmpeq_ps (x, _mm_setzero_ps()); }
     static F andNot (F mask, F x) noexcept { return _mm_andnot_ps (mask, x); }
-    static F select (F mask, F a, F b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
+    // Selects a where the mask, a comparison's, is set, else b: in one blend where V has one.
+    static F select (F mask, F a, F b) noexcept
+    {
+        if constexpr (requires { V::blendFloats (mask, a, b); })
+            return V::blendFloats (mask, a, b);
+        else
+            return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    }
+
     static F fromDoubles (const double* p) noexcept { return V::toFloat (V::loadD (p)); }
 
-    // The generator's states as values in [-1, 1): flipping the top bit makes each a signed
-    // number 2^31 below it, which converts exactly.
+    // The generator's states as values in [-1, 1], as kStateScale says.
     static F bipolar (const std::uint32_t* states) noexcept
     {
-        constexpr double kTwoTo31 = 2147483648.0;
-        constexpr std::int32_t kTopBit = std::numeric_limits<std::int32_t>::min();
-        const __m128i flipped = _mm_xor_si128 (_mm_load_si128 (reinterpret_cast<const __m128i*> (states)), _mm_set1_epi32 (kTopBit));
-        const auto stateValues = V::addD (V::fromInt32 (flipped), V::setD (kTwoTo31));
-        return V::toFloat (V::subD (V::mulD (stateValues, V::setD (1.0 / kTwoTo31)), V::setD (1.0)));
+        const __m128i flipped = _mm_xor_si128 (_mm_load_si128 (reinterpret_cast<const __m128i*> (states)), _mm_set1_epi32 (kStateTopBit));
+        return _mm_mul_ps (_mm_cvtepi32_ps (flipped), _mm_set1_ps (kStateScale));
     }
 };
 
@@ -87,9 +98,6 @@ struct MixEndKernel
     // factor x frequency / rate: at a factor of exactly 1 the plain increment to the bit.
     static D incrementAt (__m128 factor, D frequency, D rate) noexcept { return V::divD (V::mulD (V::toDouble (factor), frequency), rate); }
 
-    // Selects a where mask is set, else b.
-    static __m128 selectF (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
-
     // A row of four lanes from lane on, or the shared value in each where levelsShared.
     template <bool levelsShared>
     static __m128 fourOf (const float* row, int lane, const float& shared) noexcept
@@ -98,7 +106,7 @@ struct MixEndKernel
     }
 
     template <bool bModulatesA, bool levelsShared>
-    static void group (Lanes& lanes, int lane, D rate) noexcept
+    [[gnu::always_inline]] static void group (Lanes& lanes, int lane, D rate) noexcept
     {
         // The blocks' places taken once: the stores below may reach the lanes themselves, whose
         // spare blocks a lane may point at, and would otherwise have each place loaded again.
@@ -142,7 +150,7 @@ struct MixEndKernel
 
         // The carrier takes the mean of the modulator's last completed cycle, from before this
         // sample adds to it. Without FM its factor is 1 + extra.
-        const __m128 fmTerm = selectF (_mm_cmpeq_ps (fm, zero), one, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (modulator, mean), fm), one));
+        const __m128 fmTerm = FourFloatRow<V>::select (_mm_cmpeq_ps (fm, zero), one, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (modulator, mean), fm), one));
         const __m128 carrierFactor = _mm_add_ps (fmTerm, _mm_load_ps (&lanes.extraFm[c][lane]));
         const __m128 modulatorFactor = _mm_add_ps (one, _mm_load_ps (&lanes.extraFm[m][lane]));
         D carrierPhase = V::addD (bModulatesA ? phaseA : phaseB, incrementAt (carrierFactor, bModulatesA ? frequencyA : frequencyB, rate));
@@ -241,12 +249,40 @@ struct MixEndKernel
         return (~silent & ((1 << count) - 1)) != 0;
     }
 
+    // The generator steps once for each voice in turn, each step xorshift32's, each lane taking
+    // its voice's state; the lanes past the voices up to a whole group repeat the first's.
+    // Returns the last state. The state moves in a vector register, where a wider set's shifts
+    // leave their source as it is and so take no copy of it.
+    static std::uint32_t stepNoise (Lanes& lanes, std::uint32_t state, int count) noexcept
+    {
+        __m128i x = _mm_cvtsi32_si128 (static_cast<int> (state));
+
+        for (int v = 0; v < count; ++v)
+        {
+            x = _mm_xor_si128 (x, _mm_slli_epi32 (x, 13));
+            x = _mm_xor_si128 (x, _mm_srli_epi32 (x, 17));
+            x = _mm_xor_si128 (x, _mm_slli_epi32 (x, 5));
+            lanes.noiseState[v] = static_cast<std::uint32_t> (_mm_cvtsi128_si32 (x));
+        }
+
+        const std::uint32_t last = lanes.noiseState[count - 1];
+
+        for (int v = count; v % kGroup != 0; ++v)
+            lanes.noiseState[v] = lanes.noiseState[0];
+
+        return last;
+    }
+
     // The phases move on four lanes at a time, and the subs' sines follow while some sub
     // sounds; the mixes take the rows of V::WideRow at once when the voices fill more than four
-    // lanes.
-    template <bool bModulatesA, bool levelsShared>
-    static void finishIn (Lanes& lanes, D rate, int count) noexcept
+    // lanes. fixedCount: the count where the caller knows it (a full mix), so that the groups
+    // and the generator's steps unroll and share their constants; 0 takes count.
+    template <bool bModulatesA, bool levelsShared, int fixedCount>
+    static void finishIn (Lanes& lanes, D rate, int voiceCount, std::uint32_t& noise) noexcept
     {
+        const int count = fixedCount != 0 ? fixedCount : voiceCount;
+        noise = stepNoise (lanes, noise, count);
+
         for (int lane = 0; lane < count; lane += kGroup)
             group<bModulatesA, levelsShared> (lanes, lane, rate);
 
@@ -270,21 +306,30 @@ struct MixEndKernel
             mixOut<bModulatesA, levelsShared, FourFloatRow<V>> (lanes, lane);
     }
 
-    template <bool levelsShared>
-    static void finishWith (Lanes& lanes, double rate, bool bModulatesA, int count) noexcept
+    template <bool levelsShared, int fixedCount>
+    static void finishWith (Lanes& lanes, double rate, bool bModulatesA, int count, std::uint32_t& noise) noexcept
     {
         if (bModulatesA)
-            finishIn<true, levelsShared> (lanes, V::setD (rate), count);
+            finishIn<true, levelsShared, fixedCount> (lanes, V::setD (rate), count, noise);
         else
-            finishIn<false, levelsShared> (lanes, V::setD (rate), count);
+            finishIn<false, levelsShared, fixedCount> (lanes, V::setD (rate), count, noise);
     }
 
-    static void finish (Lanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept
+    template <int fixedCount>
+    static void finishCounted (Lanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count, std::uint32_t& noise) noexcept
     {
         if (levelsShared)
-            finishWith<true> (lanes, rate, bModulatesA, count);
+            finishWith<true, fixedCount> (lanes, rate, bModulatesA, count, noise);
         else
-            finishWith<false> (lanes, rate, bModulatesA, count);
+            finishWith<false, fixedCount> (lanes, rate, bModulatesA, count, noise);
+    }
+
+    static void finish (Lanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count, std::uint32_t& noise) noexcept
+    {
+        if (count == Lanes::kLanes)
+            finishCounted<Lanes::kLanes> (lanes, rate, bModulatesA, levelsShared, count, noise);
+        else
+            finishCounted<0> (lanes, rate, bModulatesA, levelsShared, count, noise);
     }
 };
 } // namespace

@@ -48,7 +48,6 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
         c1 = { _mm_unpackhi_pd (r0, r1), _mm_unpackhi_pd (r2, r3) };
     }
 
-    static D fromInt32 (__m128i x) noexcept { return { _mm_cvtepi32_pd (x), _mm_cvtepi32_pd (_mm_shuffle_epi32 (x, 0xEE)) }; }
 
     static void sinTwoPi (const double* phase, double* out, int count) noexcept { kest::dsp::vector_kernels::sinTwoPiSse2 (phase, out, count); }
 
@@ -62,8 +61,8 @@ struct EndSse2 : kest::dsp::FourDoubleLanesSse2
 };
 } // namespace
 
-void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count) noexcept
+void finishSse2 (kest::dsp::MixEndLanes& lanes, double rate, bool bModulatesA, bool levelsShared, int count, std::uint32_t& noise) noexcept
 {
-    MixEndKernel<EndSse2>::finish (lanes, rate, bModulatesA, levelsShared, count);
+    MixEndKernel<EndSse2>::finish (lanes, rate, bModulatesA, levelsShared, count, noise);
 }
 } // namespace mix_end_kernels

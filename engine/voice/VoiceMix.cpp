@@ -1726,7 +1726,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
 {
     constexpr int kGroup = EndLanes::kGroup;
     const bool bModulatesA = states[0].ab->bModulatesA;
-    std::uint32_t noise = noiseState;
 
     if (! context.mixValuesShared)
     {
@@ -1735,7 +1734,7 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
                 return false;
     }
 
-    // What each voice derived; as in finishMix, the generator steps for every voice.
+    // What each voice derived; the lanes step the generator for every voice, as finishMix does.
     const auto takeVoice = [&]<bool copyOutputs> (int v) noexcept
     {
         Voice& voice = *voices[v];
@@ -1755,9 +1754,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
             lanes.extraFm[kOscB][v] = ab.extraFmB;
             lanes.extraSum[v] = ab.extraSum;
         }
-
-        noise = dsp::xorshift32 (noise);
-        lanes.noiseState[v] = noise;
     };
 
     // The own-shape lanes left these voices' outputs in their rows alone.
@@ -1815,7 +1811,6 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         lanes.extraFm[kOscA][v] = lanes.extraFm[kOscA][0];
         lanes.extraFm[kOscB][v] = lanes.extraFm[kOscB][0];
         lanes.extraSum[v] = lanes.extraSum[0];
-        lanes.noiseState[v] = lanes.noiseState[0];
 
         if (! levelsShared)
         {
@@ -1828,8 +1823,7 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         }
     }
 
-    dsp::finishMixLanesOn (set, lanes, context.rate, bModulatesA, levelsShared, count);
-    noiseState = noise;
+    dsp::finishMixLanesOn (set, lanes, context.rate, bModulatesA, levelsShared, count, noiseState);
 
     // A whole row is copied as one block; a variable count would cost a library call.
     if (count == EndLanes::kLanes)

@@ -4,6 +4,7 @@
 #include "engine/dsp/Pitch.h"
 #include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/XorShift.h"
+#include "engine/voice/MixEndLanes.h"
 #include "engine/voice/SynthEngine.h"
 
 #include "RenderTestSupport.h"
@@ -12,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -1475,6 +1479,103 @@ TEST_F (VoiceMixTest, VoicesOnSharedLevelsEndAsTheirOwnCopiesGive)
         {
             const int count = n < kSamples / 3 ? kVoices : n < 2 * kSamples / 3 ? 5 : 3;
             ASSERT_TRUE (sets.mixesAgree (order, count, keptContext, freshContext, n));
+        }
+    }
+}
+
+// The state one step of the generator came from: each of its three shifts undone in turn, a
+// shift by s undone by repeating it until every bit it reaches has been put back.
+std::uint32_t unstepXorshift32 (std::uint32_t x)
+{
+    const auto undoLeft = [] (std::uint32_t y, int s)
+    {
+        std::uint32_t r = y;
+        for (int k = 0; k < 32 / s; ++k)
+            r = y ^ (r << s);
+        return r;
+    };
+    const auto undoRight = [] (std::uint32_t y, int s)
+    {
+        std::uint32_t r = y;
+        for (int k = 0; k < 32 / s; ++k)
+            r = y ^ (r >> s);
+        return r;
+    };
+    return undoLeft (undoRight (undoLeft (x, 5), 17), 13);
+}
+
+// Lanes whose voices stand still and give nothing but noise, at noiseLevel, on running and
+// frequency blocks of their own.
+struct NoiseOnlyEndLanes
+{
+    dsp::MixEndLanes lanes {};
+    double blocks[dsp::MixEndLanes::kLanes][dsp::MixEndLanes::kBlockSpan] {};
+
+    NoiseOnlyEndLanes (float noiseLevel, bool levelsShared)
+    {
+        for (int v = 0; v < dsp::MixEndLanes::kLanes; ++v)
+        {
+            lanes.running[v] = blocks[v] - dsp::MixEndLanes::kFrequencyBlock;
+            lanes.noiseLevel[v] = noiseLevel;
+        }
+
+        lanes.shared = { { 0.0f, 0.0f }, 0.0f, 0.0f, 0.0f, levelsShared ? noiseLevel : 0.0f };
+    }
+};
+
+// The mix end's lanes step the noise generator themselves and take its states to values in
+// float arithmetic of their own; the scalar mix steps it one voice at a time and takes each
+// state through a double. Every lane must give the scalar value to the bit, at the states
+// whose rounding to float is closest to a tie and at the ends of the range, on every
+// instruction set this machine runs (the narrower forced).
+TEST (MixEndLanes, EachLanesNoiseIsTheScalarMixsValueOfItsStep)
+{
+    // States by what their values round from: -1, 0 and the top of the range, which rounds to
+    // 1; ties at the first counts too large for a float's significand, of both signs; a tie
+    // near the top; and an ordinary state.
+    constexpr std::uint32_t kTargets[] { 0x00000000u, 0x00000001u, 0x80000000u, 0xFFFFFFFFu, 0x81000001u,
+                                         0x81000003u, 0x7EFFFFFFu, 0x82000002u, 0xFFFFFFC0u, 0x12345678u };
+    constexpr float kNoiseLevel = 0.75f;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        // A full mix, and counts that leave lanes over in their group.
+        for (const int count : { 3, 5, dsp::MixEndLanes::kLanes })
+        {
+            for (const bool levelsShared : { false, true })
+            {
+                for (const std::uint32_t target : kTargets)
+                {
+                    // The target lands on every lane in turn.
+                    for (int lane = 0; lane < count; ++lane)
+                    {
+                        SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ", count " << count << ", shared " << levelsShared
+                                                           << ", target 0x" << std::hex << target << std::dec << " on lane " << lane);
+                        std::uint32_t start = target;
+
+                        for (int k = 0; k <= lane; ++k)
+                            start = unstepXorshift32 (start);
+
+                        NoiseOnlyEndLanes fixture (kNoiseLevel, levelsShared);
+                        std::uint32_t noise = start;
+                        dsp::finishMixLanesOn (set, fixture.lanes, kMixRate, true, levelsShared, count, noise);
+
+                        std::uint32_t state = start;
+
+                        for (int v = 0; v < count; ++v)
+                        {
+                            state = dsp::xorshift32 (state);
+                            const float expected = 0.0f + 0.0f + dsp::bipolarFromState (state) * kNoiseLevel + 0.0f;
+                            EXPECT_EQ (std::bit_cast<std::uint32_t> (fixture.lanes.out[v]), std::bit_cast<std::uint32_t> (expected))
+                                << "voice " << v << ": expected " << expected << ", got " << fixture.lanes.out[v];
+                        }
+
+                        EXPECT_EQ (noise, state) << "the generator must end where the scalar mix leaves it";
+                    }
+                }
+            }
         }
     }
 }
