@@ -91,7 +91,7 @@ __m256 replaceHalf (__m256 x, __m128 h, int half) noexcept
 // zeros then, which give the very output, so only that type's response is taken, and a 24 dB
 // type's stage runs only for its own type, as no other lane hears it. -1 blends them all.
 template <int soleType>
-void finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x) noexcept
+[[gnu::always_inline]] inline void finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x) noexcept
 {
     static_assert (soleType >= -1 && soleType < VoiceFilterBank::kTypeCount);
     constexpr bool blended = soleType < 0;
@@ -221,8 +221,13 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
 }
 
 // Finishes one path's group in place; a lane that does not run keeps its states and gives its input.
-void finishPathGroup (VoiceFilterBank& bank, int lane, __m256 slotRuns) noexcept
+// Inlined, with each type's group, into the bank's call, which takes it for each path with its
+// lane known: the rows are then addressed at fixed places and no call stands between the paths.
+// The slots that run are loaded for each path rather than handed over, since a wide register
+// kept across the tanh calls between the paths would go to the stack and back.
+[[gnu::always_inline]] inline void finishPathGroup (VoiceFilterBank& bank, int lane) noexcept
 {
+    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
     const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
     const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
 
@@ -276,13 +281,12 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     constexpr int kSignalPaths = 2;
     constexpr std::uint32_t kSignalLanes = (1u << (kSignalPaths * kWideGroup)) - 1u;
     constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kWideGroup;
-    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
 
     if ((drivenLanes & kSignalLanes) != 0)
         shapePaths (bank, 0, kSignalPaths);
 
-    finishPathGroup (bank, VoiceFilterBank::kFilter1Lanes * kWideGroup, slotRuns);
-    finishPathGroup (bank, VoiceFilterBank::kParallelFilter2Lanes * kWideGroup, slotRuns);
+    finishPathGroup (bank, VoiceFilterBank::kFilter1Lanes * kWideGroup);
+    finishPathGroup (bank, VoiceFilterBank::kParallelFilter2Lanes * kWideGroup);
 
     // The serial filter 2 takes filter 1's output.
     _mm256_storeu_ps (&bank.input[kSerial], _mm256_loadu_ps (&bank.out[VoiceFilterBank::kFilter1Lanes * kWideGroup]));
@@ -290,7 +294,7 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     if ((drivenLanes & ~kSignalLanes) != 0)
         shapePaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1);
 
-    finishPathGroup (bank, kSerial, slotRuns);
+    finishPathGroup (bank, kSerial);
 
     // Each slot's routing smoothed, then pure series at 0, the average of the two filters at 1,
     // a linear blend between, as the narrow blend has it; the slots that do not run compute
