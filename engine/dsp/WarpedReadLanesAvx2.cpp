@@ -353,6 +353,150 @@ template <bool singleFrame, bool singleLevel>
     for (int lane = 0; lane < kGroupedWarpLanes; lane += kEightLanes)
         warpEightLanes (lanes, lane);
 }
+
+// The pairs of groups whose phases some lane moved out of the cycle, marked by the pair's first
+// group, each of whose phases the loop stored as it moved on: every one of those groups wraps
+// its phases and closes its cycles as the loop would have, after it, which then calls nothing
+// and keeps what it holds in registers. No other group's step reads what these write.
+[[gnu::noinline]] void moveOnAcrossPairs (const GroupRunningState* groups, std::uint32_t crossed) noexcept
+{
+    using K = Kernel<Avx2>;
+
+    for (; crossed != 0; crossed &= crossed - 1)
+    {
+        const int g = std::countr_zero (crossed);
+
+        for (int h = g; h < g + 2; ++h)
+        {
+            const __m256d next = Avx2::loadD (groups[h].phase);
+            K::moveOnAcross (groups[h], next, K::insideCycle (next));
+        }
+    }
+}
+
+// advanceAvx2's steps for groupCount groups: a caller that knows the count hands it as a
+// constant, and the loop over the pairs is laid out in full.
+[[gnu::always_inline]] inline void advancePairs (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups,
+                                                 int groupCount, GroupOutputs& out) noexcept
+{
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    std::uint32_t crossed = 0;
+    int g = 0;
+
+    for (; g + 1 < groupCount; g += 2)
+    {
+        const int lane = kGroup * g;
+        // The pointers taken once: the stores below could otherwise alias them.
+        const GroupRunningState first = groups[g];
+        const GroupRunningState second = groups[g + 1];
+        const __m256 o = E::loadF (&kept.lanes.out[lane]);
+        const __m256 e = E::loadF (enabled + lane);
+        const __m256 raw = E::mulF (e, o);
+        const __m256 means = E::join (_mm_loadu_ps (first.cycleMean), _mm_loadu_ps (second.cycleMean));
+        E::storeF (&out.raw[lane], raw);
+        E::storeF (&out.dcFree[lane], E::mulF (E::subF (o, means), e));
+        E::storeF (&out.levelled[lane], E::mulF (raw, E::loadF (level + lane)));
+
+        const __m256d firstNext = K::joinCycle (kept, first, lane, E::low (o));
+        const __m256d secondNext = K::joinCycle (kept, second, lane + kGroup, E::high (o));
+        Avx2::storeD (first.phase, firstNext);
+        Avx2::storeD (second.phase, secondNext);
+
+        if (Avx2::maskD (Avx2::andD (K::insideCycle (firstNext), K::insideCycle (secondNext))) != Avx2::kAllLanes)
+            crossed |= 1u << g;
+    }
+
+    if (crossed != 0)
+        moveOnAcrossPairs (groups, crossed);
+
+    if (g < groupCount)
+        K::advanceGroup (kept, enabled, level, groups, g, out);
+}
+
+// advancePairs for a full mix's grouped extra oscillators, the count a constant, and for any
+// other count: functions of their own, so that the grouped one saves only the registers its
+// pairs take, where the general loop's last group calls out.
+[[gnu::noinline]] void advanceGroupedPairs (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups,
+                                            GroupOutputs& out) noexcept
+{
+    advancePairs (kept, enabled, level, groups, kGroupedWarpLanes / kGroup, out);
+}
+
+[[gnu::noinline]] void advanceAnyPairs (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups,
+                                        int groupCount, GroupOutputs& out) noexcept
+{
+    advancePairs (kept, enabled, level, groups, groupCount, out);
+}
+
+// The reads of the lanes up to count, as readAvx2 takes them. The lanes up to a whole group hold
+// readable inputs. The pairs of groups that some lane's table end sends group by group are read
+// after the loop, which then calls nothing and keeps its constants in registers.
+[[gnu::always_inline]] inline void readPairs (WarpedReadLanes& lanes, int count) noexcept
+{
+    const int readable = (count + kGroup - 1) & ~(kGroup - 1);
+    const int paired = readable & ~(kEightLanes - 1);
+    std::uint32_t byGroups = 0;
+
+    for (int lane = 0; lane < paired; lane += kEightLanes)
+        byGroups |= (readEightLanes (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
+
+    if (byGroups != 0 || paired < readable)
+        readLeftOver (lanes, byGroups, paired, readable);
+}
+
+// readPairs for the grouped extra oscillators' lanes, the count a constant, and for any other.
+[[gnu::noinline]] void readGroupedPairs (WarpedReadLanes& lanes) noexcept
+{
+    readPairs (lanes, kGroupedWarpLanes);
+}
+
+[[gnu::noinline]] void readAnyPairs (WarpedReadLanes& lanes, int count) noexcept
+{
+    readPairs (lanes, count);
+}
+
+// The phases of groupCount groups, as takePhasesAvx2 takes them: two groups at once, as mostly
+// both groups' phases stand inside the cycle.
+[[gnu::always_inline]] inline void takePhasePairs (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+{
+    using K = Kernel<Avx2>;
+    int g = 0;
+
+    for (; g + 1 < groupCount; g += 2)
+    {
+        const __m256d first = Avx2::loadD (groups[g].phase);
+        const __m256d second = Avx2::loadD (groups[g + 1].phase);
+        const __m256d firstInside = K::insideCycle (first);
+        const __m256d secondInside = K::insideCycle (second);
+        double* const phases = &lanes.phase[kGroup * g];
+
+        if (Avx2::maskD (Avx2::andD (firstInside, secondInside)) == Avx2::kAllLanes)
+        {
+            Avx2::storeD (phases, first);
+            Avx2::storeD (phases + kGroup, second);
+        }
+        else
+        {
+            Avx2::storeD (phases, K::wrapOutside (first, firstInside));
+            Avx2::storeD (phases + kGroup, K::wrapOutside (second, secondInside));
+        }
+    }
+
+    if (g < groupCount)
+        K::takePhase (lanes, groups, g);
+}
+
+// takePhasePairs for the grouped extra oscillators' groups, the count a constant, and for any other.
+[[gnu::noinline]] void takeGroupedPhasePairs (WarpedReadLanes& lanes, const GroupRunningState* groups) noexcept
+{
+    takePhasePairs (lanes, groups, kGroupedWarpLanes / kGroup);
+}
+
+[[gnu::noinline]] void takeAnyPhasePairs (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
+{
+    takePhasePairs (lanes, groups, groupCount);
+}
 } // namespace
 
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept
@@ -418,90 +562,31 @@ void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexce
 
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept
 {
-    // The lanes up to a whole group hold readable inputs. The pairs of groups that some lane's
-    // table end sends group by group are read after the loop, which then calls nothing and
-    // keeps its constants in registers.
-    const int readable = (count + kGroup - 1) & ~(kGroup - 1);
-    const int paired = readable & ~(kEightLanes - 1);
-    std::uint32_t byGroups = 0;
-
-    for (int lane = 0; lane < paired; lane += kEightLanes)
-        byGroups |= (readEightLanes (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
-
-    if (byGroups != 0 || paired < readable)
-        readLeftOver (lanes, byGroups, paired, readable);
+    // A full mix's grouped extra oscillators read exactly their lanes, whose count the loop then
+    // takes as it stands.
+    if (count == kGroupedWarpLanes)
+        readGroupedPairs (lanes);
+    else
+        readAnyPairs (lanes, count);
 }
 
 void takePhasesAvx2 (WarpedReadLanes& lanes, const GroupRunningState* groups, int groupCount) noexcept
 {
-    // Two groups at once: mostly both groups' phases stand inside the cycle.
-    using K = Kernel<Avx2>;
-    int g = 0;
-
-    for (; g + 1 < groupCount; g += 2)
-    {
-        const __m256d first = Avx2::loadD (groups[g].phase);
-        const __m256d second = Avx2::loadD (groups[g + 1].phase);
-        const __m256d firstInside = K::insideCycle (first);
-        const __m256d secondInside = K::insideCycle (second);
-        double* const phases = &lanes.phase[kGroup * g];
-
-        if (Avx2::maskD (Avx2::andD (firstInside, secondInside)) == Avx2::kAllLanes)
-        {
-            Avx2::storeD (phases, first);
-            Avx2::storeD (phases + kGroup, second);
-        }
-        else
-        {
-            Avx2::storeD (phases, K::wrapOutside (first, firstInside));
-            Avx2::storeD (phases + kGroup, K::wrapOutside (second, secondInside));
-        }
-    }
-
-    if (g < groupCount)
-        K::takePhase (lanes, groups, g);
+    // As in readAvx2, the grouped extra oscillators' count taken as it stands.
+    if (groupCount == kGroupedWarpLanes / kGroup)
+        takeGroupedPhasePairs (lanes, groups);
+    else
+        takeAnyPhasePairs (lanes, groups, groupCount);
 }
 
 void advanceAvx2 (const KeptWarpedReads& kept, const float* enabled, const float* level, const GroupRunningState* groups, int groupCount, GroupOutputs& out) noexcept
 {
     // Two groups at once: their outputs in eight lanes, and one look at whether both groups'
-    // phases move on inside the cycle.
-    using K = Kernel<Avx2>;
-    using E = WideReadLanes;
-    int g = 0;
-
-    for (; g + 1 < groupCount; g += 2)
-    {
-        const int lane = kGroup * g;
-        // The pointers taken once: the stores below could otherwise alias them.
-        const GroupRunningState first = groups[g];
-        const GroupRunningState second = groups[g + 1];
-        const __m256 o = E::loadF (&kept.lanes.out[lane]);
-        const __m256 e = E::loadF (enabled + lane);
-        const __m256 raw = E::mulF (e, o);
-        const __m256 means = E::join (_mm_loadu_ps (first.cycleMean), _mm_loadu_ps (second.cycleMean));
-        E::storeF (&out.raw[lane], raw);
-        E::storeF (&out.dcFree[lane], E::mulF (E::subF (o, means), e));
-        E::storeF (&out.levelled[lane], E::mulF (raw, E::loadF (level + lane)));
-
-        const __m256d firstNext = K::joinCycle (kept, first, lane, E::low (o));
-        const __m256d secondNext = K::joinCycle (kept, second, lane + kGroup, E::high (o));
-        const __m256d firstInside = K::insideCycle (firstNext);
-        const __m256d secondInside = K::insideCycle (secondNext);
-
-        if (Avx2::maskD (Avx2::andD (firstInside, secondInside)) == Avx2::kAllLanes)
-        {
-            Avx2::storeD (first.phase, firstNext);
-            Avx2::storeD (second.phase, secondNext);
-        }
-        else
-        {
-            K::moveOnAcross (groups[g], firstNext, firstInside);
-            K::moveOnAcross (groups[g + 1], secondNext, secondInside);
-        }
-    }
-
-    if (g < groupCount)
-        K::advanceGroup (kept, enabled, level, groups, g, out);
+    // phases move on inside the cycle. A full mix's grouped extra oscillators hand exactly their
+    // groups, whose count the loop then takes as it stands.
+    if (groupCount == kGroupedWarpLanes / kGroup)
+        advanceGroupedPairs (kept, enabled, level, groups, out);
+    else
+        advanceAnyPairs (kept, enabled, level, groups, groupCount, out);
 }
 } // namespace kest::dsp::warped_read_kernels

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <new>
 #include <random>
 #include <sys/mman.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -469,6 +471,119 @@ TEST (WarpedOscillators, GroupedWarpEntryLooksAtAllItsLanesAtOnce)
             for (int k = 0; k < kLanes; ++k)
                 ASSERT_EQ (std::bit_cast<std::uint64_t> (grouped->phase[k]), std::bit_cast<std::uint64_t> (general->phase[k]))
                     << c.name << ", round " << round << ", lane " << k;
+        }
+    }
+}
+
+// A stage's groups kept in lanes take their phases, read and move on, over a run of samples, on
+// the AVX2 kernels as on the baseline ones, bit for bit: for a full mix's grouped extra
+// oscillators, whose count the kernels take as it stands, and for a count of pairs and a last
+// group. Cycles close every few samples in some pairs, the last group among them, and seldom in
+// the others, and some running phases start outside the cycle or are not finite.
+TEST (WarpedOscillators, GroupsStepOnAvx2AsOnTheBaseline)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kGroupLanes = 4;
+    constexpr int kMaxGroups = kernels::kGroupedWarpLanes / kGroupLanes;
+    constexpr int kSteps = 24;
+    constexpr double kExtraPhases[] { 0.999, 1.5, -0.25, std::numeric_limits<double>::infinity() };
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (37);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto coin = [&] { return (random() & 1u) != 0; };
+
+    // One side's running state, its groups side by side, and what its steps hand on.
+    struct Side
+    {
+        alignas (32) double phase[kMaxGroups][kGroupLanes] {};
+        alignas (32) double cycleSum[kMaxGroups][kGroupLanes] {};
+        alignas (16) std::int32_t cycleCount[kMaxGroups][kGroupLanes] {};
+        alignas (16) float cycleMean[kMaxGroups][kGroupLanes] {};
+        dsp::GroupRunningState groups[kMaxGroups] {};
+        dsp::GroupOutputs outputs {};
+        std::unique_ptr<dsp::KeptWarpedReads> kept = std::make_unique<dsp::KeptWarpedReads>();
+
+        void point()
+        {
+            for (int g = 0; g < kMaxGroups; ++g)
+                groups[g] = { phase[g], cycleSum[g], cycleCount[g], cycleMean[g] };
+        }
+    };
+
+    for (const int groupCount : { kMaxGroups, 5 })
+    {
+        for (int round = 0; round < 60; ++round)
+        {
+            auto wide = std::make_unique<Side>();
+            const int lanes = kGroupLanes * groupCount;
+            auto& in = wide->kept->lanes;
+            float scan[dsp::WarpedReadLanes::kLanes] {};
+            float level[dsp::WarpedReadLanes::kLanes] {};
+            alignas (32) float enabled[dsp::WarpedReadLanes::kLanes] {};
+            alignas (32) float gain[dsp::WarpedReadLanes::kLanes] {};
+            // The pairs of fast lanes, the last group's bit for a count that leaves one.
+            const std::uint32_t fastPairs = random() & 0b1111u;
+
+            for (int k = 0; k < lanes; ++k)
+            {
+                const int g = k / kGroupLanes;
+                const auto i = static_cast<size_t> (random() % 16);
+                wide->phase[g][k % kGroupLanes] = i < std::size (kExtraPhases) ? kExtraPhases[i] : static_cast<double> (uniform (0.0f, 1.0f));
+                wide->cycleSum[g][k % kGroupLanes] = static_cast<double> (uniform (-4.0f, 4.0f));
+                wide->cycleCount[g][k % kGroupLanes] = 1 + static_cast<std::int32_t> (random() % 40);
+                wide->cycleMean[g][k % kGroupLanes] = uniform (-0.1f, 0.1f);
+                wide->kept->increment[k] = ((fastPairs >> (g / 2)) & 1u) != 0 ? static_cast<double> (uniform (0.1f, 0.45f)) : static_cast<double> (uniform (0.0f, 0.002f));
+                in.sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
+                in.distortion[k] = coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+                in.fold[k] = coin() ? uniform (0.0f, 4.0f) : 0.0f;
+                scan[k] = coin() ? 0.0f : uniform (0.0f, 1.0f);
+                level[k] = coin() ? 0.0f : uniform (0.0f, 9.0f);
+                enabled[k] = coin() ? 1.0f : 0.0f;
+                gain[k] = uniform (0.0f, 1.0f);
+            }
+
+            for (int g = 0; g < groupCount; ++g)
+                takeReadPlanGroup (in, kGroupLanes * g, *bank, scan + kGroupLanes * g, level + kGroupLanes * g);
+
+            auto baseline = std::make_unique<Side>();
+            *baseline->kept = *wide->kept;
+            std::copy (&wide->phase[0][0], &wide->phase[0][0] + kMaxGroups * kGroupLanes, &baseline->phase[0][0]);
+            std::copy (&wide->cycleSum[0][0], &wide->cycleSum[0][0] + kMaxGroups * kGroupLanes, &baseline->cycleSum[0][0]);
+            std::copy (&wide->cycleCount[0][0], &wide->cycleCount[0][0] + kMaxGroups * kGroupLanes, &baseline->cycleCount[0][0]);
+            std::copy (&wide->cycleMean[0][0], &wide->cycleMean[0][0] + kMaxGroups * kGroupLanes, &baseline->cycleMean[0][0]);
+            wide->point();
+            baseline->point();
+
+            for (int step = 0; step < kSteps; ++step)
+            {
+                kernels::takePhasesAvx2 (wide->kept->lanes, wide->groups, groupCount);
+                kernels::readAvx2 (wide->kept->lanes, lanes);
+                kernels::advanceAvx2 (*wide->kept, enabled, gain, wide->groups, groupCount, wide->outputs);
+                kernels::takePhasesSse2 (baseline->kept->lanes, baseline->groups, groupCount);
+                kernels::readSse2 (baseline->kept->lanes, lanes);
+                kernels::advanceSse2 (*baseline->kept, enabled, gain, baseline->groups, groupCount, baseline->outputs);
+
+                const auto bits = [] (auto x) { return std::bit_cast<std::conditional_t<sizeof (x) == 8, std::uint64_t, std::uint32_t>> (x); };
+
+                for (int k = 0; k < lanes; ++k)
+                {
+                    const int g = k / kGroupLanes;
+                    const int j = k % kGroupLanes;
+                    SCOPED_TRACE (testing::Message() << groupCount << " groups, round " << round << ", step " << step << ", lane " << k);
+                    ASSERT_EQ (bits (wide->kept->lanes.phase[k]), bits (baseline->kept->lanes.phase[k]));
+                    ASSERT_EQ (bits (wide->kept->lanes.out[k]), bits (baseline->kept->lanes.out[k]));
+                    ASSERT_EQ (bits (wide->outputs.raw[k]), bits (baseline->outputs.raw[k]));
+                    ASSERT_EQ (bits (wide->outputs.dcFree[k]), bits (baseline->outputs.dcFree[k]));
+                    ASSERT_EQ (bits (wide->outputs.levelled[k]), bits (baseline->outputs.levelled[k]));
+                    ASSERT_EQ (bits (wide->phase[g][j]), bits (baseline->phase[g][j]));
+                    ASSERT_EQ (bits (wide->cycleSum[g][j]), bits (baseline->cycleSum[g][j]));
+                    ASSERT_EQ (wide->cycleCount[g][j], baseline->cycleCount[g][j]);
+                    ASSERT_EQ (bits (wide->cycleMean[g][j]), bits (baseline->cycleMean[g][j]));
+                }
+            }
         }
     }
 }
