@@ -31,6 +31,10 @@ struct RenderSettings
     EnvelopeSettings envelopes[kEnvelopeCount] {};
     ModulationSettings modulation {};
 
+    // Some extra oscillator is enabled and has a bank. Taken again whenever the parameters or
+    // the banks may have moved, that is after outside writes or a smoothing step.
+    bool extraStageRuns {};
+
     bool clocksValid {};
     ModulationClockSteps clocks {};
 };

@@ -369,7 +369,8 @@ public:
     // writes says whether anything but renderSample may have written currentValues, targetValues
     // or parameterSmoothCoefficient since this engine's previous renderSample; with none, the
     // parameters stand still exactly when that call left them at the smoothing's fixed point.
-    // None also says that no note, MIDI message or controller value reached the engine since.
+    // None also says that no note, MIDI message or controller value reached the engine since,
+    // and that the extra oscillators' banks stand where they stood.
     enum class OutsideWrites
     {
         possible,
@@ -438,6 +439,11 @@ public:
 
     // What the render last derived from currentValues for all voices.
     RenderSettings renderSettings {};
+
+    // Set while a voice's steal fade may still run: taken again from the voices whenever a note
+    // may have come, since only a note starts one, and after every output sample in which one
+    // ran, since only the render moves one on.
+    bool stealFadesMayRun {};
 
     // Set once no sounding voice's filter mix is fading out, cleared whenever the filter blocks
     // run: only they move the mixes, and a voice starts sounding from a fresh record, whose

@@ -233,7 +233,7 @@ int lastActiveFrame (const ModulationFrame (&frames)[SynthEngine::kVoiceCount]) 
 // takes the same value either time.
 constexpr int kRoutesPublishedTogether = 4;
 
-void publishRouteDestinations (const ActiveRoute* routes, int count, const float* source, float* published) noexcept
+[[gnu::noinline]] void publishRouteDestinations (const ActiveRoute* routes, int count, const float* source, float* published) noexcept
 {
     const auto publish = [source, published] (const ActiveRoute& route)
     {
@@ -588,7 +588,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         filterBank.valuesRouted = routesReachFilterValues (activeRoutes, activeRouteCount);
     }
 
-    auto& settings = renderSettings;
     const bool reuseFrames = prepareSettingsAndFrames (*this, ! parametersStill, mainEngine);
 
     // Modulation is left in the main engine only while this copy is sure to reuse the frames
@@ -602,21 +601,30 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     const bool recordFrames = ! reuseFrames && modulationFramesValid;
     const bool routed = activeRouteCount > 0;
 
-    // Tune ratios of C to F for the voices whose tune is not routed this sample.
-    bool extraStageRuns = false;
+    // Tune ratios of C to F for the voices whose tune is not routed this sample. Without outside
+    // writes and with the parameters still, the tunes, the switches and the banks stand where
+    // the output sample before took them.
+    auto& settings = renderSettings;
 
-    for (int k = 0; k < kExtraOscillators; ++k)
+    if (writes == OutsideWrites::possible || ! parametersStill)
     {
-        const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtraOscillator + k)];
-        const float tune = currentValues[row.tune];
+        bool extraStageRuns = false;
 
-        if (! juce::exactlyEqual (tune, cachedExtraTune[k]))
+        for (int k = 0; k < kExtraOscillators; ++k)
         {
-            cachedExtraTune[k] = tune;
-            extraTuneRatio[k] = kest::dsp::semitoneRatio (static_cast<double> (tune));
+            const auto& row = oscillatorParameters[static_cast<size_t> (kFirstExtraOscillator + k)];
+            const float tune = currentValues[row.tune];
+
+            if (! juce::exactlyEqual (tune, cachedExtraTune[k]))
+            {
+                cachedExtraTune[k] = tune;
+                extraTuneRatio[k] = kest::dsp::semitoneRatio (static_cast<double> (tune));
+            }
+
+            extraStageRuns = extraStageRuns || (extraBanks[k] != nullptr && currentValues[row.enabled] >= kExtraEnabledThreshold);
         }
 
-        extraStageRuns = extraStageRuns || (extraBanks[k] != nullptr && currentValues[row.enabled] >= kExtraEnabledThreshold);
+        settings.extraStageRuns = extraStageRuns;
     }
 
     const double rate = internalRate();
@@ -630,7 +638,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     mixContext.cachedExtraTune = cachedExtraTune;
     mixContext.extraTuneRatio = extraTuneRatio;
     mixContext.rate = rate;
-    mixContext.extraStageRuns = extraStageRuns;
+    mixContext.extraStageRuns = settings.extraStageRuns;
     mixContext.lanes = &plainMixLanes;
     mixContext.standing = parametersStill;
 
@@ -721,7 +729,13 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     // A steal fade starts only with a note, between output samples; without one the voices'
     // outputs add up with nothing to fade.
-    const bool stealFadesRun = std::any_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.stealFadeSamplesLeft > 0; });
+    const auto anyStealFadeRuns = [this]
+    { return std::any_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.stealFadeSamplesLeft > 0; }); };
+
+    if (writes == OutsideWrites::possible)
+        stealFadesMayRun = anyStealFadeRuns();
+
+    const bool stealFadesRun = stealFadesMayRun;
 
     // Without a route every voice plays currentValues, whose filter switches then hold for all.
     const bool filtersSwitchedOn = ! routed && (currentValues[param::filter1On] > 0.0f || currentValues[param::filter2On] > 0.0f);
@@ -1053,6 +1067,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
             decimatorIndex = 0;
     }
+
+    if (stealFadesRun)
+        stealFadesMayRun = anyStealFadeRuns();
 
     // The lists of the voices that stepped last stand until a note, a controller or new
     // parameters may have come, or one of the voices falls silent. In the order they stepped,

@@ -688,6 +688,48 @@ TEST_F (RenderTest, RoutedVoicesWithMovingEnvelopesKeepTheirListsUntilOneFallsSi
     ASSERT_TRUE (kept->restingVoiceLists.allRest) << "the lists were kept again once the voices rested";
 }
 
+// Whether a steal fade runs, and whether the extra oscillators take part, is looked at again
+// only after outside writes. Steals by notes on two voices, an extra oscillator switched on and
+// off and a note while a fade still runs must sound as in an engine told of a write before
+// every sample, bit for bit, and every fade must end.
+TEST_F (RenderTest, StealFadesAndExtraOscillatorsFollowEveryOutsideWrite)
+{
+    const OutsideEvent events[] { { 0, juce::MidiMessage::noteOn (1, 48, 0.8f) },
+                                  { 0, juce::MidiMessage::noteOn (1, 55, 0.6f) },
+                                  { 2000, juce::MidiMessage::noteOn (1, 60, 0.7f) },
+                                  { 2100, juce::MidiMessage::noteOn (1, 64, 0.5f) },
+                                  { 2150, juce::MidiMessage::noteOn (1, 67, 0.9f) },
+                                  { 3000, {}, param::cEnabled, 1.0f },
+                                  { 5000, juce::MidiMessage::noteOn (1, 72, 0.6f) },
+                                  { 6000, {}, param::cEnabled, 0.0f } };
+    constexpr int kSamples = 8000;
+    constexpr int kPolyphony = 2;
+
+    const auto makeEngine = [this]
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        e->setVoiceLimits (kPolyphony, SynthEngine::kDefaultPitchBendRange);
+        e->extraBanks[0] = bank.get();
+        return e;
+    };
+
+    auto kept = makeEngine();
+    auto told = makeEngine();
+    bool fadeRan = false;
+
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int)
+    {
+        for (const Voice& voice : kept->voices)
+            fadeRan = fadeRan || voice.stealFadeSamplesLeft > 0;
+    });
+
+    EXPECT_TRUE (fadeRan);
+
+    for (const Voice& voice : kept->voices)
+        EXPECT_EQ (voice.stealFadeSamplesLeft, 0);
+}
+
 // While the parameters stand, the published values move only where the routes write. A route
 // moved to another destination, a voice falling silent and the last one falling silent must
 // still reach them as a publication of every value gives them; `told` publishes every value
