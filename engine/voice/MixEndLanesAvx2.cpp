@@ -3,6 +3,9 @@
 #include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/voice/MixEndLanesKernel.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <immintrin.h>
 
 namespace mix_end_kernels
@@ -50,10 +53,21 @@ struct EndAvx2 : kest::dsp::FourDoubleLanesAvx2
         c1 = _mm256_unpackhi_pd (rows02, rows13);
     }
 
+    // Whether every lane of a, b and c lies inside the cycle, by their bits as signed integers:
+    // those of a double in [0, 1) run from +0's up to those of the last double below 1, and a
+    // negative double, -0 too, or a NaN fails, by its sign or by lying above them; -0 then goes
+    // to the wraps, which keep it.
+    static bool allInsideCycle (D a, D b, D c) noexcept
+    {
+        const __m256i lastInside = _mm256_set1_epi64x (std::bit_cast<std::int64_t> (std::nextafter (1.0, 0.0)));
+        const auto above = [lastInside] (D x) noexcept { return _mm256_castsi256_pd (_mm256_cmpgt_epi64 (_mm256_castpd_si256 (x), lastInside)); };
+        const D outside = _mm256_or_pd (_mm256_or_pd (_mm256_or_pd (above (a), above (b)), above (c)), _mm256_or_pd (_mm256_or_pd (a, b), c));
+        return _mm256_movemask_pd (outside) == 0;
+    }
 
-    // Eight voices, as a full mix fills the lanes, take the sine's entry for exactly eight.
     static __m128 blendFloats (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_blendv_ps (b, a, mask); }
 
+    // Eight voices, as a full mix fills the lanes, take the sine's entry for exactly eight.
     static void sinTwoPi (const double* phase, double* out, int count) noexcept
     {
         namespace kernels = kest::dsp::vector_kernels;

@@ -75,6 +75,16 @@ struct MixEndKernel
     // The lanes of x inside the cycle, as a mask.
     static D insideCycle (D x) noexcept { return V::andD (V::geD (x, V::setD (0.0)), V::ltD (x, V::setD (1.0))); }
 
+    // Whether every lane of a, b and c lies inside the cycle; V may take a shorter test of its
+    // own, which may only send a lane inside the cycle to the wraps, which leave it as it is.
+    static bool allInsideCycle (D a, D b, D c) noexcept
+    {
+        if constexpr (requires { V::allInsideCycle (a, b, c); })
+            return V::allInsideCycle (a, b, c);
+        else
+            return V::maskD (V::andD (V::andD (insideCycle (a), insideCycle (b)), insideCycle (c))) == kAllInside;
+    }
+
     // Wraps the phases into the cycle, lane by lane where they left it.
     static D wrap (D x) noexcept
     {
@@ -156,38 +166,40 @@ struct MixEndKernel
         D carrierPhase = V::addD (bModulatesA ? phaseA : phaseB, incrementAt (carrierFactor, bModulatesA ? frequencyA : frequencyB, rate));
         const D next = V::addD (bModulatesA ? phaseB : phaseA, incrementAt (modulatorFactor, bModulatesA ? frequencyB : frequencyA, rate));
 
-        // The modulator's cycle sum takes its output; a completed cycle (rare) takes its mean.
+        // The modulator's cycle sum takes its output.
         sum = V::addD (sum, V::toDouble (modulator));
         counts = _mm_add_epi32 (counts, _mm_set1_epi32 (1));
-
-        if (int done = V::maskD (V::geD (next, V::setD (1.0))); done != 0)
-        {
-            alignas (32) double sums[kGroup];
-            alignas (16) std::int32_t counted[kGroup];
-            alignas (16) float means[kGroup];
-            V::storeD (sums, sum);
-            _mm_store_si128 (reinterpret_cast<__m128i*> (counted), counts);
-            _mm_store_ps (means, mean);
-
-            for (; done != 0; done &= done - 1)
-            {
-                const int k = __builtin_ctz (static_cast<unsigned> (done));
-                means[k] = static_cast<float> (sums[k] / counted[k]);
-                sums[k] = 0.0;
-                counted[k] = 0;
-            }
-
-            sum = V::loadD (sums);
-            counts = _mm_load_si128 (reinterpret_cast<const __m128i*> (counted));
-            mean = _mm_load_ps (means);
-        }
 
         D modulatorPhase = next;
         subPhase = V::addD (subPhase, subIncrement);
 
-        // Nearly always every phase stays inside the cycle: one test for all three.
-        if (V::maskD (V::andD (V::andD (insideCycle (carrierPhase), insideCycle (modulatorPhase)), insideCycle (subPhase))) != kAllInside)
+        // Nearly always every phase stays inside the cycle: one test for all three. A modulator
+        // phase inside it has completed no cycle, so only phases that left it look for one.
+        if (! allInsideCycle (carrierPhase, modulatorPhase, subPhase))
         {
+            // A completed cycle takes its mean.
+            if (int done = V::maskD (V::geD (next, V::setD (1.0))); done != 0)
+            {
+                alignas (32) double sums[kGroup];
+                alignas (16) std::int32_t counted[kGroup];
+                alignas (16) float means[kGroup];
+                V::storeD (sums, sum);
+                _mm_store_si128 (reinterpret_cast<__m128i*> (counted), counts);
+                _mm_store_ps (means, mean);
+
+                for (; done != 0; done &= done - 1)
+                {
+                    const int k = __builtin_ctz (static_cast<unsigned> (done));
+                    means[k] = static_cast<float> (sums[k] / counted[k]);
+                    sums[k] = 0.0;
+                    counted[k] = 0;
+                }
+
+                sum = V::loadD (sums);
+                counts = _mm_load_si128 (reinterpret_cast<const __m128i*> (counted));
+                mean = _mm_load_ps (means);
+            }
+
             carrierPhase = wrap (carrierPhase);
             modulatorPhase = wrap (modulatorPhase);
             subPhase = wrap (subPhase);

@@ -1713,6 +1713,22 @@ static_assert (kRunningOffset - kFrequenciesOffset == -EndLanes::kFrequencyBlock
 static_assert (offsetof (Voice, frequencyB) == kFrequenciesOffset + EndLanes::kFrequencyB * sizeof (double));
 static_assert (offsetof (Voice, subIncrement) == kFrequenciesOffset + EndLanes::kSubIncrement * sizeof (double));
 
+// A full mix's places of its voices' running blocks in the lanes, two voices to a register:
+// each is the voice's record moved on to its phase A, as &voice.phaseA gives it, without a
+// load, an add and a store for each voice.
+forcedinline void takeFullMixRunningBlocks (Voice* const* voices, EndLanes& lanes) noexcept
+{
+    static_assert (sizeof (Voice*) == sizeof (std::int64_t) && sizeof (double*) == sizeof (std::int64_t), "two places to a register");
+    const __m128i offset = _mm_set1_epi64x (static_cast<std::int64_t> (kRunningOffset));
+
+#pragma GCC unroll 4
+    for (int v = 0; v < EndLanes::kLanes; v += 2)
+    {
+        const __m128i records = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (voices + v));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (lanes.running + v), _mm_add_epi64 (records, offset));
+    }
+}
+
 // finishMix for every voice at once in the mix end's lanes, the noise stepping once per voice
 // in voice order, when the voices share the direction of the A/B interaction (nearly always:
 // it is a switch). Returns false, having changed nothing, when they do not. With
@@ -1735,14 +1751,14 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
     }
 
     // What each voice derived; the lanes step the generator for every voice, as finishMix does.
-    const auto takeVoice = [&]<bool copyOutputs> (int v) noexcept
+    // A voice's place and outputs are taken here unless a full mix takes them as whole rows.
+    const auto takeVoice = [&]<bool placeAndOutputs> (int v) noexcept
     {
-        Voice& voice = *voices[v];
         const MixState& s = states[v];
-        lanes.running[v] = &voice.phaseA;
 
-        if constexpr (copyOutputs)
+        if constexpr (placeAndOutputs)
         {
+            lanes.running[v] = &voices[v]->phaseA;
             lanes.output[kOscA][v] = s.a;
             lanes.output[kOscB][v] = s.b;
         }
@@ -1764,6 +1780,7 @@ bool finishMixesInLanes (Voice* const* voices, const MixState* states, int count
         static_assert (sizeof (ownOutputs[kOscA].lanes.out) >= sizeof (lanes.output[kOscA]));
         std::memcpy (lanes.output[kOscA], ownOutputs[kOscA].lanes.out, sizeof (lanes.output[kOscA]));
         std::memcpy (lanes.output[kOscB], ownOutputs[kOscB].lanes.out, sizeof (lanes.output[kOscB]));
+        takeFullMixRunningBlocks (voices, lanes);
         forEachMixVoice<EndLanes::kLanes> (count, [&] (int v) noexcept { takeVoice.template operator()<false> (v); });
     }
     else

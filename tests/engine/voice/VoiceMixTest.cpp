@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -1504,14 +1506,14 @@ std::uint32_t unstepXorshift32 (std::uint32_t x)
     return undoLeft (undoRight (undoLeft (x, 5), 17), 13);
 }
 
-// Lanes whose voices stand still and give nothing but noise, at noiseLevel, on running and
-// frequency blocks of their own.
-struct NoiseOnlyEndLanes
+// Lanes whose voices give nothing but noise, at noiseLevel, every level, phase and frequency 0,
+// on running and frequency blocks of their own.
+struct BareEndLanes
 {
     dsp::MixEndLanes lanes {};
     double blocks[dsp::MixEndLanes::kLanes][dsp::MixEndLanes::kBlockSpan] {};
 
-    NoiseOnlyEndLanes (float noiseLevel, bool levelsShared)
+    BareEndLanes (float noiseLevel, bool levelsShared)
     {
         for (int v = 0; v < dsp::MixEndLanes::kLanes; ++v)
         {
@@ -1558,7 +1560,7 @@ TEST (MixEndLanes, EachLanesNoiseIsTheScalarMixsValueOfItsStep)
                         for (int k = 0; k <= lane; ++k)
                             start = unstepXorshift32 (start);
 
-                        NoiseOnlyEndLanes fixture (kNoiseLevel, levelsShared);
+                        BareEndLanes fixture (kNoiseLevel, levelsShared);
                         std::uint32_t noise = start;
                         dsp::finishMixLanesOn (set, fixture.lanes, kMixRate, true, levelsShared, count, noise);
 
@@ -1575,6 +1577,93 @@ TEST (MixEndLanes, EachLanesNoiseIsTheScalarMixsValueOfItsStep)
                         EXPECT_EQ (noise, state) << "the generator must end where the scalar mix leaves it";
                     }
                 }
+            }
+        }
+    }
+}
+
+// Most samples leave every phase inside the cycle, and the lanes look for a completed cycle and
+// for phases to wrap only when a phase left it. Phases on the cycle's edges, +0 and -0, just
+// below 1, at 1 and past it, below 0 and NaN, must move on, wrap and complete the modulator's
+// cycle to the bit as the scalar mix's steps do, in either direction and in a full mix or not.
+TEST (MixEndLanes, PhasesOnTheCyclesEdgesMoveOnAsTheScalarMixMovesThem)
+{
+    struct Edge
+    {
+        double phase;
+        double frequency; // Hz
+    };
+
+    const double belowOne = std::nextafter (1.0, 0.0);
+    const Edge edges[] { { 0.0, 0.0 }, { -0.0, -0.0 }, { belowOne, 0.0 }, { belowOne, 1000.0 },
+                         { -1.0e-300, 0.0 }, { std::numeric_limits<double>::quiet_NaN(), 0.0 }, { 0.999, 400.0 }, { 2.5, 0.0 } };
+    static_assert (std::size (edges) == dsp::MixEndLanes::kLanes);
+    constexpr double kSum = 0.5;
+    constexpr std::int32_t kCount = 3;
+    constexpr float kMean = 0.25f;
+
+    const auto bitsOf = [] (double x) { return std::bit_cast<std::uint64_t> (x); };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (const int count : { 5, dsp::MixEndLanes::kLanes })
+        for (const bool bModulatesA : { true, false })
+        for (const bool levelsShared : { false, true })
+        {
+            SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ", count " << count << ", B modulates A " << bModulatesA
+                                               << ", shared " << levelsShared);
+            BareEndLanes fixture (0.0f, levelsShared);
+
+            for (int v = 0; v < dsp::MixEndLanes::kLanes; ++v)
+            {
+                double* running = fixture.lanes.running[v];
+                double* frequencies = running + dsp::MixEndLanes::kFrequencyBlock;
+                frequencies[dsp::MixEndLanes::kFrequencyA] = edges[v].frequency;
+                frequencies[dsp::MixEndLanes::kFrequencyB] = edges[v].frequency;
+                frequencies[dsp::MixEndLanes::kSubIncrement] = edges[v].frequency / kMixRate;
+                running[dsp::MixEndLanes::kPhaseA] = edges[v].phase;
+                running[dsp::MixEndLanes::kPhaseB] = edges[v].phase;
+                running[dsp::MixEndLanes::kSubPhase] = edges[v].phase;
+                running[dsp::MixEndLanes::kCycleSum] = kSum;
+                std::memcpy (running + dsp::MixEndLanes::kRunningDoubles, &kCount, sizeof (kCount));
+                std::memcpy (reinterpret_cast<char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (kCount), &kMean, sizeof (kMean));
+            }
+
+            std::uint32_t noise = SynthEngine::kNoiseSeed;
+            dsp::finishMixLanesOn (set, fixture.lanes, kMixRate, bModulatesA, levelsShared, count, noise);
+
+            for (int v = 0; v < count; ++v)
+            {
+                SCOPED_TRACE (::testing::Message() << "lane " << v << ", phase " << edges[v].phase << ", frequency " << edges[v].frequency);
+                const double* running = fixture.lanes.running[v];
+
+                // Every factor is 1, and neither oscillator gives anything to the cycle sum.
+                const double increment = 1.0 * edges[v].frequency / kMixRate;
+                const double expectedPhase = dsp::wrapOscillatorPhase (edges[v].phase + increment);
+                double expectedSum = kSum + 0.0;
+                std::int32_t expectedCount = kCount + 1;
+                float expectedMean = kMean;
+
+                if (edges[v].phase + increment >= 1.0)
+                {
+                    expectedMean = static_cast<float> (expectedSum / expectedCount);
+                    expectedSum = 0.0;
+                    expectedCount = 0;
+                }
+
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseA]), bitsOf (expectedPhase)) << "A: " << running[dsp::MixEndLanes::kPhaseA];
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseB]), bitsOf (expectedPhase)) << "B: " << running[dsp::MixEndLanes::kPhaseB];
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kSubPhase]), bitsOf (dsp::wrapOscillatorPhase (edges[v].phase + edges[v].frequency / kMixRate)))
+                    << "sub: " << running[dsp::MixEndLanes::kSubPhase];
+                std::int32_t cycleCount {};
+                float cycleMean {};
+                std::memcpy (&cycleCount, running + dsp::MixEndLanes::kRunningDoubles, sizeof (cycleCount));
+                std::memcpy (&cycleMean, reinterpret_cast<const char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (cycleCount), sizeof (cycleMean));
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kCycleSum]), bitsOf (expectedSum));
+                EXPECT_EQ (cycleCount, expectedCount);
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (cycleMean), std::bit_cast<std::uint32_t> (expectedMean));
             }
         }
     }
