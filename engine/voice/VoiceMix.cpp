@@ -1313,16 +1313,21 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 // wrapOscillatorPhase for a carrier's phase, which its modulator carries out of the cycle on
 // a third of its samples, mostly by less than one cycle either way: there the floor is 1 or
 // -1, and the wrap's subtraction takes it without the floor's long steps. phase - 1 is exact
-// for a phase from 1 to 2; phase + 1 may round up to 1, which the wrap turns into 0.
+// for a phase from 1 to 2; phase + 1 may round up to 1, which the wrap turns into 0. The sign
+// is looked at first, so that a phase on either side of the cycle takes one compare more than
+// one inside it, rather than the whole chain of ranges in turn; NaN fails every compare and
+// goes to the wrap.
 forcedinline double wrapCarrierPhase (double phase) noexcept
 {
-    if (phase >= 0.0 && phase < 1.0)
-        return phase;
+    if (phase >= 0.0)
+    {
+        if (phase < 1.0)
+            return phase;
 
-    if (phase >= 1.0 && phase < 2.0)
-        return phase - 1.0;
-
-    if (phase >= -1.0 && phase < 0.0)
+        if (phase < 2.0)
+            return phase - 1.0;
+    }
+    else if (phase >= -1.0)
     {
         const double wrapped = phase + 1.0;
         return wrapped < 1.0 ? wrapped : 0.0;
