@@ -1085,19 +1085,18 @@ forcedinline int markedLanes (unsigned bits) noexcept
 }
 
 // Which lanes of a group of four hold the same bits in a and b, one bit per lane: 32-bit
-// lanes, then 64-bit ones, whose two halves must both agree.
+// lanes, then 64-bit ones, whose two halves must both agree, a's held in two registers.
 forcedinline unsigned sameBits (const void* a, const void* b) noexcept
 {
     const __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 (static_cast<const __m128i*> (a)), _mm_loadu_si128 (static_cast<const __m128i*> (b)));
     return static_cast<unsigned> (_mm_movemask_ps (_mm_castsi128_ps (same)));
 }
 
-forcedinline unsigned sameWideBits (const void* a, const void* b) noexcept
+forcedinline unsigned sameWideBits (__m128d first, __m128d second, const void* b) noexcept
 {
-    const auto* x = static_cast<const __m128i*> (a);
     const auto* y = static_cast<const __m128i*> (b);
-    const __m128 low = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_loadu_si128 (x), _mm_loadu_si128 (y)));
-    const __m128 high = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_loadu_si128 (x + 1), _mm_loadu_si128 (y + 1)));
+    const __m128 low = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_castpd_si128 (first), _mm_loadu_si128 (y)));
+    const __m128 high = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_castpd_si128 (second), _mm_loadu_si128 (y + 1)));
     const __m128 lowHalves = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
     const __m128 highHalves = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
     return static_cast<unsigned> (_mm_movemask_ps (_mm_and_ps (lowHalves, highHalves)));
@@ -1224,13 +1223,12 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         kept.keyed = 0;
     }
 
-    alignas (16) double frequency[kMaxVoicesPerMix];
-
-    for (int v = 0; v < count; ++v)
-        frequency[v] = osc == kOscA ? voices[v]->frequencyA : voices[v]->frequencyB;
-
-    for (int v = count; v % kCompared != 0; ++v)
-        frequency[v] = 0.0;
+    // The voices' frequencies go straight from them to the compare, the lanes past the last
+    // voice taking 0; only a lane whose level moved looks at its voice's again, so that they
+    // need no room of their own.
+    const auto frequencyOf = [voices] (int v) noexcept -> const double& { return osc == kOscA ? voices[v]->frequencyA : voices[v]->frequencyB; };
+    static constexpr double kNoFrequency = 0.0;
+    const auto laneFrequency = [&] (int v) noexcept { return v < count ? &frequencyOf (v) : &kNoFrequency; };
 
     // Four lanes compared at once: nearly every lane keeps its level, and many their exponent.
     unsigned bendStands = 0;
@@ -1239,7 +1237,9 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     for (int g = 0; g < count; g += kCompared)
     {
         bendStands |= sameBits (bend + g, &kept.bendBits[g]) << g;
-        levelStands |= (sameWideBits (frequency + g, &kept.frequencyBits[g]) & sameBits (&lanes.sync[g], &kept.syncBits[g])) << g;
+        const __m128d first = _mm_loadh_pd (_mm_load_sd (laneFrequency (g)), laneFrequency (g + 1));
+        const __m128d second = _mm_loadh_pd (_mm_load_sd (laneFrequency (g + 2)), laneFrequency (g + 3));
+        levelStands |= (sameWideBits (first, second, &kept.frequencyBits[g]) & sameBits (&lanes.sync[g], &kept.syncBits[g])) << g;
     }
 
     const unsigned all = (1u << count) - 1u;
@@ -1269,8 +1269,9 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     for (unsigned moved = levelsMoved; moved != 0; moved &= moved - 1u)
     {
         const int v = std::countr_zero (moved);
-        kept.level[v] = cachedBandLimitLevel (voices[v]->levelCaches[osc], frequency[v], lanes.sync[v], rate);
-        kept.frequencyBits[v] = std::bit_cast<std::uint64_t> (frequency[v]);
+        const double frequency = frequencyOf (v);
+        kept.level[v] = cachedBandLimitLevel (voices[v]->levelCaches[osc], frequency, lanes.sync[v], rate);
+        kept.frequencyBits[v] = std::bit_cast<std::uint64_t> (frequency);
         kept.syncBits[v] = std::bit_cast<std::uint32_t> (lanes.sync[v]);
     }
 
