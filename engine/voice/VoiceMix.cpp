@@ -1339,8 +1339,10 @@ forcedinline double wrapCarrierPhase (double phase) noexcept
 
 // Oscillator osc's phases of voices 0 to count - 1 into phases, as the modulator reads them:
 // each voice's phase plus its extra PM, wrapped. Two voices at a time in double lanes, each sum
-// as the scalar one takes it; mostly every sum lies inside the cycle, where the wrap leaves it,
-// so only the sums outside take the wrap, one by one.
+// as the scalar one takes it. Nearly always every sum lies inside the cycle, where the wrap
+// leaves it: the lanes' compares are anded into one answer for all of them, and only when
+// some sum lies outside does every lane take the wrap, which leaves the ones inside as they
+// are.
 template <int osc>
 forcedinline void takeModulatorPhases (double* phases, Voice* const* voices, const MixState* states, int count) noexcept
 {
@@ -1348,7 +1350,7 @@ forcedinline void takeModulatorPhases (double* phases, Voice* const* voices, con
     const auto extraPmOf = [] (const MixState& s) noexcept -> const float* { return osc == kOscA ? &s.ab->extraPmA : &s.ab->extraPmB; };
     const __m128d zero = _mm_setzero_pd();
     const __m128d one = _mm_set1_pd (1.0);
-    unsigned outside = 0;
+    __m128d inside = _mm_castsi128_pd (_mm_set1_epi32 (-1));
     int v = 0;
 
 #pragma GCC unroll 4
@@ -1357,21 +1359,20 @@ forcedinline void takeModulatorPhases (double* phases, Voice* const* voices, con
         const __m128d phase = _mm_loadh_pd (_mm_load_sd (phaseOf (*voices[v])), phaseOf (*voices[v + 1]));
         const __m128 pm = _mm_unpacklo_ps (_mm_load_ss (extraPmOf (states[v])), _mm_load_ss (extraPmOf (states[v + 1])));
         const __m128d sum = _mm_add_pd (phase, _mm_cvtps_pd (pm));
-        const auto inside = static_cast<unsigned> (_mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (sum, zero), _mm_cmplt_pd (sum, one))));
-        outside |= (inside ^ 3u) << v;
+        inside = _mm_and_pd (inside, _mm_and_pd (_mm_cmpge_pd (sum, zero), _mm_cmplt_pd (sum, one)));
         _mm_storeu_pd (phases + v, sum);
     }
 
     if (v < count)
     {
-        phases[v] = *phaseOf (*voices[v]) + static_cast<double> (*extraPmOf (states[v]));
-        outside |= 1u << v;
+        phases[v] = dsp::wrapOscillatorPhase (*phaseOf (*voices[v]) + static_cast<double> (*extraPmOf (states[v])));
+        count = v;
     }
 
-    for (; outside != 0; outside &= outside - 1u)
+    if (_mm_movemask_pd (inside) != 3)
     {
-        const int k = std::countr_zero (outside);
-        phases[k] = dsp::wrapOscillatorPhase (phases[k]);
+        for (int k = 0; k < count; ++k)
+            phases[k] = dsp::wrapOscillatorPhase (phases[k]);
     }
 }
 
