@@ -327,7 +327,9 @@ forcedinline void takeExtraOutput (Voice& voice, MixState& s, int k, float o, fl
 }
 
 // The extra oscillators of every voice, the warped ones read in lanes on instruction set set.
-void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
+// Out of line, so that its room for the jobs and outputs stays off the frame of the grouped
+// mixes, which call it only when their extra oscillators cannot take their groups.
+[[gnu::noinline]] void renderExtraOscillators (Voice* const* voices, MixState* states, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
 {
     struct Job
     {
@@ -885,10 +887,15 @@ constexpr auto kFullMixExtraModulations = fullMixExtraModulations (std::make_ind
     const int heldGroups = std::min (count, kept.grouped / kGroup);
     const std::uint32_t standing = allSharedStand ? sourcesStand & ((1u << heldGroups) - 1) : 0;
 
-    for (std::uint32_t moved = ((1u << count) - 1) & ~standing; moved != 0; moved &= moved - 1)
+    // Groups move rarely: the loop that refills them stays out of the way of the calls where all
+    // of them stand, which would otherwise keep its state in registers and on the frame.
+    if (const std::uint32_t moved = ((1u << count) - 1) & ~standing; moved != 0) [[unlikely]]
     {
-        const int v = std::countr_zero (moved);
-        refillExtraGroup (kept, v, *voices[v], states[v].values, sharedStands, context);
+        for (std::uint32_t left = moved; left != 0; left &= left - 1)
+        {
+            const int v = std::countr_zero (left);
+            refillExtraGroup (kept, v, *voices[v], states[v].values, sharedStands, context);
+        }
     }
 
     dsp::takeGroupPhasesOn (set, kept.lanes, running, count);
