@@ -12,6 +12,7 @@ struct ModulationClockSteps
     double lfoIncrements[kLfoCount] {}; // engine phase gained per internal sample
     double lfoClockedHz[kLfoCount] {};  // cycle rate of a clocked LFO; 0 when it runs on its rate
     bool lfoLockedToSong[kLfoCount] {}; // a clocked LFO in transport playback while the host reports a position
+    bool anyLfoLockedToSong {};         // any of the above: the clocks step every LFO alike without one
     double lfoCycleBeats[kLfoCount] {}; // beats per cycle of a clocked LFO
     double seqStepBeats {};             // beats per sequencer step
     double seqStepAdvance {};           // sequencer steps per internal sample

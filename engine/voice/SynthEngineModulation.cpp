@@ -32,6 +32,11 @@ constexpr float kKeyTrackingSpan = 60.0f; // notes from the centre to +-1
 
 constexpr int kLfo3 = 2; // the LFO whose cycles step the random hold source
 
+// A phase's bits below 1's: as unsigned integers the doubles from +0 up to 1 keep their order,
+// and -0, the negative ones and NaNs all lie above. Those phases lie in [0, 1), where wrapPhase
+// leaves them as they are; -0, which it leaves too, is merely taken the long way.
+constexpr std::uint64_t kUnitPhaseEndBits = std::bit_cast<std::uint64_t> (1.0);
+
 constexpr std::size_t at (int index) noexcept
 {
     return static_cast<std::size_t> (index);
@@ -80,6 +85,7 @@ ModulationClockSteps SynthEngine::modulationClockSteps() const noexcept
         // Transport playback locks a clocked LFO to the host's position in the song.
         steps.lfoLockedToSong[lfo] = lfoPlayback (currentValues, lfo) == LfoPlayback::transport && clocked && songPositionValid;
         steps.lfoCycleBeats[lfo] = kest::dsp::tempoClockBeats[at (clock)];
+        steps.anyLfoLockedToSong = steps.anyLfoLockedToSong || steps.lfoLockedToSong[lfo];
     }
 
     steps.seqStepBeats = sequencerStepBeats (currentValues);
@@ -104,13 +110,45 @@ ModulationClockTick SynthEngine::advanceModulationClocks() noexcept
 
 ModulationClockTick SynthEngine::advanceModulationClocks (const ModulationClockSteps& steps) noexcept
 {
+    static_assert (kLfoCount == 3, "a pair of LFOs and a single one below");
+    double read[kLfoCount];
+
+    if (steps.anyLfoLockedToSong) [[unlikely]]
+    {
+        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        {
+            read[lfo] = steps.lfoLockedToSong[lfo] ? kest::dsp::wrapPhase (songPosition / steps.lfoCycleBeats[lfo]) : lfoPhases[lfo];
+            lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + steps.lfoIncrements[lfo]);
+        }
+    }
+    else
+    {
+        // Every voice reads the phases as they stand. The moved phases nearly always lie in
+        // [0, 1), where wrapPhase leaves them as they are: one look at the highest of their
+        // bits, rather than two branches for each.
+        double moved[kLfoCount];
+
+        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        {
+            read[lfo] = lfoPhases[lfo];
+            moved[lfo] = read[lfo] + steps.lfoIncrements[lfo];
+        }
+
+        const auto bits = [&moved] (int lfo) { return std::bit_cast<std::uint64_t> (moved[lfo]); };
+        const bool everyPhaseWithin = std::max ({ bits (0), bits (1), bits (2) }) < kUnitPhaseEndBits;
+
+        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+            lfoPhases[lfo] = everyPhaseWithin ? moved[lfo] : kest::dsp::wrapPhase (moved[lfo]);
+    }
+
+    // The tick written field by field after either path, which the compiler sees fill it
+    // whole, rather than clearing it first.
     ModulationClockTick tick;
 
     for (int lfo = 0; lfo < kLfoCount; ++lfo)
     {
-        tick.lfoPhases[lfo] = steps.lfoLockedToSong[lfo] ? kest::dsp::wrapPhase (songPosition / steps.lfoCycleBeats[lfo]) : lfoPhases[lfo];
+        tick.lfoPhases[lfo] = read[lfo];
         tick.lfoClockedHz[lfo] = steps.lfoClockedHz[lfo];
-        lfoPhases[lfo] = kest::dsp::wrapPhase (lfoPhases[lfo] + steps.lfoIncrements[lfo]);
     }
 
     tick.seqPosition = steps.songPositionValid ? songPosition / steps.seqStepBeats : seqPhase;

@@ -1,12 +1,15 @@
 #include "engine/ParameterIds.h"
 #include "engine/dsp/XorShift.h"
 #include "engine/modulation/ExactValues.h"
+#include "engine/modulation/LfoShape.h"
 #include "engine/voice/SynthEngine.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <functional>
 #include <memory>
@@ -103,6 +106,50 @@ TEST_F (LfoClock, TransportPlaybackLocksAClockedLfoToTheHostPosition)
     value (param::lfo1Clock) = 2.0f;
     run (0.5);
     EXPECT_NEAR (engine->lfoPhases[0], 0.25, 1.0e-9);
+}
+
+TEST_F (LfoClock, EnginePhasesWrapAsEachPhaseOnItsOwnWould)
+{
+    // The engine's three phases are looked at together: each must still read where it stood
+    // and move on to exactly the bits its own wrap gives, whichever of them leaves the cycle.
+    struct Case { const char* name; double start[3]; float rates[3]; };
+    const Case cases[] = {
+        { "all inside", { 0.1, 0.5, 0.9 }, { 2.0f, 0.7f, 4.0f } },
+        { "first about to wrap", { 1.0 - 1.0e-6, 0.5, 0.2 }, { 20.0f, 0.05f, 0.05f } },
+        { "second about to wrap", { 0.3, 1.0 - 1.0e-6, 0.2 }, { 0.05f, 20.0f, 0.05f } },
+        { "third about to wrap", { 0.3, 0.2, 1.0 - 1.0e-6 }, { 0.05f, 0.05f, 20.0f } },
+        { "outside the cycle", { -0.25, 1.0, 3.5 }, { 1.0f, 1.0f, 1.0f } },
+        { "negative zero", { -0.0, 0.0, -0.0 }, { 0.05f, 20.0f, 3.0f } },
+    };
+    const int rateParameters[] { param::lfoRate, param::lfo2Rate, param::lfo3Rate };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        engine = std::make_unique<SynthEngine>();
+        double expected[3];
+
+        for (int lfo = 0; lfo < 3; ++lfo)
+        {
+            value (rateParameters[lfo]) = c.rates[lfo];
+            engine->lfoPhases[lfo] = c.start[lfo];
+            expected[lfo] = c.start[lfo];
+        }
+
+        const auto steps = engine->modulationClockSteps();
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto tick = engine->advanceModulationClocks (steps);
+
+            for (int lfo = 0; lfo < 3; ++lfo)
+            {
+                EXPECT_EQ (std::bit_cast<std::uint64_t> (tick.lfoPhases[lfo]), std::bit_cast<std::uint64_t> (expected[lfo])) << "lfo " << lfo;
+                expected[lfo] = kest::dsp::wrapPhase (expected[lfo] + steps.lfoIncrements[lfo]);
+                EXPECT_EQ (std::bit_cast<std::uint64_t> (engine->lfoPhases[lfo]), std::bit_cast<std::uint64_t> (expected[lfo])) << "lfo " << lfo;
+            }
+        }
+    }
 }
 
 TEST_F (Lfo, StartPhaseOneShotAndContourShapeTheOutput)
