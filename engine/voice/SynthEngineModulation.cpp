@@ -546,6 +546,17 @@ void setSequencerFrame (ModulationFrame& frame, const Voice& voice, const Sequen
     frame.seqStep = place.step;
     frame.seqStepPhase = place.fraction;
 }
+
+// The settling step of a voice whose sequencer nothing reads, as SynthEngine::stepSequencer
+// takes it but for the frame, which no one reads: a plain sequencer takes the plain step,
+// which nearly always finds its step and decision standing. An entry of its own rather than
+// a look inside stepSequencer, which the loop over many voices inlines, so that its registers
+// stay as they are.
+[[gnu::noinline]] void settleVoiceSequencer (SynthEngine& engine, Voice& voice, const ModulationClockTick& clocks, const ModulationSettings& settings) noexcept
+{
+    const auto inputs = sequencerStepInputs (clocks, settings, engine.currentValues, engine.seqSteps, engine.seqRevision);
+    engine.lastSeqStep = (sequencerStepsPlain (inputs) ? stepPlainVoiceSequencer (voice, inputs) : stepVoiceSequencer (voice, inputs)).step;
+}
 } // namespace
 
 // Flattened: the step of many voices, taken for one, keeps only that voice's short path.
@@ -954,14 +965,9 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
     // and on currentValues, which hold through the output sample; taken on its last internal
     // sample they end where steps on every sample would leave them.
     if (settings.seqSmoothing || lastInternalSample)
-    {
-        ModulationFrame unread;
-        stepSequencer (voice, clocks, settings, unread);
-    }
+        settleVoiceSequencer (*this, voice, clocks, settings);
     else
-    {
         voice.seqPhase += clocks.seqStepAdvance;
-    }
 }
 
 void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTick* clocks, int steps, ModulationSettings& settings, bool settleLast) noexcept
@@ -1006,14 +1012,9 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
         smooth += (hold - smooth) * smoothing;
 
         if (settings.seqSmoothing || (settleLast && k == steps - 1))
-        {
-            ModulationFrame unread;
-            stepSequencer (voice, clocks[k], settings, unread);
-        }
+            settleVoiceSequencer (*this, voice, clocks[k], settings);
         else
-        {
             voice.seqPhase += clocks[k].seqStepAdvance;
-        }
     }
 
     voice.lfo1Phase = phases[0];
