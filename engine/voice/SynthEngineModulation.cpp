@@ -252,6 +252,44 @@ forcedinline double nextLfoPhase (int lfo, double phase, double increment, bool 
     return oneShot ? std::min (next, 1.0) : kest::dsp::wrapPhase (next);
 }
 
+// steps internal samples of a voice's three cycling LFOs and its random smoothing, where no
+// phase leaves the cycle, which is nearly always: answers false, and leaves phases and smooth
+// as they were, where one might. Phases that start in [0, 1) and rise by positive increments
+// never fall, sums being rounded in order, so the last step's below 1 shows that every step's
+// stayed in [0, 1): none wanted its wrap, and no cycle of LFO 3 completed to draw the random
+// hold. The steps are then the plain sums, without a look at each.
+bool stepRisingLfos (double (&phases)[kest::kLfoCount], const double (&increments)[kest::kLfoCount], const bool (&oneShot)[kest::kLfoCount],
+                     float& smooth, float hold, float smoothing, int steps) noexcept
+{
+    static_assert (kest::kLfoCount == 3, "three LFOs below");
+
+    if (oneShot[0] || oneShot[1] || oneShot[2])
+        return false;
+
+    if (! (increments[0] > 0.0 && increments[1] > 0.0 && increments[2] > 0.0 && phases[0] >= 0.0 && phases[1] >= 0.0 && phases[2] >= 0.0))
+        return false;
+
+    double moved[kest::kLfoCount] { phases[0], phases[1], phases[2] };
+    float movedSmooth = smooth;
+
+    for (int k = 0; k < steps; ++k)
+    {
+        for (int lfo = 0; lfo < kest::kLfoCount; ++lfo)
+            moved[lfo] += increments[lfo];
+
+        movedSmooth += (hold - movedSmooth) * smoothing;
+    }
+
+    if (! (moved[0] < 1.0 && moved[1] < 1.0 && moved[2] < 1.0))
+        return false;
+
+    for (int lfo = 0; lfo < kest::kLfoCount; ++lfo)
+        phases[lfo] = moved[lfo];
+
+    smooth = movedSmooth;
+    return true;
+}
+
 // Moves a voice's own phase of one LFO on by one internal sample. Route modulation of the
 // rate reaches only the voice's own phase, and only when the LFO is not clocked. An offset of
 // +0 leaves the rate as it rests: rate + 0 is the rate itself, bar a zero's sign, which the
@@ -1004,13 +1042,21 @@ void SynthEngine::advanceVoiceModulation (Voice& voice, const ModulationClockTic
     std::uint32_t randomState = voice.randomState;
     const float smoothing = randomSmoothCoefficient;
 
+    // The sequencer reads nothing the LFOs and random sources move, nor they anything of it:
+    // its steps are taken after theirs, in a loop of its own.
+    if (! stepRisingLfos (phases, increments, oneShot, smooth, hold, smoothing, steps - first))
+    {
+        for (int k = first; k < steps; ++k)
+        {
+            for (int lfo = 0; lfo < kLfoCount; ++lfo)
+                phases[lfo] = nextLfoPhase (lfo, phases[lfo], increments[lfo], oneShot[lfo], hold, randomState);
+
+            smooth += (hold - smooth) * smoothing;
+        }
+    }
+
     for (int k = first; k < steps; ++k)
     {
-        for (int lfo = 0; lfo < kLfoCount; ++lfo)
-            phases[lfo] = nextLfoPhase (lfo, phases[lfo], increments[lfo], oneShot[lfo], hold, randomState);
-
-        smooth += (hold - smooth) * smoothing;
-
         if (settings.seqSmoothing || (settleLast && k == steps - 1))
             settleVoiceSequencer (*this, voice, clocks[k], settings);
         else
