@@ -64,6 +64,7 @@ constexpr int kWideGroup = 8;
 static_assert (VoiceFilterBank::kSlots == kWideGroup, "a path fills one wide group");
 constexpr int kEveryLane = (1 << kWideGroup) - 1;
 constexpr int kEveryDoubleLane = (1 << kGroup) - 1;
+constexpr int kEveryHalfLane = kEveryDoubleLane; // a half of a wide group holds a double group's lanes
 
 using WideKernel = FilterKernel<FilterAvx2>;
 
@@ -83,6 +84,23 @@ __m256 intoHalf (__m256 x, __m128 h, int half) noexcept
 __m256 replaceHalf (__m256 x, __m128 h, int half) noexcept
 {
     return half == 0 ? _mm256_insertf128_ps (x, h, 0) : _mm256_insertf128_ps (x, h, 1);
+}
+
+// WideKernel::bankExtraStage on one half of a group, where the stage may find every lane of the
+// half hearing it, as a 24 dB type heard alone leaves it on every sample: the heard lanes' masks
+// would keep every bit then, so only the limit's mask is taken.
+[[gnu::always_inline]] inline __m128 extraStageHalf (VoiceFilterBank& bank, int lane, int stage, __m128 heard, __m128 input, bool lowPass) noexcept
+{
+    if (_mm_movemask_ps (heard) != kEveryHalfLane)
+        return WideKernel::bankExtraStage (bank, lane, stage, heard, input, lowPass);
+
+    const __m256d s1 = FilterAvx2::loadD (&bank.state1[stage][lane]);
+    const __m256d s2 = FilterAvx2::loadD (&bank.state2[stage][lane]);
+    const auto r = WideKernel::step (FilterAvx2::toDouble (input), s1, s2, FilterAvx2::loadD (&bank.extraG[lane]), FilterAvx2::loadD (&bank.extraGPlusK[lane]),
+                                     FilterAvx2::loadD (&bank.extraDivisor[lane]));
+    FilterAvx2::storeD (&bank.state1[stage][lane], FilterAvx2::andD (r.ok, r.next1));
+    FilterAvx2::storeD (&bank.state2[stage][lane], FilterAvx2::andD (r.ok, r.next2));
+    return FilterAvx2::toFloat (FilterAvx2::andD (r.ok, lowPass ? r.lowPass : r.highPass));
 }
 
 // One path's group of the bank kernel with the float lanes eight wide, lane for lane the
@@ -180,10 +198,10 @@ template <int soleType>
                 const __m128 highHeard = halfOf (highPass24Heard, half);
 
                 if (lowPass24Possible && _mm_movemask_ps (lowHeard) != 0)
-                    lowPass24 = replaceHalf (lowPass24, WideKernel::bankExtraStage (bank, l, 1, lowHeard, halfOf (lowPass12, half), true), half);
+                    lowPass24 = replaceHalf (lowPass24, extraStageHalf (bank, l, 1, lowHeard, halfOf (lowPass12, half), true), half);
 
                 if (highPass24Possible && _mm_movemask_ps (highHeard) != 0)
-                    highPass24 = replaceHalf (highPass24, WideKernel::bankExtraStage (bank, l, 2, highHeard, halfOf (highPass12, half), false), half);
+                    highPass24 = replaceHalf (highPass24, extraStageHalf (bank, l, 2, highHeard, halfOf (highPass12, half), false), half);
             }
         }
     }
