@@ -54,6 +54,15 @@ struct WideReadLanes : EightFloatLanes
     static F join (__m128 low, __m128 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low), high, 1); }
     static __m128 low (F x) noexcept { return _mm256_castps256_ps128 (x); }
     static __m128 high (F x) noexcept { return _mm256_extractf128_ps (x, 1); }
+
+    // As Avx2::selectComparedD: a compare's mask taken by one blend as it stands, without the
+    // integer compare before it that GCC 12 adds to test the mask's sign again.
+    static F selectComparedF (F mask, F a, F b) noexcept
+    {
+        F picked;
+        asm ("vblendvps %3, %2, %1, %0" : "=x"(picked) : "x"(b), "x"(a), "x"(mask));
+        return picked;
+    }
 };
 
 constexpr int kEightLanes = 2 * kGroup;
@@ -190,24 +199,25 @@ template <bool singleFrame, bool singleLevel>
                                                         __m256 levelLeftOut) noexcept
 {
     static_assert (! (singleFrame && singleLevel), "a blend that leaves every table out but lower frame A's has no lane to mark");
+    using E = WideReadLanes;
     TableInterpolations interpolated;
 
     if constexpr (singleFrame)
     {
         interpolated = interpolate<true, 0, 2> (reads, t, oneMinusT);
-        interpolated.of[2] = _mm256_blendv_ps (interpolated.of[2], interpolated.of[0], levelLeftOut);
+        interpolated.of[2] = E::selectComparedF (levelLeftOut, interpolated.of[0], interpolated.of[2]);
     }
     else if constexpr (singleLevel)
     {
         interpolated = interpolate<true, 0, 1> (reads, t, oneMinusT);
-        interpolated.of[1] = _mm256_blendv_ps (interpolated.of[1], interpolated.of[0], frameLeftOut);
+        interpolated.of[1] = E::selectComparedF (frameLeftOut, interpolated.of[0], interpolated.of[1]);
     }
     else
     {
         interpolated = interpolate<true, 0, 1, 2, 3> (reads, t, oneMinusT);
-        interpolated.of[1] = _mm256_blendv_ps (interpolated.of[1], interpolated.of[0], frameLeftOut);
-        interpolated.of[2] = _mm256_blendv_ps (interpolated.of[2], interpolated.of[0], levelLeftOut);
-        interpolated.of[3] = _mm256_blendv_ps (interpolated.of[3], interpolated.of[0], _mm256_or_ps (frameLeftOut, levelLeftOut));
+        interpolated.of[1] = E::selectComparedF (frameLeftOut, interpolated.of[0], interpolated.of[1]);
+        interpolated.of[2] = E::selectComparedF (levelLeftOut, interpolated.of[0], interpolated.of[2]);
+        interpolated.of[3] = E::selectComparedF (_mm256_or_ps (frameLeftOut, levelLeftOut), interpolated.of[0], interpolated.of[3]);
     }
 
     const auto read = [&interpolated] (int table) noexcept { return interpolated.of[table]; };
