@@ -2,6 +2,7 @@
 
 #include "engine/dsp/VectorMaths.h"
 #include "engine/modulation/LfoLanesKernel.h"
+#include "engine/modulation/SteppedSourceLanes.h"
 
 namespace kest::dsp
 {
@@ -29,5 +30,10 @@ LfoLanesEightStep lfoLanesEightStepLike (LfoLanesStep step) noexcept
         return lfo_lane_kernels::stepEightSse2;
 
     return stepLfoLanesEight;
+}
+
+SteppedSourcesEightStep steppedSourcesEightStepLike (LfoLanesStep step) noexcept
+{
+    return step == lfo_lane_kernels::stepAvx2 ? stepped_source_kernels::takeEightAvx2 : nullptr;
 }
 } // namespace kest::dsp

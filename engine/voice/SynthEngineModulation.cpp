@@ -10,6 +10,7 @@
 #include "engine/modulation/ModulationChoices.h"
 #include "engine/modulation/RouteMatrix.h"
 #include "engine/modulation/SequencerSteps.h"
+#include "engine/modulation/SteppedSourceLanes.h"
 #include "engine/dsp/ParameterValues.h"
 
 #include <algorithm>
@@ -585,6 +586,21 @@ void setSequencerFrame (ModulationFrame& frame, const Voice& voice, const Sequen
     frame.seqStepPhase = place.fraction;
 }
 
+// Where the eight voices' side by side step finds their fields, and the lanes it fills.
+kest::dsp::SteppedSourceLanes steppedSourceLanes (Voice* const* voices, float* holdLanes, float* smoothLanes, float* envelope1Lanes,
+                                                  float* envelope2Lanes, float smoothing, double seqAdvance) noexcept
+{
+    static_assert (sizeof (Voice*) == sizeof (void*) && sizeof (EnvelopeStage) == sizeof (std::int32_t));
+    return { reinterpret_cast<void* const*> (voices),
+             static_cast<std::ptrdiff_t> (offsetof (Voice, randomHold)),
+             static_cast<std::ptrdiff_t> (offsetof (Voice, randomSmooth)),
+             static_cast<std::ptrdiff_t> (offsetof (Voice, modEnvelope1) + offsetof (EnvelopeState, output)),
+             static_cast<std::ptrdiff_t> (offsetof (Voice, modEnvelope2) + offsetof (EnvelopeState, output)),
+             static_cast<std::ptrdiff_t> (offsetof (Voice, ampEnvelope) + offsetof (EnvelopeState, stage)),
+             static_cast<std::ptrdiff_t> (offsetof (Voice, seqPhase)),
+             holdLanes, smoothLanes, envelope1Lanes, envelope2Lanes, smoothing, seqAdvance };
+}
+
 // The settling step of a voice whose sequencer nothing reads, as SynthEngine::stepSequencer
 // takes it but for the frame, which no one reads: a plain sequencer takes the plain step,
 // which nearly always finds its step and decision standing. An entry of its own rather than
@@ -934,6 +950,34 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     if (! everyStep)
     {
         const double seqAdvance = clocks.seqStepAdvance;
+
+        // Eight voices side by side where the instruction set gathers them; only a voice that
+        // fell idle then takes its sequencer's step one by one.
+        if (count == kest::dsp::kLfoLaneCount) [[likely]]
+        {
+            if (const auto takeEight = kest::dsp::steppedSourcesEightStepLike (voiceLfoLanesStep))
+            {
+                const std::uint32_t idle = takeEight (steppedSourceLanes (stepping, holdLanes, smoothLanes, envelope1Lanes, envelope2Lanes,
+                                                                          smoothing, seqAdvance));
+
+                for (int k = 0; idle != 0u && k < count; ++k)
+                {
+                    Voice& voice = *stepping[k];
+
+                    if (((idle >> k) & 1u) != 0u)
+                    {
+                        ModulationFrame unread;
+                        stepSequencer (voice, clocks, settings, k == shownAt ? frames[k] : unread);
+                    }
+                    else
+                    {
+                        voice.seqPhase += seqAdvance;
+                    }
+                }
+
+                return;
+            }
+        }
 
         for (int k = 0; k < count; ++k)
         {

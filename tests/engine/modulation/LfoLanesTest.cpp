@@ -1,4 +1,5 @@
 #include "engine/modulation/LfoLanes.h"
+#include "engine/modulation/SteppedSourceLanes.h"
 #include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
@@ -367,3 +368,98 @@ TEST (LfoLanes, EightVoicesFoundThroughTheirOwnersMatchThePhaseList)
         }
     }
 }
+
+// The voices' other stepped sources, which the eight-voice step takes beside their LFOs. (A
+// named namespace: the tests build as one unit with the other modulation tests.)
+namespace stepped_source_lanes_test
+{
+using namespace kest::dsp;
+
+// A voice as far as the step reads it, its fields apart from one another as a voice's are.
+struct SteppedVoice
+{
+    float hold;
+    float pad1[3];
+    float smooth;
+    std::int32_t stage;
+    float envelope1;
+    double seqPhase;
+    float envelope2;
+};
+
+SteppedSourceLanes lanesOf (void* const* voices, float (&rows)[4][8], float smoothing, double advance)
+{
+    return { voices, offsetof (SteppedVoice, hold), offsetof (SteppedVoice, smooth), offsetof (SteppedVoice, envelope1),
+             offsetof (SteppedVoice, envelope2), offsetof (SteppedVoice, stage), offsetof (SteppedVoice, seqPhase),
+             rows[0], rows[1], rows[2], rows[3], smoothing, advance };
+}
+
+bool sameBits (float a, float b) { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); }
+bool sameBits (double a, double b) { return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b); }
+
+// Eight voices side by side against the voice by voice step, bit for bit: the lanes, each
+// voice's smoothing moved in place, and its sequencer phase moved only while no voice is idle,
+// which the answer then names. The voices lie in either order, some far apart, with values
+// that round, a NaN and a negative zero among them.
+TEST (SteppedSourceLanes, EightVoicesTakeTheVoiceByVoiceStep)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { const char* name; bool reversed; int idleVoice; };
+    const Case cases[] { { "in order, all sounding", false, -1 }, { "reversed, all sounding", true, -1 }, { "voice 5 idle", false, 5 } };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+        kest::test::ScopedInstructionSet scoped (set);
+        const auto takeEight = steppedSourcesEightStepLike (lfoLanesStepForMachine());
+
+        if (set != InstructionSet::avx2)
+        {
+            EXPECT_EQ (takeEight, nullptr) << "the baseline set takes the voices one by one";
+            continue;
+        }
+
+        ASSERT_NE (takeEight, nullptr);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            std::array<SteppedVoice, 20> store {};
+            void* voices[8];
+
+            for (int k = 0; k < 8; ++k)
+            {
+                auto& v = store[static_cast<std::size_t> (c.reversed ? 19 - 2 * k : 2 * k + (k > 4 ? 3 : 0))];
+                v.hold = k == 3 ? nan : 0.3f * static_cast<float> (k) - 0.9f;
+                v.smooth = k == 6 ? -0.0f : 0.1f / static_cast<float> (k + 1);
+                v.envelope1 = 0.01f * static_cast<float> (k);
+                v.envelope2 = 1.0f - 0.07f * static_cast<float> (k);
+                v.stage = k == c.idleVoice ? 0 : 1 + k % 3;
+                v.seqPhase = 1.0e6 + 0.1 * k;
+                voices[k] = &v;
+            }
+
+            const auto before = store;
+            float rows[4][8] {};
+            const float smoothing = 0.0137f;
+            const double advance = 3.0e-5;
+            const std::uint32_t idle = takeEight (lanesOf (voices, rows, smoothing, advance));
+
+            EXPECT_EQ (idle, c.idleVoice >= 0 ? 1u << c.idleVoice : 0u);
+
+            for (int k = 0; k < 8; ++k)
+            {
+                const auto& v = *static_cast<const SteppedVoice*> (voices[k]);
+                const auto& was = before[static_cast<std::size_t> (static_cast<const SteppedVoice*> (voices[k]) - store.data())];
+                const float smooth = was.smooth + (was.hold - was.smooth) * smoothing;
+                const double phase = idle == 0u ? was.seqPhase + advance : was.seqPhase;
+
+                EXPECT_TRUE (sameBits (rows[0][k], was.hold) && sameBits (rows[1][k], smooth) && sameBits (rows[2][k], was.envelope1)
+                             && sameBits (rows[3][k], was.envelope2)) << "lanes of voice " << k;
+                EXPECT_TRUE (sameBits (v.smooth, smooth) && sameBits (v.seqPhase, phase)) << "voice " << k;
+                EXPECT_TRUE (sameBits (v.hold, was.hold) && v.stage == was.stage) << "voice " << k;
+            }
+        }
+    }
+}
+} // namespace stepped_source_lanes_test
