@@ -431,12 +431,12 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
 // The envelopes of the voices that sound in internal sample i, up to topVoice, then all their
 // other sources at once, in order; voices.at lists them, and amplitudes takes their amplitude
 // envelopes' outputs in that order. While frames are recorded each voice gets one; otherwise
-// the stepped sources go straight into their lanes of the routes' sources, and only the shown
-// voice gets a frame. A voice falls idle only in its envelope step, which then was its last.
-// Out of line, so that the render loop around it keeps its registers.
-[[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, int shownVoice, bool recordFrames,
-                                           const ModulationClockTick& clocks, SteppingVoices& voices, float* amplitudes, ModulationFrame* frames,
-                                           ModulationSourceLanes& sources) noexcept
+// the stepped sources go straight into their lanes of the routes' sources, and only the voice
+// shown, topVoice, gets a frame. A voice falls idle only in its envelope step, which then was
+// its last. Out of line, so that the render loop around it keeps its registers, and with few
+// arguments, which it mostly hands on.
+[[gnu::noinline]] void stepSoundingVoices (SynthEngine& engine, int i, int topVoice, bool recordFrames, const ModulationClockTick& clocks,
+                                           SteppingVoices& voices, float* amplitudes, ModulationFrame* frames) noexcept
 {
     auto& settings = engine.renderSettings;
 
@@ -461,9 +461,9 @@ void stepSoundingEnvelopes (SynthEngine& engine, int topVoice, SteppingVoices& v
     // A voice's sources that no route reads reach only the display: they are taken for the
     // displayed voice, and for every voice while frames are recorded for copies.
     const std::uint32_t reads = recordFrames ? kEverySource : settings.routeReads;
-    const Voice* shown = shownVoice >= 0 ? &engine.voices[shownVoice] : nullptr;
+    const Voice* shown = topVoice >= 0 ? &engine.voices[topVoice] : nullptr;
     engine.stepVoicesModulation (voices.at, voices.count, clocks, settings.modulation, reads, shown, i == SynthEngine::kOversampling - 1, frames,
-                                 recordFrames ? nullptr : &sources, lfoRatesAtRest);
+                                 recordFrames ? nullptr : &engine.routeSourceLanes, lfoRatesAtRest);
 
     if (recordFrames)
         for (int k = 0; k < voices.count; ++k)
@@ -740,13 +740,14 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     // Without a route every voice plays currentValues, whose filter switches then hold for all.
     const bool filtersSwitchedOn = ! routed && (currentValues[param::filter1On] > 0.0f || currentValues[param::filter2On] > 0.0f);
 
-    // The displayed voice of the last internal sample that rendered one, and its frame.
+    // The displayed voice of the last internal sample that rendered one, and where its frame
+    // stands: among the frames the voices stepped into, which stand through the output sample,
+    // or the main engine's a copy reads, which stand until its next. Only the last is read,
+    // after the internal samples. The frames stepped into are written again only in an internal
+    // sample in which voices step, and then the one shown is among them and taken again.
     int displayedVoice = -1;
-    ModulationFrame shownFrame;
-
-    // Where a copy that only reads frames finds the one it shows: the main engine's, which
-    // stand until its next output sample, so that only the last is copied.
-    const ModulationFrame* readShownFrame = nullptr;
+    const ModulationFrame* shownFrameAt = &kUnreadFrame;
+    SteppedFrames stepped;
 
     // Without a route a voice's sources reach nothing but the display. Their steps then wait
     // until its envelopes have taken the output sample's internal samples, counted here, and
@@ -845,7 +846,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             shownVoice = static_cast<int> (std::bit_width (active)) - 1;
 
             if (shownVoice >= 0)
-                readShownFrame = &row[shownVoice];
+                shownFrameAt = &row[shownVoice];
         }
         else
         {
@@ -900,7 +901,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 ++count;
 
                 if (v == shownVoice && ! sourcesStepLater)
-                    shownFrame = frame;
+                    shownFrameAt = &frame;
             };
 
             if (! reuseFrames && ! sourcesStepLater)
@@ -909,10 +910,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                 // once: frame k for the k-th of them, or, frames not recorded, lane k of the
                 // sources (the voices step in the order they take the lanes) and the shown
                 // voice's frame; the others' frames are then left unwritten, and unread.
-                SteppedFrames stepped;
                 const int steppedBefore = steppingVoices.count;
-                stepSoundingVoices (*this, i, topSoundingVoice, shownVoice, recordFrames, clocks, steppingVoices, voiceAmplitudes,
-                                    stepped.at, voiceSources);
+                // The voice shown is the highest that sounds, and the sources' lanes are the
+                // engine's own.
+                stepSoundingVoices (*this, i, topSoundingVoice, recordFrames, clocks, steppingVoices, voiceAmplitudes, stepped.at);
 
                 if (! recordFrames && steppingVoices.count == steppedBefore)
                 {
@@ -924,7 +925,7 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
                     count = steppedBefore;
 
                     if (count > 0)
-                        shownFrame = stepped.at[count - 1];
+                        shownFrameAt = &stepped.at[count - 1];
                 }
                 else
                 {
@@ -1082,7 +1083,8 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
     // Each voice's sources take the steps its envelopes took. Only the displayed voice's values
     // are read, those of its last step: every other step moves only what later steps read, and
-    // the sequencer settles on a voice's last step.
+    // the sequencer settles on a voice's last step. No voice stepped into the frames then, and
+    // the first keeps the shown one's.
     if (sourcesStepLater)
     {
         for (int v = 0; v <= highestStepping; ++v)
@@ -1100,7 +1102,9 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             }
 
             advanceVoiceModulation (voice, ticks.at, steps - 1, modulation, false);
+            ModulationFrame& shownFrame = stepped.at[0];
             shownFrame = stepVoiceModulation (voice, ticks.at[steps - 1], modulation, kEverySource, true);
+            shownFrameAt = &shownFrame;
             std::fill (std::begin (voice.lfoRateOffsets), std::end (voice.lfoRateOffsets), 0.0f);
 
             if (recordFrames)
@@ -1108,14 +1112,12 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         }
     }
 
-    if (readShownFrame != nullptr)
-        shownFrame = *readShownFrame;
-
     // The display shows the last internal sample that rendered a voice. That voice's envelopes
     // have not moved since: a voice that steps later in the output sample is the one shown.
     if (displayedVoice >= 0)
     {
         const Voice& voice = voices[displayedVoice];
+        const ModulationFrame& shownFrame = *shownFrameAt;
         lastLfo1Value = shownFrame.lfo1;
         lastLfo2Value = shownFrame.lfo2;
         lastLfo3Value = shownFrame.lfo3;
