@@ -1669,6 +1669,86 @@ TEST (MixEndLanes, PhasesOnTheCyclesEdgesMoveOnAsTheScalarMixMovesThem)
     }
 }
 
+// The lanes' one look at whether every phase stays inside the cycle must see each way out of it
+// on its own: a phase below 0, at 1 or past it, or NaN of either sign, alone on any lane among
+// phases that stay inside, must still wrap and complete its cycle as the scalar mix's steps do,
+// and -0 must keep its sign.
+TEST (MixEndLanes, APhaseLeavingTheCycleAloneAmongInsideOnesWrapsAsTheScalarMixWraps)
+{
+    struct Edge
+    {
+        double phase;
+        double frequency; // Hz
+    };
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Edge edges[] { { -1.0e-300, 0.0 }, { -0.25, 100.0 }, { -0.0, -0.0 }, { std::nextafter (1.0, 0.0), 1000.0 },
+                         { 1.0, 0.0 }, { 2.5, 0.0 }, { nan, 0.0 }, { -nan, 0.0 } };
+    const Edge inside { 0.25, 0.0 };
+    constexpr double kSum = 0.5;
+    constexpr std::int32_t kCount = 3;
+    constexpr float kMean = 0.25f;
+    const auto bitsOf = [] (double x) { return std::bit_cast<std::uint64_t> (x); };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (const int count : { 3, 5, dsp::MixEndLanes::kLanes })
+        for (const bool bModulatesA : { true, false })
+        for (const Edge& edge : edges)
+        for (int lane = 0; lane < count; ++lane)
+        {
+            SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ", count " << count << ", B modulates A " << bModulatesA
+                                               << ", phase " << edge.phase << " at " << edge.frequency << " Hz on lane " << lane);
+            BareEndLanes fixture (0.0f, false);
+
+            for (int v = 0; v < dsp::MixEndLanes::kLanes; ++v)
+            {
+                const Edge& e = v == lane ? edge : inside;
+                double* running = fixture.lanes.running[v];
+                double* frequencies = running + dsp::MixEndLanes::kFrequencyBlock;
+                frequencies[dsp::MixEndLanes::kFrequencyA] = e.frequency;
+                frequencies[dsp::MixEndLanes::kFrequencyB] = e.frequency;
+                frequencies[dsp::MixEndLanes::kSubIncrement] = e.frequency / kMixRate;
+                running[dsp::MixEndLanes::kPhaseA] = e.phase;
+                running[dsp::MixEndLanes::kPhaseB] = e.phase;
+                running[dsp::MixEndLanes::kSubPhase] = e.phase;
+                running[dsp::MixEndLanes::kCycleSum] = kSum;
+                std::memcpy (running + dsp::MixEndLanes::kRunningDoubles, &kCount, sizeof (kCount));
+                std::memcpy (reinterpret_cast<char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (kCount), &kMean, sizeof (kMean));
+            }
+
+            std::uint32_t noise = SynthEngine::kNoiseSeed;
+            dsp::finishMixLanesOn (set, fixture.lanes, kMixRate, bModulatesA, false, count, noise);
+
+            for (int v = 0; v < count; ++v)
+            {
+                const Edge& e = v == lane ? edge : inside;
+                const double* running = fixture.lanes.running[v];
+
+                // Every factor is 1, and neither oscillator gives anything to the cycle sum.
+                const double moved = e.phase + 1.0 * e.frequency / kMixRate;
+                const double expectedPhase = dsp::wrapOscillatorPhase (moved);
+                const bool completed = moved >= 1.0;
+                std::int32_t cycleCount {};
+                float cycleMean {};
+                std::memcpy (&cycleCount, running + dsp::MixEndLanes::kRunningDoubles, sizeof (cycleCount));
+                std::memcpy (&cycleMean, reinterpret_cast<const char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (cycleCount), sizeof (cycleMean));
+
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseA]), bitsOf (expectedPhase)) << "lane " << v << ", A: " << running[dsp::MixEndLanes::kPhaseA];
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseB]), bitsOf (expectedPhase)) << "lane " << v << ", B: " << running[dsp::MixEndLanes::kPhaseB];
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kSubPhase]), bitsOf (dsp::wrapOscillatorPhase (e.phase + e.frequency / kMixRate)))
+                    << "lane " << v << ", sub: " << running[dsp::MixEndLanes::kSubPhase];
+                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kCycleSum]), bitsOf (completed ? 0.0 : kSum + 0.0)) << "lane " << v;
+                EXPECT_EQ (cycleCount, completed ? 0 : kCount + 1) << "lane " << v;
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (cycleMean), std::bit_cast<std::uint32_t> (completed ? static_cast<float> (kSum / (kCount + 1)) : kMean))
+                    << "lane " << v;
+            }
+        }
+    }
+}
+
 // A full mix on shared values whose groups of extra lanes all stand is told so by one look at
 // every voice's pitch, tunes and place. Two voices brought to one pitch then trading places
 // leave every group's pitch and tunes as they were, but each group must follow its new voice's
