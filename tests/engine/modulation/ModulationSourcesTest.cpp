@@ -152,6 +152,48 @@ TEST_F (LfoClock, EnginePhasesWrapAsEachPhaseOnItsOwnWould)
     }
 }
 
+// The engine's phases are looked at together by their bits, against those of 1: a phase the
+// step carries exactly onto 1 has left the cycle and must wrap to 0, alone among phases that
+// stay inside, whichever LFO's it is.
+TEST_F (LfoClock, AnEnginePhaseMovedExactlyOntoOneWrapsAlone)
+{
+    const int rateParameters[] { param::lfoRate, param::lfo2Rate, param::lfo3Rate };
+    constexpr double kInsidePhase = 0.25;
+
+    for (int onto = 0; onto < 3; ++onto)
+    {
+        SCOPED_TRACE (::testing::Message() << "LFO " << onto << " onto 1");
+        engine = std::make_unique<SynthEngine>();
+
+        for (int lfo = 0; lfo < 3; ++lfo)
+            value (rateParameters[lfo]) = 3.0f;
+
+        const auto steps = engine->modulationClockSteps();
+        const double increment = steps.lfoIncrements[onto];
+        ASSERT_GT (increment, 0.0);
+
+        // The start whose sum with the increment rounds to exactly 1.
+        double start = 1.0 - increment;
+        while (start + increment < 1.0)
+            start = std::nextafter (start, 2.0);
+        while (start + increment > 1.0)
+            start = std::nextafter (start, 0.0);
+        ASSERT_EQ (start + increment, 1.0);
+
+        for (int lfo = 0; lfo < 3; ++lfo)
+            engine->lfoPhases[lfo] = lfo == onto ? start : kInsidePhase;
+
+        engine->advanceModulationClocks (steps);
+
+        for (int lfo = 0; lfo < 3; ++lfo)
+        {
+            const double expected = lfo == onto ? 0.0 : kInsidePhase + steps.lfoIncrements[lfo];
+            EXPECT_EQ (std::bit_cast<std::uint64_t> (engine->lfoPhases[lfo]), std::bit_cast<std::uint64_t> (expected))
+                << "LFO " << lfo << ": expected " << expected << ", got " << engine->lfoPhases[lfo];
+        }
+    }
+}
+
 TEST_F (Lfo, StartPhaseOneShotAndContourShapeTheOutput)
 {
     // Start phase 0.25 on the 32-point sine reads its peak.
