@@ -730,6 +730,53 @@ TEST_F (RenderTest, StealFadesAndExtraOscillatorsFollowEveryOutsideWrite)
         EXPECT_EQ (voice.stealFadeSamplesLeft, 0);
 }
 
+// Whether the extra oscillators take part is kept while nothing outside the render writes the
+// engine, and a bank given to or taken from an extra oscillator is such a write even where no
+// parameter moves: an oscillator switched on without a bank must sound from the output sample
+// its bank comes in and fall silent from the one it leaves in, bit for bit as in an engine told
+// of a write before every sample.
+TEST_F (RenderTest, AnExtraBankComingAndGoingWhileTheParametersStandIsHeardAtOnce)
+{
+    constexpr int kBankIn = 1500;
+    constexpr int kBankOut = 3000;
+    constexpr int kSamples = 4000;
+
+    const auto makeEngine = []
+    {
+        auto e = std::make_unique<SynthEngine>();
+        e->setSampleRate (kSampleRate);
+        e->targetValues[param::cEnabled] = 1.0f;
+        e->currentValues[param::cEnabled] = 1.0f;
+        e->handleMidiMessage (juce::MidiMessage::noteOn (1, 57, 0.8f));
+        return e;
+    };
+
+    auto kept = makeEngine();
+    auto told = makeEngine();
+    auto unbanked = makeEngine();
+    bool bankHeard = false;
+
+    for (int n = 0; n < kSamples; ++n)
+    {
+        auto writes = n == 0 ? SynthEngine::OutsideWrites::possible : SynthEngine::OutsideWrites::none;
+
+        if (n == kBankIn || n == kBankOut)
+        {
+            writes = SynthEngine::OutsideWrites::possible;
+            kept->extraBanks[0] = n == kBankIn ? bank.get() : nullptr;
+            told->extraBanks[0] = kept->extraBanks[0];
+        }
+
+        const float keptOut = kept->renderSample (bank.get(), bank.get(), nullptr, writes);
+        const float toldOut = told->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
+        const float unbankedOut = unbanked->renderSample (bank.get(), bank.get(), nullptr, SynthEngine::OutsideWrites::possible);
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
+        bankHeard = bankHeard || (n >= kBankIn && n < kBankOut && std::bit_cast<std::uint32_t> (toldOut) != std::bit_cast<std::uint32_t> (unbankedOut));
+    }
+
+    EXPECT_TRUE (bankHeard) << "the extra oscillator's bank must change what the engine plays";
+}
+
 // While the parameters stand, the published values move only where the routes write. A route
 // moved to another destination, a voice falling silent and the last one falling silent must
 // still reach them as a publication of every value gives them; `told` publishes every value
