@@ -28,10 +28,11 @@ struct OwnShapeReads
     alignas (32) std::uint32_t syncBits[kLanes];
     alignas (32) std::uint32_t scanBits[kLanes];
 
-    // What every lane's plan shares; lanes 0 to keyed - 1 hold what their inputs give.
+    // What every lane's plan shares; held has a bit set for each lane that holds what its
+    // inputs give.
     const void* bank;
     std::int32_t frameCount;
     std::uint64_t rateBits;
-    std::int32_t keyed;
+    std::uint32_t held;
 };
 } // namespace kest::dsp

@@ -1227,7 +1227,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
         kept.bank = &bank;
         kept.frameCount = bank.frameCount;
         kept.rateBits = rateBits;
-        kept.keyed = 0;
+        kept.held = 0;
     }
 
     // The voices' frequencies go straight from them to the compare, the lanes past the last
@@ -1250,7 +1250,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     }
 
     const unsigned all = (1u << count) - 1u;
-    const unsigned held = (1u << std::min (kept.keyed, count)) - 1u;
+    const unsigned held = kept.held & all;
 
     // A routed bend moves on nearly every sample: a group with a moved lane takes all four
     // exponents anew, in vector lanes, which gives a standing lane the bits it holds. The lanes
@@ -1315,7 +1315,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
     }
 
     // The read fills the lanes past the last, up to a whole group: theirs no longer hold.
-    kept.keyed = count;
+    kept.held = all;
 }
 
 // wrapOscillatorPhase for a carrier's phase, which its modulator carries out of the cycle on
