@@ -291,9 +291,10 @@ void beginBankPaths (Voice& voice, const FilterContext& context, bool (&running)
 
 // True when every slot's voice sits in its place among voices, runs in the bank and, standing
 // since the last sample, plays the pitch its paths began with: the sample then finds every
-// voice's lanes, routing and target as that sample left them.
+// voice's lanes, routing and target as that sample left them. With switchedOn, every voice ran
+// with a filter switched on at the general loop's last sample, and runs still.
 template <typename ContextOf>
-bool everySlotStands (Voice* const* voices, ContextOf contextOf, const Voice* slots) noexcept
+bool everySlotStands (Voice* const* voices, ContextOf contextOf, const Voice* slots, bool switchedOn) noexcept
 {
     for (int v = 0; v < VoiceFilterBank::kSlots; ++v)
     {
@@ -301,7 +302,7 @@ bool everySlotStands (Voice* const* voices, ContextOf contextOf, const Voice* sl
         const FilterContext context = contextOf (v);
 
         if (&voice != slots + v || ! voice.filtersInBank || std::bit_cast<std::uint32_t> (context.pitch) != voice.filterInputs.words[kPitchWord]
-            || ! filterBlockRuns (voice, context.values))
+            || ! (switchedOn || filterBlockRuns (voice, context.values)))
             return false;
     }
 
@@ -370,7 +371,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
 
     // Where every slot stands, the sample takes only the voices' signal: each slot runs and
     // stands at the next sample as it did at this one, and nothing begins.
-    if (count == kSlots && standingSlots == kEverySlot && everySlotStands (voices, contextOf, slots))
+    if (count == kSlots && standingSlots == kEverySlot && everySlotStands (voices, contextOf, slots, bank.everySlotSwitchedOn))
     {
         std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), ~0u);
         std::copy_n (x, kSlots, bank.input + kFilter1Lane);
@@ -385,6 +386,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     int beginning[kMaxVoices];
     int beginningCount = 0;
     int passedCount = 0;
+    bool everySwitchedOn = true;
 
     // The render hands its voices in the order of their slots: while each sits in the slot of
     // its place, its slot needs no division by the record's size, and once every slot runs,
@@ -398,7 +400,10 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
         const FilterContext context = contextOf (v);
 
         // The voices whose blocks run take their outputs once the bank has finished.
-        if (! filterBlockRuns (voice, context.values))
+        const bool switchedOn = filterSwitchedOn (context.values);
+        everySwitchedOn = everySwitchedOn && switchedOn;
+
+        if (! (switchedOn || filterMixesFading (voice)))
         {
             out[v] = x[v];
             slotOf[v] = kPassed;
@@ -457,6 +462,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     }
 
     bank.standingSlots = nextStanding;
+    bank.everySlotSwitchedOn = everySwitchedOn;
 
     if (passedCount == count)
         return;

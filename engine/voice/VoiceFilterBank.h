@@ -76,6 +76,9 @@ struct VoiceFilterBank
     bool valuesRouted {};
     // A bit for each slot whose voice's block ran in the last sample with inputs it may repeat.
     std::uint32_t standingSlots {};
+    // Whether every voice of the general loop's last sample ran with a filter switched on: the
+    // switches stand with the parameters, so while the voices stand they still run.
+    bool everySlotSwitchedOn {};
     std::uint32_t lastSmoothingBits {};
     std::uint64_t lastRateBits {};
 };

@@ -56,11 +56,17 @@ inline bool filterMixesFading (const Voice& voice) noexcept
     return voice.filters[0].mixSmoothed > 0.0f || voice.filters[1].mixSmoothed > 0.0f || voice.filters[2].mixSmoothed > 0.0f;
 }
 
+// [audio thread] True while either filter is switched on in the voice's values.
+inline bool filterSwitchedOn (const float* values) noexcept
+{
+    return values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f;
+}
+
 // [audio thread] True while either filter is switched on or any of the voice's three filter
 // paths is still fading out; otherwise the block may be skipped and its states stand still.
 inline bool filterBlockRuns (const Voice& voice, const float* values) noexcept
 {
-    return values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || filterMixesFading (voice);
+    return filterSwitchedOn (values) || filterMixesFading (voice);
 }
 
 // [audio thread] The whole block for count voices side by side at one internal sample:

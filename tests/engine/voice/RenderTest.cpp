@@ -986,6 +986,47 @@ TEST_F (RenderTest, EveryStandingSlotOfTheFilterBankFollowsTheRoutingAndNewNotes
     EXPECT_GT (fullBankSamples, kSamples / 2) << "every slot ran";
 }
 
+// A full bank whose voices stand runs them without a look at their switches, which stand with
+// the parameters: switched off, the filters must still fade out and pass the voices, and switched
+// on again begin from rest, as in an engine told of a write before every sample.
+TEST_F (RenderTest, EveryStandingSlotOfTheFilterBankFollowsItsFiltersSwitchedOffAndOnAgain)
+{
+    constexpr int kSamples = 10000;
+    constexpr int kSwitchedOffAt = 3000;
+    constexpr int kSwitchedOnAt = 7000;
+    std::vector<OutsideEvent> events;
+
+    for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+        events.push_back ({ 0, juce::MidiMessage::noteOn (1, 48 + 3 * v, 0.8f) });
+
+    events.push_back ({ kSwitchedOffAt, {}, param::filter1On, 0.0f });
+    events.push_back ({ kSwitchedOffAt, {}, param::filter2On, 0.0f });
+    events.push_back ({ kSwitchedOnAt, {}, param::filter1On, 1.0f });
+
+    auto kept = makeRoutedEngine ({});
+    auto told = makeRoutedEngine ({});
+
+    for (SynthEngine* e : { kept.get(), told.get() })
+    {
+        e->targetValues[param::filter1On] = e->currentValues[param::filter1On] = 1.0f;
+        e->targetValues[param::filter2On] = e->currentValues[param::filter2On] = 1.0f;
+    }
+
+    int switchedOffSamples = 0;
+
+    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
+    {
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+            for (int p = 0; p < Voice::kFilterPaths; ++p)
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (kept->voices[v].filters[p].mixSmoothed), std::bit_cast<std::uint32_t> (told->voices[v].filters[p].mixSmoothed))
+                    << "voice " << v << ", path " << p << ", output sample " << n;
+
+        switchedOffSamples += n < kSwitchedOnAt && ! kept->voices[0].filters[0].primed ? 1 : 0;
+    });
+
+    EXPECT_GT (switchedOffSamples, 0) << "the filters faded out before they came on again";
+}
+
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
 // the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
 // for all voices while no route reaches them. A route from key tracking to one of them gives
