@@ -1582,27 +1582,69 @@ TEST (MixEndLanes, EachLanesNoiseIsTheScalarMixsValueOfItsStep)
     }
 }
 
+namespace
+{
+// A lane on the cycle's edges: both oscillators and the sub at phase, moving at frequency with
+// every factor 1, and its modulator's cycle three steps in with a sum of 0.5 and a mean of 0.25.
+struct EdgeLane
+{
+    double phase;
+    double frequency; // Hz
+};
+
+constexpr double kEdgeCycleSum = 0.5;
+constexpr std::int32_t kEdgeCycleCount = 3;
+constexpr float kEdgeCycleMean = 0.25f;
+
+void placeEdgeLane (double* running, const EdgeLane& e)
+{
+    double* frequencies = running + dsp::MixEndLanes::kFrequencyBlock;
+    frequencies[dsp::MixEndLanes::kFrequencyA] = e.frequency;
+    frequencies[dsp::MixEndLanes::kFrequencyB] = e.frequency;
+    frequencies[dsp::MixEndLanes::kSubIncrement] = e.frequency / kMixRate;
+    running[dsp::MixEndLanes::kPhaseA] = e.phase;
+    running[dsp::MixEndLanes::kPhaseB] = e.phase;
+    running[dsp::MixEndLanes::kSubPhase] = e.phase;
+    running[dsp::MixEndLanes::kCycleSum] = kEdgeCycleSum;
+    std::memcpy (running + dsp::MixEndLanes::kRunningDoubles, &kEdgeCycleCount, sizeof (kEdgeCycleCount));
+    std::memcpy (reinterpret_cast<char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (kEdgeCycleCount), &kEdgeCycleMean, sizeof (kEdgeCycleMean));
+}
+
+// Neither oscillator gives anything to the cycle sum, so a lane that moved past 1 completes its
+// cycle at the mean of the sum it held.
+void expectEdgeLaneMovedOn (const double* running, const EdgeLane& e, int lane)
+{
+    const auto bitsOf = [] (double x) { return std::bit_cast<std::uint64_t> (x); };
+    const double moved = e.phase + 1.0 * e.frequency / kMixRate;
+    const double expectedPhase = dsp::wrapOscillatorPhase (moved);
+    const bool completed = moved >= 1.0;
+    std::int32_t cycleCount {};
+    float cycleMean {};
+    std::memcpy (&cycleCount, running + dsp::MixEndLanes::kRunningDoubles, sizeof (cycleCount));
+    std::memcpy (&cycleMean, reinterpret_cast<const char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (cycleCount), sizeof (cycleMean));
+
+    EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseA]), bitsOf (expectedPhase)) << "lane " << lane << ", A: " << running[dsp::MixEndLanes::kPhaseA];
+    EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseB]), bitsOf (expectedPhase)) << "lane " << lane << ", B: " << running[dsp::MixEndLanes::kPhaseB];
+    EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kSubPhase]), bitsOf (dsp::wrapOscillatorPhase (e.phase + e.frequency / kMixRate)))
+        << "lane " << lane << ", sub: " << running[dsp::MixEndLanes::kSubPhase];
+    EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kCycleSum]), bitsOf (completed ? 0.0 : kEdgeCycleSum + 0.0)) << "lane " << lane;
+    EXPECT_EQ (cycleCount, completed ? 0 : kEdgeCycleCount + 1) << "lane " << lane;
+    EXPECT_EQ (std::bit_cast<std::uint32_t> (cycleMean),
+               std::bit_cast<std::uint32_t> (completed ? static_cast<float> (kEdgeCycleSum / (kEdgeCycleCount + 1)) : kEdgeCycleMean))
+        << "lane " << lane;
+}
+} // namespace
+
 // Most samples leave every phase inside the cycle, and the lanes look for a completed cycle and
 // for phases to wrap only when a phase left it. Phases on the cycle's edges, +0 and -0, just
 // below 1, at 1 and past it, below 0 and NaN, must move on, wrap and complete the modulator's
 // cycle to the bit as the scalar mix's steps do, in either direction and in a full mix or not.
 TEST (MixEndLanes, PhasesOnTheCyclesEdgesMoveOnAsTheScalarMixMovesThem)
 {
-    struct Edge
-    {
-        double phase;
-        double frequency; // Hz
-    };
-
     const double belowOne = std::nextafter (1.0, 0.0);
-    const Edge edges[] { { 0.0, 0.0 }, { -0.0, -0.0 }, { belowOne, 0.0 }, { belowOne, 1000.0 },
-                         { -1.0e-300, 0.0 }, { std::numeric_limits<double>::quiet_NaN(), 0.0 }, { 0.999, 400.0 }, { 2.5, 0.0 } };
+    const EdgeLane edges[] { { 0.0, 0.0 }, { -0.0, -0.0 }, { belowOne, 0.0 }, { belowOne, 1000.0 },
+                             { -1.0e-300, 0.0 }, { std::numeric_limits<double>::quiet_NaN(), 0.0 }, { 0.999, 400.0 }, { 2.5, 0.0 } };
     static_assert (std::size (edges) == dsp::MixEndLanes::kLanes);
-    constexpr double kSum = 0.5;
-    constexpr std::int32_t kCount = 3;
-    constexpr float kMean = 0.25f;
-
-    const auto bitsOf = [] (double x) { return std::bit_cast<std::uint64_t> (x); };
 
     for (const auto set : kest::test::runnableInstructionSets())
     {
@@ -1617,53 +1659,15 @@ TEST (MixEndLanes, PhasesOnTheCyclesEdgesMoveOnAsTheScalarMixMovesThem)
             BareEndLanes fixture (0.0f, levelsShared);
 
             for (int v = 0; v < dsp::MixEndLanes::kLanes; ++v)
-            {
-                double* running = fixture.lanes.running[v];
-                double* frequencies = running + dsp::MixEndLanes::kFrequencyBlock;
-                frequencies[dsp::MixEndLanes::kFrequencyA] = edges[v].frequency;
-                frequencies[dsp::MixEndLanes::kFrequencyB] = edges[v].frequency;
-                frequencies[dsp::MixEndLanes::kSubIncrement] = edges[v].frequency / kMixRate;
-                running[dsp::MixEndLanes::kPhaseA] = edges[v].phase;
-                running[dsp::MixEndLanes::kPhaseB] = edges[v].phase;
-                running[dsp::MixEndLanes::kSubPhase] = edges[v].phase;
-                running[dsp::MixEndLanes::kCycleSum] = kSum;
-                std::memcpy (running + dsp::MixEndLanes::kRunningDoubles, &kCount, sizeof (kCount));
-                std::memcpy (reinterpret_cast<char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (kCount), &kMean, sizeof (kMean));
-            }
+                placeEdgeLane (fixture.lanes.running[v], edges[v]);
 
             std::uint32_t noise = SynthEngine::kNoiseSeed;
             dsp::finishMixLanesOn (set, fixture.lanes, kMixRate, bModulatesA, levelsShared, count, noise);
 
             for (int v = 0; v < count; ++v)
             {
-                SCOPED_TRACE (::testing::Message() << "lane " << v << ", phase " << edges[v].phase << ", frequency " << edges[v].frequency);
-                const double* running = fixture.lanes.running[v];
-
-                // Every factor is 1, and neither oscillator gives anything to the cycle sum.
-                const double increment = 1.0 * edges[v].frequency / kMixRate;
-                const double expectedPhase = dsp::wrapOscillatorPhase (edges[v].phase + increment);
-                double expectedSum = kSum + 0.0;
-                std::int32_t expectedCount = kCount + 1;
-                float expectedMean = kMean;
-
-                if (edges[v].phase + increment >= 1.0)
-                {
-                    expectedMean = static_cast<float> (expectedSum / expectedCount);
-                    expectedSum = 0.0;
-                    expectedCount = 0;
-                }
-
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseA]), bitsOf (expectedPhase)) << "A: " << running[dsp::MixEndLanes::kPhaseA];
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseB]), bitsOf (expectedPhase)) << "B: " << running[dsp::MixEndLanes::kPhaseB];
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kSubPhase]), bitsOf (dsp::wrapOscillatorPhase (edges[v].phase + edges[v].frequency / kMixRate)))
-                    << "sub: " << running[dsp::MixEndLanes::kSubPhase];
-                std::int32_t cycleCount {};
-                float cycleMean {};
-                std::memcpy (&cycleCount, running + dsp::MixEndLanes::kRunningDoubles, sizeof (cycleCount));
-                std::memcpy (&cycleMean, reinterpret_cast<const char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (cycleCount), sizeof (cycleMean));
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kCycleSum]), bitsOf (expectedSum));
-                EXPECT_EQ (cycleCount, expectedCount);
-                EXPECT_EQ (std::bit_cast<std::uint32_t> (cycleMean), std::bit_cast<std::uint32_t> (expectedMean));
+                SCOPED_TRACE (::testing::Message() << "phase " << edges[v].phase << ", frequency " << edges[v].frequency);
+                expectEdgeLaneMovedOn (fixture.lanes.running[v], edges[v], v);
             }
         }
     }
@@ -1675,20 +1679,10 @@ TEST (MixEndLanes, PhasesOnTheCyclesEdgesMoveOnAsTheScalarMixMovesThem)
 // and -0 must keep its sign.
 TEST (MixEndLanes, APhaseLeavingTheCycleAloneAmongInsideOnesWrapsAsTheScalarMixWraps)
 {
-    struct Edge
-    {
-        double phase;
-        double frequency; // Hz
-    };
-
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Edge edges[] { { -1.0e-300, 0.0 }, { -0.25, 100.0 }, { -0.0, -0.0 }, { std::nextafter (1.0, 0.0), 1000.0 },
-                         { 1.0, 0.0 }, { 2.5, 0.0 }, { nan, 0.0 }, { -nan, 0.0 } };
-    const Edge inside { 0.25, 0.0 };
-    constexpr double kSum = 0.5;
-    constexpr std::int32_t kCount = 3;
-    constexpr float kMean = 0.25f;
-    const auto bitsOf = [] (double x) { return std::bit_cast<std::uint64_t> (x); };
+    const EdgeLane edges[] { { -1.0e-300, 0.0 }, { -0.25, 100.0 }, { -0.0, -0.0 }, { std::nextafter (1.0, 0.0), 1000.0 },
+                             { 1.0, 0.0 }, { 2.5, 0.0 }, { nan, 0.0 }, { -nan, 0.0 } };
+    const EdgeLane inside { 0.25, 0.0 };
 
     for (const auto set : kest::test::runnableInstructionSets())
     {
@@ -1696,7 +1690,7 @@ TEST (MixEndLanes, APhaseLeavingTheCycleAloneAmongInsideOnesWrapsAsTheScalarMixW
 
         for (const int count : { 3, 5, dsp::MixEndLanes::kLanes })
         for (const bool bModulatesA : { true, false })
-        for (const Edge& edge : edges)
+        for (const EdgeLane& edge : edges)
         for (int lane = 0; lane < count; ++lane)
         {
             SCOPED_TRACE (::testing::Message() << kest::test::instructionSetName (set) << ", count " << count << ", B modulates A " << bModulatesA
@@ -1704,47 +1698,13 @@ TEST (MixEndLanes, APhaseLeavingTheCycleAloneAmongInsideOnesWrapsAsTheScalarMixW
             BareEndLanes fixture (0.0f, false);
 
             for (int v = 0; v < dsp::MixEndLanes::kLanes; ++v)
-            {
-                const Edge& e = v == lane ? edge : inside;
-                double* running = fixture.lanes.running[v];
-                double* frequencies = running + dsp::MixEndLanes::kFrequencyBlock;
-                frequencies[dsp::MixEndLanes::kFrequencyA] = e.frequency;
-                frequencies[dsp::MixEndLanes::kFrequencyB] = e.frequency;
-                frequencies[dsp::MixEndLanes::kSubIncrement] = e.frequency / kMixRate;
-                running[dsp::MixEndLanes::kPhaseA] = e.phase;
-                running[dsp::MixEndLanes::kPhaseB] = e.phase;
-                running[dsp::MixEndLanes::kSubPhase] = e.phase;
-                running[dsp::MixEndLanes::kCycleSum] = kSum;
-                std::memcpy (running + dsp::MixEndLanes::kRunningDoubles, &kCount, sizeof (kCount));
-                std::memcpy (reinterpret_cast<char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (kCount), &kMean, sizeof (kMean));
-            }
+                placeEdgeLane (fixture.lanes.running[v], v == lane ? edge : inside);
 
             std::uint32_t noise = SynthEngine::kNoiseSeed;
             dsp::finishMixLanesOn (set, fixture.lanes, kMixRate, bModulatesA, false, count, noise);
 
             for (int v = 0; v < count; ++v)
-            {
-                const Edge& e = v == lane ? edge : inside;
-                const double* running = fixture.lanes.running[v];
-
-                // Every factor is 1, and neither oscillator gives anything to the cycle sum.
-                const double moved = e.phase + 1.0 * e.frequency / kMixRate;
-                const double expectedPhase = dsp::wrapOscillatorPhase (moved);
-                const bool completed = moved >= 1.0;
-                std::int32_t cycleCount {};
-                float cycleMean {};
-                std::memcpy (&cycleCount, running + dsp::MixEndLanes::kRunningDoubles, sizeof (cycleCount));
-                std::memcpy (&cycleMean, reinterpret_cast<const char*> (running + dsp::MixEndLanes::kRunningDoubles) + sizeof (cycleCount), sizeof (cycleMean));
-
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseA]), bitsOf (expectedPhase)) << "lane " << v << ", A: " << running[dsp::MixEndLanes::kPhaseA];
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kPhaseB]), bitsOf (expectedPhase)) << "lane " << v << ", B: " << running[dsp::MixEndLanes::kPhaseB];
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kSubPhase]), bitsOf (dsp::wrapOscillatorPhase (e.phase + e.frequency / kMixRate)))
-                    << "lane " << v << ", sub: " << running[dsp::MixEndLanes::kSubPhase];
-                EXPECT_EQ (bitsOf (running[dsp::MixEndLanes::kCycleSum]), bitsOf (completed ? 0.0 : kSum + 0.0)) << "lane " << v;
-                EXPECT_EQ (cycleCount, completed ? 0 : kCount + 1) << "lane " << v;
-                EXPECT_EQ (std::bit_cast<std::uint32_t> (cycleMean), std::bit_cast<std::uint32_t> (completed ? static_cast<float> (kSum / (kCount + 1)) : kMean))
-                    << "lane " << v;
-            }
+                expectEdgeLaneMovedOn (fixture.lanes.running[v], v == lane ? edge : inside, v);
         }
     }
 }
