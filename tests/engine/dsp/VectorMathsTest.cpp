@@ -189,6 +189,19 @@ TEST (VectorMaths, FixedLaneSineEntriesGiveWhatTheGeneralOneGives)
     }
 }
 
+namespace
+{
+// A case for the tanh entries: pick chooses among zeros of both signs, the smallest and the
+// largest values, infinities and NaN, and past them a value across the drive's reach on either
+// side of where the kernel's two forms meet.
+float tanhCase (std::size_t pick, std::mt19937& random)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN() };
+    return pick < std::size (edges) ? edges[pick] : std::uniform_real_distribution<float> (-12.0f, 12.0f) (random);
+}
+} // namespace
+
 // The AVX2 tanh's entry for exactly eight lanes gives what its general entry gives for eight,
 // bit for bit and in place as the filter bank calls it: zeros of both signs, the smallest and
 // the largest values, infinities, NaN, and values across the drive's reach on either side of
@@ -200,8 +213,6 @@ TEST (VectorMaths, EightLaneTanhGivesWhatTheGeneralOneGives)
 
     namespace kernels = kest::dsp::vector_kernels;
     constexpr int kLanes = kernels::kTanhEightLanes;
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN() };
     std::mt19937 random (37);
 
     for (int round = 0; round < 500; ++round)
@@ -211,7 +222,7 @@ TEST (VectorMaths, EightLaneTanhGivesWhatTheGeneralOneGives)
         for (int k = 0; k < kLanes; ++k)
         {
             const auto i = static_cast<size_t> (random() % 20);
-            x[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<float> (-12.0f, 12.0f) (random);
+            x[k] = tanhCase (i, random);
         }
 
         float general[kLanes];
@@ -235,8 +246,6 @@ TEST (VectorMaths, SixteenLaneTanhGivesWhatTheGeneralOneGives)
 
     namespace kernels = kest::dsp::vector_kernels;
     constexpr int kLanes = kernels::kTanhSixteenLanes;
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN() };
     std::mt19937 random (41);
 
     for (int round = 0; round < 500; ++round)
@@ -253,7 +262,7 @@ TEST (VectorMaths, SixteenLaneTanhGivesWhatTheGeneralOneGives)
             if (firstSmall && k < kLanes / 2)
                 x[k] = std::uniform_real_distribution<float> (-0.5f, 0.5f) (random);
             else
-                x[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<float> (-12.0f, 12.0f) (random);
+                x[k] = tanhCase (i, random);
         }
 
         float general[kLanes];
