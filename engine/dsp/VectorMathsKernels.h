@@ -8,6 +8,7 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -59,15 +60,6 @@ inline void forEachBatch (const T* a, const T* b, T* out, int count, T padA, T p
     }
 }
 
-// The polynomial with these coefficients, highest power first, at x.
-template <typename Batch, typename... Rest>
-inline Batch horner (const Batch& x, double highest, Rest... rest) noexcept
-{
-    Batch sum (highest);
-    ((sum = xsimd::fma (sum, x, Batch (rest))), ...);
-    return sum;
-}
-
 // The power's selects as the library makes them; an entry may take others that give the same
 // lanes and cost less where the compiler handles a mask poorly.
 template <typename Arch>
@@ -81,15 +73,62 @@ struct LibraryMasks
     static Batch dropWhere (const Mask& mask, const Batch& value) noexcept { return xsimd::select (mask, Batch (0.0), value); }
 };
 
+// A polynomial's terms, lowest power first, as the terms of one in x^2: each neighbouring pair
+// taken together, an odd one out carried up.
+template <typename Batch, std::size_t kCount>
+[[gnu::always_inline]] inline std::array<Batch, (kCount + 1) / 2> pairTerms (const std::array<Batch, kCount>& terms, const Batch& x) noexcept
+{
+    std::array<Batch, (kCount + 1) / 2> paired;
+
+    for (std::size_t i = 0; i + 1 < kCount; i += 2)
+        paired[i / 2] = xsimd::fma (terms[i + 1], x, terms[i]);
+
+    if constexpr (kCount % 2 != 0)
+        paired[kCount / 2] = terms[kCount - 1];
+
+    return paired;
+}
+
+template <typename Batch, std::size_t kCount>
+[[gnu::always_inline]] inline Batch estrinTerms (const std::array<Batch, kCount>& terms, const Batch& x) noexcept
+{
+    if constexpr (kCount == 1)
+        return terms[0];
+    else
+        return estrinTerms (pairTerms (terms, x), x * x);
+}
+
+// The polynomial with these coefficients, highest power first, at x, by Estrin's scheme: the
+// terms paired with x, the pairs with x^2, those with x^4 and so on. Its chain of dependent
+// steps grows with the logarithm of the degree rather than the degree, so a series that would
+// leave the core waiting on one fused step after another runs in a few levels of independent
+// ones. The kernels' series converge fast, so the higher terms' different rounding stays far
+// below the result's last bit.
+template <typename Batch, typename... Coefficients>
+[[gnu::always_inline]] inline Batch estrin (const Batch& x, double highest, Coefficients... rest) noexcept
+{
+    constexpr std::size_t count = 1 + sizeof...(rest);
+    const double highestFirst[count] { highest, static_cast<double> (rest)... };
+    std::array<Batch, count - 1> aboveLowest;
+
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        aboveLowest[i] = Batch (highestFirst[count - 2 - i]);
+
+    // The lowest term is added last, as Horner's rule adds it: the sum's rounding is then one
+    // step's, where pairing it too would round twice at the result's own scale.
+    return xsimd::fma (estrinTerms (aboveLowest, x), x, Batch (highestFirst[count - 1]));
+}
+
 // x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within about two ulps of the library's pow.
 // The general power pays for negative, infinite and large bases and for results that
 // overflow; a base in the unit interval needs none of that, and this costs well under half.
 // log x = e ln 2 + 2 atanh(s), with x = 2^e m, m in [sqrt(1/2), sqrt 2) and s = (m - 1) / (m + 1),
 // |s| < 0.172, by its series to s^19; 2^r for |r| <= 1/2 by the exponential's series to r^13.
 // Both truncations stay below 1e-17. Results below the smallest normal double are 0.
-// Masks makes its selects: LibraryMasks, or others that give the same lanes.
+// Masks makes its selects: LibraryMasks, or others that give the same lanes. Always inlined,
+// so that an entry's several registers of lanes run their chains side by side.
 template <typename Arch, typename Masks = LibraryMasks<Arch>>
-inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>& base, const xsimd::batch<double, Arch>& exponent) noexcept
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>& base, const xsimd::batch<double, Arch>& exponent) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
     using Bits = xsimd::batch<std::uint64_t, Arch>;
@@ -117,7 +156,7 @@ inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>&
     const Batch f = m - Batch (1.0);
     const Batch s = f / (f + Batch (2.0));
     const Batch s2 = s * s;
-    const Batch series = horner (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
+    const Batch series = estrin (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
 
     const Batch twoS = Batch (2.0) * s;
     const Batch logM = xsimd::fma (twoS, s2 * series, twoS);
@@ -130,7 +169,7 @@ inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>&
     const Batch n = (t + Batch (kRounder)) - Batch (kRounder);
     const Batch g = ((ye - n) + yLog2M) * Batch (std::numbers::ln2);
 
-    const Batch power = horner (g, 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
+    const Batch power = estrin (g, 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
                                 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0);
 
     // 2^n built in the exponent field.
@@ -151,9 +190,10 @@ inline void powKernel (const double* base, const double* exponent, double* out, 
 // product 2 pi p. The angle a is reduced by the nearest multiple n pi, with pi in three parts
 // (the reduction loses at most half an ulp of r); sin a = (-1)^n sin r, with
 // |r| <= pi / 2 taken by the sine's series to r^21 (truncation below 2e-18). The general
-// sine must also reduce huge angles; the render's phases never are.
+// sine must also reduce huge angles; the render's phases never are. Always inlined, as the
+// power is.
 template <typename Arch>
-inline xsimd::batch<double, Arch> sinTwoPiOfPhase (const xsimd::batch<double, Arch>& phase) noexcept
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> sinTwoPiOfPhase (const xsimd::batch<double, Arch>& phase) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
     using Bits = xsimd::batch<std::uint64_t, Arch>;
@@ -170,7 +210,7 @@ inline xsimd::batch<double, Arch> sinTwoPiOfPhase (const xsimd::batch<double, Ar
     const Batch r = xsimd::fnma (n, Batch (kPiLow), xsimd::fnma (n, Batch (kPiMiddle), xsimd::fnma (n, Batch (kPiHigh), a)));
     const Batch r2 = r * r;
 
-    const Batch series = horner (r2, 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
+    const Batch series = estrin (r2, 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
                                  -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
                                  1.0 / 120.0, -1.0 / 6.0);
     const Batch sine = xsimd::fma (r * r2, series, r);
