@@ -138,6 +138,37 @@ void storeLfoRowsOfFour (double* const* phases, __m256d lfo1, __m256d lfo2, __m2
     _mm_storeh_pd (phases[3] + 2, thirdCD);
 }
 
+// A table of kLfoTableSize entries held in four registers of eight, for reads of eight lanes
+// at a time: its entries by permutes and blends in registers, rather than a gather, which has
+// to wait on a load for every lane (and on some machines runs as a long microcoded sequence)
+// where a permute is a single short step.
+struct LfoTableInRegisters
+{
+    static constexpr int kParts = kest::dsp::kLfoTableSize / 8;
+    static_assert (kParts == 4, "two blends pick one of four parts below");
+
+    __m256 parts[kParts];
+
+    explicit LfoTableInRegisters (const float* table) noexcept
+    {
+        for (int p = 0; p < kParts; ++p)
+            parts[p] = _mm256_loadu_ps (table + 8 * p);
+    }
+
+    // The entries at indices 0 to kLfoTableSize - 1, exactly as a gather reads them. A permute
+    // looks at an index's lowest three bits; its next two pick the part, by a blend on the sign
+    // each is shifted into.
+    __m256 read (__m256i entries) const noexcept
+    {
+        const __m256 fourthBit = _mm256_castsi256_ps (_mm256_slli_epi32 (entries, 28));
+        const __m256 fifthBit = _mm256_castsi256_ps (_mm256_slli_epi32 (entries, 27));
+        const auto part = [entries, this] (int p) { return _mm256_permutevar8x32_ps (parts[p], entries); };
+        const __m256 firstHalf = _mm256_blendv_ps (part (0), part (1), fourthBit);
+        const __m256 secondHalf = _mm256_blendv_ps (part (2), part (3), fourthBit);
+        return _mm256_blendv_ps (firstHalf, secondHalf, fifthBit);
+    }
+};
+
 // The masks of the eight voices' step, voice k's LFO l in bit 4k + l, taken again one lane at
 // a time where a lane was seen to want them (rare): lanes whose read lies outside the table,
 // with the read phase scaled and rounded to float as the lanes take it, and lanes whose moved
@@ -177,7 +208,7 @@ void stepAvx2 (kest::dsp::LfoLanes& lanes, int count) noexcept
 }
 
 // Each LFO's eight voices side by side: two registers of four phases, one of eight float
-// reads, one pair of gathers from its own table. Every lane takes the operations the voice by
+// reads, one pair of reads from its own table held in registers. Every lane takes the operations the voice by
 // voice step gives it, in the same order. Which lanes the caller finishes is seen for all of
 // them at once, and sorted out lane by lane only when some lane wants it.
 void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
@@ -194,8 +225,15 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
 
     if (lanes.phaseOwners != nullptr)
     {
+        // One owner at a time through a general register: left to itself, the compiler adds the
+        // offset to four owners in a vector register and stores it, and each load of a phase
+        // then waits for a pointer read back out of that wide store.
         for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
-            phases[k] = reinterpret_cast<double*> (static_cast<char*> (lanes.phaseOwners[k]) + lanes.phaseOffset);
+        {
+            auto* owner = static_cast<char*> (lanes.phaseOwners[k]);
+            asm ("" : "+r"(owner));
+            phases[k] = reinterpret_cast<double*> (owner + lanes.phaseOffset);
+        }
     }
     else
     {
@@ -239,9 +277,9 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
         const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps (x, size, _CMP_LT_OQ));
         const __m256i entry = _mm256_and_si256 (_mm256_cvttps_epi32 (x), _mm256_castps_si256 (inside));
         const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (entry, oneEntry), last);
-        const float* const table = lanes.tables + lfo * kSize;
-        const __m256 below = _mm256_i32gather_ps (table, entry, 4);
-        const __m256 above = _mm256_i32gather_ps (table, next, 4);
+        LfoTableInRegisters table (lanes.tables + lfo * kSize);
+        const __m256 below = table.read (entry);
+        const __m256 above = table.read (next);
         const __m256 share = _mm256_sub_ps (x, _mm256_cvtepi32_ps (entry));
         _mm256_storeu_ps (lanes.valueRows[lfo], _mm256_add_ps (below, _mm256_mul_ps (share, _mm256_sub_ps (above, below))));
         everyReadInside = _mm256_and_ps (everyReadInside, inside);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace
 {
@@ -363,6 +364,63 @@ TEST (LfoLanes, EightVoicesFoundThroughTheirOwnersMatchThePhaseList)
                     EXPECT_TRUE (sameBits (ownedRows[lfo][k], listedRows[lfo][k])) << at;
                     EXPECT_TRUE (sameBits (owned.readPhaseRows[lfo][k], listed.readPhaseRows[lfo][k])) << at;
                     EXPECT_TRUE (sameBits (owner.phases[lfo], listedPhases[k][lfo])) << at;
+                }
+            }
+        }
+    }
+}
+
+// Eight voices read every entry of each LFO's table, and the entry after it, exactly as the
+// scalar read does: each voice's three LFOs at a quarter past an entry, the voices' entries
+// moved on by eight at each step, so that over four steps every entry of every table, the
+// last with its wrap to the first among them, is read in every part of the table a read may
+// pick from. Each table's entries differ from every other table's.
+TEST (LfoLanes, EightVoicesReadEveryEntryOfTheirTablesAsTheScalarRead)
+{
+    constexpr int kSteps = kLfoTableSize / kLfoLaneCount;
+    constexpr double kQuarter = 0.25;
+    constexpr int kLfoStride = 11; // puts each LFO's voices on other entries than the first's
+
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = static_cast<float> (100 * lfo + i * i) * 0.01f - 0.5f;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+        double phases[kLfoLaneCount][kLfosPerLaneGroup + 1] {};
+        const auto entryOf = [] (int step, int k, int lfo) { return (kLfoLaneCount * step + k + kLfoStride * lfo) % kLfoTableSize; };
+
+        for (int step = 0; step < kSteps; ++step)
+        {
+            LfoLanes lanes {};
+            lanes.tables = tables[0];
+            float rows[kLfosPerLaneGroup][kLfoLaneCount];
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                lanes.valueRows[lfo] = rows[lfo];
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                    phases[k][lfo] = (entryOf (step, k, lfo) + kQuarter) / kLfoTableSize;
+
+                lanes.phases[k] = phases[k];
+            }
+
+            stepLfoLanesEight (lanes);
+            EXPECT_EQ (lanes.valuesOutside, 0u);
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    const double phase = (entryOf (step, k, lfo) + kQuarter) / kLfoTableSize;
+                    const float expected = lfoTableValue (std::span<const float, kLfoTableSize> (tables[lfo]), phase, false);
+                    EXPECT_TRUE (sameBits (rows[lfo][k], expected))
+                        << kest::test::instructionSetName (set) << ", LFO " << lfo << ", entry " << entryOf (step, k, lfo) << ": " << rows[lfo][k]
+                        << " against " << expected;
                 }
             }
         }
