@@ -1383,6 +1383,62 @@ forcedinline void takeModulatorPhases (double* phases, Voice* const* voices, con
     }
 }
 
+// Oscillator carrier's phases of voices 0 to count - 1 into phases, as the carrier reads them:
+// each voice's phase plus the modulator's output times the PM depth, with the carrier's extra
+// PM, wrapped as wrapCarrierPhase wraps it. Two voices at a time in double lanes, each sum as
+// the scalar one takes it. The modulator carries a third of the sums out of the cycle, with no
+// pattern a branch could learn, so every lane takes the wrap of a sum from -1 to 2 by selects;
+// the lanes' compares are anded into one answer for whether every sum lies in that range, and
+// only when some sum does not does every lane take the scalar wrap.
+template <int carrier>
+forcedinline void takeCarrierPhases (double* phases, const float* modulatorOut, Voice* const* voices, const MixState* states, int count) noexcept
+{
+    const auto phaseOf = [] (const Voice& voice) noexcept -> const double* { return carrier == kOscA ? &voice.phaseA : &voice.phaseB; };
+    const auto extraPmOf = [] (const MixState& s) noexcept -> const float* { return carrier == kOscA ? &s.ab->extraPmA : &s.ab->extraPmB; };
+    const auto sumOf = [&] (int v) noexcept {
+        const MixState& s = states[v];
+        return *phaseOf (*voices[v]) + static_cast<double> (modulatorOut[v] * s.values[param::pm] + *extraPmOf (s));
+    };
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd (1.0);
+    const __m128d minusOne = _mm_set1_pd (-1.0);
+    const __m128d two = _mm_set1_pd (2.0);
+    __m128d inRange = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+    int v = 0;
+
+#pragma GCC unroll 4
+    for (; v + 1 < count; v += 2)
+    {
+        const __m128 m = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (modulatorOut + v));
+        const __m128 depth = _mm_unpacklo_ps (_mm_load_ss (&states[v].values[param::pm]), _mm_load_ss (&states[v + 1].values[param::pm]));
+        const __m128 extra = _mm_unpacklo_ps (_mm_load_ss (extraPmOf (states[v])), _mm_load_ss (extraPmOf (states[v + 1])));
+        const __m128d phase = _mm_loadh_pd (_mm_load_sd (phaseOf (*voices[v])), phaseOf (*voices[v + 1]));
+        const __m128d sum = _mm_add_pd (phase, _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (m, depth), extra)));
+        inRange = _mm_and_pd (inRange, _mm_and_pd (_mm_cmpge_pd (sum, minusOne), _mm_cmplt_pd (sum, two)));
+
+        // Below the cycle the sum takes one cycle more, which may round up to 1 and then wraps
+        // to 0; from 1 on, one less, which is exact below 2.
+        const __m128d raised = _mm_add_pd (sum, one);
+        const __m128d raisedWrapped = _mm_andnot_pd (_mm_cmpge_pd (raised, one), raised);
+        const __m128d above = _mm_cmpge_pd (sum, one);
+        const __m128d fromOne = _mm_or_pd (_mm_and_pd (above, _mm_sub_pd (sum, one)), _mm_andnot_pd (above, sum));
+        const __m128d below = _mm_cmplt_pd (sum, zero);
+        _mm_storeu_pd (phases + v, _mm_or_pd (_mm_and_pd (below, raisedWrapped), _mm_andnot_pd (below, fromOne)));
+    }
+
+    if (v < count)
+    {
+        phases[v] = wrapCarrierPhase (sumOf (v));
+        count = v;
+    }
+
+    if (_mm_movemask_pd (inRange) != 3)
+    {
+        for (int k = 0; k < count; ++k)
+            phases[k] = wrapCarrierPhase (sumOf (k));
+    }
+}
+
 // body (v) for voices 0 to count - 1 in turn; a full mix's loop unrolled for its fixed count,
 // whose steps and checks would otherwise cost a third of a short body.
 template <int fixedCount, typename Body>
@@ -1427,8 +1483,6 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context, set);
     takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
 
-    const auto phaseOf = [] (const Voice& voice, int osc) noexcept { return osc == kOscA ? voice.phaseA : voice.phaseB; };
-    const auto extraPmOf = [] (const PreparedAB& ab, int osc) noexcept { return osc == kOscA ? ab.extraPmA : ab.extraPmB; };
     const auto outputOf = [] (MixState& s, int osc) noexcept -> float& { return osc == kOscA ? s.a : s.b; };
 
     auto& modulatorLanes = modulators.kept->lanes;
@@ -1442,23 +1496,10 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
                          modulators.distortedCount, modulators.shifted, lastStridedFrom (modulator));
 
-    const auto takeCarrierPhase = [&] (int v) noexcept {
-        const MixState& s = states[v];
-        const float m = modulatorLanes.out[v];
-        carrierLanes.phase[v] = wrapCarrierPhase (phaseOf (*voices[v], carrier) + static_cast<double> (m * s.values[param::pm] + extraPmOf (*s.ab, carrier)));
-    };
+    if (! outputsInRows)
+        forEachMixVoice<fixedCount> (count, [&] (int v) noexcept { outputOf (states[v], modulator) = modulatorLanes.out[v]; });
 
-    if (outputsInRows)
-    {
-        forEachMixVoice<fixedCount> (count, takeCarrierPhase);
-    }
-    else
-    {
-        forEachMixVoice<fixedCount> (count, [&] (int v) noexcept {
-            outputOf (states[v], modulator) = modulatorLanes.out[v];
-            takeCarrierPhase (v);
-        });
-    }
+    takeCarrierPhases<carrier> (carrierLanes.phase, modulatorLanes.out, voices, states, count);
 
     renderWarpedLanesOn (set, carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount,
                          carriers.distortedCount, carriers.shifted, lastStridedFrom (carrier));

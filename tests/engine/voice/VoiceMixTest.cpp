@@ -1121,6 +1121,76 @@ TEST_F (VoiceMixTest, AFullMixOfVoicesBuildingTheirOwnShapesGetsWhatEachGetsAlon
     }
 }
 
+// A full mix of voices building their own warped shapes wraps each carrier's phase as a voice
+// alone wraps it, bit for bit, in either direction of the A/B interaction and whatever the
+// instruction set: with no PM every carrier reads its voice's phase, placed on the edges of the
+// range a phase leaves the cycle by (-1, 2 and a sum just below 0 that one cycle more rounds up
+// to 1), at -0 and past the range either way or NaN, alone among phases on the edges.
+TEST_F (VoiceMixTest, AFullMixsCarrierPhasesOnTheCyclesEdgesWrapAsEachVoiceAloneWrapsThem)
+{
+    const auto frames = makeDefaultBank();
+    context.bankA = frames.get();
+    context.bankB = frames.get();
+    context.shapes = nullptr;
+    set (param::bLevel, 0.5f);
+    set (param::aSync, 2.3f);
+    set (param::aPD, 0.4f);
+    set (param::bBend, 0.3f);
+    set (param::bPD, -0.3f);
+    set (param::pm, 0.0f);
+
+    constexpr int kVoices = kMaxVoicesPerMix;
+    const double belowMinusOne = std::nextafter (-1.0, -2.0);
+    const double aboveMinusOne = std::nextafter (-1.0, 0.0);
+    const double belowOne = std::nextafter (1.0, 0.0);
+    const double belowTwo = std::nextafter (2.0, 0.0);
+    constexpr double kRoundsUpToOne = -1.0e-20;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    struct Case
+    {
+        const char* name;
+        std::array<double, kVoices> phases;
+    };
+
+    const Case cases[] {
+        { "every phase on an edge inside the range", { -1.0, aboveMinusOne, kRoundsUpToOne, -0.0, 0.0, belowOne, 1.0, belowTwo } },
+        { "one at 2", { -1.0, aboveMinusOne, kRoundsUpToOne, -0.0, 2.0, belowOne, 1.0, belowTwo } },
+        { "one below -1", { belowMinusOne, aboveMinusOne, kRoundsUpToOne, -0.0, 0.5, belowOne, 1.0, belowTwo } },
+        { "one NaN", { -1.0, aboveMinusOne, kRoundsUpToOne, -0.0, 0.5, belowOne, 1.0, -nan } },
+        { "far outside either way", { 7.25, -3.5, kRoundsUpToOne, -0.0, 0.5, belowOne, -2.75, belowTwo } },
+    };
+
+    for (const float route : { 0.0f, 1.0f })
+    for (const auto& c : cases)
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (::testing::Message() << c.name << ", route " << route << ", " << kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scoped (instructionSet);
+        set (param::route, route);
+        TogetherAndAloneVoices sets (kVoices, 45.0, 4.0);
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            for (auto* voices : { &sets.together, &sets.alone })
+            {
+                Voice& placed = (*voices)[static_cast<size_t> (v)];
+                (route > 0.5f ? placed.phaseB : placed.phaseA) = c.phases[static_cast<size_t> (v)];
+            }
+        }
+
+        const float* parameters[kVoices];
+
+        for (auto& p : parameters)
+            p = values.data();
+
+        auto lanes = std::make_unique<dsp::PlainMixLanes>();
+        VoiceMixContext togetherContext = context;
+        togetherContext.lanes = lanes.get();
+        EXPECT_TRUE (sets.mixesAgree (parameters, togetherContext, context, 0));
+    }
+}
+
 // Each voice's own extra oscillator values and sub level, moving at their own paces: bit for
 // bit, voices side by side in the engine's kept lanes get what each gets alone in lanes filled
 // afresh. One voice's C tune steps now and then and another's F tune often, so their groups
