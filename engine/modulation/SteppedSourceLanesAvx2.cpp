@@ -13,33 +13,35 @@ namespace
 constexpr int kVoices = 8;
 constexpr int kVoicesPerRegister = 4;
 
-// The eight voices' places as distances in bytes from the first, four to a register, so that
-// a gather finds a field at the first voice's field plus each distance.
-struct VoicePlaces
+// A field of the eight voices in the lanes of one register, by a plain load from each voice put
+// in its lane, rather than by a gather, which waits on each lane's load in turn and on some
+// machines runs as a long microcoded sequence: the loads of one field, and of the fields
+// after it, then run side by side.
+template <typename T>
+T voiceField (void* const* voices, int k, std::ptrdiff_t offset) noexcept
 {
-    const char* first;
-    __m256i low;  // voices 0 to 3
-    __m256i high; // voices 4 to 7
-};
-
-VoicePlaces voicePlaces (void* const* voices) noexcept
-{
-    const auto* first = static_cast<const char*> (voices[0]);
-    const __m256i base = _mm256_set1_epi64x (reinterpret_cast<std::intptr_t> (first));
-    const auto places = [voices] (int k) { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (voices + k)); };
-    return { first, _mm256_sub_epi64 (places (0), base), _mm256_sub_epi64 (places (kVoicesPerRegister), base) };
+    T x;
+    std::memcpy (&x, static_cast<const char*> (voices[k]) + offset, sizeof (x));
+    return x;
 }
 
-__m256 gatherFloats (const VoicePlaces& at, std::ptrdiff_t offset) noexcept
+__m256 loadFloats (void* const* voices, std::ptrdiff_t offset) noexcept
 {
-    const auto* field = reinterpret_cast<const float*> (at.first + offset);
-    return _mm256_set_m128 (_mm256_i64gather_ps (field, at.high, 1), _mm256_i64gather_ps (field, at.low, 1));
+    const auto at = [voices, offset] (int k) { return voiceField<float> (voices, k, offset); };
+    return _mm256_setr_ps (at (0), at (1), at (2), at (3), at (4), at (5), at (6), at (7));
 }
 
-__m256i gatherWords (const VoicePlaces& at, std::ptrdiff_t offset) noexcept
+__m256i loadWords (void* const* voices, std::ptrdiff_t offset) noexcept
 {
-    const auto* field = reinterpret_cast<const int*> (at.first + offset);
-    return _mm256_set_m128i (_mm256_i64gather_epi32 (field, at.high, 1), _mm256_i64gather_epi32 (field, at.low, 1));
+    const auto at = [voices, offset] (int k) { return voiceField<std::int32_t> (voices, k, offset); };
+    return _mm256_setr_epi32 (at (0), at (1), at (2), at (3), at (4), at (5), at (6), at (7));
+}
+
+// Four voices' doubles, from the first on.
+__m256d loadDoubles (void* const* voices, std::ptrdiff_t offset) noexcept
+{
+    const auto at = [voices, offset] (int k) { return voiceField<double> (voices, k, offset); };
+    return _mm256_setr_pd (at (0), at (1), at (2), at (3));
 }
 
 // Four floats to their four voices' fields.
@@ -68,31 +70,39 @@ void storeDoubles (void* const* voices, std::ptrdiff_t offset, __m256d x) noexce
 std::uint32_t takeEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes) noexcept
 {
     static_assert (kVoices == 2 * kVoicesPerRegister);
-    const VoicePlaces at = voicePlaces (lanes.voices);
 
-    const __m256 hold = gatherFloats (at, lanes.holdOffset);
-    const __m256 smooth = gatherFloats (at, lanes.smoothOffset);
-    const __m256 envelope1 = gatherFloats (at, lanes.envelope1Offset);
-    const __m256 envelope2 = gatherFloats (at, lanes.envelope2Offset);
+    // Held here, so that the stores through them are known to leave them as they are, and
+    // taken one at a time through a general register: copied through a vector register, each
+    // would be read back out of a wide store before its loads could start.
+    void* voices[kVoices];
+    for (int k = 0; k < kVoices; ++k)
+    {
+        voices[k] = lanes.voices[k];
+        asm ("" : "+r"(voices[k]));
+    }
+
+    const __m256 hold = loadFloats (voices, lanes.holdOffset);
+    const __m256 smooth = loadFloats (voices, lanes.smoothOffset);
+    const __m256 envelope1 = loadFloats (voices, lanes.envelope1Offset);
+    const __m256 envelope2 = loadFloats (voices, lanes.envelope2Offset);
     const __m256 moved = _mm256_add_ps (smooth, _mm256_mul_ps (_mm256_sub_ps (hold, smooth), _mm256_set1_ps (lanes.smoothing)));
 
     _mm256_storeu_ps (lanes.holdLanes, hold);
     _mm256_storeu_ps (lanes.smoothLanes, moved);
     _mm256_storeu_ps (lanes.envelope1Lanes, envelope1);
     _mm256_storeu_ps (lanes.envelope2Lanes, envelope2);
-    storeFloats (lanes.voices, lanes.smoothOffset, _mm256_castps256_ps128 (moved));
-    storeFloats (lanes.voices + kVoicesPerRegister, lanes.smoothOffset, _mm256_extractf128_ps (moved, 1));
+    storeFloats (voices, lanes.smoothOffset, _mm256_castps256_ps128 (moved));
+    storeFloats (voices + kVoicesPerRegister, lanes.smoothOffset, _mm256_extractf128_ps (moved, 1));
 
-    const __m256i stages = gatherWords (at, lanes.stageOffset);
+    const __m256i stages = loadWords (voices, lanes.stageOffset);
     const auto idle = static_cast<std::uint32_t> (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (stages, _mm256_setzero_si256()))));
 
     if (idle != 0u) [[unlikely]]
         return idle;
 
-    const auto* phase = reinterpret_cast<const double*> (at.first + lanes.seqPhaseOffset);
     const __m256d advance = _mm256_set1_pd (lanes.seqAdvance);
-    storeDoubles (lanes.voices, lanes.seqPhaseOffset, _mm256_add_pd (_mm256_i64gather_pd (phase, at.low, 1), advance));
-    storeDoubles (lanes.voices + kVoicesPerRegister, lanes.seqPhaseOffset, _mm256_add_pd (_mm256_i64gather_pd (phase, at.high, 1), advance));
+    storeDoubles (voices, lanes.seqPhaseOffset, _mm256_add_pd (loadDoubles (voices, lanes.seqPhaseOffset), advance));
+    storeDoubles (voices + kVoicesPerRegister, lanes.seqPhaseOffset, _mm256_add_pd (loadDoubles (voices + kVoicesPerRegister, lanes.seqPhaseOffset), advance));
     return 0u;
 }
 } // namespace stepped_source_kernels
