@@ -227,7 +227,9 @@ template <bool singleFrame, bool singleLevel>
 // The read of the eight lanes from lane: each group's phase steps in double precision as the
 // four-lane read takes them, then both groups' samples, blend and fold at once. Returns false,
 // having written nothing, where some lane stands at a table's last index. lastStridedFrom: as
-// readEightAvx2 takes it.
+// readEightAvx2 takes it. mostlyInside: whether the caller's read phases nearly always lie
+// inside the cycle, as the own shapes' do, where the extra oscillators' leave it on most calls.
+template <bool mostlyInside>
 [[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane, const float* lastStridedFrom) noexcept
 {
     using K = Kernel<Avx2>;
@@ -251,8 +253,29 @@ template <bool singleFrame, bool singleLevel>
         high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), K::distorted (lanes, lane + kGroup, high, E::high (distortion)), high);
     }
 
-    low = Avx2::mulD (K::wrapReadPhase (low), Avx2::setD (kFrameSize));
-    high = Avx2::mulD (K::wrapReadPhase (high), Avx2::setD (kFrameSize));
+    if constexpr (mostlyInside)
+    {
+        // The read's wrap leaves a phase inside (0, 1) as it is: one look at all eight lanes,
+        // which the branch predicts, keeps the wrap's floor, subtraction and compare off the
+        // read's chain, which the voice's next stage waits on.
+        const __m256d zeroD = Avx2::setD (0.0);
+        const __m256d oneD = Avx2::setD (1.0);
+        const __m256d inside = Avx2::andD (Avx2::andD (Avx2::gtD (low, zeroD), Avx2::ltD (low, oneD)), Avx2::andD (Avx2::gtD (high, zeroD), Avx2::ltD (high, oneD)));
+
+        if (Avx2::maskD (inside) != Avx2::kAllLanes)
+        {
+            low = K::fractionalPart (low);
+            high = K::fractionalPart (high);
+        }
+    }
+    else
+    {
+        low = K::wrapReadPhase (low);
+        high = K::wrapReadPhase (high);
+    }
+
+    low = Avx2::mulD (low, Avx2::setD (kFrameSize));
+    high = Avx2::mulD (high, Avx2::setD (kFrameSize));
 
     // A position at the last index or past it, never at the frame's end, has that index.
     const __m256d lastIndex = Avx2::setD (kLastIndex);
@@ -262,8 +285,9 @@ template <bool singleFrame, bool singleLevel>
 
     const EightReads reads { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
 
-    const __m256 t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::toDouble (reads.wholeLow))),
-                              Avx2::toFloat (Avx2::subD (high, Avx2::toDouble (reads.wholeHigh))));
+    // Every position lies in [0, kLastIndex), not -0, so its floor is the index it truncates
+    // to: one rounding instead of the conversion there and back, off the index's own chain.
+    const __m256 t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
     const __m256 oneMinusT = E::subF (E::setF (1.0f), t);
     const __m256 u = E::loadF (&lanes.frameWeight[lane]);
     const __m256 w = E::loadF (&lanes.levelWeight[lane]);
@@ -449,7 +473,7 @@ template <bool singleFrame, bool singleLevel>
     std::uint32_t byGroups = 0;
 
     for (int lane = 0; lane < paired; lane += kEightLanes)
-        byGroups |= (readEightLanes (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
+        byGroups |= (readEightLanes<false> (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
 
     if (byGroups != 0 || paired < readable)
         readLeftOver (lanes, byGroups, paired, readable);
@@ -566,7 +590,7 @@ void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept
 
 void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexcept
 {
-    if (! readEightLanes (lanes, 0, lastStridedFrom))
+    if (! readEightLanes<true> (lanes, 0, lastStridedFrom))
         readEachGroup (lanes, 0);
 }
 

@@ -305,6 +305,65 @@ TEST (WarpedOscillators, EightLaneEntriesGiveWhatTheGeneralOnesGive)
     }
 }
 
+// The eight-lane read, which leaves the wrap out where every read phase lies inside the cycle,
+// gives what the general read gives, bit for bit: with every lane inside, on the cycle's inner
+// edges among them, and with one lane at a time on an edge or outside it, where all eight
+// lanes take the wrap; each lane distorted or not.
+TEST (WarpedOscillators, EightLaneReadOfPhasesInsideTheCycleGivesWhatTheGeneralOneGives)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kWideEntryLanes;
+    constexpr double kInside[kLanes] { std::numeric_limits<double>::denorm_min(), 1.0e-20, 0.125, 0.5, 0.75, 1022.9 / 1024.0, 0.3, 0.9 };
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (31);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+
+    // -1: every lane inside; otherwise kEdgePhases[edge] in one lane.
+    for (int edge = -1; edge < static_cast<int> (std::size (kEdgePhases)); ++edge)
+    {
+        for (int round = 0; round < 40; ++round)
+        {
+            auto general = std::make_unique<dsp::WarpedReadLanes>();
+            float scan[kLanes];
+            float level[kLanes];
+
+            for (int k = 0; k < kLanes; ++k)
+            {
+                general->phase[k] = kInside[(k + round) % kLanes];
+                general->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
+                general->asymmetry[k] = 0.0f;
+                general->sync[k] = 1.0f;
+                // A small distortion moves a phase next to the cycle's start across it at times.
+                general->distortion[k] = (random() & 1u) != 0 ? uniform (-1.0e-6f, 1.0e-6f) : 0.0f;
+                general->fold[k] = uniform (0.0f, 4.0f);
+                scan[k] = uniform (0.0f, 1.0f);
+                level[k] = uniform (0.0f, 9.0f);
+            }
+
+            if (edge >= 0)
+            {
+                const int k = round % kLanes;
+                general->phase[k] = kEdgePhases[edge];
+                general->distortion[k] = 0.0f;
+            }
+
+            takeReadPlanGroup (*general, 0, *bank, scan, level);
+            takeReadPlanGroup (*general, 4, *bank, scan + 4, level + 4);
+            auto eight = std::make_unique<dsp::WarpedReadLanes> (*general);
+
+            kernels::readAvx2 (*general, kLanes);
+            kernels::readEightAvx2 (*eight);
+
+            for (int k = 0; k < kLanes; ++k)
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (eight->out[k]), std::bit_cast<std::uint32_t> (general->out[k]))
+                    << "edge " << edge << ", round " << round << ", lane " << k << ", phase " << general->phase[k];
+        }
+    }
+}
+
 // The eight-lane read given the bank's last table to read at the strides from gives what the
 // general read gives, bit for bit, where some lanes leave out a frame or a level that others
 // blend: in a bank of every frame, whose last table ends at pages no read may touch. A round
