@@ -129,9 +129,6 @@ struct MixEndKernel
         D sum;
         V::loadRows4 (running, phaseA, phaseB, subPhase, sum);
 
-        // The sub's sine is taken at its phase from before it moves.
-        V::storeD (&lanes.subSine[lane], subPhase);
-
         // The cycle count and mean after each running block's four doubles, as 32-bit pairs. They
         // move through 64-bit halves, whose loads and stores may alias anything: the bytes are an
         // int and a float, never a double.
@@ -295,11 +292,17 @@ struct MixEndKernel
         const int count = fixedCount != 0 ? fixedCount : voiceCount;
         noise = stepNoise (lanes, noise, count);
 
+        // The sub's sine is taken at its phase from before it moves, and before the phases
+        // move: nothing of the groups waits on it, so its long chain runs beside theirs instead
+        // of after them, where the mixes' sums would wait on it.
         for (int lane = 0; lane < count; lane += kGroup)
-            group<bModulatesA, levelsShared> (lanes, lane, rate);
+            V::storeD (&lanes.subSine[lane], V::gatherRows (lanes.running + lane, Lanes::kSubPhase));
 
         if (someSubSounds<levelsShared> (lanes, count))
             V::sinTwoPi (lanes.subSine, lanes.subSine, count);
+
+        for (int lane = 0; lane < count; lane += kGroup)
+            group<bModulatesA, levelsShared> (lanes, lane, rate);
 
         using Wide = typename V::WideRow;
 
