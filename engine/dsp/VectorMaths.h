@@ -48,12 +48,13 @@ void sinTwoPiSse2 (const double* phase, double* out, int count) noexcept;
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept;
 // tanhLanes' AVX2 kernel, for the kernels of other AVX2 files, which run only where it does.
 void tanhAvx2 (const float* x, float* out, int count) noexcept;
-// tanhAvx2 for lanes 0 to kTanhEightLanes - 1 alone, as the filter bank shapes a path's drives:
-// without the loop's set-up and its padded batch, most of a call of one register. out may be x.
+// tanhAvx2 for lanes 0 to kTanhEightLanes - 1 alone: without the loop's set-up and its padded
+// batch, most of a call of one register. out may be x. The filter bank takes it in a register
+// (VectorMathsAvx2.h).
 inline constexpr int kTanhEightLanes = 8;
 void tanhEightAvx2 (const float* x, float* out) noexcept;
-// tanhEightAvx2 for lanes 0 to kTanhSixteenLanes - 1, as the filter bank shapes its two paths of
-// the voice signal: both registers on one set of the kernel's constants. out may be x.
+// tanhEightAvx2 for lanes 0 to kTanhSixteenLanes - 1: both registers on one set of the kernel's
+// constants. out may be x.
 inline constexpr int kTanhSixteenLanes = 16;
 void tanhSixteenAvx2 (const float* x, float* out) noexcept;
 

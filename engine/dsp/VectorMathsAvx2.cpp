@@ -3,6 +3,7 @@
 // takes another name here, so that none of its inline functions compiled for AVX2 can stand
 // in, at link time, for the baseline copy the rest of the engine calls.
 #define xsimd korvane_xsimd_avx2
+#include "engine/dsp/VectorMathsAvx2.h"
 #include "engine/dsp/VectorMathsKernels.h"
 
 namespace kest::dsp::vector_kernels
@@ -94,11 +95,16 @@ void tanhAvx2 (const float* x, float* out, int count) noexcept
     tanhKernel<Avx2Arch> (x, out, count);
 }
 
-void tanhEightAvx2 (const float* x, float* out) noexcept
+__m256 tanhRegisterAvx2 (__m256 x) noexcept
 {
     using Batch = xsimd::batch<float, Avx2Arch>;
     static_assert (kTanhEightLanes == Batch::size, "eight lanes fill one register");
-    xsimd::tanh (Batch::load_unaligned (x)).store_unaligned (out);
+    return xsimd::tanh (Batch (x));
+}
+
+void tanhEightAvx2 (const float* x, float* out) noexcept
+{
+    _mm256_storeu_ps (out, tanhRegisterAvx2 (_mm256_loadu_ps (x)));
 }
 
 void tanhSixteenAvx2 (const float* x, float* out) noexcept

@@ -374,8 +374,16 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     if (count == kSlots && standingSlots == kEverySlot && everySlotStands (voices, contextOf, slots, bank.everySlotSwitchedOn))
     {
         std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), ~0u);
-        std::copy_n (x, kSlots, bank.input + kFilter1Lane);
-        std::copy_n (x, kSlots, bank.input + kParallelLane);
+
+        // Four lanes at a time, as the mix leaves its outputs and the wide kernel takes its
+        // inputs: a wider load of narrower stores would wait for them to leave for the cache.
+        for (int slot = 0; slot < kSlots; slot += kBankGroup)
+        {
+            const __m128 signal = _mm_loadu_ps (x + slot);
+            _mm_store_ps (bank.input + kFilter1Lane + slot, signal);
+            _mm_store_ps (bank.input + kParallelLane + slot, signal);
+        }
+
         finishEverySlot (voices, out, bank);
         return;
     }

@@ -2,6 +2,7 @@
 // before the dispatcher has seen that the machine has it.
 #include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/dsp/VectorMaths.h"
+#include "engine/dsp/VectorMathsAvx2.h"
 #include "engine/voice/VoiceFilterLanesKernel.h"
 
 #include <immintrin.h>
@@ -100,7 +101,14 @@ __m256 replaceHalf (__m256 x, __m128 h, int half) noexcept
                                      FilterAvx2::loadD (&bank.extraDivisor[lane]));
     FilterAvx2::storeD (&bank.state1[stage][lane], FilterAvx2::andD (r.ok, r.next1));
     FilterAvx2::storeD (&bank.state2[stage][lane], FilterAvx2::andD (r.ok, r.next2));
-    return FilterAvx2::toFloat (FilterAvx2::andD (r.ok, lowPass ? r.lowPass : r.highPass));
+    const __m256d response = lowPass ? r.lowPass : r.highPass;
+
+    // Where every lane stays within the limit, the mask would keep every bit: the output then
+    // goes on without waiting for the limit's compares, which stand on its chain to the blend.
+    if (FilterAvx2::maskD (r.ok) == kEveryDoubleLane)
+        return FilterAvx2::toFloat (response);
+
+    return FilterAvx2::toFloat (FilterAvx2::andD (r.ok, response));
 }
 
 // One path's group of the bank kernel with the float lanes eight wide, lane for lane the
@@ -108,8 +116,10 @@ __m256 replaceHalf (__m256 x, __m128 h, int half) noexcept
 // that type alone weighted (its dsp::soleWeightedType): the other terms of the blend are
 // zeros then, which give the very output, so only that type's response is taken, and a 24 dB
 // type's stage runs only for its own type, as no other lane hears it. -1 blends them all.
+// tanhOfDrive holds tanh(driveGain x) of the lanes that are driven. Gives the group's output,
+// which it also leaves in the bank.
 template <int soleType>
-[[gnu::always_inline]] inline void finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x) noexcept
+[[gnu::always_inline]] inline __m256 finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x, __m256 tanhOfDrive) noexcept
 {
     static_assert (soleType >= -1 && soleType < VoiceFilterBank::kTypeCount);
     constexpr bool blended = soleType < 0;
@@ -118,7 +128,7 @@ template <int soleType>
 
     // As driven(): below the smallest drive the input passes unshaped.
     const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
-    const __m256 shaped = _mm256_div_ps (_mm256_loadu_ps (&bank.shaped[lane]), _mm256_loadu_ps (&bank.driveGainRoot[lane]));
+    const __m256 shaped = _mm256_div_ps (tanhOfDrive, _mm256_loadu_ps (&bank.driveGainRoot[lane]));
     const __m256 u = _mm256_blendv_ps (x, shaped, driven);
 
     // Each response's halves go straight into its wide register, the low half first.
@@ -227,7 +237,9 @@ template <int soleType>
     y = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (y, _mm256_loadu_ps (&bank.compensation[lane])), _mm256_set1_ps (-kLimit)), _mm256_set1_ps (kLimit));
 
     const __m256 filtered = _mm256_add_ps (x, _mm256_mul_ps (_mm256_sub_ps (y, x), _mm256_loadu_ps (&bank.mix[lane])));
-    _mm256_storeu_ps (&bank.out[lane], _mm256_blendv_ps (x, filtered, running));
+    const __m256 out = _mm256_blendv_ps (x, filtered, running);
+    _mm256_storeu_ps (&bank.out[lane], out);
+    return out;
 }
 
 // The type every lane of a group has alone weighted, or -1 where any lane has none or another.
@@ -238,57 +250,55 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
     return _mm256_movemask_ps (_mm256_castsi256_ps (same)) == kEveryLane ? type : -1;
 }
 
-// Finishes one path's group in place; a lane that does not run keeps its states and gives its input.
-// Inlined, with each type's group, into the bank's call, which takes it for each path with its
-// lane known: the rows are then addressed at fixed places and no call stands between the paths.
+// Finishes one path's group in place, its input x and tanhOfDrive as finishGroup takes them, and
+// gives its output; a lane that does not run keeps its states and gives its input. Inlined,
+// with each type's group, into the bank's call, which takes it for each path with its lane
+// known: the rows are then addressed at fixed places and no call stands between the paths.
 // The slots that run are loaded for each path rather than handed over, since a wide register
 // kept across the tanh calls between the paths would go to the stack and back.
-[[gnu::always_inline]] inline void finishPathGroup (VoiceFilterBank& bank, int lane) noexcept
+[[gnu::always_inline]] inline __m256 finishPathGroup (VoiceFilterBank& bank, int lane, __m256 x, __m256 tanhOfDrive) noexcept
 {
     const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
     const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
-    const __m256 x = _mm256_loadu_ps (&bank.input[lane]);
 
     if (_mm256_movemask_ps (running) == 0)
     {
         _mm256_storeu_ps (&bank.out[lane], x);
-        return;
+        return x;
     }
 
     switch (groupSoleType (bank, lane))
     {
-        case 0: finishGroup<0> (bank, lane, running, x); break;
-        case 1: finishGroup<1> (bank, lane, running, x); break;
-        case 2: finishGroup<2> (bank, lane, running, x); break;
-        case 3: finishGroup<3> (bank, lane, running, x); break;
-        case 4: finishGroup<4> (bank, lane, running, x); break;
-        case 5: finishGroup<5> (bank, lane, running, x); break;
-        default: finishGroup<-1> (bank, lane, running, x); break;
+        case 0: return finishGroup<0> (bank, lane, running, x, tanhOfDrive);
+        case 1: return finishGroup<1> (bank, lane, running, x, tanhOfDrive);
+        case 2: return finishGroup<2> (bank, lane, running, x, tanhOfDrive);
+        case 3: return finishGroup<3> (bank, lane, running, x, tanhOfDrive);
+        case 4: return finishGroup<4> (bank, lane, running, x, tanhOfDrive);
+        case 5: return finishGroup<5> (bank, lane, running, x, tanhOfDrive);
+        default: return finishGroup<-1> (bank, lane, running, x, tanhOfDrive);
     }
 }
 
-// tanh(driveGain x input) of the lanes of the paths from firstPath on, into shaped, by the
-// AVX2 kernel's entry for a path's eight lanes directly, or for two paths' sixteen, as this
-// kernel runs only where the dispatcher chose it. tanh of a lane depends on that lane alone;
-// the group picks it where the lane is driven.
-void shapePaths (VoiceFilterBank& bank, int firstPath, int pathCount) noexcept
+// Eight floats as the baseline code that writes the bank's inputs stores them, four at a time:
+// each half's load then takes its store's value as it stands, where one wide load would wait
+// for both stores to reach the cache.
+[[gnu::always_inline]] inline __m256 loadInHalves (const float* p) noexcept
+{
+    return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (p)), _mm_loadu_ps (p + kGroup), 1);
+}
+
+// tanh(driveGain x) of a path's lanes whose input is x, by the AVX2 kernel's entry for a
+// register, as this kernel runs only where the dispatcher chose it; zeros where no lane of the
+// path is driven, which its group then never picks. tanh of a lane depends on that lane alone.
+[[gnu::always_inline]] inline __m256 tanhOfDrive (const VoiceFilterBank& bank, int path, __m256 x, std::uint32_t drivenLanes) noexcept
 {
     static_assert (kest::dsp::vector_kernels::kTanhEightLanes == kWideGroup, "a path's lanes take one call");
-    static_assert (kest::dsp::vector_kernels::kTanhSixteenLanes == 2 * kWideGroup, "two paths' lanes take one call");
-    const int first = firstPath * kWideGroup;
-    const int count = pathCount * kWideGroup;
+    const int lane = path * kWideGroup;
 
-    for (int lane = first; lane < first + count; lane += kWideGroup)
-        _mm256_storeu_ps (&bank.shaped[lane], _mm256_mul_ps (_mm256_loadu_ps (&bank.driveGain[lane]), _mm256_loadu_ps (&bank.input[lane])));
+    if (((drivenLanes >> lane) & kEveryLane) == 0)
+        return _mm256_setzero_ps();
 
-    if (count == kest::dsp::vector_kernels::kTanhSixteenLanes)
-    {
-        kest::dsp::vector_kernels::tanhSixteenAvx2 (bank.shaped + first, bank.shaped + first);
-        return;
-    }
-
-    for (int lane = first; lane < first + count; lane += kWideGroup)
-        kest::dsp::vector_kernels::tanhEightAvx2 (bank.shaped + lane, bank.shaped + lane);
+    return kest::dsp::vector_kernels::tanhRegisterAvx2 (_mm256_mul_ps (_mm256_loadu_ps (&bank.driveGain[lane]), x));
 }
 } // namespace
 
@@ -296,23 +306,25 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
 {
     static_assert (VoiceFilterBank::kFilter1Lanes == 0 && VoiceFilterBank::kParallelFilter2Lanes == 1 && VoiceFilterBank::kSerialFilter2Lanes == 2,
                    "the voice signal's paths come first");
-    constexpr int kSignalPaths = 2;
-    constexpr std::uint32_t kSignalLanes = (1u << (kSignalPaths * kWideGroup)) - 1u;
-    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes * kWideGroup;
+    constexpr int kFilter1 = VoiceFilterBank::kFilter1Lanes;
+    constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes;
+    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes;
 
-    if ((drivenLanes & kSignalLanes) != 0)
-        shapePaths (bank, 0, kSignalPaths);
-
-    finishPathGroup (bank, VoiceFilterBank::kFilter1Lanes * kWideGroup);
-    finishPathGroup (bank, VoiceFilterBank::kParallelFilter2Lanes * kWideGroup);
+    // Filter 1 and the serial filter 2 after it make the longest chain of the sample, so each
+    // path's signal goes from its stages to the next in registers, and the parallel filter 2,
+    // which waits for nothing of theirs, comes between them to fill the serial drive's wait.
+    const __m256 x = loadInHalves (&bank.input[kFilter1 * kWideGroup]);
+    const __m256 parallelX = loadInHalves (&bank.input[kParallel * kWideGroup]);
+    const __m256 f1Drive = tanhOfDrive (bank, kFilter1, x, drivenLanes);
+    const __m256 parallelDrive = tanhOfDrive (bank, kParallel, parallelX, drivenLanes);
+    const __m256 f1 = finishPathGroup (bank, kFilter1 * kWideGroup, x, f1Drive);
 
     // The serial filter 2 takes filter 1's output.
-    _mm256_storeu_ps (&bank.input[kSerial], _mm256_loadu_ps (&bank.out[VoiceFilterBank::kFilter1Lanes * kWideGroup]));
+    _mm256_storeu_ps (&bank.input[kSerial * kWideGroup], f1);
+    const __m256 serialDrive = tanhOfDrive (bank, kSerial, f1, drivenLanes);
 
-    if ((drivenLanes & ~kSignalLanes) != 0)
-        shapePaths (bank, VoiceFilterBank::kSerialFilter2Lanes, 1);
-
-    finishPathGroup (bank, kSerial);
+    const __m256 parallel = finishPathGroup (bank, kParallel * kWideGroup, parallelX, parallelDrive);
+    const __m256 serial = finishPathGroup (bank, kSerial * kWideGroup, f1, serialDrive);
 
     // Each slot's routing smoothed, then pure series at 0, the average of the two filters at 1,
     // a linear blend between, as the narrow blend has it; the slots that do not run compute
@@ -321,9 +333,6 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     const __m256 routing = _mm256_add_ps (before, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (bank.routingTarget), before), _mm256_loadu_ps (bank.routingSmoothing)));
     _mm256_storeu_ps (bank.routing, routing);
 
-    const __m256 f1 = _mm256_loadu_ps (&bank.out[VoiceFilterBank::kFilter1Lanes * kWideGroup]);
-    const __m256 serial = _mm256_loadu_ps (&bank.out[kSerial]);
-    const __m256 parallel = _mm256_loadu_ps (&bank.out[VoiceFilterBank::kParallelFilter2Lanes * kWideGroup]);
     const __m256 blend = _mm256_sub_ps (_mm256_mul_ps (_mm256_add_ps (f1, parallel), _mm256_set1_ps (VoiceFilterBank::kParallelAverage)), serial);
     _mm256_storeu_ps (bank.blended, _mm256_add_ps (serial, _mm256_mul_ps (blend, routing)));
 
