@@ -145,48 +145,65 @@ TEST (VectorMaths, FixedLanePowerEntriesGiveWhatTheGeneralOneGives)
     expectFixedPowerEntryAgrees<kernels::kPowGroupedLanes> (kernels::powGroupedAvx2, 37, 200);
 }
 
+namespace
+{
+// The sine's edge cases for the fixed entries: the cycle's quarters and ends, zeros of both
+// signs, a tiny phase and phases a few cycles either side of the first, mixed into every
+// register with random phases, against the AVX2 general entry for the same lanes.
+void expectFixedSineEntryAgrees (int lanes, void (*entry) (const double*, double*) noexcept, std::mt19937& random, int rounds)
+{
+    namespace kernels = kest::dsp::vector_kernels;
+    const double edges[] { 0.0, -0.0, 1.0e-300, 0.25, 0.5, 0.75, std::nextafter (1.0, 0.0), 1.0, -3.1, 3.9 };
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        double phase[kernels::kSinGroupedLanes];
+
+        for (int k = 0; k < lanes; ++k)
+        {
+            const auto i = static_cast<size_t> (random() % 16);
+            phase[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<double> (-4.0, 4.0) (random);
+        }
+
+        double general[kernels::kSinGroupedLanes];
+        kernels::sinTwoPiAvx2 (phase, general, lanes);
+        double fixed[kernels::kSinGroupedLanes];
+        std::copy (phase, phase + lanes, fixed);
+        entry (fixed, fixed);
+
+        for (int k = 0; k < lanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (fixed[k]), std::bit_cast<std::uint64_t> (general[k]))
+                << lanes << " lanes, round " << round << ", lane " << k << ": sin 2 pi " << phase[k];
+    }
+}
+} // namespace
+
 // The AVX2 sine's entries for a fixed number of lanes give what its general entry gives for
-// those lanes, bit for bit and in place as the render calls them: the cycle's quarters and
-// ends, zeros of both signs, a tiny phase and phases a few cycles either side of the first,
-// mixed into every register. One entry takes a full mix's own shapes' and subs' eight lanes,
-// the other its grouped extra oscillators' thirty-two.
+// those lanes, bit for bit and in place as the render calls them. One entry takes a full mix's
+// own shapes' and subs' eight lanes, the other its grouped extra oscillators' thirty-two.
 TEST (VectorMaths, FixedLaneSineEntriesGiveWhatTheGeneralOneGives)
 {
     if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
         GTEST_SKIP() << "the machine does not run AVX2";
 
     namespace kernels = kest::dsp::vector_kernels;
-    const struct
-    {
-        int lanes;
-        void (*entry) (const double*, double*) noexcept;
-    } entries[] { { kernels::kSinEightLanes, kernels::sinTwoPiEightAvx2 }, { kernels::kSinGroupedLanes, kernels::sinTwoPiGroupedAvx2 } };
-    const double edges[] { 0.0, -0.0, 1.0e-300, 0.25, 0.5, 0.75, std::nextafter (1.0, 0.0), 1.0, -3.1, 3.9 };
     std::mt19937 random (41);
+    expectFixedSineEntryAgrees (kernels::kSinEightLanes, kernels::sinTwoPiEightAvx2, random, 300);
+    expectFixedSineEntryAgrees (kernels::kSinGroupedLanes, kernels::sinTwoPiGroupedAvx2, random, 300);
+}
 
-    for (const auto& [lanes, entry] : entries)
-    {
-        for (int round = 0; round < 300; ++round)
-        {
-            double phase[kernels::kSinGroupedLanes];
+// The grouped entries in AVX-512 registers, which the render takes in place of the AVX2 ones
+// where the machine runs them, give the same bits as the AVX2 general entries.
+TEST (VectorMaths, GroupedEntriesInAvx512RegistersGiveWhatTheAvx2OnesGive)
+{
+    namespace kernels = kest::dsp::vector_kernels;
 
-            for (int k = 0; k < lanes; ++k)
-            {
-                const auto i = static_cast<size_t> (random() % 16);
-                phase[k] = i < std::size (edges) ? edges[i] : std::uniform_real_distribution<double> (-4.0, 4.0) (random);
-            }
+    if (! kernels::groupedEntriesRunAvx512)
+        GTEST_SKIP() << "the machine does not run the AVX-512 entries";
 
-            double general[kernels::kSinGroupedLanes];
-            kernels::sinTwoPiAvx2 (phase, general, lanes);
-            double fixed[kernels::kSinGroupedLanes];
-            std::copy (phase, phase + lanes, fixed);
-            entry (fixed, fixed);
-
-            for (int k = 0; k < lanes; ++k)
-                ASSERT_EQ (std::bit_cast<std::uint64_t> (fixed[k]), std::bit_cast<std::uint64_t> (general[k]))
-                    << lanes << " lanes, round " << round << ", lane " << k << ": sin 2 pi " << phase[k];
-        }
-    }
+    expectFixedPowerEntryAgrees<kernels::kPowGroupedLanes> (kernels::powGroupedAvx512, 43, 200);
+    std::mt19937 random (47);
+    expectFixedSineEntryAgrees (kernels::kSinGroupedLanes, kernels::sinTwoPiGroupedAvx512, random, 300);
 }
 
 namespace
