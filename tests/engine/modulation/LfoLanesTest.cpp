@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <vector>
 
 namespace
 {
@@ -458,12 +459,16 @@ bool sameBits (double a, double b) { return std::bit_cast<std::uint64_t> (a) == 
 // Eight voices side by side against the voice by voice step, bit for bit: the lanes, each
 // voice's smoothing moved in place, and its sequencer phase moved only while no voice is idle,
 // which the answer then names. The voices lie in either order, some far apart, with values
-// that round, a NaN and a negative zero among them.
+// that round, a NaN and a negative zero among them. Each voice is idle alone in one case, so
+// that the answer names it by its own lane.
 TEST (SteppedSourceLanes, EightVoicesTakeTheVoiceByVoiceStep)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { const char* name; bool reversed; int idleVoice; };
-    const Case cases[] { { "in order, all sounding", false, -1 }, { "reversed, all sounding", true, -1 }, { "voice 5 idle", false, 5 } };
+    struct Case { bool reversed; int idleVoice; };
+    std::vector<Case> cases { { false, -1 }, { true, -1 } };
+
+    for (int k = 0; k < 8; ++k)
+        cases.push_back ({ k % 2 == 1, k });
 
     for (const auto set : kest::test::runnableInstructionSets())
     {
@@ -481,7 +486,7 @@ TEST (SteppedSourceLanes, EightVoicesTakeTheVoiceByVoiceStep)
 
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (c.name);
+            SCOPED_TRACE (testing::Message() << (c.reversed ? "reversed" : "in order") << ", idle voice " << c.idleVoice);
             std::array<SteppedVoice, 20> store {};
             void* voices[8];
 
