@@ -95,6 +95,68 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
     }
 }
 
+// The power and the sine hold their accuracy against the library's over random inputs, on every
+// instruction set: a series term or pairing gone wrong costs a few ulps at most, which the
+// absolute tolerances above let through. The sine over phases a few cycles either side of the
+// first, within 2 ulps of sin(2 pi p) of the same rounded product; the power over the bend's
+// exponents, within 5 ulps. The baseline set, without a fused multiply-add, rounds the product
+// of the exponent and the base's power of two, so it keeps that bound only for bases from 1/4
+// on, where that product is exact; the wider set keeps it over the whole unit interval.
+namespace
+{
+double ulpsFrom (double value, double exact)
+{
+    const double magnitude = std::abs (exact);
+    return std::abs (value - exact) / (std::nextafter (magnitude, std::numeric_limits<double>::infinity()) - magnitude);
+}
+} // namespace
+
+TEST (VectorMaths, PowerAndSineStayWithinTheirUlpsOverRandomInputs)
+{
+    constexpr int kRuns = 2048;
+    constexpr int kLanes = kest::dsp::kMaxVectorLanes;
+    constexpr double kSineUlps = 2.0;
+    constexpr double kPowerUlps = 5.0;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+        const kest::test::ScopedInstructionSet use (set);
+        const double lowestBase = set == InstructionSet::sse2 ? 0.25 : 0.0;
+        std::mt19937_64 random (53);
+        std::uniform_real_distribution<double> phases (-4.0, 4.0), bases (lowestBase, 1.0), octaves (-2.0, 2.0);
+        double worstSine = 0.0;
+        double worstPower = 0.0;
+
+        for (int run = 0; run < kRuns; ++run)
+        {
+            double phase[kLanes], sine[kLanes], base[kLanes], exponent[kLanes], power[kLanes];
+
+            for (int k = 0; k < kLanes; ++k)
+            {
+                phase[k] = phases (random);
+                base[k] = bases (random);
+                exponent[k] = std::exp2 (octaves (random));
+            }
+
+            kest::dsp::sinTwoPiLanes (phase, sine, kLanes);
+            kest::dsp::powLanes (base, exponent, power, kLanes);
+
+            for (int k = 0; k < kLanes; ++k)
+            {
+                const double exactPower = std::pow (base[k], exponent[k]);
+                worstSine = std::max (worstSine, ulpsFrom (sine[k], std::sin (2.0 * std::numbers::pi * phase[k])));
+
+                if (exactPower >= std::numeric_limits<double>::min())
+                    worstPower = std::max (worstPower, ulpsFrom (power[k], exactPower));
+            }
+        }
+
+        EXPECT_LE (worstSine, kSineUlps);
+        EXPECT_LE (worstPower, kPowerUlps);
+    }
+}
+
 // The AVX2 power's entries for a fixed number of lanes give what its general entry gives for
 // those lanes, bit for bit and in place as the render calls them: bases over the unit interval
 // with its ends, subnormals and results that fall below the normal range, mixed into every
