@@ -47,8 +47,12 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
 {
     using Batch = xsimd::batch<double, Avx2Arch>;
     static_assert (kPowEightLanes == 2 * Batch::size, "eight lanes fill two registers");
-    const Batch low = unitBasePow<Avx2Arch, PowMasksAsCompared> (Batch::load_unaligned (base), Batch::load_unaligned (exponent));
-    const Batch high = unitBasePow<Avx2Arch, PowMasksAsCompared> (Batch::load_unaligned (base + Batch::size), Batch::load_unaligned (exponent + Batch::size));
+    // The own shapes' phases come from stores of two lanes each, just before the call: a wide
+    // load of two such stores waits for both to reach the cache, where each half loads straight
+    // from its store.
+    const auto loadHalves = [] (const double* p) noexcept { return Batch (_mm256_loadu2_m128d (p + 2, p)); };
+    const Batch low = unitBasePow<Avx2Arch, PowMasksAsCompared> (loadHalves (base), Batch::load_unaligned (exponent));
+    const Batch high = unitBasePow<Avx2Arch, PowMasksAsCompared> (loadHalves (base + Batch::size), Batch::load_unaligned (exponent + Batch::size));
     low.store_unaligned (out);
     high.store_unaligned (out + Batch::size);
 }
