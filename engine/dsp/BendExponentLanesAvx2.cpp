@@ -4,25 +4,88 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace kest::dsp::bend_exponent_kernels
 {
 namespace
 {
-// Four lanes' exponents in one wide register, from x, their bends doubled: bendExponent's
-// steps in its order, as the baseline pairs take them, with the table's powers gathered by
-// each lane's step. A lane that bent leaves unmarked holds 0.
-forcedinline void storeFourExponentsAvx2 (__m128 x, __m128i bent, double* out) noexcept
+namespace steps = bend_steps;
+constexpr std::size_t kSteps = steps::kStepMask + 1;
+
+// The table's powers split into their high and low words, eight to a register, so that eight
+// lanes pick their steps' powers from registers by permutes and blends, where a gather waits
+// on a load for every lane in turn.
+struct SplitPowers
 {
-    namespace steps = bend_steps;
+    alignas (32) std::uint32_t high[kSteps];
+    alignas (32) std::uint32_t low[kSteps];
+};
+
+constexpr SplitPowers kSplitPowers = []
+{
+    SplitPowers split {};
+
+    for (std::size_t i = 0; i < kSteps; ++i)
+    {
+        split.high[i] = static_cast<std::uint32_t> (steps::kPowers[i] >> 32);
+        split.low[i] = static_cast<std::uint32_t> (steps::kPowers[i]);
+    }
+
+    return split;
+}();
+
+constexpr int kWordsPerRegister = 8;
+static_assert (sizeof (steps::kPowers) == kSteps * sizeof (std::uint64_t) && kSteps == 4 * kWordsPerRegister,
+               "the table fills four registers, picked by a step's bits 3 and 4");
+
+// The words of table for eight lanes' steps: each register's word by the step's low three bits,
+// then the register by its bits 3 and 4, moved up to the sign that the blends look at.
+forcedinline __m256i tableWordsAvx2 (const std::uint32_t* table, __m256i step) noexcept
+{
+    const auto pick = [&] (int r) noexcept
+    {
+        const __m256i words = _mm256_load_si256 (reinterpret_cast<const __m256i*> (table + r * kWordsPerRegister));
+        return _mm256_castsi256_ps (_mm256_permutevar8x32_epi32 (words, step));
+    };
+    const __m256 bit3 = _mm256_castsi256_ps (_mm256_slli_epi32 (step, 28));
+    const __m256 bit4 = _mm256_castsi256_ps (_mm256_slli_epi32 (step, 27));
+    const __m256 lowHalf = _mm256_blendv_ps (pick (0), pick (1), bit3);
+    const __m256 highHalf = _mm256_blendv_ps (pick (2), pick (3), bit3);
+    return _mm256_castps_si256 (_mm256_blendv_ps (lowHalf, highHalf, bit4));
+}
+
+// The powers of up to eight lanes' steps, lanes 0 to 3 in first and 4 to 7 in second, from x,
+// the lanes' bends doubled. The steps are x in 32nds, rounded to the nearest, ties to even, as
+// the exponent's sum with its rounding constant rounds them; their order is changed before the
+// picks so that interleaving the words puts each lane's power in its place.
+struct FourPowers
+{
+    __m256i first;
+    __m256i second;
+};
+
+forcedinline FourPowers stepPowersAvx2 (__m256 x) noexcept
+{
+    const __m256i step = _mm256_cvtps_epi32 (_mm256_mul_ps (x, _mm256_set1_ps (static_cast<float> (kSteps))));
+    const __m256i interleaved = _mm256_permutevar8x32_epi32 (step, _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
+    const __m256i high = tableWordsAvx2 (kSplitPowers.high, interleaved);
+    const __m256i low = tableWordsAvx2 (kSplitPowers.low, interleaved);
+    return { _mm256_unpacklo_epi32 (low, high), _mm256_unpackhi_epi32 (low, high) };
+}
+
+// Four lanes' exponents in one wide register, from x, their bends doubled, and the powers of
+// their steps: bendExponent's steps in its order, as the baseline pairs take them. A lane that
+// bent leaves unmarked holds 0.
+forcedinline void storeFourExponentsAvx2 (__m128 x, __m256i powers, __m128i bent, double* out) noexcept
+{
     const __m256d wide = _mm256_cvtps_pd (x);
     const __m256d roundToSteps = _mm256_set1_pd (steps::kRoundToSteps);
 
     const __m256d rounded = _mm256_add_pd (wide, roundToSteps);
     const __m256i k = _mm256_castpd_si256 (rounded);
     const __m256d r = _mm256_sub_pd (wide, _mm256_sub_pd (rounded, roundToSteps));
-
-    const __m256i step = _mm256_and_si256 (k, _mm256_set1_epi64x (static_cast<long long> (steps::kStepMask)));
-    const __m256i powers = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (steps::kPowers), step, sizeof (std::uint64_t));
     const __m256d scale = _mm256_castsi256_pd (_mm256_add_epi64 (powers, _mm256_slli_epi64 (k, steps::kStepShift)));
 
     const auto next = [&r] (__m256d series, double term) noexcept { return _mm256_add_pd (_mm256_mul_pd (series, r), _mm256_set1_pd (term)); };
@@ -41,7 +104,7 @@ forcedinline unsigned takeGroupAvx2 (const float* bend, double* out) noexcept
 {
     const __m128 b = _mm_loadu_ps (bend);
     const __m128 x = _mm_add_ps (b, b);
-    storeFourExponentsAvx2 (x, _mm_castps_si128 (_mm_cmpneq_ps (b, _mm_setzero_ps())), out);
+    storeFourExponentsAvx2 (x, stepPowersAvx2 (_mm256_castps128_ps256 (x)).first, _mm_castps_si128 (_mm_cmpneq_ps (b, _mm_setzero_ps())), out);
 
     // The lanes beyond the table's reach, for the baseline code to take.
     const __m128i magnitude = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
@@ -67,11 +130,14 @@ unsigned bentExponentsEightAvx2 (const float* bend, double* out) noexcept
 {
     // The eight bends doubled, compared and measured in one register, as the groups do four at
     // a time; the unordered comparison marks a NaN bend as bent, as the narrow one does.
-    const __m256 b = _mm256_loadu_ps (bend);
+    // Loaded a half at a time, as the full mix stores them: one wide load of two narrower
+    // stores waits for both to reach the cache.
+    const __m256 b = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (bend)), _mm_loadu_ps (bend + kEightLanes / 2), 1);
     const __m256 x = _mm256_add_ps (b, b);
     const __m256i bent = _mm256_castps_si256 (_mm256_cmp_ps (b, _mm256_setzero_ps(), _CMP_NEQ_UQ));
-    storeFourExponentsAvx2 (_mm256_castps256_ps128 (x), _mm256_castsi256_si128 (bent), out);
-    storeFourExponentsAvx2 (_mm256_extractf128_ps (x, 1), _mm256_extracti128_si256 (bent, 1), out + kEightLanes / 2);
+    const FourPowers powers = stepPowersAvx2 (x);
+    storeFourExponentsAvx2 (_mm256_castps256_ps128 (x), powers.first, _mm256_castsi256_si128 (bent), out);
+    storeFourExponentsAvx2 (_mm256_extractf128_ps (x, 1), powers.second, _mm256_extracti128_si256 (bent, 1), out + kEightLanes / 2);
 
     const __m256i magnitude = _mm256_and_si256 (_mm256_castps_si256 (x), _mm256_set1_epi32 (0x7fffffff));
     const __m256i outOfReach = _mm256_cmpgt_epi32 (magnitude, _mm256_set1_epi32 (bend_exponent_lanes::kOutOfReachBits - 1));
