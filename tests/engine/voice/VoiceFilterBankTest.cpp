@@ -215,4 +215,98 @@ TEST (VoiceFilterBank, VoicesOfOneTypeMatchTheirRecordsFilteredAlone)
         }
     }
 }
+
+// A 24 dB type's extra stage whose states lie past the limit is cleared and gives 0 in the wide
+// bank as in the narrow one, also where every lane of a half hears the stage, where the wide bank
+// takes the stage's output without the limit's mask as long as every lane stays within it. The
+// voices run a while as one 24 dB type; then one lane in each half of filter 1 holds extra-stage
+// states past the limit, or infinite, and the bank finishes one sample on either instruction
+// set: outputs, blend and states bit for bit. The voice signal stays small, where a blown-up
+// stage's output would show.
+TEST (VoiceFilterBank, ABlownUpExtraStageGivesWhatTheNarrowBankGives)
+{
+    if (kest::dsp::widestInstructionSet() != kest::dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    constexpr int kWarmUp = 40;
+    constexpr int kBlownLanes[] { 1, 6 }; // one in each half of filter 1's group
+    const struct
+    {
+        int type;
+        int extraStage;
+    } types[] { { 1, 1 }, { 3, 2 } }; // the 24 dB low-pass and high-pass and their extra stages
+
+    for (const auto& [type, extraStage] : types)
+    {
+        for (const double blownState : { 2.0e8, std::numeric_limits<double>::infinity() })
+        {
+            SCOPED_TRACE (testing::Message() << "type " << type << ", state " << blownState);
+            const auto bank = std::make_unique<VoiceFilterBank>();
+            std::array<Voice, kSlots> voices;
+            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
+                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+
+            for (auto& voiceValues : values)
+            {
+                voiceValues.v[param::filter1Type] = static_cast<float> (type);
+                voiceValues.v[param::filter1Drive] = 0.0f;
+            }
+
+            {
+                const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::avx2);
+
+                for (int n = 0; n < kWarmUp; ++n)
+                {
+                    Voice* slots[kSlots];
+                    float x[kSlots];
+                    FilterContext contexts[kSlots];
+
+                    for (int v = 0; v < kSlots; ++v)
+                    {
+                        slots[v] = &voices[static_cast<size_t> (v)];
+                        x[v] = voiceInput (v, n);
+                        contexts[v] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
+                    }
+
+                    float y[kSlots];
+                    processFilterBank (slots, x, contexts, kSlots, y, *bank, voices.data());
+                }
+            }
+
+            for (const int lane : kBlownLanes)
+            {
+                bank->state1[extraStage][lane] = blownState;
+                bank->state2[extraStage][lane] = -blownState;
+            }
+
+            const auto wide = std::make_unique<VoiceFilterBank> (*bank);
+            const auto narrow = std::make_unique<VoiceFilterBank> (*bank);
+            constexpr std::uint32_t kEverySlot = (1u << kSlots) - 1u;
+            {
+                const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::avx2);
+                finishFilterBank (*wide, kEverySlot);
+            }
+            {
+                const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::sse2);
+                finishFilterBank (*narrow, kEverySlot);
+            }
+
+            for (int lane = 0; lane < VoiceFilterBank::kLanes; ++lane)
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (wide->out[lane]), std::bit_cast<std::uint32_t> (narrow->out[lane])) << "lane " << lane;
+
+            for (int slot = 0; slot < kSlots; ++slot)
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (wide->blended[slot]), std::bit_cast<std::uint32_t> (narrow->blended[slot])) << "slot " << slot;
+
+            for (int stage = 0; stage < VoiceFilterBank::kStageCount; ++stage)
+                for (int lane = 0; lane < VoiceFilterBank::kLanes; ++lane)
+                    EXPECT_TRUE (std::bit_cast<std::uint64_t> (wide->state1[stage][lane]) == std::bit_cast<std::uint64_t> (narrow->state1[stage][lane])
+                                 && std::bit_cast<std::uint64_t> (wide->state2[stage][lane]) == std::bit_cast<std::uint64_t> (narrow->state2[stage][lane]))
+                        << "stage " << stage << ", lane " << lane;
+
+            for (const int lane : kBlownLanes)
+                EXPECT_EQ (std::bit_cast<std::uint64_t> (wide->state1[extraStage][lane]) | std::bit_cast<std::uint64_t> (wide->state2[extraStage][lane]), 0u)
+                    << "lane " << lane << " cleared";
+        }
+    }
+}
 } // namespace
