@@ -3,6 +3,7 @@
 #include "engine/dsp/FxMaths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kest::fx
@@ -11,6 +12,7 @@ void Distortion::prepare (double newSampleRate, float newSmoothingCoefficient) n
 {
     sampleRate = newSampleRate;
     smoothingCoefficient = newSmoothingCoefficient;
+    coefficientsTaken = false;
 }
 
 void Distortion::reset (int shape) noexcept
@@ -22,6 +24,27 @@ void Distortion::reset (int shape) noexcept
         weights[static_cast<std::size_t> (j)] = j == shape ? 1.0f : 0.0f;
 }
 
+void Distortion::takeCoefficients (const Settings& settings) noexcept
+{
+    const auto driveBits = std::bit_cast<std::uint32_t> (settings.driveDecibels);
+    const auto toneBits = std::bit_cast<std::uint32_t> (settings.toneHz);
+
+    if (! coefficientsTaken || driveBits != takenDrive)
+    {
+        driveGain = dsp::decibelsToGain (settings.driveDecibels);
+        makeUpGain = 1.0f / std::sqrt (driveGain);
+        takenDrive = driveBits;
+    }
+
+    if (! coefficientsTaken || toneBits != takenTone)
+    {
+        toneFilterCoefficient = dsp::lowPassCoefficient (dsp::limitCorner (static_cast<double> (settings.toneHz), sampleRate), sampleRate);
+        takenTone = toneBits;
+    }
+
+    coefficientsTaken = true;
+}
+
 void Distortion::process (StereoFrame& frame, const Settings& settings) noexcept
 {
     for (int j = 0; j < dsp::kNumWaveshaperShapes; ++j)
@@ -30,11 +53,9 @@ void Distortion::process (StereoFrame& frame, const Settings& settings) noexcept
         weight += ((j == settings.shape ? 1.0f : 0.0f) - weight) * smoothingCoefficient;
     }
 
-    const float drive = dsp::decibelsToGain (settings.driveDecibels);
-    const float makeUp = 1.0f / std::sqrt (drive);
-    const float toneCoefficient = dsp::lowPassCoefficient (dsp::limitCorner (static_cast<double> (settings.toneHz), sampleRate), sampleRate);
-    frame.left = processChannel (0, frame.left, drive, makeUp, toneCoefficient, settings);
-    frame.right = processChannel (1, frame.right, drive, makeUp, toneCoefficient, settings);
+    takeCoefficients (settings);
+    frame.left = processChannel (0, frame.left, driveGain, makeUpGain, toneFilterCoefficient, settings);
+    frame.right = processChannel (1, frame.right, driveGain, makeUpGain, toneFilterCoefficient, settings);
 }
 
 float Distortion::processChannel (int channel, float x, float drive, float makeUp, float toneCoefficient, const Settings& settings) noexcept

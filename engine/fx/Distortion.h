@@ -4,6 +4,7 @@
 #include "engine/fx/StereoFrame.h"
 
 #include <array>
+#include <cstdint>
 
 namespace kest::fx
 {
@@ -39,7 +40,17 @@ public:
 private:
     float processChannel (int channel, float x, float drive, float makeUp, float toneCoefficient, const Settings& settings) noexcept;
 
+    // The drive's gain and make-up and the tone's coefficient take a power, a root and an
+    // exponential: taken again only when the drive or the tone moved since, as bits, or the rate.
+    void takeCoefficients (const Settings& settings) noexcept;
+
     double sampleRate = 48000.0;
+    bool coefficientsTaken = false;
+    std::uint32_t takenDrive = 0;
+    std::uint32_t takenTone = 0;
+    float driveGain = 1.0f;
+    float makeUpGain = 1.0f;
+    float toneFilterCoefficient = 0.0f;
     float smoothingCoefficient = 0.001f;
     std::array<float, 2> previousDriven {};
     std::array<float, 2> toneState {};

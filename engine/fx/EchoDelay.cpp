@@ -2,6 +2,7 @@
 
 #include "engine/dsp/FxMaths.h"
 
+#include <bit>
 #include <cmath>
 
 namespace kest::fx
@@ -11,6 +12,7 @@ void EchoDelay::prepare (double newSampleRate, float newSmoothingCoefficient, fl
     sampleRate = newSampleRate;
     smoothingCoefficient = newSmoothingCoefficient;
     currentTime = timeSeconds;
+    coefficientsTaken = false;
 
     for (auto& line : lines)
         line.setSize (static_cast<std::size_t> (sampleRate * kLineSeconds));
@@ -34,6 +36,26 @@ float EchoDelay::filterRepeat (int channel, float tap, float lowCoefficient, flo
     return highCutState[c];
 }
 
+void EchoDelay::takeCoefficients (const Settings& settings) noexcept
+{
+    const auto lowCut = std::bit_cast<std::uint32_t> (settings.lowCutHz);
+    const auto highCut = std::bit_cast<std::uint32_t> (settings.highCutHz);
+
+    if (! coefficientsTaken || lowCut != takenLowCut)
+    {
+        lowCutCoefficient = dsp::lowPassCoefficient (static_cast<double> (settings.lowCutHz), sampleRate);
+        takenLowCut = lowCut;
+    }
+
+    if (! coefficientsTaken || highCut != takenHighCut)
+    {
+        highCutCoefficient = dsp::lowPassCoefficient (dsp::limitCorner (static_cast<double> (settings.highCutHz), sampleRate), sampleRate);
+        takenHighCut = highCut;
+    }
+
+    coefficientsTaken = true;
+}
+
 float EchoDelay::process (StereoFrame& frame, const Settings& settings) noexcept
 {
     // The time glides a second time after the parameter smoothing, also when clocked.
@@ -44,10 +66,9 @@ float EchoDelay::process (StereoFrame& frame, const Settings& settings) noexcept
     const float tapLeft = lines[0].read (delaySamples);
     const float tapRight = lines[1].read (delaySamples);
 
-    const float lowCoefficient = dsp::lowPassCoefficient (static_cast<double> (settings.lowCutHz), sampleRate);
-    const float highCoefficient = dsp::lowPassCoefficient (dsp::limitCorner (static_cast<double> (settings.highCutHz), sampleRate), sampleRate);
-    const float filteredLeft = filterRepeat (0, tapLeft, lowCoefficient, highCoefficient);
-    const float filteredRight = filterRepeat (1, tapRight, lowCoefficient, highCoefficient);
+    takeCoefficients (settings);
+    const float filteredLeft = filterRepeat (0, tapLeft, lowCutCoefficient, highCutCoefficient);
+    const float filteredRight = filterRepeat (1, tapRight, lowCutCoefficient, highCutCoefficient);
 
     // Ping-pong feeds the mono input into the left line only and crosses the two lines'
     // repeats, so successive echoes alternate sides.

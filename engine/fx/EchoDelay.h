@@ -5,6 +5,7 @@
 #include "engine/dsp/TempoClock.h"
 
 #include <array>
+#include <cstdint>
 
 namespace kest::fx
 {
@@ -45,7 +46,16 @@ public:
 private:
     float filterRepeat (int channel, float tap, float lowCoefficient, float highCoefficient) noexcept;
 
+    // The repeats' two coefficients are exponentials: taken again only when the low or the
+    // high cut moved since, as bits, or the rate.
+    void takeCoefficients (const Settings& settings) noexcept;
+
     double sampleRate = 48000.0;
+    bool coefficientsTaken = false;
+    std::uint32_t takenLowCut = 0;
+    std::uint32_t takenHighCut = 0;
+    float lowCutCoefficient = 0.0f;
+    float highCutCoefficient = 0.0f;
     float smoothingCoefficient = 0.001f;
     float currentTime = 0.375f;
     std::array<DelayLine, 2> lines;

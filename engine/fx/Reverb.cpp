@@ -2,6 +2,7 @@
 
 #include "engine/dsp/FxMaths.h"
 
+#include <bit>
 #include <cmath>
 
 namespace kest::fx
@@ -53,6 +54,7 @@ constexpr double kSecondsPerMillisecond = 0.001;
 void Reverb::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    coefficientsTaken = false;
 
     for (auto& line : preDelayLines)
         line.setSize (static_cast<std::size_t> (sampleRate * kPreDelaySeconds));
@@ -95,10 +97,36 @@ float Reverb::diffuse (int channel, float x) noexcept
     return v;
 }
 
+void Reverb::takeCoefficients (const Settings& settings) noexcept
+{
+    const auto size = std::bit_cast<std::uint32_t> (settings.size);
+    const auto decay = std::bit_cast<std::uint32_t> (settings.decaySeconds);
+    const auto damping = std::bit_cast<std::uint32_t> (settings.damping);
+
+    if (! coefficientsTaken || size != takenSize || decay != takenDecay)
+    {
+        const double sizeFactor = kShortestSizeFactor + kSizeFactorSpan * static_cast<double> (settings.size);
+
+        for (std::size_t k = 0; k < kLineRows.size(); ++k)
+            loopGains[k] = dsp::reverbLoopGain (sizeFactor * kLineRows[k].baseSeconds, settings.decaySeconds);
+
+        takenSize = size;
+        takenDecay = decay;
+    }
+
+    if (! coefficientsTaken || damping != takenDamping)
+    {
+        dampingCoefficient = dsp::reverbDampingCoefficient (settings.damping, sampleRate);
+        takenDamping = damping;
+    }
+
+    coefficientsTaken = true;
+}
+
 float Reverb::process (StereoFrame& frame, const Settings& settings) noexcept
 {
     const double sizeFactor = kShortestSizeFactor + kSizeFactorSpan * static_cast<double> (settings.size);
-    const float dampingCoefficient = dsp::reverbDampingCoefficient (settings.damping, sampleRate);
+    takeCoefficients (settings);
 
     std::array<float, kNumLines> taps {};
     float energy = 0.0f;
@@ -132,8 +160,7 @@ float Reverb::process (StereoFrame& frame, const Settings& settings) noexcept
     for (std::size_t k = 0; k < kLineRows.size(); ++k)
     {
         const auto& row = kLineRows[k];
-        const float loopGain = dsp::reverbLoopGain (sizeFactor * row.baseSeconds, settings.decaySeconds);
-        const float fedBack = (kMatrixShare * dampedSum - dampingState[k]) * loopGain;
+        const float fedBack = (kMatrixShare * dampedSum - dampingState[k]) * loopGains[k];
         lines[k].writeSafe (fedBack + kInputGain * row.inputSign * diffused[static_cast<std::size_t> (row.inputChannel)]);
     }
 

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using kest::StereoFrame;
 using kest::fx::Distortion;
@@ -134,4 +137,65 @@ TEST_F (DistortionFixture, NotANumberLeavesNoTraceInTheShaper)
     prepare (kRate);
     process (0.0f);
     EXPECT_EQ (afterNaN, process (0.5f).left);
+}
+
+TEST_F (DistortionFixture, MovedDriveToneOrRateSoundsAsInADistortionSetSoFromTheStart)
+{
+    // The drive's gains and the tone's coefficient are kept from one sample to the next: after
+    // silence on other settings, or at another rate, a signal must come out as from a
+    // distortion that ran on the moved ones throughout.
+    struct Case
+    {
+        const char* moved;
+        float driveDecibels;
+        float toneHz;
+        bool anotherRateBefore;  // at kAnotherRate, then prepared again at the test's rate
+    };
+
+    constexpr double kAnotherRate = 96000.0;
+
+    const Case cases[] = {
+        { "drive", 18.0f, settings.toneHz, false },
+        { "tone", settings.driveDecibels, 2000.0f, false },
+        { "rate", settings.driveDecibels, settings.toneHz, true },
+    };
+
+    const auto render = [this] (Distortion& d, const Distortion::Settings& s, bool signal)
+    {
+        std::vector<float> out;
+
+        for (int t = 0; t < 64; ++t)
+        {
+            StereoFrame frame { signal ? std::sin (0.2f * static_cast<float> (t)) : 0.0f, signal ? 0.3f : 0.0f };
+            d.process (frame, s);
+            out.push_back (frame.left);
+            out.push_back (frame.right);
+        }
+
+        return out;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.moved);
+        Distortion moved;
+        moved.prepare (c.anotherRateBefore ? kAnotherRate : kRate, kest::dsp::onePoleCoefficient (kRate, 0.01));
+        moved.reset (settings.shape);
+        auto before = settings;
+        before.driveDecibels = c.driveDecibels;
+        before.toneHz = c.toneHz;
+        render (moved, before, false);
+
+        if (c.anotherRateBefore)
+            moved.prepare (kRate, kest::dsp::onePoleCoefficient (kRate, 0.01));
+
+        prepare (kRate);
+        render (distortion, settings, false);
+
+        const auto expected = render (distortion, settings, true);
+        const auto out = render (moved, settings, true);
+
+        for (std::size_t t = 0; t < out.size(); ++t)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (out[t]), std::bit_cast<std::uint32_t> (expected[t])) << "value " << t;
+    }
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -205,4 +207,67 @@ TEST (DelayInChain, SwitchedOffEchoesRingOutAtTheMix)
 
     // With the level gone the dry signal is back at full strength.
     EXPECT_EQ (fx.process (0.3f, 0.3f).left, 0.3f);
+}
+
+TEST_F (Delay, MovedCutsOrRateFilterTheRepeatsAsInAnEchoSetSoFromTheStart)
+{
+    // The repeats' coefficients are kept from one sample to the next: after silence on other
+    // cuts, or at another rate, the repeats of an impulse must come out as from an echo that
+    // ran on the moved ones throughout.
+    struct Case
+    {
+        const char* moved;
+        float lowCutHz;
+        float highCutHz;
+        bool anotherRateBefore;  // at kAnotherRate, then prepared again at the test's rate
+    };
+
+    constexpr double kAnotherRate = 96000.0;
+    settings.feedback = 0.7f;
+    const Case cases[] = {
+        { "low cut", 900.0f, settings.highCutHz, false },
+        { "high cut", settings.lowCutHz, 1500.0f, false },
+        { "rate", settings.lowCutHz, settings.highCutHz, true },
+    };
+
+    const auto prepare = [] (EchoDelay& e, double rate)
+    {
+        e.prepare (rate, kest::dsp::onePoleCoefficient (rate, 0.01), kShortTime);
+        e.reset();
+    };
+
+    const auto render = [] (EchoDelay& e, const EchoDelay::Settings& s, int length, bool impulse)
+    {
+        std::vector<std::uint32_t> bits;
+
+        for (int t = 0; t < length; ++t)
+        {
+            StereoFrame frame { impulse && t == 0 ? 1.0f : 0.0f, impulse && t == 0 ? -0.5f : 0.0f };
+            e.process (frame, s);
+            bits.push_back (std::bit_cast<std::uint32_t> (frame.left));
+            bits.push_back (std::bit_cast<std::uint32_t> (frame.right));
+        }
+
+        return bits;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.moved);
+        EchoDelay moved;
+        prepare (moved, c.anotherRateBefore ? kAnotherRate : kDelayRate);
+        auto before = settings;
+        before.lowCutHz = c.lowCutHz;
+        before.highCutHz = c.highCutHz;
+        render (moved, before, 16, false);
+
+        if (c.anotherRateBefore)
+            prepare (moved, kDelayRate);
+
+        EchoDelay throughout;
+        prepare (throughout, kDelayRate);
+        render (throughout, settings, 16, false);
+
+        EXPECT_EQ (render (moved, settings, 4 * kShortDelay, true), render (throughout, settings, 4 * kShortDelay, true));
+    }
 }

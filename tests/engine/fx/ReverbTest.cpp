@@ -135,3 +135,77 @@ TEST_F (ReverbFixture, TailFallsSixtyDecibelsPerDecayTime)
         EXPECT_NEAR (drop, 30.0, 2.0);
     }
 }
+
+TEST_F (ReverbFixture, MovedSettingsSoundAsInAReverbSetSoFromTheStart)
+{
+    // The loop gains and the damping are kept from one sample to the next: a reverb that ran
+    // on other settings, or at another rate, then takes an impulse on the moved ones must
+    // ring as one that ran on them throughout. Silence before leaves both at rest alike.
+    struct Case
+    {
+        const char* moved;
+        Reverb::Settings before;
+        bool anotherRateBefore;  // at kAnotherRate, then prepared again at the test's rate
+    };
+
+    constexpr double kAnotherRate = 96000.0;
+
+    const Reverb::Settings after { .size = 0.6f, .decaySeconds = 1.2f, .damping = 0.3f, .mix = 1.0f, .level = 1.0f };
+    const auto with = [&after] (auto change)
+    {
+        Reverb::Settings s = after;
+        change (s);
+        return s;
+    };
+
+    const Case cases[] = {
+        { "size", with ([] (Reverb::Settings& s) { s.size = 0.9f; }), false },
+        { "decay", with ([] (Reverb::Settings& s) { s.decaySeconds = 4.0f; }), false },
+        { "damping", with ([] (Reverb::Settings& s) { s.damping = 0.8f; }), false },
+        { "rate", after, true },
+    };
+
+    constexpr int kSilence = 16;
+    constexpr int kLength = 9600;  // past the longest line's second pass through its loop gain
+
+    const auto render = [] (Reverb& r, const Reverb::Settings& s, int length, bool impulse)
+    {
+        std::vector<float> out;
+
+        for (int t = 0; t < length; ++t)
+        {
+            StereoFrame frame { impulse && t == 0 ? 1.0f : 0.0f, 0.0f };
+            r.process (frame, s);
+            out.push_back (frame.left);
+            out.push_back (frame.right);
+        }
+
+        return out;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.moved);
+        Reverb moved;
+        moved.prepare (c.anotherRateBefore ? kAnotherRate : kReverbRate);
+        moved.reset();
+        render (moved, c.before, kSilence, false);
+
+        if (c.anotherRateBefore)
+        {
+            moved.prepare (kReverbRate);
+            moved.reset();
+        }
+
+        Reverb throughout;
+        throughout.prepare (kReverbRate);
+        throughout.reset();
+        render (throughout, after, kSilence, false);
+
+        const auto expected = render (throughout, after, kLength, true);
+        const auto out = render (moved, after, kLength, true);
+
+        for (std::size_t t = 0; t < out.size(); ++t)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (out[t]), std::bit_cast<std::uint32_t> (expected[t])) << "value " << t;
+    }
+}
