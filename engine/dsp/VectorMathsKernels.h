@@ -100,6 +100,11 @@ template <typename Batch>
         return xsimd::fnma (x, y, z);
 }
 
+// Whether fusedMultiplyAdd rounds once on Arch: the sets with fused steps. Elsewhere it is a
+// product and a sum, each rounded.
+template <typename Arch>
+inline constexpr bool kFusedSteps = std::is_same_v<Arch, xsimd::fma3<xsimd::avx2>> || std::is_same_v<Arch, xsimd::avx512f>;
+
 // A polynomial's terms, lowest power first, as the terms of one in x^2: each neighbouring pair
 // taken together, an odd one out carried up.
 template <typename Batch, std::size_t kCount>
@@ -166,6 +171,7 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>>
     constexpr int kExponentShift = 52;
     constexpr double kExponentBias = 1023.0;
     constexpr double kLowestExponent = -1022.0;
+    constexpr std::uint64_t kHighBitsOfY = 0xFFFFFFFFF8000000ull; // sign, exponent and the top 25 stored bits
 
     // A subnormal base is scaled up first; its exponent is taken back below.
     const auto subnormal = base < Batch (std::numeric_limits<double>::min());
@@ -188,14 +194,35 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>>
     const Batch twoS = Batch (2.0) * s;
     const Batch logM = fusedMultiplyAdd (twoS, s2 * series, twoS);
 
-    // y log2 x = y e + y log2 m, split at the nearest integer n: where the set has fused
-    // steps, they take y e unrounded, so the fraction keeps the full precision of y log2 m.
-    // Written out rather than left to the compiler, which fuses a product and a sum only when
-    // it optimises, so every build gives these bits.
+    // y log2 x = y e + y log2 m, split at the nearest integer n: y e less n is taken exactly, so
+    // the fraction keeps the full precision of y log2 m. Where the set has fused steps, they take
+    // y e unrounded; written out rather than left to the compiler, which fuses a product and a
+    // sum only when it optimises, so every build gives these bits. Elsewhere y is split into its
+    // high bits and the rest, whose products with e, an integer of at most 11 bits, are exact: y e
+    // rounded alone would cost a small base's result tens of ulps.
     const Batch yLog2M = exponent * logM * Batch (std::numbers::log2e);
-    const Batch t = fusedMultiplyAdd (exponent, e, yLog2M);
-    const Batch n = (t + Batch (kRounder)) - Batch (kRounder);
-    const Batch g = (fusedMultiplyAdd (exponent, e, -n) + yLog2M) * Batch (std::numbers::ln2);
+    const auto nearestInteger = [] (const Batch& v) noexcept { return (v + Batch (kRounder)) - Batch (kRounder); };
+    Batch t;
+    Batch n;
+    Batch yeLessN;
+
+    if constexpr (kFusedSteps<Arch>)
+    {
+        t = fusedMultiplyAdd (exponent, e, yLog2M);
+        n = nearestInteger (t);
+        yeLessN = fusedMultiplyAdd (exponent, e, -n);
+    }
+    else
+    {
+        const Batch yHigh = xsimd::bitwise_cast<Batch> (xsimd::bitwise_cast<Bits> (exponent) & Bits (kHighBitsOfY));
+        const Batch yeHigh = yHigh * e;
+        const Batch yeLow = (exponent - yHigh) * e;
+        t = (yeHigh + yeLow) + yLog2M;
+        n = nearestInteger (t);
+        yeLessN = (yeHigh - n) + yeLow;
+    }
+
+    const Batch g = (yeLessN + yLog2M) * Batch (std::numbers::ln2);
 
     const Batch power = estrin (g, 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
                                 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0);

@@ -99,9 +99,9 @@ TEST (VectorMaths, AgreesWithTheScalarFunctionsOnEveryInstructionSet)
 // instruction set: a series term or pairing gone wrong costs a few ulps at most, which the
 // absolute tolerances above let through. The sine over phases a few cycles either side of the
 // first, within 2 ulps of sin(2 pi p) of the same rounded product; the power over the bend's
-// exponents, within 5 ulps. The baseline set, without a fused multiply-add, rounds the product
-// of the exponent and the base's power of two, so it keeps that bound only for bases from 1/4
-// on, where that product is exact; the wider set keeps it over the whole unit interval.
+// exponents, within 5 ulps, for bases over the unit interval and, every other lane, spread
+// evenly over its powers of two down to 2^-60, where the product of the exponent and the base's
+// power of two takes more bits than a double holds and a set without fused steps must split it.
 namespace
 {
 double ulpsFrom (double value, double exact)
@@ -122,9 +122,8 @@ TEST (VectorMaths, PowerAndSineStayWithinTheirUlpsOverRandomInputs)
     {
         SCOPED_TRACE (kest::test::instructionSetName (set));
         const kest::test::ScopedInstructionSet use (set);
-        const double lowestBase = set == InstructionSet::sse2 ? 0.25 : 0.0;
         std::mt19937_64 random (53);
-        std::uniform_real_distribution<double> phases (-4.0, 4.0), bases (lowestBase, 1.0), octaves (-2.0, 2.0);
+        std::uniform_real_distribution<double> phases (-4.0, 4.0), unit (0.0, 1.0), octaves (-2.0, 2.0);
         double worstSine = 0.0;
         double worstPower = 0.0;
 
@@ -135,7 +134,7 @@ TEST (VectorMaths, PowerAndSineStayWithinTheirUlpsOverRandomInputs)
             for (int k = 0; k < kLanes; ++k)
             {
                 phase[k] = phases (random);
-                base[k] = bases (random);
+                base[k] = k % 2 == 0 ? unit (random) : std::exp2 (-60.0 * unit (random));
                 exponent[k] = std::exp2 (octaves (random));
             }
 
