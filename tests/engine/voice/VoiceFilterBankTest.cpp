@@ -216,6 +216,67 @@ TEST (VoiceFilterBank, VoicesOfOneTypeMatchTheirRecordsFilteredAlone)
     }
 }
 
+// A filter driven in one slot alone drives that slot's lanes and no others, in the bank as in
+// the voices' records: the first and the last slot, filter 1 or filter 2, each path's drive
+// taken only where some lane of that path is driven.
+TEST (VoiceFilterBank, AFilterDrivenInOneSlotAloneMatchesTheRecords)
+{
+    constexpr int kRun = 64;
+    const struct
+    {
+        int slot;
+        int drive; // param::filter1Drive or param::filter2Drive
+    } cases[] { { 0, param::filter1Drive }, { 0, param::filter2Drive }, { kSlots - 1, param::filter1Drive }, { kSlots - 1, param::filter2Drive } };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", slot " << c.slot << ", parameter " << c.drive);
+            const auto bank = std::make_unique<VoiceFilterBank>();
+            std::array<Voice, kSlots> banked;
+            std::array<Voice, kSlots> alone;
+            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
+                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+
+            for (int v = 0; v < kSlots; ++v)
+            {
+                auto& voiceValues = values[static_cast<size_t> (v)].v;
+                voiceValues[param::filter2On] = 1.0f;
+                voiceValues[param::filter1Drive] = 0.0f;
+                voiceValues[param::filter2Drive] = 0.0f;
+                voiceValues[static_cast<size_t> (c.drive)] = v == c.slot ? 12.0f : 0.0f;
+            }
+
+            for (int n = 0; n < kRun; ++n)
+            {
+                Voice* bankedVoices[kSlots];
+                Voice* aloneVoices[kSlots];
+                float x[kSlots];
+                FilterContext contexts[kSlots];
+
+                for (int v = 0; v < kSlots; ++v)
+                {
+                    bankedVoices[v] = &banked[static_cast<size_t> (v)];
+                    aloneVoices[v] = &alone[static_cast<size_t> (v)];
+                    x[v] = voiceInput (v, n);
+                    contexts[v] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
+                }
+
+                float expected[kSlots];
+                float y[kSlots];
+                processFilterBlocks (aloneVoices, x, contexts, kSlots, expected);
+                processFilterBank (bankedVoices, x, contexts, kSlots, y, *bank, banked.data());
+
+                for (int v = 0; v < kSlots; ++v)
+                    ASSERT_TRUE (sameBankOutput (y[v], expected[v])) << y[v] << " for " << expected[v] << ", voice " << v << ", sample " << n;
+            }
+        }
+    }
+}
+
 // A 24 dB type's extra stage whose states lie past the limit is cleared and gives 0 in the wide
 // bank as in the narrow one, also where every lane of a half hears the stage, where the wide bank
 // takes the stage's output without the limit's mask as long as every lane stays within it. The
