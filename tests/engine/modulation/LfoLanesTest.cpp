@@ -428,6 +428,86 @@ TEST (LfoLanes, EightVoicesReadEveryEntryOfTheirTablesAsTheScalarRead)
     }
 }
 
+// The eight voices' step that picks each table's entries in AVX-512 registers, which the
+// render takes in place of the AVX2 one where the machine runs it, gives what the AVX2 one
+// gives: rows, read phases, moved phases and both masks, bit for bit, over every entry of each
+// table with its wrap to the first, and over the awkward phases above with each choice of
+// shared phases, lanes outside the table among them.
+TEST (LfoLanes, EightVoicesInAvx512RegistersMatchTheAvx2Step)
+{
+    if (! vector_kernels::groupedEntriesRunAvx512)
+        GTEST_SKIP() << "the machine does not run the AVX-512 entries";
+
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = static_cast<float> (100 * lfo + i * i) * 0.01f - 0.5f;
+
+    // Lanes of every entry at a quarter past it, eight entries a layout; then the awkward
+    // phases, shifted through the voices and LFOs.
+    constexpr int kEntryLayouts = kLfoTableSize / kLfoLaneCount;
+    const auto phaseOf = [] (int layout, int k, int lfo)
+    {
+        return layout < kEntryLayouts ? ((kLfoLaneCount * layout + k + 11 * lfo) % kLfoTableSize + 0.25) / kLfoTableSize
+                                      : kCases[(layout + 3 * k + lfo) % kCaseCount].own;
+    };
+
+    for (int layout = 0; layout < kEntryLayouts + kCaseCount; ++layout)
+    {
+        for (std::uint32_t sharedLfos = 0; sharedLfos < 8; sharedLfos += layout < kEntryLayouts ? 8 : 5)
+        {
+            double avx2Phases[kLfoLaneCount][kLfosPerLaneGroup];
+            double widePhases[kLfoLaneCount][kLfosPerLaneGroup];
+            float avx2Rows[kLfosPerLaneGroup][kLfoLaneCount];
+            float wideRows[kLfosPerLaneGroup][kLfoLaneCount];
+            LfoLanes avx2 {};
+            avx2.sharedLfos = sharedLfos;
+            avx2.tables = tables[0];
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                avx2.sharedPhases[lfo] = kCases[(layout + 2 * lfo) % kCaseCount].own;
+                avx2.increments[lfo] = kCases[(layout + lfo + 5) % kCaseCount].increment;
+            }
+
+            LfoLanes wide = avx2;
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                    avx2Phases[k][lfo] = widePhases[k][lfo] = phaseOf (layout, k, lfo);
+
+                avx2.phases[k] = avx2Phases[k];
+                wide.phases[k] = widePhases[k];
+            }
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                avx2.valueRows[lfo] = avx2Rows[lfo];
+                wide.valueRows[lfo] = wideRows[lfo];
+            }
+
+            lfo_lane_kernels::stepEightAvx2 (avx2);
+            lfo_lane_kernels::stepEightAvx512 (wide);
+
+            const auto where = ::testing::Message() << "layout " << layout << ", shared " << sharedLfos;
+            EXPECT_EQ (wide.valuesOutside, avx2.valuesOutside) << where;
+            EXPECT_EQ (wide.phasesToWrap, avx2.phasesToWrap) << where;
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    const auto at = ::testing::Message() << where << ", voice " << k << ", LFO " << lfo;
+                    EXPECT_TRUE (sameBits (wideRows[lfo][k], avx2Rows[lfo][k])) << at << ": " << wideRows[lfo][k] << " against " << avx2Rows[lfo][k];
+                    EXPECT_TRUE (sameBits (wide.readPhaseRows[lfo][k], avx2.readPhaseRows[lfo][k])) << at;
+                    EXPECT_TRUE (sameBits (widePhases[k][lfo], avx2Phases[k][lfo])) << at;
+                }
+            }
+        }
+    }
+}
+
 // The voices' other stepped sources, which the eight-voice step takes beside their LFOs. (A
 // named namespace: the tests build as one unit with the other modulation tests.)
 namespace stepped_source_lanes_test
