@@ -25,6 +25,8 @@ struct Avx2 : FourFloatLanes, FourDoubleLanesAvx2
 
     static F floorF (F x) noexcept { return _mm_floor_ps (x); }
     static F selectF (F mask, F a, F b) noexcept { return _mm_blendv_ps (b, a, mask); }
+    // a where x's sign bit is set, b elsewhere: the blend looks at no more than that bit.
+    static F selectNegativeF (F x, F a, F b) noexcept { return _mm_blendv_ps (b, a, x); }
 
     // A compare's mask, which leaves each lane all ones or all zeros, taken by one blend as it
     // stands: GCC 12 folds the blend into "where the mask's sign bit is set" and, for a mask that
@@ -54,6 +56,7 @@ struct WideReadLanes : EightFloatLanes
     static F join (__m128 low, __m128 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low), high, 1); }
     static __m128 low (F x) noexcept { return _mm256_castps256_ps128 (x); }
     static __m128 high (F x) noexcept { return _mm256_extractf128_ps (x, 1); }
+    static F selectNegativeF (F x, F a, F b) noexcept { return _mm256_blendv_ps (b, a, x); }
 
     // As Avx2::selectComparedD: a compare's mask taken by one blend as it stands, without the
     // integer compare before it that GCC 12 adds to test the mask's sign again.

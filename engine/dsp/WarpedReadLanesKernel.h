@@ -102,18 +102,31 @@ struct Kernel
     static void foldInto (float* out, typename W::F y, typename W::F fold) noexcept
     {
         using G = typename W::F;
-        const G zero = W::setF (0.0f);
         const G one = W::setF (1.0f);
-        G q = W::mulF (W::addF (W::mulF (y, W::addF (fold, one)), one), W::setF (0.25f));
 
-        if (W::kOneStepFloor || W::maskF (W::andF (W::geF (q, zero), W::ltF (q, one))) != W::kAllLanes)
+        // Four times the triangle's phase, of which the scalar fold takes a quarter. Scaling by
+        // four is exact in every step below, so the wrap and the triangle take the phase as it
+        // stands: 1 - 4 |q - 1/2| is 1 - |4q - 2|.
+        const G phase4 = W::addF (W::mulF (y, W::addF (fold, one)), one);
+
+        // Nearly always every phase lies less than one cycle either side of 0, where its floor
+        // is -1 below 0 and 0 above: the wrap is then a cycle added where the sign is set, with
+        // no rounding to the floor, which is long on some machines, and no compare after it. A
+        // tiny negative phase whose wrap rounds up to the cycle's end, which the general wrap
+        // turns into 0, gives the same trough either way, as does -0; NaN and the infinities
+        // fail the compare.
+        if (W::maskF (W::ltF (W::absF (phase4), W::setF (4.0f))) == W::kAllLanes)
         {
-            // As in fractionalPart: q less its floor is never negative.
-            const G wrapped = W::subF (q, W::floorF (q));
-            q = W::andF (W::ltF (wrapped, one), wrapped);
+            const G wrapped4 = W::selectNegativeF (phase4, W::addF (phase4, W::setF (4.0f)), phase4);
+            W::storeF (out, W::subF (one, W::absF (W::subF (wrapped4, W::setF (2.0f)))));
+            return;
         }
 
-        W::storeF (out, W::subF (one, W::mulF (W::setF (4.0f), W::absF (W::subF (q, W::setF (0.5f))))));
+        // As in fractionalPart: the phase less its floor is never negative.
+        const G q = W::mulF (phase4, W::setF (0.25f));
+        const G wrapped = W::subF (q, W::floorF (q));
+        const G inside = W::andF (W::ltF (wrapped, one), wrapped);
+        W::storeF (out, W::subF (one, W::mulF (W::setF (4.0f), W::absF (W::subF (inside, W::setF (0.5f))))));
     }
 
     // The asymmetry of the lanes asymmetrySet marks, each lane dividing once, on the side of m

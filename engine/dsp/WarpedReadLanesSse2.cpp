@@ -19,6 +19,8 @@ struct Sse2 : FourFloatLanes, FourDoubleLanesSse2
     static constexpr bool kOneStepFloor = false;
 
     static F selectF (F mask, F a, F b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
+    // a where x's sign bit is set, b elsewhere: the sign spread over its lane selects.
+    static F selectNegativeF (F x, F a, F b) noexcept { return selectF (_mm_castsi128_ps (_mm_srai_epi32 (_mm_castps_si128 (x), 31)), a, b); }
     // A compare's mask selects as any other does here.
     static D selectComparedD (D mask, D a, D b) noexcept { return selectD (mask, a, b); }
 

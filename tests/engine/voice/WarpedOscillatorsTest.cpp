@@ -433,6 +433,108 @@ TEST (WarpedOscillators, EightLaneReadTakesLeftOutTablesAtStridesInsideItsBank)
     }
 }
 
+// The lanes' fold gives what the scalar fold gives, bit for bit, for samples and amounts that
+// put the triangle's phase on the edges of a cycle either side of 0, which the lanes wrap by the
+// phase's sign alone: just inside either end, a sliver below 0 whose wrap rounds up to the
+// cycle's end, 0, and at or past either end or not finite, where they take the general wrap:
+// every lane near the cycle, and one lane at a time at or past an end among them, in the eight-
+// and four-lane reads of every instruction set. Each lane reads its sample exactly, on an index.
+TEST (WarpedOscillators, FoldOfPhasesAroundTheCycleGivesWhatTheScalarFoldGives)
+{
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = 8;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    struct Fold
+    {
+        float sample;
+        float amount;
+    };
+
+    // Four times the triangle's phase, sample * (amount + 1) + 1, in the comments.
+    constexpr Fold kNear[kLanes] {
+        { -5.0f + 0x1p-21f, 0.0f }, // a little above -4
+        { -1.0f - 0x1p-23f, 0.0f }, // -2^-23, whose wrap rounds up to 4
+        { -1.0f, 0.0f },            // 0
+        { 3.0f - 0x1p-22f, 0.0f },  // a little below 4
+        { -0.9f, 4.0f },            // -3.5
+        { 0.3f, 0.5f },
+        { -0.7f, 1.0f },
+        { 0.99f, 2.0f },
+    };
+    constexpr Fold kOutside[] {
+        { -2.5f, 1.0f },                                   // -4
+        { 3.0f, 0.0f },                                    // 4
+        { 1.0f, 4.0f },                                    // 6
+        { -1.2f, 4.0f },                                   // -5
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { inf, 0.0f },
+        { -inf, 0.0f },
+        { 0.5f, inf },
+    };
+
+    // Lane k reads index kIndexStep * k + 1, whose next sample is an ordinary one.
+    constexpr int kIndexStep = 4;
+    std::vector<float> table (kest::Bank::kFrameSize, 0.25f);
+    auto lanes = std::make_unique<dsp::WarpedReadLanes>();
+
+    const auto readAndCheck = [&] (const Fold (&folds)[kLanes], const char* round)
+    {
+        for (int count : { 4, kLanes })
+        {
+            for (const auto set : kest::test::runnableInstructionSets())
+            {
+                const bool eight = set == dsp::InstructionSet::avx2 && count == kLanes;
+
+                for (int entry = 0; entry < (eight ? 2 : 1); ++entry)
+                {
+                    *lanes = {};
+
+                    for (int k = 0; k < count; ++k)
+                    {
+                        const int index = kIndexStep * k + 1;
+                        table[static_cast<size_t> (index)] = folds[k].sample;
+                        lanes->phase[k] = index / static_cast<double> (kest::Bank::kFrameSize);
+                        lanes->sync[k] = 1.0f;
+                        lanes->fold[k] = folds[k].amount;
+
+                        for (auto& t : lanes->tables)
+                            t[k] = table.data();
+                    }
+
+                    if (entry == 1)
+                        kernels::readEightAvx2 (*lanes);
+                    else if (set == dsp::InstructionSet::avx2)
+                        kernels::readAvx2 (*lanes, count);
+                    else
+                        kernels::readSse2 (*lanes, count);
+
+                    for (int k = 0; k < count; ++k)
+                    {
+                        const float expected = dsp::wavefold (folds[k].sample, folds[k].amount);
+                        ASSERT_EQ (std::bit_cast<std::uint32_t> (lanes->out[k]), std::bit_cast<std::uint32_t> (expected))
+                            << round << ", " << kest::test::instructionSetName (set) << (entry == 1 ? " eight-lane entry" : "") << ", " << count
+                            << " lanes, lane " << k << ": sample " << folds[k].sample << ", amount " << folds[k].amount;
+                    }
+                }
+            }
+        }
+    };
+
+    readAndCheck (kNear, "every lane near the cycle");
+
+    for (const Fold& edge : kOutside)
+    {
+        for (int k = 0; k < kLanes; ++k)
+        {
+            Fold folds[kLanes];
+            std::copy (std::begin (kNear), std::end (kNear), folds);
+            folds[k] = edge;
+            readAndCheck (folds, "one lane at or past the cycle's ends");
+        }
+    }
+}
+
 // The grouped warp entry gives what the general entry gives for its lanes, bit for bit: in
 // each pair of groups, each warp off in every lane, set in some or set in all, as the pair's
 // branches take them.
