@@ -49,25 +49,49 @@ bool routesOneByOne (const ActiveRoute& r) noexcept
 // max (lo, x) and min (hi, x), which keep std::clamp's answers: max (lo, x) is lo only where
 // x < lo, min (hi, t) hi only where hi < t, and a NaN passes as it is. The lanes past count
 // are routed too and their results dropped.
+//
+// L also puts the eight lanes of two or four routes into rows of one table, lane k into the
+// row k rows on, the routes' results side by side: storeTwoColumns and storeFourColumns take
+// each route's groups of lanes as routeGroups leaves them.
 template <typename L>
 struct RouteLanesKernel : L
 {
     using F = typename L::F;
 
+    static_assert (kSourceLaneCount % L::kWidth == 0);
+    static constexpr int kGroups = kSourceLaneCount / L::kWidth;
+    using Groups = F[static_cast<std::size_t> (kGroups)];
+
+    // What one route takes for every lane, and the lanes of its source.
+    struct RouteTerms
+    {
+        const float* lanes;
+        F unrouted;
+        F depth;
+        F range;
+        F gain;
+        F lo;
+        F hi;
+    };
+
+    static RouteTerms termsOf (const ActiveRoute& r, const ModulationSourceLanes& sources, const float* currentValues) noexcept
+    {
+        return { sources.values[static_cast<std::size_t> (r.source)], L::setF (currentValues[static_cast<std::size_t> (r.parameter)]),
+                 L::setF (r.depth), L::setF (r.range), L::setF (r.gain), L::setF (r.minValue), L::setF (r.maxValue) };
+    }
+
+    // The route's lanes from lane on, one group.
+    static F routeGroup (const RouteTerms& t, int lane) noexcept
+    {
+        const F amount = L::mulF (L::mulF (L::mulF (L::loadF (t.lanes + lane), t.depth), t.range), t.gain);
+        return L::minF (t.hi, L::maxF (t.lo, L::addF (t.unrouted, amount)));
+    }
+
     // Routes one route for all eight lanes into routed; the lanes past count are routed too.
     static void routeLanes (const ActiveRoute& r, const ModulationSourceLanes& sources, const float* currentValues, int count,
                             float (&routed)[kSourceLaneCount]) noexcept
     {
-        static_assert (kSourceLaneCount % L::kWidth == 0);
-        constexpr int kGroups = kSourceLaneCount / L::kWidth;
-
-        const float* const lanes = sources.values[static_cast<std::size_t> (r.source)];
-        const F unrouted = L::setF (currentValues[static_cast<std::size_t> (r.parameter)]);
-        const F depth = L::setF (r.depth);
-        const F range = L::setF (r.range);
-        const F gain = L::setF (r.gain);
-        const F lo = L::setF (r.minValue);
-        const F hi = L::setF (r.maxValue);
+        const RouteTerms terms = termsOf (r, sources, currentValues);
 
         for (int group = 0; group < kGroups; ++group)
         {
@@ -76,9 +100,82 @@ struct RouteLanesKernel : L
             if (lane > 0 && lane >= count)
                 break;
 
-            const F amount = L::mulF (L::mulF (L::mulF (L::loadF (lanes + lane), depth), range), gain);
-            L::storeF (routed + lane, L::minF (hi, L::maxF (lo, L::addF (unrouted, amount))));
+            L::storeF (routed + lane, routeGroup (terms, lane));
         }
+    }
+
+    // The same for every lane, its groups kept in registers.
+    static void routeGroups (const ActiveRoute& r, const ModulationSourceLanes& sources, const float* currentValues, Groups& routed) noexcept
+    {
+        const RouteTerms terms = termsOf (r, sources, currentValues);
+
+        for (int group = 0; group < kGroups; ++group)
+            routed[static_cast<std::size_t> (group)] = routeGroup (terms, group * L::kWidth);
+    }
+
+    // Plain routes whose destinations follow one another, in the list's order, up to four: in
+    // rows of one table each voice's results of such a run lie side by side, and go there in
+    // one store a voice, where a store for each route and voice would take as many stores as
+    // results, on which the routing's time went. None of a run's routes reads what another
+    // writes: each reads its own destination's unrouted value, and a route that stacks on an
+    // earlier one ends the run.
+    static constexpr int kLongestRun = 4;
+    static constexpr std::size_t kRowFloats = static_cast<std::size_t> (param::count);
+
+    static int runFrom (const ActiveRoute* next, const ActiveRoute* end) noexcept
+    {
+        int run = 1;
+
+        while (run < kLongestRun && next + run != end && ! routesOneByOne (next[run]) && next[run].parameter == next->parameter + run)
+            ++run;
+
+        return run;
+    }
+
+    // The run from next, of run routes, into the rows of one table from at.
+    static void routeRun (const ActiveRoute* next, int run, const ModulationSourceLanes& sources, const float* currentValues, float* at) noexcept
+    {
+        Groups routed[kLongestRun];
+        const auto take = [&] (int j) { routeGroups (next[j], sources, currentValues, routed[j]); };
+
+        switch (run)
+        {
+            case 4:
+                take (0);
+                take (1);
+                take (2);
+                take (3);
+                L::storeFourColumns (at, kRowFloats, routed[0], routed[1], routed[2], routed[3]);
+                break;
+            case 3:
+                take (0);
+                take (1);
+                take (2);
+                L::storeTwoColumns (at, kRowFloats, routed[0], routed[1]);
+                storeColumn (at + 2, routed[2]);
+                break;
+            case 2:
+                take (0);
+                take (1);
+                L::storeTwoColumns (at, kRowFloats, routed[0], routed[1]);
+                break;
+            default:
+                take (0);
+                storeColumn (at, routed[0]);
+                break;
+        }
+    }
+
+    // Lane k of one route's groups into the row k rows past at.
+    static void storeColumn (float* at, const Groups& routed) noexcept
+    {
+        alignas (32) float lanes[kSourceLaneCount];
+
+        for (int group = 0; group < kGroups; ++group)
+            L::storeF (lanes + group * L::kWidth, routed[static_cast<std::size_t> (group)]);
+
+        for (int k = 0; k < kSourceLaneCount; ++k)
+            at[static_cast<std::size_t> (k) * kRowFloats] = lanes[k];
     }
 
     // A voice's values are one row of every parameter. When the eight lanes' voices are the
@@ -116,23 +213,20 @@ struct RouteLanesKernel : L
         if (oneTable)
         {
             float* const rows = voiceValues[0];
+            const ActiveRoute* const end = routes.data() + routes.size();
 
-            for (const ActiveRoute* next = routes.data(); next != routes.data() + routes.size(); ++next)
+            for (const ActiveRoute* next = routes.data(); next != end;)
             {
-                const ActiveRoute& r = *next;
-
-                if (routesOneByOne (r))
+                if (routesOneByOne (*next))
                 {
-                    routeVoicesOneByOne (r, sources, currentValues, voiceValues, count);
+                    routeVoicesOneByOne (*next, sources, currentValues, voiceValues, count);
+                    ++next;
                     continue;
                 }
 
-                alignas (32) float routed[kSourceLaneCount];
-                routeLanes (r, sources, currentValues, kSourceLaneCount, routed);
-                float* const at = rows + r.parameter;
-
-                for (int k = 0; k < kSourceLaneCount; ++k)
-                    at[static_cast<std::size_t> (k) * param::count] = routed[k];
+                const int run = runFrom (next, end);
+                routeRun (next, run, sources, currentValues, rows + next->parameter);
+                next += run;
             }
 
             return;

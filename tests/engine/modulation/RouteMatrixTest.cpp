@@ -233,6 +233,86 @@ TEST (RouteMatrix, VoicesRoutedSideBySideMatchEachVoiceRoutedAlone)
     }
 }
 
+// Eight voices whose values are rows of one table take routes to neighbouring destinations
+// in runs, each voice's results of a run in one store: runs of four, three, two and one, a
+// route that stacks on an earlier one right where it would extend a run, and a quantised one,
+// all end as each voice routed alone, bit for bit, on every instruction set.
+TEST (RouteMatrix, RunsOfRoutesToNeighbouringDestinationsMatchEachVoiceRoutedAlone)
+{
+    auto values = defaults();
+    values[param::seqQuant] = 1.0f;
+    // Destinations 0 to 5 are aScan to aPD, 6 to 11 bScan to bPD, 15 aTune.
+    setRoute (values, 0, { 3, 2, 0.9f });           // velocity -> aAsym, alone
+    setRoute (values, 1, { 1, 0, 0.7f });           // LFO 1 -> aScan, a run of two
+    setRoute (values, 2, { 5, 1, -0.6f });          // LFO 2 -> aBend
+    setRoute (values, 3, { 2, 2, 0.4f });           // mod envelope -> aAsym, on top of it
+    setRoute (values, 4, { 1, 3, -1.0f });          // LFO 1 -> aSync, a run of three
+    setRoute (values, 5, { 5, 4, 0.8f, 0.25f });    // LFO 2 -> aFold, muted a quarter
+    setRoute (values, 6, { 3, 5, 0.3f });           // velocity -> aPD
+    setRoute (values, 7, { 2, 6, -0.5f });          // mod envelope -> bScan, a run of four
+    setRoute (values, 8, { 1, 7, 1.0f });           // LFO 1 -> bBend
+    setRoute (values, 9, { 5, 8, -0.9f });          // LFO 2 -> bAsym
+    setRoute (values, 10, { 3, 9, 0.2f });          // velocity -> bSync
+    setRoute (values, 11, { 13, 15, 0.5f });        // sequencer -> aTune, quantised
+    std::array<ActiveRoute, kRouteCount> routes {};
+    const auto routeCount = collectActiveRoutes (values, routes);
+    ASSERT_EQ (routeCount, kRouteCount);
+    ASSERT_TRUE (routes[3].stacks);
+    ASSERT_TRUE (routes[11].quantise);
+    const std::span<const ActiveRoute> active (routes.data(), static_cast<size_t> (routeCount));
+
+    ModulationSourceLanes lanes {};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lfo[] { 0.3f, -1.0f, 1.0f, nan, -0.0f, 0.55f, -0.45f, 0.9f };
+    const float other[] { 2.5f, -3.0f, 0.125f, 0.7f, -0.0f, nan, 1.0f, -0.8f };
+    for (int lane = 0; lane < kSourceLaneCount; ++lane)
+    {
+        const auto set = [&lanes, lane] (ModulationSource source, float value) { lanes.values[static_cast<size_t> (source)][lane] = value; };
+        set (ModulationSource::lfo1, lfo[lane]);
+        set (ModulationSource::lfo2, other[lane]);
+        set (ModulationSource::velocity, other[(lane + 3) % kSourceLaneCount]);
+        set (ModulationSource::modEnvelope1, lfo[(lane + 5) % kSourceLaneCount] * 4.0f);
+        set (ModulationSource::sequencer, 0.1f * static_cast<float> (lane) - 0.3f);
+    }
+
+    // A sample before left other values at the destinations.
+    Values earlier = values;
+    for (const int p : { param::aScan, param::aBend, param::aAsym, param::aSync, param::aFold, param::aPD, param::aTune, param::bScan,
+                         param::bBend, param::bAsym, param::bSync })
+        earlier[static_cast<size_t> (p)] = 0.75f;
+
+    std::array<Values, kSourceLaneCount> alone {};
+    {
+        const kest::test::ScopedInstructionSet baseline (kest::dsp::InstructionSet::sse2);
+        for (int v = 0; v < kSourceLaneCount; ++v)
+        {
+            ModulationSourceValues sources {};
+            for (size_t source = 0; source < sources.size(); ++source)
+                sources[source] = lanes.values[source][v];
+            alone[static_cast<size_t> (v)] = earlier;
+            applyActiveRoutesSparse (active, sources, values, alone[static_cast<size_t> (v)]);
+        }
+    }
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet use (set);
+        std::array<Values, kSourceLaneCount> rows;
+        rows.fill (earlier);
+        float* targets[kSourceLaneCount];
+        for (int v = 0; v < kSourceLaneCount; ++v)
+            targets[v] = rows[static_cast<size_t> (v)].data();
+
+        applyActiveRoutesToVoices (active, lanes, values, targets, kSourceLaneCount);
+
+        for (int v = 0; v < kSourceLaneCount; ++v)
+            for (int p = 0; p < kNumParameters; ++p)
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (rows[static_cast<size_t> (v)][static_cast<size_t> (p)]),
+                           std::bit_cast<std::uint32_t> (alone[static_cast<size_t> (v)][static_cast<size_t> (p)]))
+                    << kest::test::instructionSetName (set) << ", voice " << v << ", parameter " << p;
+    }
+}
+
 // Eight voices whose values are rows of one table, but not in lane order, still take their
 // own lanes: the rows' order is not assumed from their being rows.
 TEST (RouteMatrix, EightVoicesInRowsOutOfLaneOrderTakeTheirOwnLanes)
