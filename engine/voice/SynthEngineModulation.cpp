@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 #include <span>
 
 namespace
@@ -404,6 +405,14 @@ void setLfoLaneValues (ModulationSourceLanes& lanes, int lane, float lfo1, float
     sourceLane (lanes, ModulationSource::lfo1, lane) = lfo1;
     sourceLane (lanes, ModulationSource::lfo2, lane) = lfo2;
     sourceLane (lanes, ModulationSource::lfo3, lane) = lfo3;
+}
+
+// A read phase as the float the display shows, through a load of its own: the LFO lanes store
+// each LFO's row of read phases whole, and the one load the compiler would make of the ends of
+// two neighbouring rows waits for both stores to reach the cache.
+float shownLfoPhase (const double& readPhase) noexcept
+{
+    return _mm_cvtss_f32 (_mm_cvtsd_ss (_mm_setzero_ps(), _mm_load_sd (&readPhase)));
 }
 
 // What the lanes left to the single step of LFO lfo of a voice: its value outside the table,
@@ -834,7 +843,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
 
             // The phases shown are the last voice's.
             for (int lfo = 0; lfo < kLfoCount; ++lfo)
-                lastLfoPhase[lfo] = static_cast<float> (lanes.readPhaseRows[lfo][laneCount - 1]);
+                lastLfoPhase[lfo] = shownLfoPhase (lanes.readPhaseRows[lfo][laneCount - 1]);
         }
         else
         {
