@@ -227,13 +227,20 @@ template <bool singleFrame, bool singleLevel>
     return Kernel<Avx2>::blendOf<WideReadLanes, singleFrame, singleLevel> (read, u, w);
 }
 
-// The read of the eight lanes from lane: each group's phase steps in double precision as the
-// four-lane read takes them, then both groups' samples, blend and fold at once. Returns false,
-// having written nothing, where some lane stands at a table's last index. lastStridedFrom: as
-// readEightAvx2 takes it. mostlyInside: whether the caller's read phases nearly always lie
-// inside the cycle, as the own shapes' do, where the extra oscillators' leave it on most calls.
+// Where the eight lanes from lane read: their tables and indices, and the fraction between each
+// index's sample and the next.
+struct EightPositions
+{
+    EightReads reads;
+    __m256 t;
+};
+
+// The positions of the eight lanes from lane: each group's phase steps in double precision as
+// the four-lane read takes them. Returns false, having set nothing, where some lane stands at a
+// table's last index. mostlyInside: whether the caller's read phases nearly always lie inside
+// the cycle, as the own shapes' do, where the extra oscillators' leave it on most calls.
 template <bool mostlyInside>
-[[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane, const float* lastStridedFrom) noexcept
+[[gnu::always_inline]] inline bool takeEightPositions (const WarpedReadLanes& lanes, int lane, EightPositions& positions) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
@@ -286,11 +293,22 @@ template <bool mostlyInside>
     if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0)
         return false;
 
-    const EightReads reads { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
+    positions.reads = { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
 
     // Every position lies in [0, kLastIndex), not -0, so its floor is the index it truncates
     // to: one rounding instead of the conversion there and back, off the index's own chain.
-    const __m256 t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
+    positions.t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
+    return true;
+}
+
+// The samples, blend and fold of the eight lanes from lane at their positions, both groups at
+// once. lastStridedFrom: as readEightAvx2 takes it.
+[[gnu::always_inline]] inline void blendAndFoldEight (WarpedReadLanes& lanes, int lane, const EightPositions& positions, const float* lastStridedFrom) noexcept
+{
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    const EightReads& reads = positions.reads;
+    const __m256 t = positions.t;
     const __m256 oneMinusT = E::subF (E::setF (1.0f), t);
     const __m256 u = E::loadF (&lanes.frameWeight[lane]);
     const __m256 w = E::loadF (&lanes.levelWeight[lane]);
@@ -329,6 +347,20 @@ template <bool mostlyInside>
     }
 
     K::foldInto<E> (&lanes.out[lane], y, E::loadF (&lanes.fold[lane]));
+}
+
+// The read of the eight lanes from lane: their positions, then their samples, blend and fold.
+// Returns false, having written nothing, where some lane stands at a table's last index.
+// mostlyInside and lastStridedFrom: as the two steps take them.
+template <bool mostlyInside>
+[[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane, const float* lastStridedFrom) noexcept
+{
+    EightPositions positions;
+
+    if (! takeEightPositions<mostlyInside> (lanes, lane, positions))
+        return false;
+
+    blendAndFoldEight (lanes, lane, positions, lastStridedFrom);
     return true;
 }
 
@@ -482,10 +514,30 @@ template <bool mostlyInside>
         readLeftOver (lanes, byGroups, paired, readable);
 }
 
-// readPairs for the grouped extra oscillators' lanes, the count a constant, and for any other.
+// readPairs for the grouped extra oscillators' lanes, and for any other count. The grouped
+// lanes take every pair's positions before any pair's samples: each pair's read is one long
+// chain, and taken pair by pair, the chains waiting on their loads, blends and folds filled the
+// core's queues before the later pairs' first steps could start beside them; so the positions'
+// steps of all four run side by side, and then the samples' steps of all four. A pair in which
+// some lane stands at a table's last index is read group by group after the others, as readPairs
+// leaves it.
 [[gnu::noinline]] void readGroupedPairs (WarpedReadLanes& lanes) noexcept
 {
-    readPairs (lanes, kGroupedWarpLanes);
+    constexpr int kPairs = kGroupedWarpLanes / kEightLanes;
+    EightPositions positions[kPairs];
+    std::uint32_t byGroups = 0;
+
+#pragma GCC unroll 4
+    for (int pair = 0; pair < kPairs; ++pair)
+        byGroups |= (takeEightPositions<false> (lanes, kEightLanes * pair, positions[pair]) ? 0u : 1u) << pair;
+
+#pragma GCC unroll 4
+    for (int pair = 0; pair < kPairs; ++pair)
+        if (((byGroups >> pair) & 1u) == 0)
+            blendAndFoldEight (lanes, kEightLanes * pair, positions[pair], nullptr);
+
+    if (byGroups != 0)
+        readLeftOver (lanes, byGroups, kGroupedWarpLanes, kGroupedWarpLanes);
 }
 
 [[gnu::noinline]] void readAnyPairs (WarpedReadLanes& lanes, int count) noexcept
