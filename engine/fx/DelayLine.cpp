@@ -4,6 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+namespace
+{
+// A size, place or count of a line as a double. They stay far below 2^63, so they convert as
+// signed numbers, in one instruction, where an unsigned one takes a test of its top bit and a
+// second way round; the values are the same.
+double asDouble (std::uint64_t n) noexcept
+{
+    return static_cast<double> (static_cast<std::int64_t> (n));
+}
+} // namespace
 
 void DelayLine::setSize (std::size_t samples)
 {
@@ -18,12 +30,14 @@ void DelayLine::writeSafe (float x) noexcept
 
 double DelayLine::longestDelay() const noexcept
 {
-    return static_cast<double> (buffer.size()) - static_cast<double> (kGuardSamples - 1);
+    return asDouble (buffer.size()) - static_cast<double> (kGuardSamples - 1);
 }
 
 float DelayLine::read (double delaySamples) const noexcept
 {
-    if (buffer.size() < kGuardSamples)
+    const std::size_t length = buffer.size();
+
+    if (length < kGuardSamples)
         return 0.0f;
 
     // Written so that a delay that is not a number reads the shortest delay instead of
@@ -31,22 +45,21 @@ float DelayLine::read (double delaySamples) const noexcept
     double delay = delaySamples >= kShortestDelay ? delaySamples : kShortestDelay;
     delay = std::min (delay, longestDelay());
 
-    if (std::ceil (delay) > static_cast<double> (filled))
+    // A full line holds every delay it may be asked for: the count is looked at only before.
+    if (filled < length && std::ceil (delay) > static_cast<double> (filled))
         return 0.0f;
 
-    const auto length = static_cast<double> (buffer.size());
-    double position = static_cast<double> (writeIndex) - delay;
-
+    double position = asDouble (writeIndex) - delay;
     if (position < 0.0)
-        position += length;
+        position += asDouble (length);
 
-    auto index = static_cast<std::size_t> (position);
-    const auto fraction = static_cast<float> (position - static_cast<double> (index));
+    auto index = static_cast<std::size_t> (static_cast<std::int64_t> (position));
+    const auto fraction = static_cast<float> (position - asDouble (index));
 
     // A delay a hair above the write index rounds position + length up to length itself.
-    if (index >= buffer.size())
-        index -= buffer.size();
+    if (index >= length)
+        index -= length;
 
-    const auto next = index + 1 == buffer.size() ? 0 : index + 1;
+    const auto next = index + 1 == length ? 0 : index + 1;
     return buffer[index] + (buffer[next] - buffer[index]) * fraction;
 }

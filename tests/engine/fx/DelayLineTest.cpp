@@ -117,6 +117,32 @@ TEST (DelayLine, RewindReadsSilenceUntilEnoughNewSamples)
     EXPECT_EQ (line.read (10.5), 0.0f);
 }
 
+// After a rewind, the longest delay reads silence until that many samples were written, not
+// what the ring still holds from before, through every count up to the line's length and past
+// it, where a full line no longer looks at the count: then, and ever after, the sample written
+// that long ago.
+TEST (DelayLine, TheLongestDelayReadsSilenceUntilWrittenThatFarThenItsSample)
+{
+    DelayLine line;
+    line.setSize (kRequested);
+
+    for (std::size_t t = 0; t < line.size(); ++t)
+        line.write (-1.0f);
+
+    line.rewind();
+    const double longest = line.longestDelay();
+    const auto reached = static_cast<std::size_t> (longest);
+    ASSERT_EQ (static_cast<double> (reached), longest);
+
+    // Write t + 1 is 1 + t: after t writes, the one longest ago holds t - longest + 1.
+    for (std::size_t t = 0; t < 2 * line.size(); ++t)
+    {
+        const float expected = t >= reached ? static_cast<float> (t - reached + 1) : 0.0f;
+        ASSERT_EQ (line.read (longest), expected) << "after " << t << " writes";
+        line.write (static_cast<float> (t + 1));
+    }
+}
+
 TEST (DelayLine, SafeWriteZeroesNonFiniteAndClamps)
 {
     struct Case
