@@ -182,12 +182,15 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>>
     Batch m = xsimd::bitwise_cast<Batch> ((bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (0x3FF0000000000000ull));
     Batch e = xsimd::bitwise_cast<Batch> ((bits >> kExponentShift) | Bits (0x4330000000000000ull)) - Batch (kTwo52 + kExponentBias) - lift;
 
+    // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised. f = m - 1 and its
+    // f + 2, which rounds as m + 1 does since m - 1 is exact, are taken from m and from m / 2
+    // beside the compare, each with one rounding, and picked after it: the division no longer
+    // waits on the compare, the select and two sums in turn.
     const auto high = m > Batch (std::numbers::sqrt2);
-    m = Masks::select (high, m * Batch (0.5), m);
     e = Masks::select (high, e + Batch (1.0), e);
 
-    const Batch f = m - Batch (1.0);
-    const Batch s = f / (f + Batch (2.0));
+    const Batch f = Masks::select (high, fusedMultiplyAdd (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
+    const Batch s = f / Masks::select (high, fusedMultiplyAdd (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
     const Batch s2 = s * s;
     const Batch series = estrin (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
 
