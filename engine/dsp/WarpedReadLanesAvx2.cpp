@@ -100,18 +100,23 @@ template <bool atStrides, int k>
         return reads.tables[WarpedReadLanes::kLanes * table + k] + index;
 }
 
-// The pairs of lanes a and b in each of the n tables, lane a's in the low half. Each lane's
-// tables are read before the next lane's, so that few addresses stand at once.
-template <bool atStrides, int a, int b, std::size_t n>
-[[gnu::always_inline]] inline void loadLanePairs (__m128 (&pairs)[n], const std::array<int, n>& tables, const EightReads& reads) noexcept
+// Lane k's pair of samples in the given table, broadcast to every 64-bit slot of a register.
+template <bool atStrides, int k>
+[[gnu::always_inline]] inline __m256d broadcastPair (const EightReads& reads, int table) noexcept
 {
-#pragma GCC unroll 4
-    for (std::size_t i = 0; i < n; ++i)
-        pairs[i] = _mm_loadl_pi (_mm_setzero_ps(), pairAt (laneSample<atStrides, a> (reads, tables[i])));
+    return _mm256_broadcast_sd (reinterpret_cast<const double*> (laneSample<atStrides, k> (reads, table)));
+}
 
-#pragma GCC unroll 4
-    for (std::size_t i = 0; i < n; ++i)
-        pairs[i] = _mm_loadh_pi (pairs[i], pairAt (laneSample<atStrides, b> (reads, tables[i])));
+// The pairs of lanes a, b, c and d in the given table, in that order of the register's 64-bit
+// slots: each pair broadcast as it loads and the four taken by blends, one step each, where a
+// pair loaded into half a register waited for the other half's merge and a half joined to
+// another half waited three steps more.
+template <bool atStrides, int a, int b, int c, int d>
+[[gnu::always_inline]] inline __m256 fourPairs (const EightReads& reads, int table) noexcept
+{
+    const __m256d ab = _mm256_blend_pd (broadcastPair<atStrides, a> (reads, table), broadcastPair<atStrides, b> (reads, table), 0b0010);
+    const __m256d cd = _mm256_blend_pd (broadcastPair<atStrides, c> (reads, table), broadcastPair<atStrides, d> (reads, table), 0b1000);
+    return _mm256_castpd_ps (_mm256_blend_pd (ab, cd, 0b1100));
 }
 
 // The interpolations of eight lanes in each table, by the table's index.
@@ -128,30 +133,24 @@ template <bool atStrides, int... tables>
     constexpr std::size_t n = sizeof...(tables);
     constexpr std::array<int, n> read { tables... };
 
-    __m128 lanes01[n];
-    __m128 lanes45[n];
-    loadLanePairs<atStrides, 0, 1> (lanes01, read, reads);
-    loadLanePairs<atStrides, 4, 5> (lanes45, read, reads);
-
     __m256 lanes0145[n];
+    __m256 lanes2367[n];
 
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < n; ++i)
-        lanes0145[i] = E::join (lanes01[i], lanes45[i]);
+        lanes0145[i] = fourPairs<atStrides, 0, 1, 4, 5> (reads, read[i]);
 
-    __m128 lanes23[n];
-    __m128 lanes67[n];
-    loadLanePairs<atStrides, 2, 3> (lanes23, read, reads);
-    loadLanePairs<atStrides, 6, 7> (lanes67, read, reads);
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < n; ++i)
+        lanes2367[i] = fourPairs<atStrides, 2, 3, 6, 7> (reads, read[i]);
 
     TableInterpolations out;
 
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < n; ++i)
     {
-        const __m256 lanes2367 = E::join (lanes23[i], lanes67[i]);
-        const __m256 s0 = _mm256_shuffle_ps (lanes0145[i], lanes2367, _MM_SHUFFLE (2, 0, 2, 0));
-        const __m256 s1 = _mm256_shuffle_ps (lanes0145[i], lanes2367, _MM_SHUFFLE (3, 1, 3, 1));
+        const __m256 s0 = _mm256_shuffle_ps (lanes0145[i], lanes2367[i], _MM_SHUFFLE (2, 0, 2, 0));
+        const __m256 s1 = _mm256_shuffle_ps (lanes0145[i], lanes2367[i], _MM_SHUFFLE (3, 1, 3, 1));
         out.of[read[i]] = E::addF (E::mulF (oneMinusT, s0), E::mulF (t, s1));
     }
 
