@@ -51,10 +51,25 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
     // load of two such stores waits for both to reach the cache, where each half loads straight
     // from its store.
     const auto loadHalves = [] (const double* p) noexcept { return Batch (_mm256_loadu2_m128d (p + 2, p)); };
-    const Batch low = unitBasePow<Avx2Arch, PowMasksAsCompared> (loadHalves (base), Batch::load_unaligned (exponent));
-    const Batch high = unitBasePow<Avx2Arch, PowMasksAsCompared> (loadHalves (base + Batch::size), Batch::load_unaligned (exponent + Batch::size));
-    low.store_unaligned (out);
-    high.store_unaligned (out + Batch::size);
+    const Batch lowBase = loadHalves (base);
+    const Batch highBase = loadHalves (base + Batch::size);
+    const Batch lowExponent = Batch::load_unaligned (exponent);
+    const Batch highExponent = Batch::load_unaligned (exponent + Batch::size);
+
+    // The own shapes' phases are normal but for a phase of 0 now and then: one look at all eight,
+    // which the branch predicts, keeps the subnormal base's compare and select off the chains.
+    const Batch smallestNormal (std::numeric_limits<double>::min());
+    const auto anySubnormal = (lowBase < smallestNormal) || (highBase < smallestNormal);
+
+    if (! xsimd::any (anySubnormal))
+    {
+        unitBasePow<Avx2Arch, PowMasksAsCompared, true> (lowBase, lowExponent).store_unaligned (out);
+        unitBasePow<Avx2Arch, PowMasksAsCompared, true> (highBase, highExponent).store_unaligned (out + Batch::size);
+        return;
+    }
+
+    unitBasePow<Avx2Arch, PowMasksAsCompared> (lowBase, lowExponent).store_unaligned (out);
+    unitBasePow<Avx2Arch, PowMasksAsCompared> (highBase, highExponent).store_unaligned (out + Batch::size);
 }
 
 void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept

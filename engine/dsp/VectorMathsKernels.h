@@ -159,7 +159,9 @@ template <typename Batch, typename... Coefficients>
 // Both truncations stay below 1e-17. Results below the smallest normal double are 0.
 // Masks makes its selects: LibraryMasks, or others that give the same lanes. Always inlined,
 // so that an entry's several registers of lanes run their chains side by side.
-template <typename Arch, typename Masks = LibraryMasks<Arch>>
+// normalBases: the caller has seen that no lane's base lies below the smallest normal double,
+// so the subnormal base's scaling, which would leave every lane as it is, is left off the chain.
+template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases = false>
 [[gnu::always_inline]] inline xsimd::batch<double, Arch> unitBasePow (const xsimd::batch<double, Arch>& base, const xsimd::batch<double, Arch>& exponent) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
@@ -174,13 +176,22 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>>
     constexpr std::uint64_t kHighBitsOfY = 0xFFFFFFFFF8000000ull; // sign, exponent and the top 25 stored bits
 
     // A subnormal base is scaled up first; its exponent is taken back below.
-    const auto subnormal = base < Batch (std::numeric_limits<double>::min());
-    const Batch x = Masks::select (subnormal, base * Batch (kSubnormalScale), base);
-    const Batch lift = Masks::keepWhere (subnormal, Batch (54.0));
+    Batch x = base;
+    Batch lift (0.0);
+
+    if constexpr (! normalBases)
+    {
+        const auto subnormal = base < Batch (std::numeric_limits<double>::min());
+        x = Masks::select (subnormal, base * Batch (kSubnormalScale), base);
+        lift = Masks::keepWhere (subnormal, Batch (54.0));
+    }
 
     const Bits bits = xsimd::bitwise_cast<Bits> (x);
     Batch m = xsimd::bitwise_cast<Batch> ((bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (0x3FF0000000000000ull));
-    Batch e = xsimd::bitwise_cast<Batch> ((bits >> kExponentShift) | Bits (0x4330000000000000ull)) - Batch (kTwo52 + kExponentBias) - lift;
+    Batch e = xsimd::bitwise_cast<Batch> ((bits >> kExponentShift) | Bits (0x4330000000000000ull)) - Batch (kTwo52 + kExponentBias);
+
+    if constexpr (! normalBases)
+        e = e - lift;
 
     // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised. f = m - 1 and its
     // f + 2, which rounds as m + 1 does since m - 1 is exact, are taken from m and from m / 2
