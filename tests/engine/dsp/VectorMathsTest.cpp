@@ -270,12 +270,17 @@ TEST (VectorMaths, GroupedEntriesInAvx512RegistersGiveWhatTheAvx2OnesGive)
 namespace
 {
 // A case for the tanh entries: pick chooses among zeros of both signs, the smallest and the
-// largest values, infinities and NaN, and past them a value across the drive's reach on either
-// side of where the kernel's two forms meet.
+// largest values, infinities and NaN, values on either side of where the kernel's exponential
+// of 2 |x| runs past its limit (one between that and where exp(|x|) would), and past them a
+// value across the drive's reach on either side of where the kernel's two forms meet.
 float tanhCase (std::size_t pick, std::mt19937& random)
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN() };
+    constexpr float kLastFiniteExp = -44.1881256f; // the last value below half the limit
+    constexpr float kFirstInfiniteExp = 44.1881294f; // half the limit
+    constexpr float kPastTheLimit = 60.0f;
+    const float edges[] { 0.0f, -0.0f, 1.0e-45f, -1.0e-38f, 0.625f, -0.625f, 9.0f, 3.0e38f, -kInfinity, kInfinity, std::numeric_limits<float>::quiet_NaN(),
+                          kLastFiniteExp, kFirstInfiniteExp, kPastTheLimit };
     return pick < std::size (edges) ? edges[pick] : std::uniform_real_distribution<float> (-12.0f, 12.0f) (random);
 }
 } // namespace
