@@ -69,6 +69,12 @@ constexpr int kEveryHalfLane = kEveryDoubleLane; // a half of a wide group holds
 
 using WideKernel = FilterKernel<FilterAvx2>;
 
+// Whether every lane of x holds exactly 1.
+bool everyLaneIsOne (__m256 x) noexcept
+{
+    return _mm256_movemask_ps (_mm256_cmp_ps (x, _mm256_set1_ps (1.0f), _CMP_EQ_OQ)) == kEveryLane;
+}
+
 // The half of a wide register, low (0) or high (1).
 __m128 halfOf (__m256 x, int half) noexcept
 {
@@ -79,12 +85,6 @@ __m128 halfOf (__m256 x, int half) noexcept
 __m256 intoHalf (__m256 x, __m128 h, int half) noexcept
 {
     return half == 0 ? _mm256_castps128_ps256 (h) : _mm256_insertf128_ps (x, h, 1);
-}
-
-// intoHalf where the other half must stay as it is.
-__m256 replaceHalf (__m256 x, __m128 h, int half) noexcept
-{
-    return half == 0 ? _mm256_insertf128_ps (x, h, 0) : _mm256_insertf128_ps (x, h, 1);
 }
 
 // WideKernel::bankExtraStage on one half of a group, where the stage may find every lane of the
@@ -129,9 +129,16 @@ template <int soleType>
     // As driven(): below the smallest drive the input passes unshaped.
     const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
     const __m256 shaped = _mm256_div_ps (tanhOfDrive, _mm256_loadu_ps (&bank.driveGainRoot[lane]));
-    const __m256 u = _mm256_blendv_ps (x, shaped, driven);
 
-    // Each response's halves go straight into its wide register, the low half first.
+    // The shaped input stands on the sample's longest chain: where every lane is driven, as
+    // a driven path's lanes all are, it goes on without waiting for a blend that keeps it all.
+    const __m256 u = _mm256_movemask_ps (driven) == kEveryLane ? shaped : _mm256_blendv_ps (x, shaped, driven);
+
+    // Each response's halves go straight into its wide register, the low half first; the 12 dB
+    // responses' halves are also kept as they come, for the 24 dB stages, which would otherwise
+    // take the high half back out of the register it just went into.
+    __m128 lowPass12Halves[2] {};
+    __m128 highPass12Halves[2] {};
     __m256 lowPass12 = _mm256_setzero_ps();
     __m256 highPass12 = _mm256_setzero_ps();
     __m256 bandPass = _mm256_setzero_ps();
@@ -169,10 +176,16 @@ template <int soleType>
 
         // The responses the blend or the 24 dB stages read; the others are never converted.
         if constexpr (blended || soleType == 0 || soleType == kLowPass24)
-            lowPass12 = intoHalf (lowPass12, FilterAvx2::toFloat (lowPassHalf), half);
+        {
+            lowPass12Halves[half] = FilterAvx2::toFloat (lowPassHalf);
+            lowPass12 = intoHalf (lowPass12, lowPass12Halves[half], half);
+        }
 
         if constexpr (blended || soleType == 2 || soleType == kHighPass24)
-            highPass12 = intoHalf (highPass12, FilterAvx2::toFloat (highPassHalf), half);
+        {
+            highPass12Halves[half] = FilterAvx2::toFloat (highPassHalf);
+            highPass12 = intoHalf (highPass12, highPass12Halves[half], half);
+        }
 
         if constexpr (blended || soleType == 4)
             bandPass = intoHalf (bandPass, FilterAvx2::toFloat (bandPassHalf), half);
@@ -189,15 +202,15 @@ template <int soleType>
     // The 24 dB types' stages only where their types are heard at all, four lanes at a time.
     constexpr bool lowPass24Possible = blended || soleType == kLowPass24;
     constexpr bool highPass24Possible = blended || soleType == kHighPass24;
-    __m256 lowPass24 = _mm256_setzero_ps();
-    __m256 highPass24 = _mm256_setzero_ps();
+    __m128 lowPass24Halves[2] {};
+    __m128 highPass24Halves[2] {};
 
     if constexpr (lowPass24Possible || highPass24Possible)
     {
         const __m256 lowPass24Heard = lowPass24Possible ? _mm256_and_ps (running, _mm256_cmp_ps (w[kLowPass24], heardWeight, _CMP_GT_OS)) : _mm256_setzero_ps();
         const __m256 highPass24Heard = highPass24Possible ? _mm256_and_ps (running, _mm256_cmp_ps (w[kHighPass24], heardWeight, _CMP_GT_OS)) : _mm256_setzero_ps();
 
-        // Each half goes straight into its wide register, which keeps the halves out of memory;
+        // Each half stays in a register and the two join once, which keeps them out of memory;
         // a half no lane hears keeps its zeros.
         if (_mm256_movemask_ps (_mm256_or_ps (lowPass24Heard, highPass24Heard)) != 0)
         {
@@ -208,14 +221,16 @@ template <int soleType>
                 const __m128 highHeard = halfOf (highPass24Heard, half);
 
                 if (lowPass24Possible && _mm_movemask_ps (lowHeard) != 0)
-                    lowPass24 = replaceHalf (lowPass24, extraStageHalf (bank, l, 1, lowHeard, halfOf (lowPass12, half), true), half);
+                    lowPass24Halves[half] = extraStageHalf (bank, l, 1, lowHeard, lowPass12Halves[half], true);
 
                 if (highPass24Possible && _mm_movemask_ps (highHeard) != 0)
-                    highPass24 = replaceHalf (highPass24, extraStageHalf (bank, l, 2, highHeard, halfOf (highPass12, half), false), half);
+                    highPass24Halves[half] = extraStageHalf (bank, l, 2, highHeard, highPass12Halves[half], false);
             }
         }
     }
 
+    const __m256 lowPass24 = _mm256_set_m128 (lowPass24Halves[1], lowPass24Halves[0]);
+    const __m256 highPass24 = _mm256_set_m128 (highPass24Halves[1], highPass24Halves[0]);
     __m256 y;
 
     if constexpr (blended)
@@ -234,10 +249,19 @@ template <int soleType>
         y = _mm256_mul_ps (w[soleType], responses[soleType]);
     }
 
-    y = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (y, _mm256_loadu_ps (&bank.compensation[lane])), _mm256_set1_ps (-kLimit)), _mm256_set1_ps (kLimit));
+    // The compensation and the clamp stand on the sample's longest chain. A product by 1 keeps
+    // its factor bit for bit: a compensation of 1 in every lane, as a resonance at the
+    // Butterworth point gives, leaves the output as it is. And where every lane lies within the
+    // limit, as nearly always, the clamp would keep them all: the output goes on without waiting
+    // for it (NaN fails the compare and is clamped).
+    const __m256 compensation = _mm256_loadu_ps (&bank.compensation[lane]);
+    const __m256 compensated = everyLaneIsOne (compensation) ? y : _mm256_mul_ps (y, compensation);
+    const __m256 limit = _mm256_set1_ps (kLimit);
+    const __m256 within = _mm256_cmp_ps (_mm256_andnot_ps (_mm256_set1_ps (-0.0f), compensated), limit, _CMP_LE_OQ);
+    y = _mm256_movemask_ps (within) == kEveryLane ? compensated : _mm256_min_ps (_mm256_max_ps (compensated, _mm256_set1_ps (-kLimit)), limit);
 
     const __m256 filtered = _mm256_add_ps (x, _mm256_mul_ps (_mm256_sub_ps (y, x), _mm256_loadu_ps (&bank.mix[lane])));
-    const __m256 out = _mm256_blendv_ps (x, filtered, running);
+    const __m256 out = everyLaneRuns ? filtered : _mm256_blendv_ps (x, filtered, running);
     _mm256_storeu_ps (&bank.out[lane], out);
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -367,6 +368,77 @@ TEST (VoiceFilterBank, ABlownUpExtraStageGivesWhatTheNarrowBankGives)
             for (const int lane : kBlownLanes)
                 EXPECT_EQ (std::bit_cast<std::uint64_t> (wide->state1[extraStage][lane]) | std::bit_cast<std::uint64_t> (wide->state2[extraStage][lane]), 0u)
                     << "lane " << lane << " cleared";
+        }
+    }
+}
+
+// Where every lane of a path is driven, or a path's output would leave the limit, the bank
+// takes the shaped input as it stands or clamps: on one run every path of every voice is driven,
+// on the other none is and loud voices run past the limit beside quieter ones, against the
+// voices filtered from their records.
+TEST (VoiceFilterBank, EveryLaneDrivenAndLoudVoicesMatchTheirRecordsFilteredAlone)
+{
+    struct Case
+    {
+        const char* name;
+        float driveDb;
+        float loudness;
+        float loudestAtLeast;
+    };
+
+    constexpr float kLimit = VoiceFilterState::kOutputLimit;
+    constexpr Case kCases[] { { "every lane driven", 6.0f, 2.0f, 0.0f }, { "loud voices, none driven", 0.0f, 40.0f, 0.99f * kLimit } };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", " << c.name);
+            const auto bank = std::make_unique<VoiceFilterBank>();
+            std::array<Voice, kSlots> banked;
+            std::array<Voice, kSlots> alone;
+            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
+                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+
+            for (auto& voiceValues : values)
+            {
+                voiceValues.v[param::filter1Drive] = c.driveDb;
+                voiceValues.v[param::filter2On] = 1.0f;
+                voiceValues.v[param::filter2Drive] = c.driveDb;
+            }
+
+            float loudest = 0.0f;
+
+            for (int n = 0; n < kSamples; ++n)
+            {
+                Voice* bankedVoices[kSlots];
+                Voice* aloneVoices[kSlots];
+                float x[kSlots];
+                FilterContext contexts[kSlots];
+
+                for (int v = 0; v < kSlots; ++v)
+                {
+                    bankedVoices[v] = &banked[static_cast<size_t> (v)];
+                    aloneVoices[v] = &alone[static_cast<size_t> (v)];
+                    x[v] = (v % 2 == 0 ? c.loudness : 1.0f) * voiceInput (v, n);
+                    contexts[v] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
+                }
+
+                float expected[kSlots];
+                float y[kSlots];
+                processFilterBlocks (aloneVoices, x, contexts, kSlots, expected);
+                processFilterBank (bankedVoices, x, contexts, kSlots, y, *bank, banked.data());
+
+                for (int v = 0; v < kSlots; ++v)
+                {
+                    ASSERT_TRUE (sameBankOutput (y[v], expected[v])) << y[v] << " for " << expected[v] << ", voice " << v << ", sample " << n;
+                    loudest = std::max (loudest, std::abs (y[v]));
+                }
+            }
+
+            EXPECT_GE (loudest, c.loudestAtLeast) << "the loud voices reached the limit";
         }
     }
 }
