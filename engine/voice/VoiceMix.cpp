@@ -1481,7 +1481,6 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
         return false;
 
     takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context, set);
-    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
 
     const auto outputOf = [] (MixState& s, int osc) noexcept -> float& { return osc == kOscA ? s.a : s.b; };
 
@@ -1495,6 +1494,11 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
 
     renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
                          modulators.distortedCount, modulators.shifted, lastStridedFrom (modulator));
+
+    // The carrier's exponents and plans need nothing the modulator gives: taken behind its
+    // read, the modulator's chain starts without waiting for them, and they run beside its
+    // latest steps, which the carrier's phases wait on.
+    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
 
     if (! outputsInRows)
         forEachMixVoice<fixedCount> (count, [&] (int v) noexcept { outputOf (states[v], modulator) = modulatorLanes.out[v]; });
