@@ -390,7 +390,12 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     }
 
     // The phase distortion on the lanes whose amount is set, then the read and the fold.
-    eight ? kernels::readEightAvx2 (lanes, lastStridedFrom) : wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
+    if (eight)
+        kernels::readEightAvx2 (lanes, lastStridedFrom);
+    else if (wide && count == kernels::kGroupedWarpLanes && dsp::vector_kernels::groupedEntriesRunAvx512)
+        kernels::readGroupedAvx512 (lanes);
+    else
+        wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

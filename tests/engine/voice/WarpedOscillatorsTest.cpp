@@ -433,6 +433,73 @@ TEST (WarpedOscillators, EightLaneReadTakesLeftOutTablesAtStridesInsideItsBank)
     }
 }
 
+// The grouped read in AVX-512 registers gives what the AVX2 read gives for the grouped lanes,
+// bit for bit: each pair of groups distorted in every lane, in some or in none; folds inside the
+// cycle in every lane, past it in one lane or in many; blends that leave a table out in some lanes
+// or in none; and pairs with a lane at a table's last index, which go group by group, beside
+// pairs without, which then fold on their own rather than two pairs at once. On such a machine a
+// full mix's render reaches only this read for its grouped extra oscillators.
+TEST (WarpedOscillators, GroupedReadOnAvx512GivesWhatTheAvx2ReadGives)
+{
+    if (! dsp::vector_kernels::groupedEntriesRunAvx512)
+        GTEST_SKIP() << "the machine does not run the AVX-512 entries";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kGroupedWarpLanes;
+    constexpr int kPairLanes = 8;
+    constexpr int kGroupLanes = 4;
+    constexpr double kLastIndexPhase = 1023.5 / 1024.0;
+    // Phases that wrap to the cycle's start, or stand outside the cycle, without reaching the
+    // last index.
+    constexpr double kWrappingPhases[] { 0.0, -0.0, -1.0e-20, 1.0, 2.75, -3.3, std::numeric_limits<double>::quiet_NaN() };
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (41);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto coin = [&] { return (random() & 1u) != 0; };
+
+    for (int round = 0; round < 900; ++round)
+    {
+        auto avx2 = std::make_unique<dsp::WarpedReadLanes>();
+        float scan[kLanes];
+        float level[kLanes];
+        const bool smallFolds = round % 2 == 0;
+        const bool wholeBlends = round % 3 == 0;
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const int distortions = (round + k / kPairLanes) % 3; // none, every lane, some
+            const auto i = static_cast<size_t> (random() % 16);
+            avx2->phase[k] = i < std::size (kWrappingPhases) ? kWrappingPhases[i] : static_cast<double> (uniform (0.0f, 1.0f));
+            avx2->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
+            avx2->sync[k] = 1.0f;
+            avx2->distortion[k] = distortions == 1 || (distortions == 2 && coin()) ? uniform (-1.0f, 1.0f) : 0.0f;
+            avx2->fold[k] = smallFolds ? uniform (0.0f, 0.9f) : uniform (0.0f, 4.0f);
+            scan[k] = wholeBlends ? uniform (0.01f, 0.99f) : coin() ? 0.0f : uniform (0.0f, 1.0f);
+            level[k] = wholeBlends ? uniform (0.01f, 8.99f) : coin() ? 0.0f : uniform (0.0f, 9.0f);
+        }
+
+        // A table end in about one pair in three; in a round of small folds, one lane's fold past
+        // the cycle now and then.
+        for (int pair = 0; pair < kLanes / kPairLanes; ++pair)
+            if (random() % 3 == 0)
+                avx2->phase[kPairLanes * pair + static_cast<int> (random() % kPairLanes)] = kLastIndexPhase;
+
+        if (smallFolds && coin())
+            avx2->fold[random() % kLanes] = 4.0f;
+
+        for (int lane = 0; lane < kLanes; lane += kGroupLanes)
+            takeReadPlanGroup (*avx2, lane, *bank, scan + lane, level + lane);
+
+        auto wide = std::make_unique<dsp::WarpedReadLanes> (*avx2);
+        kernels::readAvx2 (*avx2, kLanes);
+        kernels::readGroupedAvx512 (*wide);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (wide->out[k]), std::bit_cast<std::uint32_t> (avx2->out[k]))
+                << "round " << round << ", lane " << k << ", phase " << avx2->phase[k] << ", fold " << avx2->fold[k];
+    }
+}
+
 // The lanes' fold gives what the scalar fold gives, bit for bit, for samples and amounts that
 // put the triangle's phase on the edges of a cycle either side of 0, which the lanes wrap by the
 // phase's sign alone: just inside either end, a sliver below 0 whose wrap rounds up to the
