@@ -74,13 +74,7 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
 
 void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept
 {
-    using Batch = xsimd::batch<double, Avx2Arch>;
-    constexpr int lanes = static_cast<int> (Batch::size);
-    static_assert (kPowGroupedLanes % lanes == 0, "the grouped lanes fill whole registers");
-
-#pragma GCC unroll 8
-    for (int i = 0; i < kPowGroupedLanes; i += lanes)
-        unitBasePow<Avx2Arch, PowMasksAsCompared> (Batch::load_unaligned (base + i), Batch::load_unaligned (exponent + i)).store_unaligned (out + i);
+    powOfFixedLanes<Avx2Arch, PowMasksAsCompared, kPowGroupedLanes> (base, exponent, out);
 }
 
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept

@@ -18,11 +18,7 @@ constexpr int kLanes = static_cast<int> (Batch::size);
 // thirty-two lanes run as four chains side by side instead of eight, and give the same bits.
 void powGroupedAvx512 (const double* base, const double* exponent, double* out) noexcept
 {
-    static_assert (kPowGroupedLanes % kLanes == 0, "the grouped lanes fill whole registers");
-
-#pragma GCC unroll 4
-    for (int i = 0; i < kPowGroupedLanes; i += kLanes)
-        unitBasePow<Avx512Arch> (Batch::load_unaligned (base + i), Batch::load_unaligned (exponent + i)).store_unaligned (out + i);
+    powOfFixedLanes<Avx512Arch, LibraryMasks<Avx512Arch>, kPowGroupedLanes> (base, exponent, out);
 }
 
 void sinTwoPiGroupedAvx512 (const double* phase, double* out) noexcept

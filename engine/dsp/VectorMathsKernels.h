@@ -248,6 +248,43 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     return Masks::dropWhere (base <= Batch (0.0) || t < Batch (kLowestExponent), power * scale);
 }
 
+// unitBasePow of kLanes lanes in whole registers, as a fixed entry takes them: one look at
+// whether any base lies below the smallest normal double, as the render's phases almost never
+// do, and otherwise every register without the subnormal base's scaling, which would leave each
+// lane as it is. The same lanes, bit for bit; out may be base.
+template <typename Arch, typename Masks, int kLanes>
+[[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out) noexcept
+{
+    using Batch = xsimd::batch<double, Arch>;
+    constexpr int size = static_cast<int> (Batch::size);
+    static_assert (kLanes % size == 0, "the lanes fill whole registers");
+    constexpr int registers = kLanes / size;
+
+    std::array<Batch, static_cast<std::size_t> (registers)> bases;
+    const Batch smallestNormal (std::numeric_limits<double>::min());
+    auto anySubnormal = smallestNormal < Batch (0.0);
+
+#pragma GCC unroll 8
+    for (int r = 0; r < registers; ++r)
+    {
+        bases[static_cast<std::size_t> (r)] = Batch::load_unaligned (base + size * r);
+        anySubnormal = anySubnormal || bases[static_cast<std::size_t> (r)] < smallestNormal;
+    }
+
+    if (! xsimd::any (anySubnormal))
+    {
+#pragma GCC unroll 8
+        for (int r = 0; r < registers; ++r)
+            unitBasePow<Arch, Masks, true> (bases[static_cast<std::size_t> (r)], Batch::load_unaligned (exponent + size * r)).store_unaligned (out + size * r);
+
+        return;
+    }
+
+#pragma GCC unroll 8
+    for (int r = 0; r < registers; ++r)
+        unitBasePow<Arch, Masks> (bases[static_cast<std::size_t> (r)], Batch::load_unaligned (exponent + size * r)).store_unaligned (out + size * r);
+}
+
 template <typename Arch>
 inline void powKernel (const double* base, const double* exponent, double* out, int count) noexcept
 {

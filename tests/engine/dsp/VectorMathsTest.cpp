@@ -168,6 +168,9 @@ void expectFixedPowerEntryAgrees (void (*entry) (const double*, const double*, d
 {
     constexpr auto kSize = static_cast<size_t> (kLanes);
     const double edgeBases[] { 0.0, 4.9e-324, 1.0e-310, 1.0e-300, 0.5, std::nextafter (1.0, 0.0), 1.0 };
+    // Every other round takes normal bases alone, which the entries power on a path of their
+    // own: among them the smallest normal base, where that path begins.
+    const double normalEdgeBases[] { std::numeric_limits<double>::min(), 1.0e-300, 0.5, std::nextafter (1.0, 0.0), 1.0 };
     std::mt19937 random (seed);
     const auto uniform = [&] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); };
 
@@ -175,11 +178,17 @@ void expectFixedPowerEntryAgrees (void (*entry) (const double*, const double*, d
     {
         double base[kSize];
         double exponent[kSize];
+        const bool normalOnly = round % 2 != 0;
 
         for (int k = 0; k < kLanes; ++k)
         {
             const auto i = static_cast<size_t> (random() % 12);
-            base[k] = i < std::size (edgeBases) ? edgeBases[i] : uniform (0.0, 1.0);
+
+            if (normalOnly)
+                base[k] = i < std::size (normalEdgeBases) ? normalEdgeBases[i] : uniform (std::numeric_limits<double>::min(), 1.0);
+            else
+                base[k] = i < std::size (edgeBases) ? edgeBases[i] : uniform (0.0, 1.0);
+
             exponent[k] = std::exp2 (uniform (-2.0, 2.0));
         }
 
