@@ -141,7 +141,7 @@ inline constexpr int kGroupedWarpLanes = 32;
 void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept;
 
 // readAvx2 for lanes 0 to kGroupedWarpLanes - 1, bit for bit the same, each pair of groups'
-// positions in one register and two pairs' folds in one: only where
+// positions in one register and two pairs' samples, blend and fold in one: only where
 // vector_kernels::groupedEntriesRunAvx512 is set.
 void readGroupedAvx512 (WarpedReadLanes& lanes) noexcept;
 } // namespace warped_read_kernels

@@ -9,7 +9,7 @@ namespace kest::dsp::warped_read_kernels
 {
 namespace
 {
-// Sixteen float lanes, for the fold of two pairs of groups at once. A compare leaves a mask
+// Sixteen float lanes, for the blend and fold of two pairs of groups at once. A compare leaves a mask
 // register, which the fold takes where the narrower sets take a mask of all ones or zeros.
 struct SixteenFloatLanes
 {
@@ -26,6 +26,7 @@ struct SixteenFloatLanes
     static F absF (F x) noexcept { return _mm512_abs_ps (x); }
     static F floorF (F x) noexcept { return _mm512_roundscale_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
     static Mask ltF (F a, F b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_LT_OQ); }
+    static Mask eqF (F a, F b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_EQ_OQ); }
     static int maskF (Mask m) noexcept { return static_cast<int> (m); }
     // The lanes of x that m marks, +0 in the others, as a compare's mask and x give it.
     static F andF (Mask m, F x) noexcept { return _mm512_maskz_mov_ps (m, x); }
@@ -79,6 +80,41 @@ constexpr int kSixteenLanes = 2 * kEightLanes;
     positions.t = _mm512_cvtpd_ps (_mm512_sub_pd (position, _mm512_roundscale_pd (position, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)));
     return true;
 }
+// Each of sixteen lanes' table addresses: its table's pointer plus its index, eight lanes a
+// register.
+[[gnu::always_inline]] inline __m512i sampleAddresses (const float* const* tables, const EightReads& reads) noexcept
+{
+    const __m512i offsets = _mm512_slli_epi64 (_mm512_cvtepu32_epi64 (_mm256_set_m128i (reads.wholeHigh, reads.wholeLow)), 2);
+    return _mm512_add_epi64 (_mm512_loadu_si512 (tables), offsets);
+}
+
+// The blend of two pairs of groups, the sixteen lanes from lane, at their positions first and
+// second. Each table's sample pairs come by one gather of eight pairs a pair of groups, where
+// the AVX2 read takes eight broadcasts and seven blends, which were most of its instructions;
+// each lane reads its table by its own pointer, so one read serves whichever tables the lanes
+// leave out. The lanes' interpolations and blend are the AVX2 read's, sixteen at once; a weight
+// set in some of the sixteen lanes only is taken by the full blend, whose left-out tables name
+// lower frame A's, as the AVX2 read takes one set in some of its eight.
+[[gnu::always_inline]] inline __m512 blendSixteen (const WarpedReadLanes& lanes, int lane, const EightPositions& first, const EightPositions& second) noexcept
+{
+    using S = SixteenFloatLanes;
+    const __m512 t = S::join (first.t, second.t);
+    const __m512 oneMinusT = S::subF (S::setF (1.0f), t);
+    // The gathered pairs' first and second samples, the sixteen lanes in order.
+    const __m512i firstSamples = _mm512_setr_epi32 (0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i secondSamples = _mm512_setr_epi32 (1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+
+    const auto read = [&] (int table) noexcept {
+        const float* const* const tables = &lanes.tables[table][lane];
+        const __m512 low = _mm512_castpd_ps (_mm512_i64gather_pd (sampleAddresses (tables, first.reads), nullptr, 1));
+        const __m512 high = _mm512_castpd_ps (_mm512_i64gather_pd (sampleAddresses (tables + kEightLanes, second.reads), nullptr, 1));
+        const __m512 s0 = _mm512_permutex2var_ps (low, firstSamples, high);
+        const __m512 s1 = _mm512_permutex2var_ps (low, secondSamples, high);
+        return S::addF (S::mulF (oneMinusT, s0), S::mulF (t, s1));
+    };
+
+    return Kernel<Avx2>::blend<S> (read, S::loadF (&lanes.frameWeight[lane]), S::loadF (&lanes.levelWeight[lane]));
+}
 } // namespace
 
 void readGroupedAvx512 (WarpedReadLanes& lanes) noexcept
@@ -94,8 +130,8 @@ void readGroupedAvx512 (WarpedReadLanes& lanes) noexcept
     for (int pair = 0; pair < kPairs; ++pair)
         byGroups |= (takePositionsInOneRegister (lanes, kEightLanes * pair, positions[pair]) ? 0u : 1u) << pair;
 
-    // The fold of two pairs at once; a pair beside one that some table end sends group by group
-    // folds on its own.
+    // The samples, blend and fold of two pairs at once; a pair beside one that some table end
+    // sends group by group takes the AVX2 read's steps on its own.
 #pragma GCC unroll 2
     for (int pair = 0; pair < kPairs; pair += 2)
     {
@@ -103,10 +139,7 @@ void readGroupedAvx512 (WarpedReadLanes& lanes) noexcept
         const std::uint32_t both = (byGroups >> pair) & 3u;
 
         if (both == 0)
-        {
-            const __m512 y = S::join (blendEightAt (lanes, lane, positions[pair], nullptr), blendEightAt (lanes, lane + kEightLanes, positions[pair + 1], nullptr));
-            Kernel<Avx2>::foldInto<S> (&lanes.out[lane], y, S::loadF (&lanes.fold[lane]));
-        }
+            Kernel<Avx2>::foldInto<S> (&lanes.out[lane], blendSixteen (lanes, lane, positions[pair], positions[pair + 1]), S::loadF (&lanes.fold[lane]));
         else if (both != 3u)
         {
             const int kept = both == 1u ? pair + 1 : pair;
