@@ -22,19 +22,6 @@ bool machineRunsAvx2() noexcept
 #endif
 }
 
-// AVX-512 where the processor also has VBMI2: the parts before it drop their clock for a while
-// when a core runs wide registers, which costs the rest of the render more than the wider
-// kernels save; the parts with it keep their clock.
-bool machineRunsAvx512Entries() noexcept
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    __builtin_cpu_init();
-    return machineRunsAvx2() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vbmi2");
-#else
-    return false;
-#endif
-}
-
 struct Dispatch
 {
     KernelTable sse2 = vector_kernels::sse2Kernels();
@@ -90,11 +77,6 @@ void useInstructionSet (InstructionSet set) noexcept
     d.active.store (avx2 ? &d.avx2 : &d.sse2);
     d.activeSet.store (avx2 ? InstructionSet::avx2 : InstructionSet::sse2);
 }
-
-namespace vector_kernels
-{
-const bool groupedEntriesRunAvx512 = machineRunsAvx512Entries();
-} // namespace vector_kernels
 
 void powLanes (const double* base, const double* exponent, double* out, int count) noexcept
 {

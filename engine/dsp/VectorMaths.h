@@ -78,14 +78,6 @@ inline constexpr int kSinEightLanes = 8;
 inline constexpr int kSinGroupedLanes = 32;
 void sinTwoPiEightAvx2 (const double* phase, double* out) noexcept;
 void sinTwoPiGroupedAvx2 (const double* phase, double* out) noexcept;
-
-// powGroupedAvx2 and sinTwoPiGroupedAvx2 in AVX-512 registers, bit for bit the same, for a
-// caller that takes the AVX2 ones and has seen groupedEntriesRunAvx512 set: the machine runs
-// AVX-512 on cores that keep their clock under it. Where the wide registers slow the core down,
-// the AVX2 entries stay the faster ones, and the flag stays clear.
-extern const bool groupedEntriesRunAvx512;
-void powGroupedAvx512 (const double* base, const double* exponent, double* out) noexcept;
-void sinTwoPiGroupedAvx512 (const double* phase, double* out) noexcept;
 } // namespace vector_kernels
 
 // [audio thread] powLanes and sinTwoPiLanes on instruction set set, which a caller that looks

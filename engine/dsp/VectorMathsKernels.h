@@ -74,36 +74,10 @@ struct LibraryMasks
     static Batch dropWhere (const Mask& mask, const Batch& value) noexcept { return xsimd::select (mask, Batch (0.0), value); }
 };
 
-// One rounding for a product and a sum, whatever the build's optimisation: xsimd writes its
-// AVX-512 fused steps as a product and a sum, which only an optimising build fuses, and the
-// AVX-512 entries must give the AVX2 ones' bits in every build, the sanitizers' among them.
-template <typename Batch>
-[[gnu::always_inline]] inline Batch fusedMultiplyAdd (const Batch& x, const Batch& y, const Batch& z) noexcept
-{
-#if defined(__AVX512F__)
-    if constexpr (std::is_same_v<typename Batch::arch_type, xsimd::avx512f> && std::is_same_v<typename Batch::value_type, double>)
-        return _mm512_fmadd_pd (x, y, z);
-    else
-#endif
-        return xsimd::fma (x, y, z);
-}
-
-// z - x y with one rounding, as fusedMultiplyAdd.
-template <typename Batch>
-[[gnu::always_inline]] inline Batch fusedNegatedMultiplyAdd (const Batch& x, const Batch& y, const Batch& z) noexcept
-{
-#if defined(__AVX512F__)
-    if constexpr (std::is_same_v<typename Batch::arch_type, xsimd::avx512f> && std::is_same_v<typename Batch::value_type, double>)
-        return _mm512_fnmadd_pd (x, y, z);
-    else
-#endif
-        return xsimd::fnma (x, y, z);
-}
-
-// Whether fusedMultiplyAdd rounds once on Arch: the sets with fused steps. Elsewhere it is a
-// product and a sum, each rounded.
+// Whether xsimd::fma rounds once on Arch: the sets with fused steps. Elsewhere it is a product
+// and a sum, each rounded.
 template <typename Arch>
-inline constexpr bool kFusedSteps = std::is_same_v<Arch, xsimd::fma3<xsimd::avx2>> || std::is_same_v<Arch, xsimd::avx512f>;
+inline constexpr bool kFusedSteps = std::is_same_v<Arch, xsimd::fma3<xsimd::avx2>>;
 
 // A polynomial's terms, lowest power first, as the terms of one in x^2: each neighbouring pair
 // taken together, an odd one out carried up.
@@ -113,7 +87,7 @@ template <typename Batch, std::size_t kCount>
     std::array<Batch, (kCount + 1) / 2> paired;
 
     for (std::size_t i = 0; i + 1 < kCount; i += 2)
-        paired[i / 2] = fusedMultiplyAdd (terms[i + 1], x, terms[i]);
+        paired[i / 2] = xsimd::fma (terms[i + 1], x, terms[i]);
 
     if constexpr (kCount % 2 != 0)
         paired[kCount / 2] = terms[kCount - 1];
@@ -148,7 +122,7 @@ template <typename Batch, typename... Coefficients>
 
     // The lowest term is added last, as Horner's rule adds it: the sum's rounding is then one
     // step's, where pairing it too would round twice at the result's own scale.
-    return fusedMultiplyAdd (estrinTerms (aboveLowest, x), x, Batch (highestFirst[count - 1]));
+    return xsimd::fma (estrinTerms (aboveLowest, x), x, Batch (highestFirst[count - 1]));
 }
 
 // x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within about two ulps of the library's pow.
@@ -200,13 +174,13 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     const auto high = m > Batch (std::numbers::sqrt2);
     e = Masks::select (high, e + Batch (1.0), e);
 
-    const Batch f = Masks::select (high, fusedMultiplyAdd (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
-    const Batch s = f / Masks::select (high, fusedMultiplyAdd (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
+    const Batch f = Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
+    const Batch s = f / Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
     const Batch s2 = s * s;
     const Batch series = estrin (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
 
     const Batch twoS = Batch (2.0) * s;
-    const Batch logM = fusedMultiplyAdd (twoS, s2 * series, twoS);
+    const Batch logM = xsimd::fma (twoS, s2 * series, twoS);
 
     // y log2 x = y e + y log2 m, split at the nearest integer n: y e less n is taken exactly, so
     // the fraction keeps the full precision of y log2 m. Where the set has fused steps, they take
@@ -222,9 +196,9 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
 
     if constexpr (kFusedSteps<Arch>)
     {
-        t = fusedMultiplyAdd (exponent, e, yLog2M);
+        t = xsimd::fma (exponent, e, yLog2M);
         n = nearestInteger (t);
-        yeLessN = fusedMultiplyAdd (exponent, e, -n);
+        yeLessN = xsimd::fma (exponent, e, -n);
     }
     else
     {
@@ -311,15 +285,15 @@ template <typename Arch>
     constexpr int kSignShift = 63;
 
     const Batch a = Batch (2.0 * std::numbers::pi) * phase;
-    const Batch shifted = fusedMultiplyAdd (a, Batch (std::numbers::inv_pi), Batch (kRounder));
+    const Batch shifted = xsimd::fma (a, Batch (std::numbers::inv_pi), Batch (kRounder));
     const Batch n = shifted - Batch (kRounder);
-    const Batch r = fusedNegatedMultiplyAdd (n, Batch (kPiLow), fusedNegatedMultiplyAdd (n, Batch (kPiMiddle), fusedNegatedMultiplyAdd (n, Batch (kPiHigh), a)));
+    const Batch r = xsimd::fnma (n, Batch (kPiLow), xsimd::fnma (n, Batch (kPiMiddle), xsimd::fnma (n, Batch (kPiHigh), a)));
     const Batch r2 = r * r;
 
     const Batch series = estrin (r2, 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
                                  -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
                                  1.0 / 120.0, -1.0 / 6.0);
-    const Batch sine = fusedMultiplyAdd (r * r2, series, r);
+    const Batch sine = xsimd::fma (r * r2, series, r);
 
     // An odd n flips the sign: its lowest bit, from the rounder's mantissa, moved to the sign.
     const Bits sign = xsimd::bitwise_cast<Bits> (shifted) << kSignShift;

@@ -139,11 +139,6 @@ void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom = nullp
 // oscillators warp them, four a voice: without the loop's set-up and its checks for lanes past it.
 inline constexpr int kGroupedWarpLanes = 32;
 void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept;
-
-// readAvx2 for lanes 0 to kGroupedWarpLanes - 1, bit for bit the same, each pair of groups'
-// positions in one register and two pairs' samples, blend and fold in one: only where
-// vector_kernels::groupedEntriesRunAvx512 is set.
-void readGroupedAvx512 (WarpedReadLanes& lanes) noexcept;
 } // namespace warped_read_kernels
 
 // [audio thread] takeGroupPhases on instruction set set, which a caller that looks at it for

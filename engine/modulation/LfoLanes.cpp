@@ -23,9 +23,8 @@ void stepLfoLanesEight (LfoLanes& lanes) noexcept
 
 LfoLanesEightStep lfoLanesEightStepLike (LfoLanesStep step) noexcept
 {
-    // Where AVX-512 runs at full clock, its reads take each table in one permute.
     if (step == lfo_lane_kernels::stepAvx2)
-        return vector_kernels::groupedEntriesRunAvx512 ? lfo_lane_kernels::stepEightAvx512 : lfo_lane_kernels::stepEightAvx2;
+        return lfo_lane_kernels::stepEightAvx2;
 
     if (step == lfo_lane_kernels::stepSse2)
         return lfo_lane_kernels::stepEightSse2;

@@ -78,13 +78,3 @@ void stepLfoLanesEight (LfoLanes& lanes) noexcept;
 using LfoLanesEightStep = void (*) (LfoLanes& lanes) noexcept;
 LfoLanesEightStep lfoLanesEightStepLike (LfoLanesStep step) noexcept;
 } // namespace kest::dsp
-
-// The eight voices' wide steps, for a caller that has looked at the machine: the AVX2 one only
-// where it runs AVX2, and the one that picks each table's entries in AVX-512 registers, bit for
-// bit the same, only where vector_kernels::groupedEntriesRunAvx512 is set. That one stands in
-// for the AVX2 one there.
-namespace lfo_lane_kernels
-{
-void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept;
-void stepEightAvx512 (kest::dsp::LfoLanes& lanes) noexcept;
-} // namespace lfo_lane_kernels

@@ -11,6 +11,7 @@ namespace lfo_lane_kernels
 void stepSse2 (kest::dsp::LfoLanes& lanes, int count) noexcept;
 void stepAvx2 (kest::dsp::LfoLanes& lanes, int count) noexcept;
 void stepEightSse2 (kest::dsp::LfoLanes& lanes) noexcept;
+void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept;
 
 namespace
 {

@@ -320,7 +320,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
         if (eight)
             dsp::vector_kernels::powEightAvx2 (lanes.phase, exponents, lanes.phase);
         else if (wide && count == dsp::vector_kernels::kPowGroupedLanes)
-            (dsp::vector_kernels::groupedEntriesRunAvx512 ? dsp::vector_kernels::powGroupedAvx512 : dsp::vector_kernels::powGroupedAvx2) (lanes.phase, exponents, lanes.phase);
+            dsp::vector_kernels::powGroupedAvx2 (lanes.phase, exponents, lanes.phase);
         else
             dsp::powLanesOn (set, lanes.phase, exponents, lanes.phase, count);
     }
@@ -363,7 +363,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
         if (eight)
             dsp::vector_kernels::sinTwoPiEightAvx2 (lanes.phase, lanes.sine);
         else if (wide && count == dsp::vector_kernels::kSinGroupedLanes)
-            (dsp::vector_kernels::groupedEntriesRunAvx512 ? dsp::vector_kernels::sinTwoPiGroupedAvx512 : dsp::vector_kernels::sinTwoPiGroupedAvx2) (lanes.phase, lanes.sine);
+            dsp::vector_kernels::sinTwoPiGroupedAvx2 (lanes.phase, lanes.sine);
         else
             dsp::sinTwoPiLanesOn (set, lanes.phase, lanes.sine, count);
     }
@@ -390,12 +390,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     }
 
     // The phase distortion on the lanes whose amount is set, then the read and the fold.
-    if (eight)
-        kernels::readEightAvx2 (lanes, lastStridedFrom);
-    else if (wide && count == kernels::kGroupedWarpLanes && dsp::vector_kernels::groupedEntriesRunAvx512)
-        kernels::readGroupedAvx512 (lanes);
-    else
-        wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
+    eight ? kernels::readEightAvx2 (lanes, lastStridedFrom) : wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

@@ -262,20 +262,6 @@ TEST (VectorMaths, FixedLaneSineEntriesGiveWhatTheGeneralOneGives)
     expectFixedSineEntryAgrees (kernels::kSinGroupedLanes, kernels::sinTwoPiGroupedAvx2, random, 300);
 }
 
-// The grouped entries in AVX-512 registers, which the render takes in place of the AVX2 ones
-// where the machine runs them, give the same bits as the AVX2 general entries.
-TEST (VectorMaths, GroupedEntriesInAvx512RegistersGiveWhatTheAvx2OnesGive)
-{
-    namespace kernels = kest::dsp::vector_kernels;
-
-    if (! kernels::groupedEntriesRunAvx512)
-        GTEST_SKIP() << "the machine does not run the AVX-512 entries";
-
-    expectFixedPowerEntryAgrees<kernels::kPowGroupedLanes> (kernels::powGroupedAvx512, 43, 200);
-    std::mt19937 random (47);
-    expectFixedSineEntryAgrees (kernels::kSinGroupedLanes, kernels::sinTwoPiGroupedAvx512, random, 300);
-}
-
 namespace
 {
 // A case for the tanh entries: pick chooses among zeros of both signs, the smallest and the
