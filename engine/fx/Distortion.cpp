@@ -3,7 +3,6 @@
 #include "engine/dsp/FxMaths.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace kest::fx
@@ -12,7 +11,8 @@ void Distortion::prepare (double newSampleRate, float newSmoothingCoefficient) n
 {
     sampleRate = newSampleRate;
     smoothingCoefficient = newSmoothingCoefficient;
-    coefficientsTaken = false;
+    takenDrive.forget();
+    takenTone.forget();
 }
 
 void Distortion::reset (int shape) noexcept
@@ -26,23 +26,14 @@ void Distortion::reset (int shape) noexcept
 
 void Distortion::takeCoefficients (const Settings& settings) noexcept
 {
-    const auto driveBits = std::bit_cast<std::uint32_t> (settings.driveDecibels);
-    const auto toneBits = std::bit_cast<std::uint32_t> (settings.toneHz);
-
-    if (! coefficientsTaken || driveBits != takenDrive)
+    if (takenDrive.moved ({ settings.driveDecibels }))
     {
         driveGain = dsp::decibelsToGain (settings.driveDecibels);
         makeUpGain = 1.0f / std::sqrt (driveGain);
-        takenDrive = driveBits;
     }
 
-    if (! coefficientsTaken || toneBits != takenTone)
-    {
+    if (takenTone.moved ({ settings.toneHz }))
         toneFilterCoefficient = dsp::lowPassCoefficient (dsp::limitCorner (static_cast<double> (settings.toneHz), sampleRate), sampleRate);
-        takenTone = toneBits;
-    }
-
-    coefficientsTaken = true;
 }
 
 void Distortion::process (StereoFrame& frame, const Settings& settings) noexcept

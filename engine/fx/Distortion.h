@@ -2,9 +2,9 @@
 
 #include "engine/dsp/Waveshapers.h"
 #include "engine/fx/StereoFrame.h"
+#include "engine/fx/TakenSettings.h"
 
 #include <array>
-#include <cstdint>
 
 namespace kest::fx
 {
@@ -45,9 +45,8 @@ private:
     void takeCoefficients (const Settings& settings) noexcept;
 
     double sampleRate = 48000.0;
-    bool coefficientsTaken = false;
-    std::uint32_t takenDrive = 0;
-    std::uint32_t takenTone = 0;
+    TakenSettings<1> takenDrive;
+    TakenSettings<1> takenTone;
     float driveGain = 1.0f;
     float makeUpGain = 1.0f;
     float toneFilterCoefficient = 0.0f;

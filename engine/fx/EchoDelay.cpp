@@ -2,7 +2,6 @@
 
 #include "engine/dsp/FxMaths.h"
 
-#include <bit>
 #include <cmath>
 
 namespace kest::fx
@@ -12,7 +11,8 @@ void EchoDelay::prepare (double newSampleRate, float newSmoothingCoefficient, fl
     sampleRate = newSampleRate;
     smoothingCoefficient = newSmoothingCoefficient;
     currentTime = timeSeconds;
-    coefficientsTaken = false;
+    takenLowCut.forget();
+    takenHighCut.forget();
 
     for (auto& line : lines)
         line.setSize (static_cast<std::size_t> (sampleRate * kLineSeconds));
@@ -38,22 +38,11 @@ float EchoDelay::filterRepeat (int channel, float tap, float lowCoefficient, flo
 
 void EchoDelay::takeCoefficients (const Settings& settings) noexcept
 {
-    const auto lowCut = std::bit_cast<std::uint32_t> (settings.lowCutHz);
-    const auto highCut = std::bit_cast<std::uint32_t> (settings.highCutHz);
-
-    if (! coefficientsTaken || lowCut != takenLowCut)
-    {
+    if (takenLowCut.moved ({ settings.lowCutHz }))
         lowCutCoefficient = dsp::lowPassCoefficient (static_cast<double> (settings.lowCutHz), sampleRate);
-        takenLowCut = lowCut;
-    }
 
-    if (! coefficientsTaken || highCut != takenHighCut)
-    {
+    if (takenHighCut.moved ({ settings.highCutHz }))
         highCutCoefficient = dsp::lowPassCoefficient (dsp::limitCorner (static_cast<double> (settings.highCutHz), sampleRate), sampleRate);
-        takenHighCut = highCut;
-    }
-
-    coefficientsTaken = true;
 }
 
 float EchoDelay::process (StereoFrame& frame, const Settings& settings) noexcept

@@ -2,10 +2,10 @@
 
 #include "engine/fx/DelayLine.h"
 #include "engine/fx/StereoFrame.h"
+#include "engine/fx/TakenSettings.h"
 #include "engine/dsp/TempoClock.h"
 
 #include <array>
-#include <cstdint>
 
 namespace kest::fx
 {
@@ -51,9 +51,8 @@ private:
     void takeCoefficients (const Settings& settings) noexcept;
 
     double sampleRate = 48000.0;
-    bool coefficientsTaken = false;
-    std::uint32_t takenLowCut = 0;
-    std::uint32_t takenHighCut = 0;
+    TakenSettings<1> takenLowCut;
+    TakenSettings<1> takenHighCut;
     float lowCutCoefficient = 0.0f;
     float highCutCoefficient = 0.0f;
     float smoothingCoefficient = 0.001f;

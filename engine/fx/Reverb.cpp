@@ -2,7 +2,6 @@
 
 #include "engine/dsp/FxMaths.h"
 
-#include <bit>
 #include <cmath>
 
 namespace kest::fx
@@ -54,7 +53,8 @@ constexpr double kSecondsPerMillisecond = 0.001;
 void Reverb::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    coefficientsTaken = false;
+    takenSizeAndDecay.forget();
+    takenDamping.forget();
 
     for (auto& line : preDelayLines)
         line.setSize (static_cast<std::size_t> (sampleRate * kPreDelaySeconds));
@@ -99,28 +99,16 @@ float Reverb::diffuse (int channel, float x) noexcept
 
 void Reverb::takeCoefficients (const Settings& settings) noexcept
 {
-    const auto size = std::bit_cast<std::uint32_t> (settings.size);
-    const auto decay = std::bit_cast<std::uint32_t> (settings.decaySeconds);
-    const auto damping = std::bit_cast<std::uint32_t> (settings.damping);
-
-    if (! coefficientsTaken || size != takenSize || decay != takenDecay)
+    if (takenSizeAndDecay.moved ({ settings.size, settings.decaySeconds }))
     {
         const double sizeFactor = kShortestSizeFactor + kSizeFactorSpan * static_cast<double> (settings.size);
 
         for (std::size_t k = 0; k < kLineRows.size(); ++k)
             loopGains[k] = dsp::reverbLoopGain (sizeFactor * kLineRows[k].baseSeconds, settings.decaySeconds);
-
-        takenSize = size;
-        takenDecay = decay;
     }
 
-    if (! coefficientsTaken || damping != takenDamping)
-    {
+    if (takenDamping.moved ({ settings.damping }))
         dampingCoefficient = dsp::reverbDampingCoefficient (settings.damping, sampleRate);
-        takenDamping = damping;
-    }
-
-    coefficientsTaken = true;
 }
 
 float Reverb::process (StereoFrame& frame, const Settings& settings) noexcept

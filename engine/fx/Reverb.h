@@ -2,9 +2,9 @@
 
 #include "engine/fx/DelayLine.h"
 #include "engine/fx/StereoFrame.h"
+#include "engine/fx/TakenSettings.h"
 
 #include <array>
-#include <cstdint>
 
 namespace kest::fx
 {
@@ -48,15 +48,13 @@ private:
     float diffuse (int channel, float x) noexcept;
 
     // The loop gains and the damping coefficient are powers, which cost more than the rest of
-    // a sample: taken again only when the size, the decay or the damping moved since, as bits
-    // (a setting that is not a number is taken once like any other), or the rate.
+    // a sample: taken again only when the size, the decay or the damping moved since, as bits,
+    // or the rate.
     void takeCoefficients (const Settings& settings) noexcept;
 
     double sampleRate = 48000.0;
-    bool coefficientsTaken = false;
-    std::uint32_t takenSize = 0;
-    std::uint32_t takenDecay = 0;
-    std::uint32_t takenDamping = 0;
+    TakenSettings<2> takenSizeAndDecay;
+    TakenSettings<1> takenDamping;
     std::array<float, kNumLines> loopGains {};
     float dampingCoefficient = 0.0f;
     std::array<DelayLine, 2> preDelayLines;
