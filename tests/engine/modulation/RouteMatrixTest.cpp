@@ -54,6 +54,44 @@ Values routedValues (const Values& values, const ModulationSourceValues& sources
     applyActiveRoutes (std::span<const ActiveRoute> (routes.data(), static_cast<size_t> (count)), sources, values, voice);
     return voice;
 }
+
+// Eight lanes of LFO 1, LFO 2, velocity, the mod envelope and the sequencer, among them NaN,
+// -0 and values that take a destination past either end of its range.
+ModulationSourceLanes edgeSourceLanes()
+{
+    ModulationSourceLanes lanes {};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lfo[] { 0.3f, -1.0f, 1.0f, nan, -0.0f, 0.55f, -0.45f, 0.9f };
+    const float other[] { 2.5f, -3.0f, 0.125f, 0.7f, -0.0f, nan, 1.0f, -0.8f };
+    for (int lane = 0; lane < kSourceLaneCount; ++lane)
+    {
+        const auto set = [&lanes, lane] (ModulationSource source, float value) { lanes.values[static_cast<size_t> (source)][lane] = value; };
+        set (ModulationSource::lfo1, lfo[lane]);
+        set (ModulationSource::lfo2, other[lane]);
+        set (ModulationSource::velocity, other[(lane + 3) % kSourceLaneCount]);
+        set (ModulationSource::modEnvelope1, lfo[(lane + 5) % kSourceLaneCount] * 4.0f);
+        set (ModulationSource::sequencer, 0.1f * static_cast<float> (lane) - 0.3f);
+    }
+    return lanes;
+}
+
+// What each lane's voice gets routed alone by the sparse scalar routing, from the values an
+// earlier sample left: the reference the eight-voice routing must match on every set.
+std::array<Values, kSourceLaneCount> routedAlone (std::span<const ActiveRoute> active, const ModulationSourceLanes& lanes, const Values& values,
+                                                  const Values& earlier)
+{
+    std::array<Values, kSourceLaneCount> alone {};
+    const kest::test::ScopedInstructionSet baseline (kest::dsp::InstructionSet::sse2);
+    for (int v = 0; v < kSourceLaneCount; ++v)
+    {
+        ModulationSourceValues sources {};
+        for (size_t source = 0; source < sources.size(); ++source)
+            sources[source] = lanes.values[source][v];
+        alone[static_cast<size_t> (v)] = earlier;
+        applyActiveRoutesSparse (active, sources, values, alone[static_cast<size_t> (v)]);
+    }
+    return alone;
+}
 } // namespace
 
 TEST (RouteMatrix, RouteActsOnlyWithASourceADepthAndAnOpenMute)
@@ -174,36 +212,14 @@ TEST (RouteMatrix, VoicesRoutedSideBySideMatchEachVoiceRoutedAlone)
     ASSERT_TRUE (routes[2].quantise);
     const std::span<const ActiveRoute> active (routes.data(), static_cast<size_t> (routeCount));
 
-    ModulationSourceLanes lanes {};
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float lfo1[] { 0.3f, -1.0f, 1.0f, nan, -0.0f, 0.55f, -0.45f, 0.9f };
-    const float other[] { 2.5f, -3.0f, 0.125f, 0.7f, -0.0f, nan, 1.0f, -0.8f };
-    for (int lane = 0; lane < kSourceLaneCount; ++lane)
-    {
-        lanes.values[static_cast<size_t> (ModulationSource::lfo1)][lane] = lfo1[lane];
-        lanes.values[static_cast<size_t> (ModulationSource::lfo2)][lane] = other[lane];
-        lanes.values[static_cast<size_t> (ModulationSource::sequencer)][lane] = 0.1f * static_cast<float> (lane) - 0.3f;
-        lanes.values[static_cast<size_t> (ModulationSource::velocity)][lane] = other[(lane + 3) % kSourceLaneCount];
-        lanes.values[static_cast<size_t> (ModulationSource::modEnvelope1)][lane] = lfo1[(lane + 5) % kSourceLaneCount] * 4.0f;
-    }
+    const ModulationSourceLanes lanes = edgeSourceLanes();
 
     // A sample before left other values at the destinations.
     Values earlier = values;
     for (const int p : { param::aScan, param::aTune, param::aBend, param::bBend })
         earlier[static_cast<size_t> (p)] = 0.75f;
 
-    std::array<Values, kSourceLaneCount> alone {};
-    {
-        const kest::test::ScopedInstructionSet baseline (kest::dsp::InstructionSet::sse2);
-        for (int v = 0; v < kSourceLaneCount; ++v)
-        {
-            ModulationSourceValues sources {};
-            for (size_t source = 0; source < sources.size(); ++source)
-                sources[source] = lanes.values[source][v];
-            alone[static_cast<size_t> (v)] = earlier;
-            applyActiveRoutesSparse (active, sources, values, alone[static_cast<size_t> (v)]);
-        }
-    }
+    const auto alone = routedAlone (active, lanes, values, earlier);
     EXPECT_EQ (alone[0][param::aBend], 1.0f) << "velocity 2.5 clamps aBend high";
     EXPECT_EQ (alone[3][param::bBend], -1.0f) << "the envelope at 4 clamps bBend low";
     EXPECT_TRUE (std::isnan (alone[3][param::aScan])) << "a NaN source passes";
@@ -261,19 +277,7 @@ TEST (RouteMatrix, RunsOfRoutesToNeighbouringDestinationsMatchEachVoiceRoutedAlo
     ASSERT_TRUE (routes[11].quantise);
     const std::span<const ActiveRoute> active (routes.data(), static_cast<size_t> (routeCount));
 
-    ModulationSourceLanes lanes {};
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float lfo[] { 0.3f, -1.0f, 1.0f, nan, -0.0f, 0.55f, -0.45f, 0.9f };
-    const float other[] { 2.5f, -3.0f, 0.125f, 0.7f, -0.0f, nan, 1.0f, -0.8f };
-    for (int lane = 0; lane < kSourceLaneCount; ++lane)
-    {
-        const auto set = [&lanes, lane] (ModulationSource source, float value) { lanes.values[static_cast<size_t> (source)][lane] = value; };
-        set (ModulationSource::lfo1, lfo[lane]);
-        set (ModulationSource::lfo2, other[lane]);
-        set (ModulationSource::velocity, other[(lane + 3) % kSourceLaneCount]);
-        set (ModulationSource::modEnvelope1, lfo[(lane + 5) % kSourceLaneCount] * 4.0f);
-        set (ModulationSource::sequencer, 0.1f * static_cast<float> (lane) - 0.3f);
-    }
+    const ModulationSourceLanes lanes = edgeSourceLanes();
 
     // A sample before left other values at the destinations.
     Values earlier = values;
@@ -281,18 +285,7 @@ TEST (RouteMatrix, RunsOfRoutesToNeighbouringDestinationsMatchEachVoiceRoutedAlo
                          param::bBend, param::bAsym, param::bSync })
         earlier[static_cast<size_t> (p)] = 0.75f;
 
-    std::array<Values, kSourceLaneCount> alone {};
-    {
-        const kest::test::ScopedInstructionSet baseline (kest::dsp::InstructionSet::sse2);
-        for (int v = 0; v < kSourceLaneCount; ++v)
-        {
-            ModulationSourceValues sources {};
-            for (size_t source = 0; source < sources.size(); ++source)
-                sources[source] = lanes.values[source][v];
-            alone[static_cast<size_t> (v)] = earlier;
-            applyActiveRoutesSparse (active, sources, values, alone[static_cast<size_t> (v)]);
-        }
-    }
+    const auto alone = routedAlone (active, lanes, values, earlier);
 
     for (const auto set : kest::test::runnableInstructionSets())
     {
