@@ -74,6 +74,38 @@ bool sameBankOutput (float x, float y)
     return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y) || (std::isnan (x) && std::isnan (y));
 }
 
+std::array<VoiceValues, kSlots> everySlotsValues()
+{
+    return { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3), VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+}
+
+// Every slot sounding, its voice filtered in the bank and from its record alone: the bank's
+// outputs y, and whether each is the record's, bit for bit.
+testing::AssertionResult everySlotMatchesItsRecord (VoiceFilterBank& bank, std::array<Voice, kSlots>& banked, std::array<Voice, kSlots>& alone,
+                                                    const std::array<VoiceValues, kSlots>& values, const float (&x)[kSlots], int n, float (&y)[kSlots])
+{
+    Voice* bankedVoices[kSlots];
+    Voice* aloneVoices[kSlots];
+    FilterContext contexts[kSlots];
+
+    for (int v = 0; v < kSlots; ++v)
+    {
+        bankedVoices[v] = &banked[static_cast<size_t> (v)];
+        aloneVoices[v] = &alone[static_cast<size_t> (v)];
+        contexts[v] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
+    }
+
+    float expected[kSlots];
+    processFilterBlocks (aloneVoices, x, contexts, kSlots, expected);
+    processFilterBank (bankedVoices, x, contexts, kSlots, y, bank, banked.data());
+
+    for (int v = 0; v < kSlots; ++v)
+        if (! sameBankOutput (y[v], expected[v]))
+            return testing::AssertionFailure() << y[v] << " for " << expected[v] << ", voice " << v << ", sample " << n;
+
+    return testing::AssertionSuccess();
+}
+
 TEST (VoiceFilterBank, VoicesInTheBankMatchTheirRecordsFilteredAlone)
 {
     for (const auto set : kest::test::runnableInstructionSets())
@@ -84,8 +116,7 @@ TEST (VoiceFilterBank, VoicesInTheBankMatchTheirRecordsFilteredAlone)
         const auto bank = std::make_unique<VoiceFilterBank>();
         std::array<Voice, kSlots> banked;
         std::array<Voice, kSlots> alone;
-        std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
-                                                 VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+        std::array<VoiceValues, kSlots> values = everySlotsValues();
         values[2].v[param::filter1Type] = 1.0f;
         bool cleared = false;
 
@@ -169,8 +200,7 @@ TEST (VoiceFilterBank, VoicesOfOneTypeMatchTheirRecordsFilteredAlone)
             const auto bank = std::make_unique<VoiceFilterBank>();
             std::array<Voice, kSlots> banked;
             std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
-                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+            std::array<VoiceValues, kSlots> values = everySlotsValues();
 
             for (auto& voiceValues : values)
             {
@@ -239,8 +269,7 @@ TEST (VoiceFilterBank, AFilterDrivenInOneSlotAloneMatchesTheRecords)
             const auto bank = std::make_unique<VoiceFilterBank>();
             std::array<Voice, kSlots> banked;
             std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
-                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+            std::array<VoiceValues, kSlots> values = everySlotsValues();
 
             for (int v = 0; v < kSlots; ++v)
             {
@@ -253,26 +282,13 @@ TEST (VoiceFilterBank, AFilterDrivenInOneSlotAloneMatchesTheRecords)
 
             for (int n = 0; n < kRun; ++n)
             {
-                Voice* bankedVoices[kSlots];
-                Voice* aloneVoices[kSlots];
                 float x[kSlots];
-                FilterContext contexts[kSlots];
 
                 for (int v = 0; v < kSlots; ++v)
-                {
-                    bankedVoices[v] = &banked[static_cast<size_t> (v)];
-                    aloneVoices[v] = &alone[static_cast<size_t> (v)];
                     x[v] = voiceInput (v, n);
-                    contexts[v] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
-                }
 
-                float expected[kSlots];
                 float y[kSlots];
-                processFilterBlocks (aloneVoices, x, contexts, kSlots, expected);
-                processFilterBank (bankedVoices, x, contexts, kSlots, y, *bank, banked.data());
-
-                for (int v = 0; v < kSlots; ++v)
-                    ASSERT_TRUE (sameBankOutput (y[v], expected[v])) << y[v] << " for " << expected[v] << ", voice " << v << ", sample " << n;
+                ASSERT_TRUE (everySlotMatchesItsRecord (*bank, banked, alone, values, x, n, y));
             }
         }
     }
@@ -305,8 +321,7 @@ TEST (VoiceFilterBank, ABlownUpExtraStageGivesWhatTheNarrowBankGives)
             SCOPED_TRACE (testing::Message() << "type " << type << ", state " << blownState);
             const auto bank = std::make_unique<VoiceFilterBank>();
             std::array<Voice, kSlots> voices;
-            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
-                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+            std::array<VoiceValues, kSlots> values = everySlotsValues();
 
             for (auto& voiceValues : values)
             {
@@ -399,8 +414,7 @@ TEST (VoiceFilterBank, EveryLaneDrivenAndLoudVoicesMatchTheirRecordsFilteredAlon
             const auto bank = std::make_unique<VoiceFilterBank>();
             std::array<Voice, kSlots> banked;
             std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3),
-                                                     VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
+            std::array<VoiceValues, kSlots> values = everySlotsValues();
 
             for (auto& voiceValues : values)
             {
@@ -413,29 +427,16 @@ TEST (VoiceFilterBank, EveryLaneDrivenAndLoudVoicesMatchTheirRecordsFilteredAlon
 
             for (int n = 0; n < kSamples; ++n)
             {
-                Voice* bankedVoices[kSlots];
-                Voice* aloneVoices[kSlots];
                 float x[kSlots];
-                FilterContext contexts[kSlots];
 
                 for (int v = 0; v < kSlots; ++v)
-                {
-                    bankedVoices[v] = &banked[static_cast<size_t> (v)];
-                    aloneVoices[v] = &alone[static_cast<size_t> (v)];
                     x[v] = (v % 2 == 0 ? c.loudness : 1.0f) * voiceInput (v, n);
-                    contexts[v] = { values[static_cast<size_t> (v)].v.data(), 48.0f + 5.0f * static_cast<float> (v), kBankRate, kBankSmoothing };
-                }
 
-                float expected[kSlots];
                 float y[kSlots];
-                processFilterBlocks (aloneVoices, x, contexts, kSlots, expected);
-                processFilterBank (bankedVoices, x, contexts, kSlots, y, *bank, banked.data());
+                ASSERT_TRUE (everySlotMatchesItsRecord (*bank, banked, alone, values, x, n, y));
 
                 for (int v = 0; v < kSlots; ++v)
-                {
-                    ASSERT_TRUE (sameBankOutput (y[v], expected[v])) << y[v] << " for " << expected[v] << ", voice " << v << ", sample " << n;
                     loudest = std::max (loudest, std::abs (y[v]));
-                }
             }
 
             EXPECT_GE (loudest, c.loudestAtLeast) << "the loud voices reached the limit";
