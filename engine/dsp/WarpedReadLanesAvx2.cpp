@@ -114,8 +114,13 @@ template <bool atStrides, int k>
 template <bool atStrides, int a, int b, int c, int d>
 [[gnu::always_inline]] inline __m256 fourPairs (const EightReads& reads, int table) noexcept
 {
-    const __m256d ab = _mm256_blend_pd (broadcastPair<atStrides, a> (reads, table), broadcastPair<atStrides, b> (reads, table), 0b0010);
-    const __m256d cd = _mm256_blend_pd (broadcastPair<atStrides, c> (reads, table), broadcastPair<atStrides, d> (reads, table), 0b1000);
+    // Loaded first: some compilers make the blend a macro, whose arguments may hold no comma.
+    const __m256d pairA = broadcastPair<atStrides, a> (reads, table);
+    const __m256d pairB = broadcastPair<atStrides, b> (reads, table);
+    const __m256d pairC = broadcastPair<atStrides, c> (reads, table);
+    const __m256d pairD = broadcastPair<atStrides, d> (reads, table);
+    const __m256d ab = _mm256_blend_pd (pairA, pairB, 0b0010);
+    const __m256d cd = _mm256_blend_pd (pairC, pairD, 0b1000);
     return _mm256_castpd_ps (_mm256_blend_pd (ab, cd, 0b1100));
 }
 
