@@ -1,6 +1,7 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
 #include "engine/dsp/BendExponentLanes.h"
+#include "engine/dsp/TableInRegistersAvx2.h"
 
 #include <immintrin.h>
 
@@ -36,24 +37,14 @@ constexpr SplitPowers kSplitPowers = []
     return split;
 }();
 
-constexpr int kWordsPerRegister = 8;
-static_assert (sizeof (steps::kPowers) == kSteps * sizeof (std::uint64_t) && kSteps == 4 * kWordsPerRegister,
-               "the table fills four registers, picked by a step's bits 3 and 4");
+static_assert (sizeof (steps::kPowers) == kSteps * sizeof (std::uint64_t) && kSteps == TableInRegistersAvx2::kEntries,
+               "each half of the table's words fills the registers");
 
-// The words of table for eight lanes' steps: each register's word by the step's low three bits,
-// then the register by its bits 3 and 4, moved up to the sign that the blends look at.
+// The words of table for eight lanes' steps. The table in registers moves them as bits, so it
+// reads them as floats without looking at them.
 forcedinline __m256i tableWordsAvx2 (const std::uint32_t* table, __m256i step) noexcept
 {
-    const auto pick = [&] (int r) noexcept
-    {
-        const __m256i words = _mm256_load_si256 (reinterpret_cast<const __m256i*> (table + r * kWordsPerRegister));
-        return _mm256_castsi256_ps (_mm256_permutevar8x32_epi32 (words, step));
-    };
-    const __m256 bit3 = _mm256_castsi256_ps (_mm256_slli_epi32 (step, 28));
-    const __m256 bit4 = _mm256_castsi256_ps (_mm256_slli_epi32 (step, 27));
-    const __m256 lowHalf = _mm256_blendv_ps (pick (0), pick (1), bit3);
-    const __m256 highHalf = _mm256_blendv_ps (pick (2), pick (3), bit3);
-    return _mm256_castps_si256 (_mm256_blendv_ps (lowHalf, highHalf, bit4));
+    return _mm256_castps_si256 (TableInRegistersAvx2 (reinterpret_cast<const float*> (table)).read (step));
 }
 
 // The powers of up to eight lanes' steps, lanes 0 to 3 in first and 4 to 7 in second, from x,
@@ -130,9 +121,8 @@ unsigned bentExponentsEightAvx2 (const float* bend, double* out) noexcept
 {
     // The eight bends doubled, compared and measured in one register, as the groups do four at
     // a time; the unordered comparison marks a NaN bend as bent, as the narrow one does.
-    // Loaded a half at a time, as the full mix stores them: one wide load of two narrower
-    // stores waits for both to reach the cache.
-    const __m256 b = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (bend)), _mm_loadu_ps (bend + kEightLanes / 2), 1);
+    // Loaded a half at a time, as the full mix stores them.
+    const __m256 b = loadEightFloatsInHalves (bend);
     const __m256 x = _mm256_add_ps (b, b);
     const __m256i bent = _mm256_castps_si256 (_mm256_cmp_ps (b, _mm256_setzero_ps(), _CMP_NEQ_UQ));
     const FourPowers powers = stepPowersAvx2 (x);

@@ -49,27 +49,9 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
     static_assert (kPowEightLanes == 2 * Batch::size, "eight lanes fill two registers");
     // The own shapes' phases come from stores of two lanes each, just before the call: a wide
     // load of two such stores waits for both to reach the cache, where each half loads straight
-    // from its store.
-    const auto loadHalves = [] (const double* p) noexcept { return Batch (_mm256_loadu2_m128d (p + 2, p)); };
-    const Batch lowBase = loadHalves (base);
-    const Batch highBase = loadHalves (base + Batch::size);
-    const Batch lowExponent = Batch::load_unaligned (exponent);
-    const Batch highExponent = Batch::load_unaligned (exponent + Batch::size);
-
-    // The own shapes' phases are normal but for a phase of 0 now and then: one look at all eight,
-    // which the branch predicts, keeps the subnormal base's compare and select off the chains.
-    const Batch smallestNormal (std::numeric_limits<double>::min());
-    const auto anySubnormal = (lowBase < smallestNormal) || (highBase < smallestNormal);
-
-    if (! xsimd::any (anySubnormal))
-    {
-        unitBasePow<Avx2Arch, PowMasksAsCompared, true> (lowBase, lowExponent).store_unaligned (out);
-        unitBasePow<Avx2Arch, PowMasksAsCompared, true> (highBase, highExponent).store_unaligned (out + Batch::size);
-        return;
-    }
-
-    unitBasePow<Avx2Arch, PowMasksAsCompared> (lowBase, lowExponent).store_unaligned (out);
-    unitBasePow<Avx2Arch, PowMasksAsCompared> (highBase, highExponent).store_unaligned (out + Batch::size);
+    // from its store. Those phases are normal but for a phase of 0 now and then.
+    powOfFixedLanes<Avx2Arch, PowMasksAsCompared, kPowEightLanes> (base, exponent, out,
+                                                                 [] (const double* p) noexcept { return Batch (_mm256_loadu2_m128d (p + 2, p)); });
 }
 
 void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept

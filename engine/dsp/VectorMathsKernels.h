@@ -225,9 +225,10 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
 // unitBasePow of kLanes lanes in whole registers, as a fixed entry takes them: one look at
 // whether any base lies below the smallest normal double, as the render's phases almost never
 // do, and otherwise every register without the subnormal base's scaling, which would leave each
-// lane as it is. The same lanes, bit for bit; out may be base.
-template <typename Arch, typename Masks, int kLanes>
-[[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out) noexcept
+// lane as it is. The same lanes, bit for bit; out may be base. loadBases (p) gives the register
+// of bases from p.
+template <typename Arch, typename Masks, int kLanes, typename LoadBases>
+[[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out, LoadBases&& loadBases) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
     constexpr int size = static_cast<int> (Batch::size);
@@ -241,7 +242,7 @@ template <typename Arch, typename Masks, int kLanes>
 #pragma GCC unroll 8
     for (int r = 0; r < registers; ++r)
     {
-        bases[static_cast<std::size_t> (r)] = Batch::load_unaligned (base + size * r);
+        bases[static_cast<std::size_t> (r)] = loadBases (base + size * r);
         anySubnormal = anySubnormal || bases[static_cast<std::size_t> (r)] < smallestNormal;
     }
 
@@ -257,6 +258,12 @@ template <typename Arch, typename Masks, int kLanes>
 #pragma GCC unroll 8
     for (int r = 0; r < registers; ++r)
         unitBasePow<Arch, Masks> (bases[static_cast<std::size_t> (r)], Batch::load_unaligned (exponent + size * r)).store_unaligned (out + size * r);
+}
+
+template <typename Arch, typename Masks, int kLanes>
+[[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out) noexcept
+{
+    powOfFixedLanes<Arch, Masks, kLanes> (base, exponent, out, [] (const double* p) noexcept { return xsimd::batch<double, Arch>::load_unaligned (p); });
 }
 
 template <typename Arch>

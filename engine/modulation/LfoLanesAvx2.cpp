@@ -1,6 +1,7 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
 #include "engine/dsp/FourDoubleLanesAvx2.h"
+#include "engine/dsp/TableInRegistersAvx2.h"
 #include "engine/modulation/LfoLanesKernel.h"
 
 #include <cstdint>
@@ -138,37 +139,6 @@ void storeLfoRowsOfFour (double* const* phases, __m256d lfo1, __m256d lfo2, __m2
     _mm_storeh_pd (phases[3] + 2, thirdCD);
 }
 
-// A table of kLfoTableSize entries held in four registers of eight, for reads of eight lanes
-// at a time: its entries by permutes and blends in registers, rather than a gather, which has
-// to wait on a load for every lane (and on some machines runs as a long microcoded sequence)
-// where a permute is a single short step.
-struct LfoTableInRegisters
-{
-    static constexpr int kParts = kest::dsp::kLfoTableSize / 8;
-    static_assert (kParts == 4, "two blends pick one of four parts below");
-
-    __m256 parts[kParts];
-
-    explicit LfoTableInRegisters (const float* table) noexcept
-    {
-        for (int p = 0; p < kParts; ++p)
-            parts[p] = _mm256_loadu_ps (table + 8 * p);
-    }
-
-    // The entries at indices 0 to kLfoTableSize - 1, exactly as a gather reads them. A permute
-    // looks at an index's lowest three bits; its next two pick the part, by a blend on the sign
-    // each is shifted into.
-    __m256 read (__m256i entries) const noexcept
-    {
-        const __m256 fourthBit = _mm256_castsi256_ps (_mm256_slli_epi32 (entries, 28));
-        const __m256 fifthBit = _mm256_castsi256_ps (_mm256_slli_epi32 (entries, 27));
-        const auto part = [entries, this] (int p) { return _mm256_permutevar8x32_ps (parts[p], entries); };
-        const __m256 firstHalf = _mm256_blendv_ps (part (0), part (1), fourthBit);
-        const __m256 secondHalf = _mm256_blendv_ps (part (2), part (3), fourthBit);
-        return _mm256_blendv_ps (firstHalf, secondHalf, fifthBit);
-    }
-};
-
 // The masks of the eight voices' step, voice k's LFO l in bit 4k + l, taken again one lane at
 // a time where a lane was seen to want them (rare): lanes whose read lies outside the table,
 // with the read phase scaled and rounded to float as the lanes take it, and lanes whose moved
@@ -277,7 +247,8 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
         const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps (x, size, _CMP_LT_OQ));
         const __m256i entry = _mm256_and_si256 (_mm256_cvttps_epi32 (x), _mm256_castps_si256 (inside));
         const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (entry, oneEntry), last);
-        LfoTableInRegisters table (lanes.tables + lfo * kSize);
+        static_assert (kSize == kest::dsp::TableInRegistersAvx2::kEntries, "each LFO's table fills the registers");
+        const kest::dsp::TableInRegistersAvx2 table (lanes.tables + lfo * kSize);
         const __m256 below = table.read (entry);
         const __m256 above = table.read (next);
         const __m256 share = _mm256_sub_ps (x, _mm256_cvtepi32_ps (entry));

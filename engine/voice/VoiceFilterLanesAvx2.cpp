@@ -1,6 +1,7 @@
 // Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
 // before the dispatcher has seen that the machine has it.
 #include "engine/dsp/FourDoubleLanesAvx2.h"
+#include "engine/dsp/TableInRegistersAvx2.h"
 #include "engine/dsp/VectorMaths.h"
 #include "engine/dsp/VectorMathsAvx2.h"
 #include "engine/voice/VoiceFilterLanesKernel.h"
@@ -303,14 +304,6 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
     }
 }
 
-// Eight floats as the baseline code that writes the bank's inputs stores them, four at a time:
-// each half's load then takes its store's value as it stands, where one wide load would wait
-// for both stores to reach the cache.
-[[gnu::always_inline]] inline __m256 loadInHalves (const float* p) noexcept
-{
-    return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (p)), _mm_loadu_ps (p + kGroup), 1);
-}
-
 // tanh(driveGain x) of a path's lanes whose input is x, by the AVX2 kernel's entry for a
 // register, as this kernel runs only where the dispatcher chose it; zeros where no lane of the
 // path is driven, which its group then never picks. tanh of a lane depends on that lane alone.
@@ -337,8 +330,8 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     // Filter 1 and the serial filter 2 after it make the longest chain of the sample, so each
     // path's signal goes from its stages to the next in registers, and the parallel filter 2,
     // which waits for nothing of theirs, comes between them to fill the serial drive's wait.
-    const __m256 x = loadInHalves (&bank.input[kFilter1 * kWideGroup]);
-    const __m256 parallelX = loadInHalves (&bank.input[kParallel * kWideGroup]);
+    const __m256 x = kest::dsp::loadEightFloatsInHalves (&bank.input[kFilter1 * kWideGroup]);
+    const __m256 parallelX = kest::dsp::loadEightFloatsInHalves (&bank.input[kParallel * kWideGroup]);
     const __m256 f1Drive = tanhOfDrive (bank, kFilter1, x, drivenLanes);
     const __m256 parallelDrive = tanhOfDrive (bank, kParallel, parallelX, drivenLanes);
     const __m256 f1 = finishPathGroup (bank, kFilter1 * kWideGroup, x, f1Drive);
