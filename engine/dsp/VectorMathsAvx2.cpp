@@ -3,36 +3,12 @@
 // takes another name here, so that none of its inline functions compiled for AVX2 can stand
 // in, at link time, for the baseline copy the rest of the engine calls.
 #define xsimd korvane_xsimd_avx2
+#include "engine/dsp/PowMasksAsCompared.h"
 #include "engine/dsp/VectorMathsAvx2.h"
 #include "engine/dsp/VectorMathsKernels.h"
 
 namespace kest::dsp::vector_kernels
 {
-using Avx2Arch = xsimd::fma3<xsimd::avx2>;
-
-namespace
-{
-// GCC 12 folds a blend into "where the mask's sign bit is set" and, for a compare's mask taken
-// by more than one select, tests that sign again with an integer compare before each one: it
-// does not see that a compare leaves each lane all ones or all zeros. These take the compare's
-// mask as it stands, one blend or one and a select, for the lanes the library's selects give.
-struct PowMasksAsCompared
-{
-    using Batch = xsimd::batch<double, Avx2Arch>;
-    using Mask = xsimd::batch_bool<double, Avx2Arch>;
-
-    static Batch select (const Mask& mask, const Batch& yes, const Batch& no) noexcept
-    {
-        __m256d picked;
-        asm ("vblendvpd %3, %2, %1, %0" : "=x"(picked) : "x"(static_cast<__m256d> (no)), "x"(static_cast<__m256d> (yes)), "x"(static_cast<__m256d> (mask)));
-        return picked;
-    }
-
-    static Batch keepWhere (const Mask& mask, const Batch& value) noexcept { return _mm256_and_pd (mask, value); }
-    static Batch dropWhere (const Mask& mask, const Batch& value) noexcept { return _mm256_andnot_pd (mask, value); }
-};
-} // namespace
-
 KernelTable avx2Kernels() noexcept
 {
     return makeKernelTable<Avx2Arch> (&plain_mix_kernels::renderAvx2);

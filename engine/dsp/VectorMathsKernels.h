@@ -222,42 +222,54 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     return Masks::dropWhere (base <= Batch (0.0) || t < Batch (kLowestExponent), power * scale);
 }
 
-// unitBasePow of kLanes lanes in whole registers, as a fixed entry takes them: one look at
-// whether any base lies below the smallest normal double, as the render's phases almost never
-// do, and otherwise every register without the subnormal base's scaling, which would leave each
-// lane as it is. The same lanes, bit for bit; out may be base. loadBases (p) gives the register
-// of bases from p.
-template <typename Arch, typename Masks, int kLanes, typename LoadBases>
-[[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out, LoadBases&& loadBases) noexcept
+// unitBasePow of whole registers of bases, the exponents from exponent on, each register's
+// powers handed to put (r, powers). anySubnormal: whether any base lies below the smallest
+// normal double, from one look at every register, as the caller takes it beside its loads. The
+// render's phases almost never do, and then every register goes without the subnormal base's
+// scaling, which would leave each lane as it is. The same lanes, bit for bit.
+template <typename Arch, typename Masks, std::size_t kRegisters, typename Put>
+[[gnu::always_inline]] inline void powOfRegisters (const std::array<xsimd::batch<double, Arch>, kRegisters>& bases, const xsimd::batch_bool<double, Arch>& anySubnormal,
+                                                   const double* exponent, Put&& put) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
-    constexpr int size = static_cast<int> (Batch::size);
-    static_assert (kLanes % size == 0, "the lanes fill whole registers");
-    constexpr int registers = kLanes / size;
-
-    std::array<Batch, static_cast<std::size_t> (registers)> bases;
-    const Batch smallestNormal (std::numeric_limits<double>::min());
-    auto anySubnormal = smallestNormal < Batch (0.0);
-
-#pragma GCC unroll 8
-    for (int r = 0; r < registers; ++r)
-    {
-        bases[static_cast<std::size_t> (r)] = loadBases (base + size * r);
-        anySubnormal = anySubnormal || bases[static_cast<std::size_t> (r)] < smallestNormal;
-    }
+    constexpr std::size_t size = Batch::size;
 
     if (! xsimd::any (anySubnormal))
     {
 #pragma GCC unroll 8
-        for (int r = 0; r < registers; ++r)
-            unitBasePow<Arch, Masks, true> (bases[static_cast<std::size_t> (r)], Batch::load_unaligned (exponent + size * r)).store_unaligned (out + size * r);
+        for (std::size_t r = 0; r < kRegisters; ++r)
+            put (r, unitBasePow<Arch, Masks, true> (bases[r], Batch::load_unaligned (exponent + size * r)));
 
         return;
     }
 
 #pragma GCC unroll 8
-    for (int r = 0; r < registers; ++r)
-        unitBasePow<Arch, Masks> (bases[static_cast<std::size_t> (r)], Batch::load_unaligned (exponent + size * r)).store_unaligned (out + size * r);
+    for (std::size_t r = 0; r < kRegisters; ++r)
+        put (r, unitBasePow<Arch, Masks> (bases[r], Batch::load_unaligned (exponent + size * r)));
+}
+
+// powOfRegisters of kLanes lanes from memory into out, as a fixed entry takes them; out may be
+// base. loadBases (p) gives the register of bases from p.
+template <typename Arch, typename Masks, int kLanes, typename LoadBases>
+[[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out, LoadBases&& loadBases) noexcept
+{
+    using Batch = xsimd::batch<double, Arch>;
+    constexpr std::size_t size = Batch::size;
+    static_assert (kLanes % size == 0, "the lanes fill whole registers");
+    constexpr std::size_t registers = kLanes / size;
+
+    std::array<Batch, registers> bases;
+    const Batch smallestNormal (std::numeric_limits<double>::min());
+    auto anySubnormal = smallestNormal < Batch (0.0);
+
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r < registers; ++r)
+    {
+        bases[r] = loadBases (base + size * r);
+        anySubnormal = anySubnormal || bases[r] < smallestNormal;
+    }
+
+    powOfRegisters<Arch, Masks> (bases, anySubnormal, exponent, [out] (std::size_t r, const Batch& powers) noexcept { powers.store_unaligned (out + size * r); });
 }
 
 template <typename Arch, typename Masks, int kLanes>

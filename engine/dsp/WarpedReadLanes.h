@@ -135,6 +135,23 @@ inline constexpr int kWideEntryLanes = 8;
 void warpEightAvx2 (WarpedReadLanes& lanes) noexcept;
 void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom = nullptr) noexcept;
 
+// Which of the steps before the read take every one of the eight lanes, the others taking none:
+// the bend's power, the warps (which look at each lane's values themselves), the distortion's sine.
+struct EightStages
+{
+    bool bent;
+    bool shifted;
+    bool distorted;
+};
+
+// The steps of lanes 0 to kWideEntryLanes - 1 in one call, as a full mix's own shapes take them:
+// the power by exponent, the warps, the sine and the read, bit for bit what the entries for
+// each step give in turn. The phases go from one step to the next in registers, where each
+// step's entry stored them and the next one's loaded them on the chain that the carrier's
+// phases, and then the voice, wait on. Writes lanes.out; leaves lanes.phase and lanes.sine
+// holding their inputs or what the steps took (a read at a table's last index stores them).
+void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStages stages, const float* lastStridedFrom = nullptr) noexcept;
+
 // warpAvx2 for lanes 0 to kGroupedWarpLanes - 1 alone, as a full mix's grouped extra
 // oscillators warp them, four a voice: without the loop's set-up and its checks for lanes past it.
 inline constexpr int kGroupedWarpLanes = 32;

@@ -1,8 +1,13 @@
-// Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
-// before the dispatcher has seen that the machine has it.
+// Compiled with AVX2 and FMA, but without contracting a product and a sum into one fused step,
+// so that the reads' steps round as the scalar ones do while the power and the sine take the
+// fused steps they write out: nothing here may run before the dispatcher has seen that the
+// machine has them. The library's namespace takes its AVX2 name, as in VectorMathsAvx2.cpp.
+#define xsimd korvane_xsimd_avx2
 #include "engine/dsp/EightFloatLanes.h"
 #include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/dsp/FourFloatLanes.h"
+#include "engine/dsp/PowMasksAsCompared.h"
+#include "engine/dsp/VectorMathsKernels.h"
 #include "engine/dsp/WarpedReadLanesKernel.h"
 
 #include <array>
@@ -10,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
+#include <limits>
 
 namespace kest::dsp::warped_read_kernels
 {
@@ -239,12 +245,14 @@ struct EightPositions
     __m256 t;
 };
 
-// The positions of the eight lanes from lane: each group's phase steps in double precision as
-// the four-lane read takes them. Returns false, having set nothing, where some lane stands at a
-// table's last index. mostlyInside: whether the caller's read phases nearly always lie inside
-// the cycle, as the own shapes' do, where the extra oscillators' leave it on most calls.
-template <bool mostlyInside>
-[[gnu::always_inline]] inline bool takeEightPositions (const WarpedReadLanes& lanes, int lane, EightPositions& positions) noexcept
+// The positions of the eight lanes from lane, each group's phase steps in double precision as
+// the four-lane read takes them: phase (k) and sine (k) give the phases of the lanes from
+// lane + k and their sines, which the distortion alone takes. Returns false, having set
+// nothing, where some lane stands at a table's last index. mostlyInside: whether the caller's
+// read phases nearly always lie inside the cycle, as the own shapes' do, where the extra
+// oscillators' leave it on most calls.
+template <bool mostlyInside, typename Phase, typename Sine>
+[[gnu::always_inline]] inline bool takeEightPositionsOf (const WarpedReadLanes& lanes, int lane, Phase&& phase, Sine&& sine, EightPositions& positions) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
@@ -253,18 +261,18 @@ template <bool mostlyInside>
     const __m256 distortion = E::loadF (&lanes.distortion[lane]);
     const __m256 distortionSet = E::neF (distortion, E::setF (0.0f));
     const int distortedLanes = E::maskF (distortionSet);
-    __m256d low = Avx2::loadD (&lanes.phase[lane]);
-    __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
+    __m256d low = phase (0);
+    __m256d high = phase (kGroup);
 
     if (distortedLanes == E::kAllLanes)
     {
-        low = K::distorted (lanes, lane, low, E::low (distortion));
-        high = K::distorted (lanes, lane + kGroup, high, E::high (distortion));
+        low = K::distortedBy (low, E::low (distortion), sine (0));
+        high = K::distortedBy (high, E::high (distortion), sine (kGroup));
     }
     else if (distortedLanes != 0)
     {
-        low = Avx2::selectD (Avx2::widen (E::low (distortionSet)), K::distorted (lanes, lane, low, E::low (distortion)), low);
-        high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), K::distorted (lanes, lane + kGroup, high, E::high (distortion)), high);
+        low = Avx2::selectD (Avx2::widen (E::low (distortionSet)), K::distortedBy (low, E::low (distortion), sine (0)), low);
+        high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), K::distortedBy (high, E::high (distortion), sine (kGroup)), high);
     }
 
     if constexpr (mostlyInside)
@@ -303,6 +311,15 @@ template <bool mostlyInside>
     // to: one rounding instead of the conversion there and back, off the index's own chain.
     positions.t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
     return true;
+}
+
+// takeEightPositionsOf the lanes' phases and sines as they stand.
+template <bool mostlyInside>
+[[gnu::always_inline]] inline bool takeEightPositions (const WarpedReadLanes& lanes, int lane, EightPositions& positions) noexcept
+{
+    const auto phase = [&lanes, lane] (int k) noexcept { return Avx2::loadD (&lanes.phase[lane + k]); };
+    const auto sine = [&lanes, lane] (int k) noexcept { return Avx2::loadD (&lanes.sine[lane + k]); };
+    return takeEightPositionsOf<mostlyInside> (lanes, lane, phase, sine, positions);
 }
 
 // The samples, blend and fold of the eight lanes from lane at their positions, both groups at
@@ -379,15 +396,13 @@ template <bool mostlyInside>
         Kernel<Avx2>::readGroup (lanes, paired);
 }
 
-// The warps of the eight lanes from lane: one look at their asymmetries and syncs tells which
-// warps run.
-[[gnu::always_inline]] inline void warpEightLanes (WarpedReadLanes& lanes, int lane) noexcept
+// The warps of the eight lanes from lane, whose phases low and high hold: one look at their
+// asymmetries and syncs tells which warps run.
+[[gnu::always_inline]] inline void warpEightPhases (const WarpedReadLanes& lanes, int lane, __m256d& low, __m256d& high) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
 
-    __m256d low = Avx2::loadD (&lanes.phase[lane]);
-    __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
     const __m256 asymmetry = E::loadF (&lanes.asymmetry[lane]);
     const __m256 asymmetrySet = E::neF (asymmetry, E::setF (0.0f));
     const int asymmetric = E::maskF (asymmetrySet);
@@ -412,7 +427,14 @@ template <bool mostlyInside>
         low = K::synced (low, E::low (sync), E::low (syncSet), synced & Avx2::kAllLanes);
         high = K::synced (high, E::high (sync), E::high (syncSet), synced >> kGroup);
     }
+}
 
+// warpEightPhases of the lanes' phases, in place.
+[[gnu::always_inline]] inline void warpEightLanes (WarpedReadLanes& lanes, int lane) noexcept
+{
+    __m256d low = Avx2::loadD (&lanes.phase[lane]);
+    __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
+    warpEightPhases (lanes, lane, low, high);
     Avx2::storeD (&lanes.phase[lane], low);
     Avx2::storeD (&lanes.phase[lane + kGroup], high);
 }
@@ -651,6 +673,62 @@ void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexce
 {
     if (! readEightLanes<true> (lanes, 0, lastStridedFrom))
         readEachGroup (lanes, 0);
+}
+
+void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStages stages, const float* lastStridedFrom) noexcept
+{
+    using Batch = xsimd::batch<double, vector_kernels::Avx2Arch>;
+    static_assert (2 * Batch::size == kEightLanes, "eight lanes fill two registers");
+
+    // The phases come from stores of two lanes each, just before the call: each half loads
+    // straight from its store, where a wide load of two such stores waits for both to reach the
+    // cache.
+    const std::array<Batch, 2> phases { Batch (_mm256_loadu2_m128d (&lanes.phase[2], &lanes.phase[0])),
+                                        Batch (_mm256_loadu2_m128d (&lanes.phase[kGroup + 2], &lanes.phase[kGroup])) };
+    __m256d low = phases[0];
+    __m256d high = phases[1];
+
+    if (stages.bent)
+    {
+        const auto take = [&low, &high] (std::size_t r, const Batch& powers) noexcept { (r == 0 ? low : high) = powers; };
+        const Batch smallestNormal (std::numeric_limits<double>::min());
+        const auto anySubnormal = phases[0] < smallestNormal || phases[1] < smallestNormal;
+        vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, vector_kernels::PowMasksAsCompared> (phases, anySubnormal, exponent, take);
+    }
+
+    if (stages.shifted)
+        warpEightPhases (lanes, 0, low, high);
+
+    __m256d sineLow;
+    __m256d sineHigh;
+
+    if (stages.distorted)
+    {
+        sineLow = vector_kernels::sinTwoPiOfPhase<vector_kernels::Avx2Arch> (Batch (low));
+        sineHigh = vector_kernels::sinTwoPiOfPhase<vector_kernels::Avx2Arch> (Batch (high));
+    }
+    else
+    {
+        sineLow = Avx2::loadD (&lanes.sine[0]);
+        sineHigh = Avx2::loadD (&lanes.sine[kGroup]);
+    }
+
+    const auto phase = [low, high] (int k) noexcept { return k == 0 ? low : high; };
+    const auto sine = [sineLow, sineHigh] (int k) noexcept { return k == 0 ? sineLow : sineHigh; };
+    EightPositions positions;
+
+    if (takeEightPositionsOf<true> (lanes, 0, phase, sine, positions))
+    {
+        blendAndFoldEight (lanes, 0, positions, lastStridedFrom);
+        return;
+    }
+
+    // Some lane stands at a table's last index: the groups read one by one from the lanes.
+    Avx2::storeD (&lanes.phase[0], low);
+    Avx2::storeD (&lanes.phase[kGroup], high);
+    Avx2::storeD (&lanes.sine[0], sineLow);
+    Avx2::storeD (&lanes.sine[kGroup], sineHigh);
+    readEachGroup (lanes, 0);
 }
 
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept

@@ -361,7 +361,13 @@ struct Kernel
     // The phases of the four lanes from lane, p, shifted by the distortion.
     static D distorted (const WarpedReadLanes& lanes, int lane, D p, F distortion) noexcept
     {
-        return V::addD (p, V::mulD (V::mulD (V::setD (0.45), V::toDouble (distortion)), V::loadD (&lanes.sine[lane])));
+        return distortedBy (p, distortion, V::loadD (&lanes.sine[lane]));
+    }
+
+    // The phases p shifted by the distortion, sine holding sin(2 pi p).
+    static D distortedBy (D p, F distortion, D sine) noexcept
+    {
+        return V::addD (p, V::mulD (V::mulD (V::setD (0.45), V::toDouble (distortion)), sine));
     }
 
     // Whether some lane's index is the table's last, whose second sample is the table's first.

@@ -313,6 +313,14 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                    "the wide entries take the same lanes");
     const bool eight = wide && count == kernels::kWideEntryLanes;
 
+    // Where each step takes all eight lanes or none, as a heavy sound's own shapes do, one call
+    // takes every step with the phases kept in registers between them.
+    if (eight && (bentCount == 0 || bentCount == count) && (distortedCount == 0 || distortedCount == count))
+    {
+        kernels::renderEightAvx2 (lanes, exponents, { bentCount != 0, shifted, distortedCount != 0 }, lastStridedFrom);
+        return;
+    }
+
     if (bentCount == count)
     {
         // A full mix's grouped extra oscillators, four a voice, bend their lanes through the

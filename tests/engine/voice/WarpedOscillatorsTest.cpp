@@ -305,6 +305,80 @@ TEST (WarpedOscillators, EightLaneEntriesGiveWhatTheGeneralOnesGive)
     }
 }
 
+// The eight lanes' steps taken in one call, the phases kept in registers from one step to the
+// next, give what the entries for each step give in turn, bit for bit: each of the power, the
+// warps and the sine taken or left out, warps and distortions on in some lanes only, and a
+// phase at a table's last index, where the read goes group by group from the lanes and so
+// needs the steps' phases and sines stored in them.
+TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    namespace vector_kernels = dsp::vector_kernels;
+    constexpr int kLanes = kernels::kWideEntryLanes;
+    constexpr double kLastIndexPhase = 1023.5 / 1024.0;
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (43);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto coin = [&] { return (random() & 1u) != 0; };
+
+    for (int round = 0; round < 800; ++round)
+    {
+        const kernels::EightStages stages { (round & 1) != 0, (round & 2) != 0, (round & 4) != 0 };
+        auto steps = std::make_unique<dsp::WarpedReadLanes>();
+        alignas (32) double exponent[kLanes];
+        float scan[kLanes];
+        float level[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            steps->phase[k] = random() % 16 == 0 ? 0.0 : static_cast<double> (uniform (0.0f, 1.0f));
+            steps->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
+            exponent[k] = std::exp2 (static_cast<double> (uniform (-3.0f, 3.0f)));
+            steps->asymmetry[k] = coin() ? uniform (-0.9f, 0.9f) : 0.0f;
+            steps->sync[k] = coin() ? uniform (1.0f, 8.0f) : 1.0f;
+            steps->distortion[k] = coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+            steps->fold[k] = coin() ? uniform (0.0f, 4.0f) : 0.0f;
+            scan[k] = coin() ? 0.0f : uniform (0.0f, 1.0f);
+            level[k] = coin() ? 0.0f : uniform (0.0f, 9.0f);
+        }
+
+        // A lane that no step moves, at a table's last index, in every other round without the
+        // power.
+        if (! stages.bent && round % 16 < 8)
+        {
+            const int k = round % kLanes;
+            steps->phase[k] = kLastIndexPhase;
+            steps->asymmetry[k] = 0.0f;
+            steps->sync[k] = 1.0f;
+            steps->distortion[k] = 0.0f;
+        }
+
+        takeReadPlanGroup (*steps, 0, *bank, scan, level);
+        takeReadPlanGroup (*steps, 4, *bank, scan + 4, level + 4);
+        auto inOneCall = std::make_unique<dsp::WarpedReadLanes> (*steps);
+        const float* const lastStridedFrom = lastTableReadAtStrides (*bank);
+
+        if (stages.bent)
+            vector_kernels::powEightAvx2 (steps->phase, exponent, steps->phase);
+
+        if (stages.shifted)
+            kernels::warpEightAvx2 (*steps);
+
+        if (stages.distorted)
+            vector_kernels::sinTwoPiEightAvx2 (steps->phase, steps->sine);
+
+        kernels::readEightAvx2 (*steps, lastStridedFrom);
+        kernels::renderEightAvx2 (*inOneCall, exponent, stages, lastStridedFrom);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (inOneCall->out[k]), std::bit_cast<std::uint32_t> (steps->out[k]))
+                << "round " << round << ", lane " << k << ", bent " << stages.bent << ", shifted " << stages.shifted << ", distorted " << stages.distorted;
+    }
+}
+
 // The eight-lane read, which leaves the wrap out where every read phase lies inside the cycle,
 // gives what the general read gives, bit for bit: with every lane inside, on the cycle's inner
 // edges among them, and with one lane at a time on an edge or outside it, where all eight
