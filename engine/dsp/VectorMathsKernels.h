@@ -9,6 +9,7 @@
 #include <xsimd/xsimd.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -125,6 +126,11 @@ template <typename Batch, typename... Coefficients>
     return xsimd::fma (estrinTerms (aboveLowest, x), x, Batch (highestFirst[count - 1]));
 }
 
+// Whether Arch compares 64-bit integers in one step: the power then halves its mantissa on the
+// bits.
+template <typename Arch>
+inline constexpr bool kIntegerCompares = std::is_same_v<Arch, xsimd::fma3<xsimd::avx2>>;
+
 // x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within about two ulps of the library's pow.
 // The general power pays for negative, infinite and large bases and for results that
 // overflow; a base in the unit interval needs none of that, and this costs well under half.
@@ -148,6 +154,9 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     constexpr double kExponentBias = 1023.0;
     constexpr double kLowestExponent = -1022.0;
     constexpr std::uint64_t kHighBitsOfY = 0xFFFFFFFFF8000000ull; // sign, exponent and the top 25 stored bits
+    constexpr std::uint64_t kOneBits = 0x3FF0000000000000ull;         // 1.0
+    constexpr std::uint64_t kLowestExponentBit = 0x0010000000000000ull;
+    constexpr std::uint64_t kExponentMagic = 0x4330000000000000ull; // 2^52, the field's integer in its mantissa
 
     // A subnormal base is scaled up first; its exponent is taken back below.
     Batch x = base;
@@ -161,21 +170,50 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     }
 
     const Bits bits = xsimd::bitwise_cast<Bits> (x);
-    Batch m = xsimd::bitwise_cast<Batch> ((bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (0x3FF0000000000000ull));
-    Batch e = xsimd::bitwise_cast<Batch> ((bits >> kExponentShift) | Bits (0x4330000000000000ull)) - Batch (kTwo52 + kExponentBias);
+    const Bits mBits = (bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (kOneBits);
+    const Bits exponentField = bits >> kExponentShift;
+    Batch e;
+    Batch s;
 
-    if constexpr (! normalBases)
-        e = e - lift;
+    if constexpr (kIntegerCompares<Arch>)
+    {
+        // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised, both on the bits:
+        // m in [1, 2) orders as its bits do, so the compare, the halving (one off the exponent
+        // field) and the exponent's step are integer steps of one cycle each, where the double
+        // compare and the blends took several on the chain the division waits on. m / 2 - 1 and
+        // m / 2 + 1 round as the fused steps from m do, m / 2 being exact.
+        using Integers = xsimd::batch<std::int64_t, Arch>;
+        const auto above = xsimd::bitwise_cast<Integers> (mBits) > Integers (std::bit_cast<std::int64_t> (std::numbers::sqrt2));
+        const Bits high = xsimd::bitwise_cast<Bits> (xsimd::bitwise_cast (above));
+        const Batch picked = xsimd::bitwise_cast<Batch> (mBits - (high & Bits (kLowestExponentBit)));
 
-    // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised. f = m - 1 and its
-    // f + 2, which rounds as m + 1 does since m - 1 is exact, are taken from m and from m / 2
-    // beside the compare, each with one rounding, and picked after it: the division no longer
-    // waits on the compare, the select and two sums in turn.
-    const auto high = m > Batch (std::numbers::sqrt2);
-    e = Masks::select (high, e + Batch (1.0), e);
+        // A lane of all ones taken away adds one: the exponent raised where the mantissa was halved.
+        e = xsimd::bitwise_cast<Batch> ((exponentField - high) | Bits (kExponentMagic)) - Batch (kTwo52 + kExponentBias);
 
-    const Batch f = Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
-    const Batch s = f / Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
+        if constexpr (! normalBases)
+            e = e - lift;
+
+        s = (picked - Batch (1.0)) / (picked + Batch (1.0));
+    }
+    else
+    {
+        const Batch m = xsimd::bitwise_cast<Batch> (mBits);
+        e = xsimd::bitwise_cast<Batch> (exponentField | Bits (kExponentMagic)) - Batch (kTwo52 + kExponentBias);
+
+        if constexpr (! normalBases)
+            e = e - lift;
+
+        // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised. f = m - 1 and its
+        // f + 2, which rounds as m + 1 does since m - 1 is exact, are taken from m and from m / 2
+        // beside the compare, each with one rounding, and picked after it: the division no longer
+        // waits on the compare, the select and two sums in turn.
+        const auto high = m > Batch (std::numbers::sqrt2);
+        e = Masks::select (high, e + Batch (1.0), e);
+
+        const Batch f = Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
+        s = f / Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
+    }
+
     const Batch s2 = s * s;
     const Batch series = estrin (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
 
@@ -215,11 +253,15 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     const Batch power = estrin (g, 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
                                 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0);
 
-    // 2^n built in the exponent field.
-    const Batch scale = xsimd::bitwise_cast<Batch> (
-        xsimd::bitwise_cast<Bits> (xsimd::max (n, Batch (kLowestExponent)) + Batch (kTwo52 + kExponentBias)) << kExponentShift);
+    // 2^n built in the exponent field. A lane whose n lies below the lowest exponent has t below
+    // it too, and gives 0 whatever its scale; a normal base lies above 0.
+    const Batch scale = xsimd::bitwise_cast<Batch> (xsimd::bitwise_cast<Bits> (n + Batch (kTwo52 + kExponentBias)) << kExponentShift);
+    const auto belowLowest = t < Batch (kLowestExponent);
 
-    return Masks::dropWhere (base <= Batch (0.0) || t < Batch (kLowestExponent), power * scale);
+    if constexpr (normalBases)
+        return Masks::dropWhere (belowLowest, power * scale);
+    else
+        return Masks::dropWhere (base <= Batch (0.0) || belowLowest, power * scale);
 }
 
 // unitBasePow of whole registers of bases, the exponents from exponent on, each register's
