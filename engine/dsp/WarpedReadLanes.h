@@ -152,6 +152,24 @@ struct EightStages
 // holding their inputs or what the steps took (a read at a table's last index stores them).
 void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStages stages, const float* lastStridedFrom = nullptr) noexcept;
 
+// What a carrier's phases of lanes 0 to kWideEntryLanes - 1 come from, lane v for the v-th
+// voice: its own phase, and the PM depth and extra PM that take the modulator's output in.
+struct CarrierPhaseSources
+{
+    alignas (32) double phase[kWideEntryLanes];
+    alignas (32) float depth[kWideEntryLanes];
+    alignas (32) float extra[kWideEntryLanes];
+};
+
+// renderEightAvx2 of a carrier's lanes, whose phases it first takes from the modulator's output
+// in registers: each voice's phase plus the output times the depth with the extra PM, in single
+// precision, the sum in double, as the scalar sum takes them, and a sum from -1 to 2 wrapped into
+// the cycle by selects. The modulator carries a third of the sums out of the cycle with no
+// pattern a branch could learn; returns false, having written nothing, where some sum lies
+// outside that range (or is not a number), for the caller to wrap them one by one.
+bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, const CarrierPhaseSources& sources, const double* exponent, EightStages stages,
+                             const float* lastStridedFrom) noexcept;
+
 // warpAvx2 for lanes 0 to kGroupedWarpLanes - 1 alone, as a full mix's grouped extra
 // oscillators warp them, four a voice: without the loop's set-up and its checks for lanes past it.
 inline constexpr int kGroupedWarpLanes = 32;

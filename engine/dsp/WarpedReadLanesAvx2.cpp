@@ -612,6 +612,57 @@ template <bool mostlyInside>
 {
     takePhasePairs (lanes, groups, groupCount);
 }
+
+// The steps of the eight lanes whose phases low and high hold, as renderEightAvx2 takes them.
+[[gnu::always_inline]] inline void renderEightFrom (WarpedReadLanes& lanes, __m256d low, __m256d high, const double* exponent, EightStages stages,
+                                                    const float* lastStridedFrom) noexcept
+{
+    using Batch = xsimd::batch<double, vector_kernels::Avx2Arch>;
+    static_assert (2 * Batch::size == kEightLanes, "eight lanes fill two registers");
+
+    if (stages.bent)
+    {
+        const std::array<Batch, 2> bases { Batch (low), Batch (high) };
+        const Batch smallestNormal (std::numeric_limits<double>::min());
+        const auto anySubnormal = bases[0] < smallestNormal || bases[1] < smallestNormal;
+        const auto take = [&low, &high] (std::size_t r, const Batch& powers) noexcept { (r == 0 ? low : high) = powers; };
+        vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, vector_kernels::PowMasksAsCompared> (bases, anySubnormal, exponent, take);
+    }
+
+    if (stages.shifted)
+        warpEightPhases (lanes, 0, low, high);
+
+    __m256d sineLow;
+    __m256d sineHigh;
+
+    if (stages.distorted)
+    {
+        sineLow = vector_kernels::sinTwoPiOfPhase<vector_kernels::Avx2Arch> (Batch (low));
+        sineHigh = vector_kernels::sinTwoPiOfPhase<vector_kernels::Avx2Arch> (Batch (high));
+    }
+    else
+    {
+        sineLow = Avx2::loadD (&lanes.sine[0]);
+        sineHigh = Avx2::loadD (&lanes.sine[kGroup]);
+    }
+
+    const auto phase = [low, high] (int k) noexcept { return k == 0 ? low : high; };
+    const auto sine = [sineLow, sineHigh] (int k) noexcept { return k == 0 ? sineLow : sineHigh; };
+    EightPositions positions;
+
+    if (takeEightPositionsOf<true> (lanes, 0, phase, sine, positions))
+    {
+        blendAndFoldEight (lanes, 0, positions, lastStridedFrom);
+        return;
+    }
+
+    // Some lane stands at a table's last index: the groups read one by one from the lanes.
+    Avx2::storeD (&lanes.phase[0], low);
+    Avx2::storeD (&lanes.phase[kGroup], high);
+    Avx2::storeD (&lanes.sine[0], sineLow);
+    Avx2::storeD (&lanes.sine[kGroup], sineHigh);
+    readEachGroup (lanes, 0);
+}
 } // namespace
 
 void warpAvx2 (WarpedReadLanes& lanes, int count) noexcept
@@ -677,58 +728,39 @@ void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexce
 
 void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStages stages, const float* lastStridedFrom) noexcept
 {
-    using Batch = xsimd::batch<double, vector_kernels::Avx2Arch>;
-    static_assert (2 * Batch::size == kEightLanes, "eight lanes fill two registers");
-
     // The phases come from stores of two lanes each, just before the call: each half loads
     // straight from its store, where a wide load of two such stores waits for both to reach the
     // cache.
-    const std::array<Batch, 2> phases { Batch (_mm256_loadu2_m128d (&lanes.phase[2], &lanes.phase[0])),
-                                        Batch (_mm256_loadu2_m128d (&lanes.phase[kGroup + 2], &lanes.phase[kGroup])) };
-    __m256d low = phases[0];
-    __m256d high = phases[1];
+    renderEightFrom (lanes, _mm256_loadu2_m128d (&lanes.phase[2], &lanes.phase[0]), _mm256_loadu2_m128d (&lanes.phase[kGroup + 2], &lanes.phase[kGroup]),
+                     exponent, stages, lastStridedFrom);
+}
 
-    if (stages.bent)
+bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, const CarrierPhaseSources& sources, const double* exponent, EightStages stages,
+                             const float* lastStridedFrom) noexcept
+{
+    using E = WideReadLanes;
+    const __m256 offset = E::addF (E::mulF (E::loadF (modulatorOut), E::loadF (sources.depth)), E::loadF (sources.extra));
+    const __m256d low = Avx2::addD (Avx2::loadD (&sources.phase[0]), Avx2::toDouble (E::low (offset)));
+    const __m256d high = Avx2::addD (Avx2::loadD (&sources.phase[kGroup]), Avx2::toDouble (E::high (offset)));
+
+    const auto inRange = [] (__m256d sum) noexcept { return Avx2::andD (Avx2::geD (sum, Avx2::setD (-1.0)), Avx2::ltD (sum, Avx2::setD (2.0))); };
+
+    if (Avx2::maskD (Avx2::andD (inRange (low), inRange (high))) != Avx2::kAllLanes)
+        return false;
+
+    // Below the cycle a sum takes one cycle more, which may round up to 1 and then wraps to 0;
+    // from 1 on, one less, which is exact below 2.
+    const auto wrap = [] (__m256d sum) noexcept
     {
-        const auto take = [&low, &high] (std::size_t r, const Batch& powers) noexcept { (r == 0 ? low : high) = powers; };
-        const Batch smallestNormal (std::numeric_limits<double>::min());
-        const auto anySubnormal = phases[0] < smallestNormal || phases[1] < smallestNormal;
-        vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, vector_kernels::PowMasksAsCompared> (phases, anySubnormal, exponent, take);
-    }
+        const __m256d one = Avx2::setD (1.0);
+        const __m256d raised = Avx2::addD (sum, one);
+        const __m256d raisedWrapped = _mm256_andnot_pd (Avx2::geD (raised, one), raised);
+        const __m256d fromOne = Avx2::selectComparedD (Avx2::geD (sum, one), Avx2::subD (sum, one), sum);
+        return Avx2::selectComparedD (Avx2::ltD (sum, Avx2::setD (0.0)), raisedWrapped, fromOne);
+    };
 
-    if (stages.shifted)
-        warpEightPhases (lanes, 0, low, high);
-
-    __m256d sineLow;
-    __m256d sineHigh;
-
-    if (stages.distorted)
-    {
-        sineLow = vector_kernels::sinTwoPiOfPhase<vector_kernels::Avx2Arch> (Batch (low));
-        sineHigh = vector_kernels::sinTwoPiOfPhase<vector_kernels::Avx2Arch> (Batch (high));
-    }
-    else
-    {
-        sineLow = Avx2::loadD (&lanes.sine[0]);
-        sineHigh = Avx2::loadD (&lanes.sine[kGroup]);
-    }
-
-    const auto phase = [low, high] (int k) noexcept { return k == 0 ? low : high; };
-    const auto sine = [sineLow, sineHigh] (int k) noexcept { return k == 0 ? sineLow : sineHigh; };
-    EightPositions positions;
-
-    if (takeEightPositionsOf<true> (lanes, 0, phase, sine, positions))
-    {
-        blendAndFoldEight (lanes, 0, positions, lastStridedFrom);
-        return;
-    }
-
-    // Some lane stands at a table's last index: the groups read one by one from the lanes.
-    Avx2::storeD (&lanes.phase[0], low);
-    Avx2::storeD (&lanes.phase[kGroup], high);
-    Avx2::storeD (&lanes.sine[0], sineLow);
-    Avx2::storeD (&lanes.sine[kGroup], sineHigh);
-    readEachGroup (lanes, 0);
+    renderEightFrom (lanes, wrap (low), wrap (high), exponent, stages, lastStridedFrom);
+    return true;
 }
 
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept

@@ -262,6 +262,16 @@ forcedinline void fillWarpedLane (kest::dsp::WarpedReadLanes& lanes, int w, cons
     takeReadPlan (lanes, w, plan);
 }
 
+// Whether warped lanes 0 to count - 1, bentCount of them bent and distortedCount distorted, take
+// every step in one call on instruction set set: eight lanes, as a full mix's own shapes fill
+// them, where each step takes all of them or none, as a heavy sound's do. The phases then go
+// from one step to the next in registers.
+forcedinline bool takesEightStagesInOneCall (kest::dsp::InstructionSet set, int count, int bentCount, int distortedCount) noexcept
+{
+    return set == kest::dsp::InstructionSet::avx2 && count == kest::dsp::warped_read_kernels::kWideEntryLanes && (bentCount == 0 || bentCount == count)
+           && (distortedCount == 0 || distortedCount == count);
+}
+
 // [audio thread] Warped lanes 0 to count - 1, filled with their phases and inputs: the bend's
 // power on the lanes bent marks, the asymmetry and sync warps while some lane is shifted, the
 // distortion's sine on the lanes distorted marks, then the read and fold into lanes.out. A
@@ -313,9 +323,7 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                    "the wide entries take the same lanes");
     const bool eight = wide && count == kernels::kWideEntryLanes;
 
-    // Where each step takes all eight lanes or none, as a heavy sound's own shapes do, one call
-    // takes every step with the phases kept in registers between them.
-    if (eight && (bentCount == 0 || bentCount == count) && (distortedCount == 0 || distortedCount == count))
+    if (takesEightStagesInOneCall (set, count, bentCount, distortedCount))
     {
         kernels::renderEightAvx2 (lanes, exponents, { bentCount != 0, shifted, distortedCount != 0 }, lastStridedFrom);
         return;

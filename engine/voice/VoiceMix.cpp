@@ -1439,6 +1439,22 @@ forcedinline void takeCarrierPhases (double* phases, const float* modulatorOut, 
     }
 }
 
+// What oscillator carrier's phases of a full mix come from, for the carrier's call that takes
+// them in registers. Taken before the modulator's read, so that the call's wide loads find them
+// in the cache rather than waiting on the stores of single lanes.
+template <int carrier>
+forcedinline void takeCarrierPhaseSources (dsp::warped_read_kernels::CarrierPhaseSources& sources, Voice* const* voices, const MixState* states) noexcept
+{
+    static_assert (kMaxVoicesPerMix == dsp::warped_read_kernels::kWideEntryLanes, "a full mix fills the carrier's lanes");
+
+    for (int v = 0; v < kMaxVoicesPerMix; ++v)
+    {
+        sources.phase[v] = carrier == kOscA ? voices[v]->phaseA : voices[v]->phaseB;
+        sources.depth[v] = states[v].values[param::pm];
+        sources.extra[v] = carrier == kOscA ? states[v].ab->extraPmA : states[v].ab->extraPmB;
+    }
+}
+
 // body (v) for voices 0 to count - 1 in turn; a full mix's loop unrolled for its fixed count,
 // whose steps and checks would otherwise cost a third of a short body.
 template <int fixedCount, typename Body>
@@ -1487,6 +1503,14 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     auto& modulatorLanes = modulators.kept->lanes;
     auto& carrierLanes = carriers.kept->lanes;
 
+    // A full mix's carrier may take its phases in its read's call, where every stage of its
+    // lanes takes all of them or none.
+    const bool carrierInOneCall = fixedCount == kMaxVoicesPerMix && takesEightStagesInOneCall (set, count, carriers.bentCount, carriers.distortedCount);
+    alignas (32) dsp::warped_read_kernels::CarrierPhaseSources carrierSources;
+
+    if (carrierInOneCall)
+        takeCarrierPhaseSources<carrier> (carrierSources, voices, states);
+
     takeModulatorPhases<modulator> (modulatorLanes.phase, voices, states, count);
 
     // Every voice's plans of an oscillator lie in its one bank.
@@ -1503,10 +1527,17 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
     if (! outputsInRows)
         forEachMixVoice<fixedCount> (count, [&] (int v) noexcept { outputOf (states[v], modulator) = modulatorLanes.out[v]; });
 
-    takeCarrierPhases<carrier> (carrierLanes.phase, modulatorLanes.out, voices, states, count);
+    const dsp::warped_read_kernels::EightStages carrierStages { carriers.bentCount != 0, carriers.shifted, carriers.distortedCount != 0 };
 
-    renderWarpedLanesOn (set, carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount,
-                         carriers.distortedCount, carriers.shifted, lastStridedFrom (carrier));
+    if (! carrierInOneCall
+        || ! dsp::warped_read_kernels::renderCarrierEightAvx2 (carrierLanes, modulatorLanes.out, carrierSources, carriers.kept->exponent, carrierStages,
+                                                               lastStridedFrom (carrier)))
+    {
+        takeCarrierPhases<carrier> (carrierLanes.phase, modulatorLanes.out, voices, states, count);
+
+        renderWarpedLanesOn (set, carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount,
+                             carriers.distortedCount, carriers.shifted, lastStridedFrom (carrier));
+    }
 
     if (! outputsInRows)
     {
