@@ -127,6 +127,12 @@ __m256 tanhRegisterAvx2 (__m256 x) noexcept
     return tanhOnShortChain (Batch (x));
 }
 
+TwoRegisters tanhTwoRegistersAvx2 (__m256 first, __m256 second) noexcept
+{
+    using Batch = xsimd::batch<float, Avx2Arch>;
+    return { tanhOnShortChain (Batch (first)), tanhOnShortChain (Batch (second)) };
+}
+
 void tanhEightAvx2 (const float* x, float* out) noexcept
 {
     _mm256_storeu_ps (out, tanhRegisterAvx2 (_mm256_loadu_ps (x)));
@@ -136,9 +142,8 @@ void tanhSixteenAvx2 (const float* x, float* out) noexcept
 {
     using Batch = xsimd::batch<float, Avx2Arch>;
     static_assert (kTanhSixteenLanes == 2 * Batch::size, "sixteen lanes fill two registers");
-    const Batch low = xsimd::tanh (Batch::load_unaligned (x));
-    const Batch high = xsimd::tanh (Batch::load_unaligned (x + Batch::size));
-    low.store_unaligned (out);
-    high.store_unaligned (out + Batch::size);
+    const TwoRegisters y = tanhTwoRegistersAvx2 (_mm256_loadu_ps (x), _mm256_loadu_ps (x + Batch::size));
+    _mm256_storeu_ps (out, y.first);
+    _mm256_storeu_ps (out + Batch::size, y.second);
 }
 } // namespace kest::dsp::vector_kernels

@@ -12,4 +12,14 @@ namespace kest::dsp::vector_kernels
 // the library's steps run with a few merged where the merged step gives the same bits, which
 // shortens the chain the caller waits on.
 __m256 tanhRegisterAvx2 (__m256 x) noexcept;
+
+// tanhRegisterAvx2 of two registers in one call, each with the same bits, where a caller has
+// two that do not wait on each other: their chains run side by side on one set of constants.
+struct TwoRegisters
+{
+    __m256 first;
+    __m256 second;
+};
+
+TwoRegisters tanhTwoRegistersAvx2 (__m256 first, __m256 second) noexcept;
 } // namespace kest::dsp::vector_kernels

@@ -317,6 +317,24 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
 
     return kest::dsp::vector_kernels::tanhRegisterAvx2 (_mm256_mul_ps (_mm256_loadu_ps (&bank.driveGain[lane]), x));
 }
+
+// tanhOfDrive of filter 1 and of the parallel filter 2, whose inputs are x and parallelX. Neither
+// waits on the other, so where both paths are driven one call takes both registers, their chains
+// side by side, instead of a call each, the second of which began only once the first returned.
+[[gnu::always_inline]] inline kest::dsp::vector_kernels::TwoRegisters tanhsOfVoiceSignalPaths (const VoiceFilterBank& bank, __m256 x, __m256 parallelX,
+                                                                                              std::uint32_t drivenLanes) noexcept
+{
+    constexpr int kFilter1 = VoiceFilterBank::kFilter1Lanes;
+    constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes;
+    const bool bothDriven = ((drivenLanes >> (kFilter1 * kWideGroup)) & kEveryLane) != 0 && ((drivenLanes >> (kParallel * kWideGroup)) & kEveryLane) != 0;
+
+    if (! bothDriven)
+        return { tanhOfDrive (bank, kFilter1, x, drivenLanes), tanhOfDrive (bank, kParallel, parallelX, drivenLanes) };
+
+    const __m256 f1Gain = _mm256_loadu_ps (&bank.driveGain[kFilter1 * kWideGroup]);
+    const __m256 parallelGain = _mm256_loadu_ps (&bank.driveGain[kParallel * kWideGroup]);
+    return kest::dsp::vector_kernels::tanhTwoRegistersAvx2 (_mm256_mul_ps (f1Gain, x), _mm256_mul_ps (parallelGain, parallelX));
+}
 } // namespace
 
 bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept
@@ -332,8 +350,7 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     // which waits for nothing of theirs, comes between them to fill the serial drive's wait.
     const __m256 x = kest::dsp::loadEightFloatsInHalves (&bank.input[kFilter1 * kWideGroup]);
     const __m256 parallelX = kest::dsp::loadEightFloatsInHalves (&bank.input[kParallel * kWideGroup]);
-    const __m256 f1Drive = tanhOfDrive (bank, kFilter1, x, drivenLanes);
-    const __m256 parallelDrive = tanhOfDrive (bank, kParallel, parallelX, drivenLanes);
+    const auto [f1Drive, parallelDrive] = tanhsOfVoiceSignalPaths (bank, x, parallelX, drivenLanes);
     const __m256 f1 = finishPathGroup (bank, kFilter1 * kWideGroup, x, f1Drive);
 
     // The serial filter 2 takes filter 1's output.

@@ -314,9 +314,10 @@ TEST (VectorMaths, EightLaneTanhGivesWhatTheGeneralOneGives)
     }
 }
 
-// The AVX2 tanh's entry for sixteen lanes gives what its general entry gives, bit for bit and
-// in place as the filter bank calls it: on the eight-lane entry's edges, and with its two
-// registers taking different branches of the kernel.
+// The AVX2 tanh's entry for sixteen lanes, which takes its two registers through the entry of
+// two that the filter bank calls, gives what its general entry gives, bit for bit and in place:
+// on the eight-lane entry's edges, and with its two registers taking different branches of the
+// kernel.
 TEST (VectorMaths, SixteenLaneTanhGivesWhatTheGeneralOneGives)
 {
     if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
