@@ -184,7 +184,9 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
         // m / 2 + 1 round as the fused steps from m do, m / 2 being exact.
         using Integers = xsimd::batch<std::int64_t, Arch>;
         const auto above = xsimd::bitwise_cast<Integers> (mBits) > Integers (std::bit_cast<std::int64_t> (std::numbers::sqrt2));
-        const Bits high = xsimd::bitwise_cast<Bits> (xsimd::bitwise_cast (above));
+        // The compare's register as it stands, each lane all ones or all zeros: the library's
+        // cast of a mask to numbers tests each byte's sign again first, a step on the chain.
+        const Bits high (static_cast<typename Integers::register_type> (above));
         const Batch picked = xsimd::bitwise_cast<Batch> (mBits - (high & Bits (kLowestExponentBit)));
 
         // A lane of all ones taken away adds one: the exponent raised where the mantissa was halved.
@@ -236,7 +238,7 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     {
         t = xsimd::fma (exponent, e, yLog2M);
         n = nearestInteger (t);
-        yeLessN = xsimd::fma (exponent, e, -n);
+        yeLessN = xsimd::fms (exponent, e, n);
     }
     else
     {
