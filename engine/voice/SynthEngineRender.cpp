@@ -795,6 +795,64 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     if (listsKept)
         takeKeptVoiceLists (restingVoiceLists, steppingVoices, soundingVoices, routedTargets, voiceParameters, voiceBends, voiceVelocities, voiceAmplitudes);
 
+    // The voices' outputs of an internal sample into its mix, which the decimator then takes;
+    // the last internal sample leaves each voice's output for a steal.
+    const auto mixInternalSample = [&] (const float* filtered, const float* amplitudes, const float* soundingVelocities, Voice* const* sounding, int count, bool last)
+    {
+        float mix = 0.0f;
+
+        if (stealFadesRun)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                Voice& voice = *sounding[k];
+                float out = filtered[k] * amplitudes[k] * soundingVelocities[k];
+
+                if (voice.stealFadeSamplesLeft > 0)
+                    out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
+
+                voice.lastSample = out;
+                mix += out;
+            }
+        }
+        else if (last)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const float out = filtered[k] * amplitudes[k] * soundingVelocities[k];
+                sounding[k]->lastSample = out;
+                mix += out;
+            }
+        }
+        else
+        {
+            // A steal reads only the last sample of a voice still sounding after the output
+            // sample, which its last internal sample leaves.
+            for (int k = 0; k < count; ++k)
+                mix += filtered[k] * amplitudes[k] * soundingVelocities[k];
+        }
+
+        if (fadeSamplesLeft > 0)
+            mix = fadeToLive (mix, fadeFromSample, fadeSamplesLeft, fadeLength);
+
+        lastMixSample = mix;
+        decimatorHistory[decimatorIndex] = mix;
+        if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
+            decimatorIndex = 0;
+    };
+
+    // An internal sample whose filter bank stands waits, mixed but for its filters, for the next
+    // one's, so that the bank takes them together.
+    struct HeldSample
+    {
+        bool held = false;
+        int count = 0;
+        Voice* voices[kVoiceCount];
+        float mixes[kVoiceCount];
+        float amplitudes[kVoiceCount];
+        float velocities[kVoiceCount];
+    } heldSample;
+
     for (int i = 0; i < kOversampling; ++i)
     {
         const ModulationClockTick& clocks = ticks.at[i];
@@ -1011,45 +1069,54 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             filterMixesAtRest = ! filtersRun;
         }
 
+        // A sample held for the bank to finish with this one: the bank stood through it, and
+        // nothing this sample did since reads or moves what the bank's sample writes.
+        bool sampleHeld = false;
+
+        if (heldSample.held)
+        {
+            heldSample.held = false;
+            const float* held[] { heldSample.mixes, voiceMixes };
+            float heldOutputs[kVoiceCount];
+            float* outputs[] { heldOutputs, filterOutputs };
+            const bool bothStand = filtersRun && filterBankStands (sounding, voiceParameters, rate, filterSmoothing, count, filterBank, voices);
+            finishStandingFilterBank (heldSample.voices, held, outputs, bothStand ? 2 : 1, filterSmoothing, filterBank);
+            mixInternalSample (heldOutputs, heldSample.amplitudes, heldSample.velocities, heldSample.voices, heldSample.count, false);
+
+            if (bothStand)
+            {
+                filterMixesAtRest = false;
+                filtersRun = false;
+                filtered = filterOutputs;
+            }
+        }
+
         if (filtersRun)
         {
             filterMixesAtRest = false;
-            filterSoundingVoices (*this, sounding, voiceParameters, voiceMixes, count, rate, filterSmoothing, filterOutputs);
-            filtered = filterOutputs;
-        }
 
-        float mix = 0.0f;
-
-        if (stealFadesRun)
-        {
-            for (int k = 0; k < count; ++k)
+            // Where the bank stands, the sample's filters may wait for the next sample's, as
+            // long as that one belongs to this output sample and no steal fade reads the voices'
+            // last samples, so that the bank takes both together.
+            if (i + 1 < kOversampling && ! stealFadesRun && filterBankStands (sounding, voiceParameters, rate, filterSmoothing, count, filterBank, voices))
             {
-                Voice& voice = *sounding[k];
-                float out = filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
-
-                if (voice.stealFadeSamplesLeft > 0)
-                    out = fadeToLive (out, voice.stealFadeFrom, voice.stealFadeSamplesLeft, fadeLength);
-
-                voice.lastSample = out;
-                mix += out;
+                heldSample.held = true;
+                heldSample.count = count;
+                std::copy_n (sounding, count, heldSample.voices);
+                std::copy_n (voiceMixes, count, heldSample.mixes);
+                std::copy_n (voiceAmplitudes, count, heldSample.amplitudes);
+                std::copy_n (soundingVelocities, count, heldSample.velocities);
+                sampleHeld = true;
+            }
+            else
+            {
+                filterSoundingVoices (*this, sounding, voiceParameters, voiceMixes, count, rate, filterSmoothing, filterOutputs);
+                filtered = filterOutputs;
             }
         }
-        else if (i == kOversampling - 1)
-        {
-            for (int k = 0; k < count; ++k)
-            {
-                const float out = filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
-                sounding[k]->lastSample = out;
-                mix += out;
-            }
-        }
-        else
-        {
-            // A steal reads only the last sample of a voice still sounding after the output
-            // sample, which its last internal sample leaves.
-            for (int k = 0; k < count; ++k)
-                mix += filtered[k] * voiceAmplitudes[k] * soundingVelocities[k];
-        }
+
+        if (! sampleHeld)
+            mixInternalSample (filtered, voiceAmplitudes, soundingVelocities, sounding, count, i == kOversampling - 1);
 
         if (count > 0)
             lastVoiceValues = voiceParameters[count - 1];
@@ -1059,14 +1126,6 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
 
         if (! reuseFrames && topSoundingVoice >= 0 && voices[topSoundingVoice].isIdle())
             topSoundingVoice = lastSoundingVoice (voices);
-
-        if (fadeSamplesLeft > 0)
-            mix = fadeToLive (mix, fadeFromSample, fadeSamplesLeft, fadeLength);
-
-        lastMixSample = mix;
-        decimatorHistory[decimatorIndex] = mix;
-        if (++decimatorIndex == kest::dsp::kDecimatorTapCount)
-            decimatorIndex = 0;
     }
 
     if (stealFadesRun)

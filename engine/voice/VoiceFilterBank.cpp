@@ -309,6 +309,23 @@ bool everySlotStands (Voice* const* voices, ContextOf contextOf, const Voice* sl
     return true;
 }
 
+// The voices' signal as the input of the paths that take it, every slot's.
+void takeVoiceSignal (VoiceFilterBank& bank, const float* x) noexcept
+{
+    constexpr int kSlots = VoiceFilterBank::kSlots;
+    constexpr int kFilter1Lane = VoiceFilterBank::kFilter1Lanes * kSlots;
+    constexpr int kParallelLane = VoiceFilterBank::kParallelFilter2Lanes * kSlots;
+
+    // Four lanes at a time, as the mix leaves its outputs and the wide kernel takes its
+    // inputs: a wider load of narrower stores would wait for them to leave for the cache.
+    for (int slot = 0; slot < kSlots; slot += kBankGroup)
+    {
+        const __m128 signal = _mm_loadu_ps (x + slot);
+        _mm_store_ps (bank.input + kFilter1Lane + slot, signal);
+        _mm_store_ps (bank.input + kParallelLane + slot, signal);
+    }
+}
+
 // Finishes the bank where every slot's voice runs in its own slot, voice v's output into
 // out[v], and hands each voice its smoothed routing.
 void finishEverySlot (Voice* const* voices, float* out, VoiceFilterBank& bank) noexcept
@@ -374,16 +391,7 @@ void filterBank (Voice* const* voices, const float* x, ContextOf contextOf, int 
     if (count == kSlots && standingSlots == kEverySlot && everySlotStands (voices, contextOf, slots, bank.everySlotSwitchedOn))
     {
         std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), ~0u);
-
-        // Four lanes at a time, as the mix leaves its outputs and the wide kernel takes its
-        // inputs: a wider load of narrower stores would wait for them to leave for the cache.
-        for (int slot = 0; slot < kSlots; slot += kBankGroup)
-        {
-            const __m128 signal = _mm_loadu_ps (x + slot);
-            _mm_store_ps (bank.input + kFilter1Lane + slot, signal);
-            _mm_store_ps (bank.input + kParallelLane + slot, signal);
-        }
-
+        takeVoiceSignal (bank, x);
         finishEverySlot (voices, out, bank);
         return;
     }
@@ -507,4 +515,44 @@ void processFilterBank (Voice* const* voices, const float* x, const float* const
 {
     const auto contextOf = [=] (int v) noexcept { return FilterContext { values[v], static_cast<float> (voices[v]->pitch), rate, smoothing }; };
     filterBank<true> (voices, x, contextOf, count, out, bank, slots);
+}
+
+bool filterBankStands (Voice* const* voices, const float* const* values, double rate, float smoothing, int count, const VoiceFilterBank& bank,
+                       const Voice* slots) noexcept
+{
+    constexpr std::uint32_t kEverySlot = (1u << VoiceFilterBank::kSlots) - 1u;
+
+    // As the bank's sample decides, with the smoothing and the rate every voice shares.
+    if (count != VoiceFilterBank::kSlots || bank.valuesMoved || bank.valuesRouted || bank.standingSlots != kEverySlot
+        || std::bit_cast<std::uint32_t> (smoothing) != bank.lastSmoothingBits || std::bit_cast<std::uint64_t> (rate) != bank.lastRateBits)
+        return false;
+
+    const auto contextOf = [=] (int v) noexcept { return FilterContext { values[v], static_cast<float> (voices[v]->pitch), rate, smoothing }; };
+    return everySlotStands (voices, contextOf, slots, bank.everySlotSwitchedOn);
+}
+
+void finishStandingFilterBank (Voice* const* voices, const float* const* x, float* const* out, int samples, float smoothing, VoiceFilterBank& bank) noexcept
+{
+    // What the bank's sample keeps of its smoothing and rate stands as it found it.
+    std::fill (std::begin (bank.routingSmoothing), std::end (bank.routingSmoothing), smoothing);
+    std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), ~0u);
+    bank.valuesMoved = false;
+
+    if (samples == 2 && kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
+    {
+        constexpr int kSlots = VoiceFilterBank::kSlots;
+
+        if (voice_filter_kernels::finishWholeBankTwiceAvx2 (bank, bank.drivenLanes, x[0], x[1], out[0]))
+            for (int v = 0; v < kSlots; ++v)
+                voices[v]->filterRouting = bank.routing[v];
+
+        std::copy_n (bank.blended, kSlots, out[1]);
+        return;
+    }
+
+    for (int s = 0; s < samples; ++s)
+    {
+        takeVoiceSignal (bank, x[s]);
+        finishEverySlot (voices, out[s], bank);
+    }
 }

@@ -104,4 +104,8 @@ void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
 // finishFilterBank's drive and finish of every path at once and its blend, drivenLanes a bit
 // for each lane that runs driven; true when any slot's routing moved its bits.
 bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept;
+// finishWholeBankAvx2 for two internal samples in turn, every slot running, firstSignal and
+// secondSignal their voice signals: the first's blend goes to firstBlended, and the bank is left
+// as the second sample leaves it; true when any slot's routing moved its bits in either.
+bool finishWholeBankTwiceAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* firstSignal, const float* secondSignal, float* firstBlended) noexcept;
 } // namespace voice_filter_kernels

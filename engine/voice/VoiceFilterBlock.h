@@ -95,3 +95,16 @@ void processFilterBank (Voice* const* voices, const float* x, const FilterContex
 // smoothing, as the render hands them over.
 void processFilterBank (Voice* const* voices, const float* x, const float* const* values, double rate, float smoothing, int count, float* out, VoiceFilterBank& bank,
                         const Voice* slots) noexcept;
+
+// [audio thread] Whether processFilterBank, handed these voices and values, would find every
+// slot's voice standing in its own slot since the bank's last sample, so that the sample takes
+// only their signal: a sample that does leaves the bank as it found it but for its stages'
+// states and routings, and so the next sample of the same voices asks the same again.
+bool filterBankStands (Voice* const* voices, const float* const* values, double rate, float smoothing, int count, const VoiceFilterBank& bank,
+                       const Voice* slots) noexcept;
+
+// [audio thread] processFilterBank for samples internal samples in turn, one or two, each of
+// which filterBankStands found standing, the same voices in every slot: x[s] holds the voices'
+// signal of sample s and out[s] takes their outputs. Two samples run through the bank together,
+// the second's stages waiting on the first's states alone.
+void finishStandingFilterBank (Voice* const* voices, const float* const* x, float* const* out, int samples, float smoothing, VoiceFilterBank& bank) noexcept;

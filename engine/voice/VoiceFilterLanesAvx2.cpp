@@ -335,7 +335,73 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
     const __m256 parallelGain = _mm256_loadu_ps (&bank.driveGain[kParallel * kWideGroup]);
     return kest::dsp::vector_kernels::tanhTwoRegistersAvx2 (_mm256_mul_ps (f1Gain, x), _mm256_mul_ps (parallelGain, parallelX));
 }
+
+// tanhOfDrive of one path for two samples, whose inputs are x0 and x1, in one call.
+[[gnu::always_inline]] inline kest::dsp::vector_kernels::TwoRegisters tanhsOfDriveTwice (const VoiceFilterBank& bank, int path, __m256 x0, __m256 x1,
+                                                                                        std::uint32_t drivenLanes) noexcept
+{
+    const int lane = path * kWideGroup;
+
+    if (((drivenLanes >> lane) & kEveryLane) == 0)
+        return { _mm256_setzero_ps(), _mm256_setzero_ps() };
+
+    const __m256 gain = _mm256_loadu_ps (&bank.driveGain[lane]);
+    return kest::dsp::vector_kernels::tanhTwoRegistersAvx2 (_mm256_mul_ps (gain, x0), _mm256_mul_ps (gain, x1));
+}
+
+// Smooths every slot's routing from before and blends the paths' outputs by it into blended:
+// pure series at 0, the average of the two filters at 1, a linear blend between, as the narrow
+// blend has it; the slots that do not run compute what nobody reads. Gives the routing reached.
+[[gnu::always_inline]] inline __m256 blendPaths (const VoiceFilterBank& bank, __m256 before, __m256 f1, __m256 parallel, __m256 serial, float* blended) noexcept
+{
+    const __m256 routing = _mm256_add_ps (before, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (bank.routingTarget), before), _mm256_loadu_ps (bank.routingSmoothing)));
+    const __m256 blend = _mm256_sub_ps (_mm256_mul_ps (_mm256_add_ps (f1, parallel), _mm256_set1_ps (VoiceFilterBank::kParallelAverage)), serial);
+    _mm256_storeu_ps (blended, _mm256_add_ps (serial, _mm256_mul_ps (blend, routing)));
+    return routing;
+}
+
+// Whether any slot's routing moved its bits from before.
+bool routingMoved (__m256 before, __m256 routing) noexcept
+{
+    const __m256i same = _mm256_cmpeq_epi32 (_mm256_castps_si256 (before), _mm256_castps_si256 (routing));
+    return _mm256_movemask_ps (_mm256_castsi256_ps (same)) != kEveryLane;
+}
 } // namespace
+
+bool finishWholeBankTwiceAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* firstSignal, const float* secondSignal, float* firstBlended) noexcept
+{
+    constexpr int kFilter1 = VoiceFilterBank::kFilter1Lanes;
+    constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes;
+    constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes;
+
+    // Each sample's longest chain, filter 1 then the serial filter 2, waits on the sample before
+    // only for the stages' states, which each path's group leaves early on its way: the second
+    // sample's drives need nothing of the first's, so each tanh takes both samples' registers in
+    // one call and each path's second group follows its first, and the two chains run side by
+    // side instead of one after the other. Each group reads the states its first left, in memory.
+    const __m256 x0 = kest::dsp::loadEightFloatsInHalves (firstSignal);
+    const __m256 x1 = kest::dsp::loadEightFloatsInHalves (secondSignal);
+    const auto [f1Drive0, f1Drive1] = tanhsOfDriveTwice (bank, kFilter1, x0, x1, drivenLanes);
+    const __m256 f1First = finishPathGroup (bank, kFilter1 * kWideGroup, x0, f1Drive0);
+    const __m256 f1Second = finishPathGroup (bank, kFilter1 * kWideGroup, x1, f1Drive1);
+    const auto [serialDrive0, serialDrive1] = tanhsOfDriveTwice (bank, kSerial, f1First, f1Second, drivenLanes);
+    const auto [parallelDrive0, parallelDrive1] = tanhsOfDriveTwice (bank, kParallel, x0, x1, drivenLanes);
+    const __m256 parallelFirst = finishPathGroup (bank, kParallel * kWideGroup, x0, parallelDrive0);
+    const __m256 serialFirst = finishPathGroup (bank, kSerial * kWideGroup, f1First, serialDrive0);
+    const __m256 parallelSecond = finishPathGroup (bank, kParallel * kWideGroup, x1, parallelDrive1);
+    const __m256 serialSecond = finishPathGroup (bank, kSerial * kWideGroup, f1Second, serialDrive1);
+
+    // The inputs as the second sample leaves them.
+    _mm256_storeu_ps (&bank.input[kFilter1 * kWideGroup], x1);
+    _mm256_storeu_ps (&bank.input[kParallel * kWideGroup], x1);
+    _mm256_storeu_ps (&bank.input[kSerial * kWideGroup], f1Second);
+
+    const __m256 before = _mm256_loadu_ps (bank.routing);
+    const __m256 between = blendPaths (bank, before, f1First, parallelFirst, serialFirst, firstBlended);
+    const __m256 routing = blendPaths (bank, between, f1Second, parallelSecond, serialSecond, bank.blended);
+    _mm256_storeu_ps (bank.routing, routing);
+    return routingMoved (before, between) || routingMoved (between, routing);
+}
 
 bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept
 {
@@ -360,17 +426,9 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     const __m256 parallel = finishPathGroup (bank, kParallel * kWideGroup, parallelX, parallelDrive);
     const __m256 serial = finishPathGroup (bank, kSerial * kWideGroup, f1, serialDrive);
 
-    // Each slot's routing smoothed, then pure series at 0, the average of the two filters at 1,
-    // a linear blend between, as the narrow blend has it; the slots that do not run compute
-    // what nobody reads.
     const __m256 before = _mm256_loadu_ps (bank.routing);
-    const __m256 routing = _mm256_add_ps (before, _mm256_mul_ps (_mm256_sub_ps (_mm256_loadu_ps (bank.routingTarget), before), _mm256_loadu_ps (bank.routingSmoothing)));
+    const __m256 routing = blendPaths (bank, before, f1, parallel, serial, bank.blended);
     _mm256_storeu_ps (bank.routing, routing);
-
-    const __m256 blend = _mm256_sub_ps (_mm256_mul_ps (_mm256_add_ps (f1, parallel), _mm256_set1_ps (VoiceFilterBank::kParallelAverage)), serial);
-    _mm256_storeu_ps (bank.blended, _mm256_add_ps (serial, _mm256_mul_ps (blend, routing)));
-
-    const __m256i same = _mm256_cmpeq_epi32 (_mm256_castps_si256 (before), _mm256_castps_si256 (routing));
-    return _mm256_movemask_ps (_mm256_castsi256_ps (same)) != kEveryLane;
+    return routingMoved (before, routing);
 }
 } // namespace voice_filter_kernels

@@ -1027,6 +1027,60 @@ TEST_F (RenderTest, EveryStandingSlotOfTheFilterBankFollowsItsFiltersSwitchedOff
     EXPECT_GT (switchedOffSamples, 0) << "the filters faded out before they came on again";
 }
 
+// Two internal samples whose bank stands are filtered together, the first held until the second
+// is mixed: where a voice falls silent between them, at any of an output sample's internal
+// samples, the first must be filtered alone and the second as the bank then stands, as in an
+// engine told of a write before every sample, whose first internal sample never stands. The
+// notes are released once the filters have settled, from levels still decaying, each a few
+// samples later than the last, so that the voices fall silent at different internal samples.
+TEST_F (RenderTest, AVoiceFallingSilentWithinAStandingBanksOutputSampleFiltersEveryInternalSample)
+{
+    constexpr int kRounds = 6;
+    constexpr int kRoundSamples = 4000;
+    constexpr int kReleasedFrom = 3000;
+    std::vector<OutsideEvent> events;
+
+    for (int r = 0; r < kRounds; ++r)
+    {
+        const int start = r * kRoundSamples;
+
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+            events.push_back ({ start, juce::MidiMessage::noteOn (1, 48 + 3 * v, 0.8f) });
+
+        for (int v = 0; v < SynthEngine::kVoiceCount; ++v)
+            events.push_back ({ start + kReleasedFrom + 13 * r + 3 * v, juce::MidiMessage::noteOff (1, 48 + 3 * v) });
+    }
+
+    constexpr std::pair<int, float> kFilterSettings[] {
+        { param::filter1On, 1.0f }, { param::filter1Type, 1.0f }, { param::filter1Drive, 12.0f }, { param::filter1Res, 0.4f },
+        { param::filter2On, 1.0f }, { param::filter2Type, 2.0f }, { param::filter2Drive, 6.0f },   { param::filterRouting, 1.0f },
+        { param::decay, 3.0f }, { param::sustain, 0.0f }, { param::release, 0.005f },
+    };
+
+    auto kept = makeRoutedEngine ({});
+    auto told = makeRoutedEngine ({});
+
+    for (SynthEngine* e : { kept.get(), told.get() })
+        for (const auto& [parameter, value] : kFilterSettings)
+            e->targetValues[parameter] = e->currentValues[parameter] = value;
+
+    int fallsSilent = 0;
+    int sounding = 0;
+
+    playAgainstToldEngine (*kept, *told, events, kRounds * kRoundSamples, [&] (int)
+    {
+        int now = 0;
+
+        for (const Voice& voice : kept->voices)
+            now += voice.isIdle() ? 0 : 1;
+
+        fallsSilent += now < sounding ? 1 : 0;
+        sounding = now;
+    });
+
+    EXPECT_GE (fallsSilent, kRounds * SynthEngine::kVoiceCount / 2) << "voices fell silent in every round";
+}
+
 // The mix of voices with values of their own reads some of them (A's and B's tunes and levels,
 // the A/B direction, FM, ring, sub, the extra oscillators' modulation, tunes and levels) once
 // for all voices while no route reaches them. A route from key tracking to one of them gives

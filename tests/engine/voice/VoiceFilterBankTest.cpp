@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -444,3 +445,156 @@ TEST (VoiceFilterBank, EveryLaneDrivenAndLoudVoicesMatchTheirRecordsFilteredAlon
     }
 }
 } // namespace
+
+namespace
+{
+// The voices of every slot in their own places, as the render hands them over, and their values.
+struct StandingBank
+{
+    std::unique_ptr<VoiceFilterBank> bank = std::make_unique<VoiceFilterBank>();
+    std::array<Voice, kSlots> voices;
+    Voice* order[kSlots];
+
+    StandingBank()
+    {
+        for (int v = 0; v < kSlots; ++v)
+        {
+            voices[static_cast<size_t> (v)].pitch = 48.0 + 5.0 * v;
+            order[v] = &voices[static_cast<size_t> (v)];
+        }
+    }
+
+    void process (const float* const* values, const float* x, float* y)
+    {
+        processFilterBank (order, x, values, kBankRate, kBankSmoothing, kSlots, y, *bank, voices.data());
+    }
+
+    bool stands (const float* const* values) const
+    {
+        return filterBankStands (order, values, kBankRate, kBankSmoothing, kSlots, *bank, voices.data());
+    }
+};
+
+// Whether two banks and their voices hold the same states, routings and outputs, bit for bit.
+testing::AssertionResult sameBanks (const StandingBank& a, const StandingBank& b)
+{
+    const auto same = [] (const auto& x, const auto& y) { return std::memcmp (&x, &y, sizeof (x)) == 0; };
+
+    if (! same (a.bank->state1, b.bank->state1) || ! same (a.bank->state2, b.bank->state2))
+        return testing::AssertionFailure() << "the stages' states part";
+
+    if (! same (a.bank->routing, b.bank->routing) || ! same (a.bank->out, b.bank->out) || ! same (a.bank->input, b.bank->input))
+        return testing::AssertionFailure() << "the routings, outputs or inputs part";
+
+    for (int v = 0; v < kSlots; ++v)
+        if (std::bit_cast<std::uint32_t> (a.voices[static_cast<size_t> (v)].filterRouting) != std::bit_cast<std::uint32_t> (b.voices[static_cast<size_t> (v)].filterRouting))
+            return testing::AssertionFailure() << "voice " << v << "'s routing parts";
+
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+// Two internal samples whose bank stands, finished together as the render takes them, give what
+// the two give one after the other: every output, and the states, routings and inputs they
+// leave, bit for bit, on every instruction set, with each path's lanes of mixed types or of one,
+// both filters driven, one or neither, while the routings glide and once they stand.
+TEST (VoiceFilterBank, TwoStandingSamplesTogetherGiveWhatTheyGiveInTurn)
+{
+    struct Case
+    {
+        const char* name;
+        int filter1Type; // -1 keeps each voice's own
+        int filter2Type;
+        float filter1Drive;
+        float filter2Drive;
+    };
+
+    constexpr Case kCases[] { { "mixed types, some driven", -1, -1, -1.0f, -1.0f },
+                              { "one type a path, both driven", 1, 2, 12.0f, 6.0f },
+                              { "filter 1 driven alone", 3, 4, 9.0f, 0.0f },
+                              { "filter 2 driven alone", 0, 5, 0.0f, 9.0f },
+                              { "neither driven", 1, 2, 0.0f, 0.0f } };
+    constexpr int kPairs = 600;
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", " << c.name);
+            std::array<VoiceValues, kSlots> values = everySlotsValues();
+            const float* voiceValues[kSlots];
+
+            for (int v = 0; v < kSlots; ++v)
+            {
+                auto& p = values[static_cast<size_t> (v)].v;
+                p[param::filter1Type] = c.filter1Type < 0 ? p[param::filter1Type] : static_cast<float> (c.filter1Type);
+                p[param::filter2Type] = c.filter2Type < 0 ? p[param::filter2Type] : static_cast<float> (c.filter2Type);
+                p[param::filter1Drive] = c.filter1Drive < 0.0f ? p[param::filter1Drive] : c.filter1Drive;
+                p[param::filter2Drive] = c.filter2Drive < 0.0f ? p[param::filter2Drive] : c.filter2Drive;
+                p[param::filterRouting] = 1.0f - 0.125f * static_cast<float> (v);
+                voiceValues[v] = p.data();
+            }
+
+            StandingBank together;
+            StandingBank inTurn;
+            int pairsTaken = 0;
+            int pairsRouted = 0;
+
+            for (int n = 0; n < 2 * kPairs; n += 2)
+            {
+                // Halfway, the routings move, as the render tells the banks: they glide while the
+                // banks stand again.
+                if (n == kPairs)
+                {
+                    for (auto& voice : values)
+                        voice.v[param::filterRouting] = 1.0f - voice.v[param::filterRouting];
+
+                    together.bank->valuesMoved = true;
+                    inTurn.bank->valuesMoved = true;
+                }
+
+                float x[2][kSlots];
+
+                for (int v = 0; v < kSlots; ++v)
+                {
+                    x[0][v] = 2.0f * voiceInput (v, n);
+                    x[1][v] = 2.0f * voiceInput (v, n + 1);
+                }
+
+                float expected[2][kSlots];
+                float y[2][kSlots];
+                const bool stands = together.stands (voiceValues);
+                ASSERT_EQ (stands, inTurn.stands (voiceValues));
+                const auto routingBefore = std::bit_cast<std::uint32_t> (together.voices[0].filterRouting);
+
+                if (stands)
+                {
+                    const float* signals[] { x[0], x[1] };
+                    float* outputs[] { y[0], y[1] };
+                    finishStandingFilterBank (together.order, signals, outputs, 2, kBankSmoothing, *together.bank);
+                    ++pairsTaken;
+                }
+                else
+                {
+                    together.process (voiceValues, x[0], y[0]);
+                    together.process (voiceValues, x[1], y[1]);
+                }
+
+                inTurn.process (voiceValues, x[0], expected[0]);
+                inTurn.process (voiceValues, x[1], expected[1]);
+                pairsRouted += stands && routingBefore != std::bit_cast<std::uint32_t> (together.voices[0].filterRouting) ? 1 : 0;
+
+                for (int s = 0; s < 2; ++s)
+                    for (int v = 0; v < kSlots; ++v)
+                        ASSERT_TRUE (sameBankOutput (y[s][v], expected[s][v])) << y[s][v] << " for " << expected[s][v] << ", voice " << v << ", sample " << n + s;
+
+                ASSERT_TRUE (sameBanks (together, inTurn)) << "after sample " << n + 1;
+            }
+
+            EXPECT_GT (pairsRouted, 0) << "some pairs stood while the routings glided";
+            EXPECT_GT (pairsTaken - pairsRouted, 0) << "some stood once the routings had";
+        }
+    }
+}
