@@ -842,7 +842,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     };
 
     // An internal sample whose filter bank stands waits, mixed but for its filters, for the next
-    // one's, so that the bank takes them together.
+    // one's, so that the bank takes them together. A bank stands only with every slot sounding,
+    // so a held sample's lists are copied whole, a size known when compiled, rather than by a
+    // call that copies a count of entries.
+    static_assert (VoiceFilterBank::kSlots == kVoiceCount, "a standing bank holds every voice");
+
     struct HeldSample
     {
         bool held = false;
@@ -1102,10 +1106,10 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             {
                 heldSample.held = true;
                 heldSample.count = count;
-                std::copy_n (sounding, count, heldSample.voices);
-                std::copy_n (voiceMixes, count, heldSample.mixes);
-                std::copy_n (voiceAmplitudes, count, heldSample.amplitudes);
-                std::copy_n (soundingVelocities, count, heldSample.velocities);
+                std::copy_n (sounding, kVoiceCount, heldSample.voices);
+                std::copy_n (voiceMixes, kVoiceCount, heldSample.mixes);
+                std::copy_n (voiceAmplitudes, kVoiceCount, heldSample.amplitudes);
+                std::copy_n (soundingVelocities, kVoiceCount, heldSample.velocities);
                 sampleHeld = true;
             }
             else

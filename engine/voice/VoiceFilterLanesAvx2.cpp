@@ -379,13 +379,15 @@ bool finishWholeBankTwiceAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes,
     // sample's drives need nothing of the first's, so each tanh takes both samples' registers in
     // one call and each path's second group follows its first, and the two chains run side by
     // side instead of one after the other. Each group reads the states its first left, in memory.
+    // The parallel filter 2's drives, which wait on nothing, go beside filter 1's at the start,
+    // where both wait on the tanh, rather than behind the serial drives.
     const __m256 x0 = kest::dsp::loadEightFloatsInHalves (firstSignal);
     const __m256 x1 = kest::dsp::loadEightFloatsInHalves (secondSignal);
     const auto [f1Drive0, f1Drive1] = tanhsOfDriveTwice (bank, kFilter1, x0, x1, drivenLanes);
+    const auto [parallelDrive0, parallelDrive1] = tanhsOfDriveTwice (bank, kParallel, x0, x1, drivenLanes);
     const __m256 f1First = finishPathGroup (bank, kFilter1 * kWideGroup, x0, f1Drive0);
     const __m256 f1Second = finishPathGroup (bank, kFilter1 * kWideGroup, x1, f1Drive1);
     const auto [serialDrive0, serialDrive1] = tanhsOfDriveTwice (bank, kSerial, f1First, f1Second, drivenLanes);
-    const auto [parallelDrive0, parallelDrive1] = tanhsOfDriveTwice (bank, kParallel, x0, x1, drivenLanes);
     const __m256 parallelFirst = finishPathGroup (bank, kParallel * kWideGroup, x0, parallelDrive0);
     const __m256 serialFirst = finishPathGroup (bank, kSerial * kWideGroup, f1First, serialDrive0);
     const __m256 parallelSecond = finishPathGroup (bank, kParallel * kWideGroup, x1, parallelDrive1);
