@@ -319,6 +319,8 @@ TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
     namespace vector_kernels = dsp::vector_kernels;
     constexpr int kLanes = kernels::kWideEntryLanes;
     constexpr double kLastIndexPhase = 1023.5 / 1024.0;
+    constexpr double kSubnormalPhase = 1.0e-310;
+    constexpr double kSmallExponent = 1.0 / 128.0;
     const auto bank = makeDefaultBank();
     std::mt19937 random (43);
     const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
@@ -334,9 +336,13 @@ TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
 
         for (int k = 0; k < kLanes; ++k)
         {
-            steps->phase[k] = random() % 16 == 0 ? 0.0 : static_cast<double> (uniform (0.0f, 1.0f));
+            // A phase of 0 or below the smallest normal double takes the power's path for such
+            // bases, whose results only a small exponent lifts to where the read can tell them:
+            // 0 stays 0, where the normal bases' path would give 2^(-1023 y).
+            const auto edge = random() % 16;
+            steps->phase[k] = edge == 0 ? 0.0 : edge == 1 ? kSubnormalPhase : static_cast<double> (uniform (0.0f, 1.0f));
             steps->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
-            exponent[k] = std::exp2 (static_cast<double> (uniform (-3.0f, 3.0f)));
+            exponent[k] = edge <= 1 && coin() ? kSmallExponent : std::exp2 (static_cast<double> (uniform (-3.0f, 3.0f)));
             steps->asymmetry[k] = coin() ? uniform (-0.9f, 0.9f) : 0.0f;
             steps->sync[k] = coin() ? uniform (1.0f, 8.0f) : 1.0f;
             steps->distortion[k] = coin() ? uniform (-1.0f, 1.0f) : 0.0f;
