@@ -123,7 +123,7 @@ void lfoRowsOfFour (__m256d a, __m256d b, __m256d c, __m256d d, __m256d (&rows)[
 
 // The way back: one register an LFO into four voices' three phases, nothing past the third
 // written.
-void storeLfoRowsOfFour (double* const* phases, __m256d lfo1, __m256d lfo2, __m256d lfo3) noexcept
+void storeLfoRowsOfFour (double* const (&phases)[4], __m256d lfo1, __m256d lfo2, __m256d lfo3) noexcept
 {
     const __m256d firstTwoAC = _mm256_unpacklo_pd (lfo1, lfo2); // a0 a1 c0 c1
     const __m256d firstTwoBD = _mm256_unpackhi_pd (lfo1, lfo2); // b0 b1 d0 d1
@@ -160,13 +160,28 @@ std::uint32_t lfoReadsOutsideByVoice (const kest::dsp::LfoLanes& lanes) noexcept
     return bits;
 }
 
-std::uint32_t lfoPhasesToWrapByVoice (double* const (&phases)[kest::dsp::kLfoLaneCount]) noexcept
+// Where voice k's three phases lie, through its owner where the lanes name the owners.
+const double* phasesOf (const kest::dsp::LfoLanes& lanes, int k) noexcept
+{
+    if (lanes.phaseOwners != nullptr)
+        return reinterpret_cast<const double*> (static_cast<const char*> (lanes.phaseOwners[k]) + lanes.phaseOffset);
+
+    return lanes.phases[k];
+}
+
+// Found again from the lanes rather than handed the step's own places, whose list would then
+// have to stand in memory, where the step keeps them in registers.
+std::uint32_t lfoPhasesToWrapByVoice (const kest::dsp::LfoLanes& lanes) noexcept
 {
     std::uint32_t bits = 0;
 
     for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
+    {
+        const double* const phases = phasesOf (lanes, k);
+
         for (int lfo = 0; lfo < kest::dsp::kLfosPerLaneGroup; ++lfo)
-            bits |= (phases[k][lfo] > 0.0 && phases[k][lfo] < 1.0) ? 0u : 1u << (4 * k + lfo);
+            bits |= (phases[lfo] > 0.0 && phases[lfo] < 1.0) ? 0u : 1u << (4 * k + lfo);
+    }
 
     return bits;
 }
@@ -189,35 +204,30 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
     constexpr int kEveryFloatLane = 0xff;
     constexpr int kEveryDoubleLane = 0xf;
 
-    // Held here, so that the stores through them are known to leave them as they are. (Plain
-    // loops: a library template instantiated in this file could stand in for the baseline one.)
-    double* phases[kest::dsp::kLfoLaneCount];
+    // Held here, so that the stores through them are known to leave them as they are, each in
+    // a variable of its own, which the compiler keeps in a register where a list would stand
+    // on the stack, written and read back. An owner is taken through a general register: left
+    // to itself, the compiler adds the offset to four owners in a vector register and stores
+    // it, and each load of a phase then waits for a place read back out of that wide store.
+    const auto placeOf = [&lanes] (int k) noexcept
+    {
+        if (lanes.phaseOwners == nullptr)
+            return lanes.phases[k];
 
-    if (lanes.phaseOwners != nullptr)
-    {
-        // One owner at a time through a general register: left to itself, the compiler adds the
-        // offset to four owners in a vector register and stores it, and each load of a phase
-        // then waits for a pointer read back out of that wide store.
-        for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
-        {
-            auto* owner = static_cast<char*> (lanes.phaseOwners[k]);
-            asm ("" : "+r"(owner));
-            phases[k] = reinterpret_cast<double*> (owner + lanes.phaseOffset);
-        }
-    }
-    else
-    {
-        for (int k = 0; k < kest::dsp::kLfoLaneCount; ++k)
-            phases[k] = lanes.phases[k];
-    }
+        auto* owner = static_cast<char*> (lanes.phaseOwners[k]);
+        asm ("" : "+r"(owner));
+        return reinterpret_cast<double*> (owner + lanes.phaseOffset);
+    };
+    double* const lowPlaces[kVoicesPerRegister] { placeOf (0), placeOf (1), placeOf (2), placeOf (3) };
+    double* const highPlaces[kVoicesPerRegister] { placeOf (4), placeOf (5), placeOf (6), placeOf (7) };
 
     const __m256i firstThree = _mm256_setr_epi64x (-1, -1, -1, 0);
-    const auto own = [&phases, firstThree] (int k) { return _mm256_maskload_pd (phases[k], firstThree); };
+    const auto own = [firstThree] (double* place) { return _mm256_maskload_pd (place, firstThree); };
 
     __m256d low[kest::dsp::kLfosPerLaneGroup];  // voices 0 to 3
     __m256d high[kest::dsp::kLfosPerLaneGroup]; // voices 4 to 7
-    lfoRowsOfFour (own (0), own (1), own (2), own (3), low);
-    lfoRowsOfFour (own (4), own (5), own (6), own (7), high);
+    lfoRowsOfFour (own (lowPlaces[0]), own (lowPlaces[1]), own (lowPlaces[2]), own (lowPlaces[3]), low);
+    lfoRowsOfFour (own (highPlaces[0]), own (highPlaces[1]), own (highPlaces[2]), own (highPlaces[3]), high);
 
     const __m256d scale = _mm256_set1_pd (static_cast<double> (kSize));
     const __m256d zero = _mm256_setzero_pd();
@@ -262,13 +272,13 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
         everyMovedWithin = _mm256_and_pd (everyMovedWithin, _mm256_and_pd (within (low[lfo]), within (high[lfo])));
     }
 
-    storeLfoRowsOfFour (phases, low[0], low[1], low[2]);
-    storeLfoRowsOfFour (phases + kVoicesPerRegister, high[0], high[1], high[2]);
+    storeLfoRowsOfFour (lowPlaces, low[0], low[1], low[2]);
+    storeLfoRowsOfFour (highPlaces, high[0], high[1], high[2]);
 
     // Nearly always none: a phase outside the table, or a cycle that completes.
     const bool anyOutside = _mm256_movemask_ps (everyReadInside) != kEveryFloatLane;
     const bool anyToWrap = _mm256_movemask_pd (everyMovedWithin) != kEveryDoubleLane;
     lanes.valuesOutside = anyOutside ? lfoReadsOutsideByVoice (lanes) : 0u;
-    lanes.phasesToWrap = anyToWrap ? lfoPhasesToWrapByVoice (phases) : 0u;
+    lanes.phasesToWrap = anyToWrap ? lfoPhasesToWrapByVoice (lanes) : 0u;
 }
 } // namespace lfo_lane_kernels
