@@ -73,13 +73,16 @@ std::uint32_t takeEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes) noexcep
 
     // Held here, so that the stores through them are known to leave them as they are, and
     // taken one at a time through a general register: copied through a vector register, each
-    // would be read back out of a wide store before its loads could start.
-    void* voices[kVoices];
-    for (int k = 0; k < kVoices; ++k)
+    // would be read back out of a wide store before its loads could start. Each is a value of
+    // its own, kept in its register: a list filled through the registers would be written to
+    // the stack as well, for nothing.
+    const auto voiceAt = [&lanes] (int k) noexcept
     {
-        voices[k] = lanes.voices[k];
-        asm ("" : "+r"(voices[k]));
-    }
+        void* voice = lanes.voices[k];
+        asm ("" : "+r"(voice));
+        return voice;
+    };
+    void* const voices[kVoices] { voiceAt (0), voiceAt (1), voiceAt (2), voiceAt (3), voiceAt (4), voiceAt (5), voiceAt (6), voiceAt (7) };
 
     const __m256 hold = loadFloats (voices, lanes.holdOffset);
     const __m256 smooth = loadFloats (voices, lanes.smoothOffset);
