@@ -56,6 +56,7 @@ void takeFilterControls (VoiceFilterBank& bank, const int (&lanes)[laneCount], c
     put (bank.driveGainRoot, derived.driveGainRoot);
     put (bank.soleType, derived.soleType);
     put (bank.running, running ? ~0u : 0u);
+    bank.pathFactsStale = true;
 
     std::uint32_t bits = 0;
 

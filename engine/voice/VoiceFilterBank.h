@@ -52,6 +52,19 @@ struct VoiceFilterBank
     // that pass their input; the drivenLanes bit of a lane is set while its path filters driven.
     alignas (16) std::uint32_t running[kLanes] {};
     std::uint32_t drivenLanes {};
+
+    // What each path's eight lanes hold alike while their controls stand, for the wide kernel,
+    // which would otherwise look again on every sample: taken by its first sample after any
+    // lane's controls were taken, which marks them stale.
+    struct PathFacts
+    {
+        std::int32_t soleType {}; // the type every lane has alone weighted, or -1
+        bool everyLaneRuns {}; // by the running bits alone, whatever the slots
+        bool everyCompensationIsOne {};
+    };
+
+    PathFacts pathFacts[kPaths] {};
+    bool pathFactsStale { true };
     // Set for each sample: all bits in the slots whose voices' blocks run, 0 in the others,
     // whose lanes keep their states.
     alignas (16) std::uint32_t slotRuns[kSlots] {};

@@ -117,23 +117,29 @@ __m256 intoHalf (__m256 x, __m128 h, int half) noexcept
 // that type alone weighted (its dsp::soleWeightedType): the other terms of the blend are
 // zeros then, which give the very output, so only that type's response is taken, and a 24 dB
 // type's stage runs only for its own type, as no other lane hears it. -1 blends them all.
-// tanhOfDrive holds tanh(driveGain x) of the lanes that are driven. Gives the group's output,
-// which it also leaves in the bank.
+// tanhOfDrive holds tanh(driveGain x) of the lanes that are driven. everyLaneRuns tells that
+// running keeps every lane, everyLaneDriven that every lane runs driven, and
+// everyCompensationIsOne that every lane's compensation is 1. Gives the group's output, which it
+// also leaves in the bank.
 template <int soleType>
-[[gnu::always_inline]] inline __m256 finishGroup (VoiceFilterBank& bank, int lane, __m256 running, __m256 x, __m256 tanhOfDrive) noexcept
+[[gnu::always_inline]] inline __m256 finishGroup (VoiceFilterBank& bank, int lane, __m256 running, bool everyLaneRuns, bool everyLaneDriven,
+                                                  bool everyCompensationIsOne, __m256 x, __m256 tanhOfDrive) noexcept
 {
     static_assert (soleType >= -1 && soleType < VoiceFilterBank::kTypeCount);
     constexpr bool blended = soleType < 0;
     const __m256 heardWeight = _mm256_set1_ps (kHeardWeight);
-    const bool everyLaneRuns = _mm256_movemask_ps (running) == kEveryLane;
-
-    // As driven(): below the smallest drive the input passes unshaped.
-    const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
     const __m256 shaped = _mm256_div_ps (tanhOfDrive, _mm256_loadu_ps (&bank.driveGainRoot[lane]));
 
     // The shaped input stands on the sample's longest chain: where every lane is driven, as
     // a driven path's lanes all are, it goes on without waiting for a blend that keeps it all.
-    const __m256 u = _mm256_movemask_ps (driven) == kEveryLane ? shaped : _mm256_blendv_ps (x, shaped, driven);
+    // As driven(): below the smallest drive the input passes unshaped.
+    __m256 u = shaped;
+
+    if (! everyLaneDriven)
+    {
+        const __m256 driven = _mm256_cmp_ps (_mm256_loadu_ps (&bank.driveDb[lane]), _mm256_set1_ps (kDrivenDb), _CMP_NLT_US);
+        u = _mm256_movemask_ps (driven) == kEveryLane ? shaped : _mm256_blendv_ps (x, shaped, driven);
+    }
 
     // Each response's halves go straight into its wide register, the low half first; the 12 dB
     // responses' halves are also kept as they come, for the 24 dB stages, which would otherwise
@@ -255,8 +261,7 @@ template <int soleType>
     // Butterworth point gives, leaves the output as it is. And where every lane lies within the
     // limit, as nearly always, the clamp would keep them all: the output goes on without waiting
     // for it (NaN fails the compare and is clamped).
-    const __m256 compensation = _mm256_loadu_ps (&bank.compensation[lane]);
-    const __m256 compensated = everyLaneIsOne (compensation) ? y : _mm256_mul_ps (y, compensation);
+    const __m256 compensated = everyCompensationIsOne ? y : _mm256_mul_ps (y, _mm256_loadu_ps (&bank.compensation[lane]));
     const __m256 limit = _mm256_set1_ps (kLimit);
     const __m256 within = _mm256_cmp_ps (_mm256_andnot_ps (_mm256_set1_ps (-0.0f), compensated), limit, _CMP_LE_OQ);
     y = _mm256_movemask_ps (within) == kEveryLane ? compensated : _mm256_min_ps (_mm256_max_ps (compensated, _mm256_set1_ps (-kLimit)), limit);
@@ -275,32 +280,72 @@ int groupSoleType (const VoiceFilterBank& bank, int lane) noexcept
     return _mm256_movemask_ps (_mm256_castsi256_ps (same)) == kEveryLane ? type : -1;
 }
 
+// Takes each path's facts from its lanes' controls again, where any lane's were taken since.
+// Out of the kernels, which nearly always find them standing.
+[[gnu::noinline]] void takePathFacts (VoiceFilterBank& bank) noexcept
+{
+    for (int path = 0; path < VoiceFilterBank::kPaths; ++path)
+    {
+        const int lane = path * kWideGroup;
+        auto& facts = bank.pathFacts[path];
+        facts.soleType = groupSoleType (bank, lane);
+        facts.everyLaneRuns = _mm256_movemask_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane]))) == kEveryLane;
+        facts.everyCompensationIsOne = everyLaneIsOne (_mm256_loadu_ps (&bank.compensation[lane]));
+    }
+
+    bank.pathFactsStale = false;
+}
+
+// The bank's path facts, taken again where they went stale.
+[[gnu::always_inline]] inline void refreshPathFacts (VoiceFilterBank& bank) noexcept
+{
+    if (bank.pathFactsStale) [[unlikely]]
+        takePathFacts (bank);
+}
+
 // Finishes one path's group in place, its input x and tanhOfDrive as finishGroup takes them, and
 // gives its output; a lane that does not run keeps its states and gives its input. Inlined,
 // with each type's group, into the bank's call, which takes it for each path with its lane
 // known: the rows are then addressed at fixed places and no call stands between the paths.
 // The slots that run are loaded for each path rather than handed over, since a wide register
-// kept across the tanh calls between the paths would go to the stack and back.
-[[gnu::always_inline]] inline __m256 finishPathGroup (VoiceFilterBank& bank, int lane, __m256 x, __m256 tanhOfDrive) noexcept
+// kept across the tanh calls between the paths would go to the stack and back; with
+// everySlotRuns, every slot runs, and a path whose facts say every lane runs loads nothing.
+// The bank's path facts stand as its controls do.
+[[gnu::always_inline]] inline __m256 finishPathGroup (VoiceFilterBank& bank, int lane, __m256 x, __m256 tanhOfDrive, std::uint32_t drivenLanes,
+                                                      bool everySlotRuns) noexcept
 {
-    const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
-    const __m256 running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
+    const auto& facts = bank.pathFacts[lane / kWideGroup];
+    __m256 running = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+    bool everyLaneRuns = everySlotRuns && facts.everyLaneRuns;
 
-    if (_mm256_movemask_ps (running) == 0)
+    if (! everyLaneRuns)
     {
-        _mm256_storeu_ps (&bank.out[lane], x);
-        return x;
+        const __m256 slotRuns = _mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns));
+        running = _mm256_and_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (&bank.running[lane])), slotRuns);
+        const int runningBits = _mm256_movemask_ps (running);
+
+        if (runningBits == 0)
+        {
+            _mm256_storeu_ps (&bank.out[lane], x);
+            return x;
+        }
+
+        everyLaneRuns = runningBits == kEveryLane;
     }
 
-    switch (groupSoleType (bank, lane))
+    // drivenLanes holds a lane's bit only where it runs driven, as the driveDb compare finds it.
+    const bool everyLaneDriven = ((drivenLanes >> lane) & kEveryLane) == kEveryLane;
+    const bool one = facts.everyCompensationIsOne;
+
+    switch (facts.soleType)
     {
-        case 0: return finishGroup<0> (bank, lane, running, x, tanhOfDrive);
-        case 1: return finishGroup<1> (bank, lane, running, x, tanhOfDrive);
-        case 2: return finishGroup<2> (bank, lane, running, x, tanhOfDrive);
-        case 3: return finishGroup<3> (bank, lane, running, x, tanhOfDrive);
-        case 4: return finishGroup<4> (bank, lane, running, x, tanhOfDrive);
-        case 5: return finishGroup<5> (bank, lane, running, x, tanhOfDrive);
-        default: return finishGroup<-1> (bank, lane, running, x, tanhOfDrive);
+        case 0: return finishGroup<0> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
+        case 1: return finishGroup<1> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
+        case 2: return finishGroup<2> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
+        case 3: return finishGroup<3> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
+        case 4: return finishGroup<4> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
+        case 5: return finishGroup<5> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
+        default: return finishGroup<-1> (bank, lane, running, everyLaneRuns, everyLaneDriven, one, x, tanhOfDrive);
     }
 }
 
@@ -381,17 +426,19 @@ bool finishWholeBankTwiceAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes,
     // side instead of one after the other. Each group reads the states its first left, in memory.
     // The parallel filter 2's drives, which wait on nothing, go beside filter 1's at the start,
     // where both wait on the tanh, rather than behind the serial drives.
+    refreshPathFacts (bank);
+    constexpr bool kEverySlotRuns = true;
     const __m256 x0 = kest::dsp::loadEightFloatsInHalves (firstSignal);
     const __m256 x1 = kest::dsp::loadEightFloatsInHalves (secondSignal);
     const auto [f1Drive0, f1Drive1] = tanhsOfDriveTwice (bank, kFilter1, x0, x1, drivenLanes);
     const auto [parallelDrive0, parallelDrive1] = tanhsOfDriveTwice (bank, kParallel, x0, x1, drivenLanes);
-    const __m256 f1First = finishPathGroup (bank, kFilter1 * kWideGroup, x0, f1Drive0);
-    const __m256 f1Second = finishPathGroup (bank, kFilter1 * kWideGroup, x1, f1Drive1);
+    const __m256 f1First = finishPathGroup (bank, kFilter1 * kWideGroup, x0, f1Drive0, drivenLanes, kEverySlotRuns);
+    const __m256 f1Second = finishPathGroup (bank, kFilter1 * kWideGroup, x1, f1Drive1, drivenLanes, kEverySlotRuns);
     const auto [serialDrive0, serialDrive1] = tanhsOfDriveTwice (bank, kSerial, f1First, f1Second, drivenLanes);
-    const __m256 parallelFirst = finishPathGroup (bank, kParallel * kWideGroup, x0, parallelDrive0);
-    const __m256 serialFirst = finishPathGroup (bank, kSerial * kWideGroup, f1First, serialDrive0);
-    const __m256 parallelSecond = finishPathGroup (bank, kParallel * kWideGroup, x1, parallelDrive1);
-    const __m256 serialSecond = finishPathGroup (bank, kSerial * kWideGroup, f1Second, serialDrive1);
+    const __m256 parallelFirst = finishPathGroup (bank, kParallel * kWideGroup, x0, parallelDrive0, drivenLanes, kEverySlotRuns);
+    const __m256 serialFirst = finishPathGroup (bank, kSerial * kWideGroup, f1First, serialDrive0, drivenLanes, kEverySlotRuns);
+    const __m256 parallelSecond = finishPathGroup (bank, kParallel * kWideGroup, x1, parallelDrive1, drivenLanes, kEverySlotRuns);
+    const __m256 serialSecond = finishPathGroup (bank, kSerial * kWideGroup, f1Second, serialDrive1, drivenLanes, kEverySlotRuns);
 
     // The inputs as the second sample leaves them.
     _mm256_storeu_ps (&bank.input[kFilter1 * kWideGroup], x1);
@@ -416,17 +463,19 @@ bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noex
     // Filter 1 and the serial filter 2 after it make the longest chain of the sample, so each
     // path's signal goes from its stages to the next in registers, and the parallel filter 2,
     // which waits for nothing of theirs, comes between them to fill the serial drive's wait.
+    refreshPathFacts (bank);
+    const bool everySlotRuns = _mm256_movemask_ps (_mm256_loadu_ps (reinterpret_cast<const float*> (bank.slotRuns))) == kEveryLane;
     const __m256 x = kest::dsp::loadEightFloatsInHalves (&bank.input[kFilter1 * kWideGroup]);
     const __m256 parallelX = kest::dsp::loadEightFloatsInHalves (&bank.input[kParallel * kWideGroup]);
     const auto [f1Drive, parallelDrive] = tanhsOfVoiceSignalPaths (bank, x, parallelX, drivenLanes);
-    const __m256 f1 = finishPathGroup (bank, kFilter1 * kWideGroup, x, f1Drive);
+    const __m256 f1 = finishPathGroup (bank, kFilter1 * kWideGroup, x, f1Drive, drivenLanes, everySlotRuns);
 
     // The serial filter 2 takes filter 1's output.
     _mm256_storeu_ps (&bank.input[kSerial * kWideGroup], f1);
     const __m256 serialDrive = tanhOfDrive (bank, kSerial, f1, drivenLanes);
 
-    const __m256 parallel = finishPathGroup (bank, kParallel * kWideGroup, parallelX, parallelDrive);
-    const __m256 serial = finishPathGroup (bank, kSerial * kWideGroup, f1, serialDrive);
+    const __m256 parallel = finishPathGroup (bank, kParallel * kWideGroup, parallelX, parallelDrive, drivenLanes, everySlotRuns);
+    const __m256 serial = finishPathGroup (bank, kSerial * kWideGroup, f1, serialDrive, drivenLanes, everySlotRuns);
 
     const __m256 before = _mm256_loadu_ps (bank.routing);
     const __m256 routing = blendPaths (bank, before, f1, parallel, serial, bank.blended);

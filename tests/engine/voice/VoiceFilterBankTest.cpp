@@ -598,3 +598,64 @@ TEST (VoiceFilterBank, TwoStandingSamplesTogetherGiveWhatTheyGiveInTurn)
         }
     }
 }
+
+// What the wide bank keeps of each path's lanes while their controls stand, every lane running,
+// of one type and uncompensated, is taken again as soon as one voice's control moves it: the
+// outputs stay the records' bit for bit through the move and after, while the other voices
+// stand, and a lane switched off and on again starts from rest as its record does.
+TEST (VoiceFilterBank, AControlMovedInOneVoiceAfterThePathsStoodIsHeardAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float movedTo;
+    };
+
+    constexpr int kMovedVoice = 5;
+    constexpr int kMoveAt = 100;
+    constexpr int kMoveBackAt = 550; // long enough for a switched-off filter to stop running
+    constexpr Case kCases[] { { "filter 1's resonance, no longer compensated by 1", param::filter1Res, 0.7f },
+                              { "filter 1's type, no longer every lane's", param::filter1Type, 4.0f },
+                              { "filter 2 switched off, no longer running", param::filter2On, 0.0f } };
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        const kest::test::ScopedInstructionSet scoped (set);
+
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", " << c.name);
+            const auto bank = std::make_unique<VoiceFilterBank>();
+            std::array<Voice, kSlots> banked;
+            std::array<Voice, kSlots> alone;
+            std::array<VoiceValues, kSlots> values = everySlotsValues();
+
+            for (auto& voiceValues : values)
+            {
+                voiceValues.v[param::filter1Type] = 0.0f;
+                voiceValues.v[param::filter1Res] = 0.0f;
+                voiceValues.v[param::filter2On] = 1.0f;
+                voiceValues.v[param::filter2Type] = 2.0f;
+                voiceValues.v[param::filter2Res] = 0.0f;
+            }
+
+            float& moved = values[kMovedVoice].v[static_cast<size_t> (c.parameter)];
+            const float before = moved;
+
+            for (int n = 0; n < kSamples; ++n)
+            {
+                if (n == kMoveAt || n == kMoveBackAt)
+                    moved = n == kMoveAt ? c.movedTo : before;
+
+                float x[kSlots];
+
+                for (int v = 0; v < kSlots; ++v)
+                    x[v] = voiceInput (v, n);
+
+                float y[kSlots];
+                ASSERT_TRUE (everySlotMatchesItsRecord (*bank, banked, alone, values, x, n, y));
+            }
+        }
+    }
+}
