@@ -83,22 +83,59 @@ constexpr int kEightLanes = 2 * kGroup;
     Kernel<Avx2>::readGroup (lanes, lane + kGroup);
 }
 
-// Where the eight lanes from lane find their samples: each lane's index into its tables, and
-// whether each set weight is set in every lane, so that every table the blend reads lies at its
-// stride from the lane's lower frame A.
-struct EightReads
+// Where the eight lanes from lane find their samples: their tables and each lane's index into
+// them, held in registers or, where indicesStored, in memory. A lane's index loads from memory in
+// one step where taking it out of a register takes two: the grouped lanes' four pairs of groups
+// read side by side, where the steps count more than the wait for the store, while a lone pair,
+// as the own shapes read, waits on its indices on the voice's chain and keeps them in registers.
+template <bool indicesStored>
+struct EightReads;
+
+template <>
+struct EightReads<false>
 {
     const float* const* tables; // lanes.tables[0] from the first lane; table j kLanes on
     __m128i wholeLow;
     __m128i wholeHigh;
+
+    void take (__m128i low, __m128i high) noexcept
+    {
+        wholeLow = low;
+        wholeHigh = high;
+    }
+
+    template <int k>
+    std::uint32_t index() const noexcept
+    {
+        return Avx2::laneI<k % kGroup> (k < kGroup ? wholeLow : wholeHigh);
+    }
+};
+
+template <>
+struct EightReads<true>
+{
+    const float* const* tables; // as in EightReads<false>
+    alignas (16) std::uint32_t whole[kEightLanes];
+
+    void take (__m128i low, __m128i high) noexcept
+    {
+        _mm_store_si128 (reinterpret_cast<__m128i*> (&whole[0]), low);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (&whole[kGroup]), high);
+    }
+
+    template <int k>
+    std::uint32_t index() const noexcept
+    {
+        return whole[k];
+    }
 };
 
 // Lane k's sample in the given table, by its own pointer or at the table's stride from lower
 // frame A's.
-template <bool atStrides, int k>
-[[gnu::always_inline]] inline const float* laneSample (const EightReads& reads, int table) noexcept
+template <bool atStrides, int k, typename Reads>
+[[gnu::always_inline]] inline const float* laneSample (const Reads& reads, int table) noexcept
 {
-    const std::uint32_t index = Avx2::laneI<k % kGroup> (k < kGroup ? reads.wholeLow : reads.wholeHigh);
+    const std::uint32_t index = reads.template index<k>();
 
     if constexpr (atStrides)
         return reads.tables[k] + Kernel<Avx2>::tableStride (table) + index;
@@ -107,8 +144,8 @@ template <bool atStrides, int k>
 }
 
 // Lane k's pair of samples in the given table, broadcast to every 64-bit slot of a register.
-template <bool atStrides, int k>
-[[gnu::always_inline]] inline __m256d broadcastPair (const EightReads& reads, int table) noexcept
+template <bool atStrides, int k, typename Reads>
+[[gnu::always_inline]] inline __m256d broadcastPair (const Reads& reads, int table) noexcept
 {
     return _mm256_broadcast_sd (reinterpret_cast<const double*> (laneSample<atStrides, k> (reads, table)));
 }
@@ -117,8 +154,8 @@ template <bool atStrides, int k>
 // slots: each pair broadcast as it loads and the four taken by blends, one step each, where a
 // pair loaded into half a register waited for the other half's merge and a half joined to
 // another half waited three steps more.
-template <bool atStrides, int a, int b, int c, int d>
-[[gnu::always_inline]] inline __m256 fourPairs (const EightReads& reads, int table) noexcept
+template <bool atStrides, int a, int b, int c, int d, typename Reads>
+[[gnu::always_inline]] inline __m256 fourPairs (const Reads& reads, int table) noexcept
 {
     // Loaded first: some compilers make the blend a macro, whose arguments may hold no comma.
     const __m256d pairA = broadcastPair<atStrides, a> (reads, table);
@@ -137,8 +174,8 @@ struct TableInterpolations
 };
 
 // The interpolations by t of the eight lanes in the given tables; the others are left unset.
-template <bool atStrides, int... tables>
-[[gnu::always_inline]] inline TableInterpolations interpolate (const EightReads& reads, __m256 t, __m256 oneMinusT) noexcept
+template <bool atStrides, int... tables, typename Reads>
+[[gnu::always_inline]] inline TableInterpolations interpolate (const Reads& reads, __m256 t, __m256 oneMinusT) noexcept
 {
     using E = WideReadLanes;
     constexpr std::size_t n = sizeof...(tables);
@@ -170,8 +207,8 @@ template <bool atStrides, int... tables>
 
 // The blend of eight lanes, every lane leaving frame B out (singleFrame) or not, and the upper
 // level likewise.
-template <bool atStrides, bool singleFrame, bool singleLevel>
-[[gnu::always_inline]] inline __m256 blendEight (const EightReads& reads, __m256 t, __m256 oneMinusT, __m256 u, __m256 w) noexcept
+template <bool atStrides, bool singleFrame, bool singleLevel, typename Reads>
+[[gnu::always_inline]] inline __m256 blendEight (const Reads& reads, __m256 t, __m256 oneMinusT, __m256 u, __m256 w) noexcept
 {
     TableInterpolations interpolated;
 
@@ -190,7 +227,8 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
 
 // Whether every one of the eight lanes' lower frame A tables lies at or before lastStridedFrom
 // (none where it is null): then each of their tables at its stride lies inside the bank.
-[[gnu::always_inline]] inline bool stridesInside (const EightReads& reads, const float* lastStridedFrom) noexcept
+template <typename Reads>
+[[gnu::always_inline]] inline bool stridesInside (const Reads& reads, const float* lastStridedFrom) noexcept
 {
     if (lastStridedFrom == nullptr)
         return false;
@@ -207,8 +245,8 @@ template <bool atStrides, bool singleFrame, bool singleLevel>
 // there, so that each lane blends what its own tables give. frameLeftOut and levelLeftOut mark
 // the lanes whose frame and level weights are 0; singleFrame and singleLevel, whether every
 // lane's is.
-template <bool singleFrame, bool singleLevel>
-[[gnu::always_inline]] inline __m256 blendEightLeftOut (const EightReads& reads, __m256 t, __m256 oneMinusT, __m256 u, __m256 w, __m256 frameLeftOut,
+template <bool singleFrame, bool singleLevel, typename Reads>
+[[gnu::always_inline]] inline __m256 blendEightLeftOut (const Reads& reads, __m256 t, __m256 oneMinusT, __m256 u, __m256 w, __m256 frameLeftOut,
                                                         __m256 levelLeftOut) noexcept
 {
     static_assert (! (singleFrame && singleLevel), "a blend that leaves every table out but lower frame A's has no lane to mark");
@@ -239,9 +277,10 @@ template <bool singleFrame, bool singleLevel>
 
 // Where the eight lanes from lane read: their tables and indices, and the fraction between each
 // index's sample and the next.
+template <bool indicesStored>
 struct EightPositions
 {
-    EightReads reads;
+    EightReads<indicesStored> reads;
     __m256 t;
 };
 
@@ -251,8 +290,9 @@ struct EightPositions
 // nothing, where some lane stands at a table's last index. mostlyInside: whether the caller's
 // read phases nearly always lie inside the cycle, as the own shapes' do, where the extra
 // oscillators' leave it on most calls.
-template <bool mostlyInside, typename Phase, typename Sine>
-[[gnu::always_inline]] inline bool takeEightPositionsOf (const WarpedReadLanes& lanes, int lane, Phase&& phase, Sine&& sine, EightPositions& positions) noexcept
+template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
+[[gnu::always_inline]] inline bool takeEightPositionsOf (const WarpedReadLanes& lanes, int lane, Phase&& phase, Sine&& sine,
+                                                         EightPositions<indicesStored>& positions) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
@@ -305,7 +345,8 @@ template <bool mostlyInside, typename Phase, typename Sine>
     if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0)
         return false;
 
-    positions.reads = { &lanes.tables[0][lane], Avx2::truncate (low), Avx2::truncate (high) };
+    positions.reads.tables = &lanes.tables[0][lane];
+    positions.reads.take (Avx2::truncate (low), Avx2::truncate (high));
 
     // Every position lies in [0, kLastIndex), not -0, so its floor is the index it truncates
     // to: one rounding instead of the conversion there and back, off the index's own chain.
@@ -314,8 +355,8 @@ template <bool mostlyInside, typename Phase, typename Sine>
 }
 
 // takeEightPositionsOf the lanes' phases and sines as they stand.
-template <bool mostlyInside>
-[[gnu::always_inline]] inline bool takeEightPositions (const WarpedReadLanes& lanes, int lane, EightPositions& positions) noexcept
+template <bool mostlyInside, bool indicesStored>
+[[gnu::always_inline]] inline bool takeEightPositions (const WarpedReadLanes& lanes, int lane, EightPositions<indicesStored>& positions) noexcept
 {
     const auto phase = [&lanes, lane] (int k) noexcept { return Avx2::loadD (&lanes.phase[lane + k]); };
     const auto sine = [&lanes, lane] (int k) noexcept { return Avx2::loadD (&lanes.sine[lane + k]); };
@@ -324,11 +365,13 @@ template <bool mostlyInside>
 
 // The samples, blend and fold of the eight lanes from lane at their positions, both groups at
 // once. lastStridedFrom: as readEightAvx2 takes it.
-[[gnu::always_inline]] inline void blendAndFoldEight (WarpedReadLanes& lanes, int lane, const EightPositions& positions, const float* lastStridedFrom) noexcept
+template <bool indicesStored>
+[[gnu::always_inline]] inline void blendAndFoldEight (WarpedReadLanes& lanes, int lane, const EightPositions<indicesStored>& positions,
+                                                      const float* lastStridedFrom) noexcept
 {
     using K = Kernel<Avx2>;
     using E = WideReadLanes;
-    const EightReads& reads = positions.reads;
+    const EightReads<indicesStored>& reads = positions.reads;
     const __m256 t = positions.t;
     const __m256 oneMinusT = E::subF (E::setF (1.0f), t);
     const __m256 u = E::loadF (&lanes.frameWeight[lane]);
@@ -372,11 +415,11 @@ template <bool mostlyInside>
 
 // The read of the eight lanes from lane: their positions, then their samples, blend and fold.
 // Returns false, having written nothing, where some lane stands at a table's last index.
-// mostlyInside and lastStridedFrom: as the two steps take them.
-template <bool mostlyInside>
+// mostlyInside, indicesStored and lastStridedFrom: as the two steps take them.
+template <bool mostlyInside, bool indicesStored>
 [[gnu::always_inline]] inline bool readEightLanes (WarpedReadLanes& lanes, int lane, const float* lastStridedFrom) noexcept
 {
-    EightPositions positions;
+    EightPositions<indicesStored> positions;
 
     if (! takeEightPositions<mostlyInside> (lanes, lane, positions))
         return false;
@@ -534,7 +577,7 @@ template <bool mostlyInside>
     std::uint32_t byGroups = 0;
 
     for (int lane = 0; lane < paired; lane += kEightLanes)
-        byGroups |= (readEightLanes<false> (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
+        byGroups |= (readEightLanes<false, true> (lanes, lane, nullptr) ? 0u : 1u) << (lane / kEightLanes);
 
     if (byGroups != 0 || paired < readable)
         readLeftOver (lanes, byGroups, paired, readable);
@@ -550,7 +593,7 @@ template <bool mostlyInside>
 [[gnu::noinline]] void readGroupedPairs (WarpedReadLanes& lanes) noexcept
 {
     constexpr int kPairs = kGroupedWarpLanes / kEightLanes;
-    EightPositions positions[kPairs];
+    EightPositions<true> positions[kPairs];
     std::uint32_t byGroups = 0;
 
 #pragma GCC unroll 4
@@ -648,7 +691,7 @@ template <bool mostlyInside>
 
     const auto phase = [low, high] (int k) noexcept { return k == 0 ? low : high; };
     const auto sine = [sineLow, sineHigh] (int k) noexcept { return k == 0 ? sineLow : sineHigh; };
-    EightPositions positions;
+    EightPositions<false> positions;
 
     if (takeEightPositionsOf<true> (lanes, 0, phase, sine, positions))
     {
@@ -722,7 +765,7 @@ void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept
 
 void readEightAvx2 (WarpedReadLanes& lanes, const float* lastStridedFrom) noexcept
 {
-    if (! readEightLanes<true> (lanes, 0, lastStridedFrom))
+    if (! readEightLanes<true, false> (lanes, 0, lastStridedFrom))
         readEachGroup (lanes, 0);
 }
 
