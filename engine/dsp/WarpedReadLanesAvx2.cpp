@@ -284,6 +284,32 @@ struct EightPositions
     __m256 t;
 };
 
+// The read's position in the frame of read phases p that lie within a cycle either side of the
+// cycle, as the distortion leaves phases that the warps wrapped: the wrap's p less its floor is
+// then p with a cycle added below 0, one taken away from 1 on, and p itself between, each sum
+// rounded as the floor's subtraction rounds it; and since the frame's size is a power of two,
+// scaling p before the sum instead of after it changes no bit. The cycle comes from a compare
+// and p's sign beside the scaling, where the floor's rounding and the subtraction stood on the
+// read's chain, as did the compare that takes to 0 a sliver below 0 whose sum rounds up to the
+// cycle's end. That sliver, and -0, give the frame's end here, and a phase outside those cycles,
+// or not a number, a position outside the frame: outsideFrame sends them to the general read.
+[[gnu::always_inline]] inline __m256d positionWithinACycle (__m256d p) noexcept
+{
+    const __m256d frame = Avx2::setD (kFrameSize);
+    const __m256d fromOne = Avx2::andD (Avx2::geD (p, Avx2::setD (1.0)), Avx2::setD (-kFrameSize));
+    return Avx2::addD (Avx2::mulD (p, frame), _mm256_blendv_pd (fromOne, frame, p));
+}
+
+// Whether some lane of the positions low and high lies outside [0, kLastIndex) or is not a
+// number: a compare that lets NaN through takes the upper bound, and the positions' own signs
+// the lower one, since none of them is -0.
+[[gnu::always_inline]] inline bool outsideFrame (__m256d low, __m256d high) noexcept
+{
+    const __m256d lastIndex = Avx2::setD (kLastIndex);
+    const __m256d beyond = _mm256_or_pd (_mm256_cmp_pd (low, lastIndex, _CMP_NLT_UQ), _mm256_cmp_pd (high, lastIndex, _CMP_NLT_UQ));
+    return Avx2::maskD (_mm256_or_pd (beyond, _mm256_or_pd (low, high))) != 0;
+}
+
 // The positions of the eight lanes from lane, each group's phase steps in double precision as
 // the four-lane read takes them: phase (k) and sine (k) give the phases of the lanes from
 // lane + k and their sines, which the distortion alone takes. Returns false, having set
@@ -329,21 +355,26 @@ template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
             low = K::fractionalPart (low);
             high = K::fractionalPart (high);
         }
+
+        low = Avx2::mulD (low, Avx2::setD (kFrameSize));
+        high = Avx2::mulD (high, Avx2::setD (kFrameSize));
+
+        // A position at the last index or past it, never at the frame's end, has that index.
+        const __m256d lastIndex = Avx2::setD (kLastIndex);
+
+        if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0)
+            return false;
     }
     else
     {
-        low = K::wrapReadPhase (low);
-        high = K::wrapReadPhase (high);
+        low = positionWithinACycle (low);
+        high = positionWithinACycle (high);
+
+        // As above, and a phase that positionWithinACycle leaves outside the frame, or at its
+        // end, goes to the general read with the others.
+        if (outsideFrame (low, high))
+            return false;
     }
-
-    low = Avx2::mulD (low, Avx2::setD (kFrameSize));
-    high = Avx2::mulD (high, Avx2::setD (kFrameSize));
-
-    // A position at the last index or past it, never at the frame's end, has that index.
-    const __m256d lastIndex = Avx2::setD (kLastIndex);
-
-    if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0)
-        return false;
 
     positions.reads.tables = &lanes.tables[0][lane];
     positions.reads.take (Avx2::truncate (low), Avx2::truncate (high));

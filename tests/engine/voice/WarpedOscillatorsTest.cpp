@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <numbers>
 #include <random>
 #include <sys/mman.h>
 #include <type_traits>
@@ -440,6 +441,69 @@ TEST (WarpedOscillators, EightLaneReadOfPhasesInsideTheCycleGivesWhatTheGeneralO
             for (int k = 0; k < kLanes; ++k)
                 ASSERT_EQ (std::bit_cast<std::uint32_t> (eight->out[k]), std::bit_cast<std::uint32_t> (general->out[k]))
                     << "edge " << edge << ", round " << round << ", lane " << k << ", phase " << general->phase[k];
+        }
+    }
+}
+
+// The grouped lanes' read, which wraps a read phase within a cycle either side of the cycle by a
+// cycle added or taken away and sends every other to the general read, gives what the baseline
+// read gives, bit for bit, with one lane at a time on an edge of those cycles or of the frame's
+// positions, or outside them, or not finite: the others drawn in the cycle and distorted, as the
+// heavy sound's extra oscillators leave them.
+TEST (WarpedOscillators, GroupedReadOfPhasesAroundTheCycleGivesWhatTheBaselineGives)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kGroupedWarpLanes;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double edges[] {
+        -1.0, std::nextafter (-1.0, 0.0), std::nextafter (-1.0, -2.0), -1.25, // the lower cycle's start and below it
+        -0.5, -1.0 / 1024.0, -1.0e-20, -0.0,                                   // below 0: the last index, a sum rounding up to 1
+        0.0, 1.0 - 1.0 / 1024.0, std::nextafter (1.0, 0.0), 1.0,               // the cycle's edges and its last index
+        1.5, std::nextafter (2.0, 0.0), 2.0, 2.75,                             // the upper cycle, its end and past it
+        -3.3, std::numeric_limits<double>::quiet_NaN(), inf, -inf,
+    };
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (41);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+
+    for (const double edge : edges)
+    {
+        for (int round = 0; round < 2 * kLanes; ++round)
+        {
+            auto baseline = std::make_unique<dsp::WarpedReadLanes>();
+            float scan[kLanes];
+            float level[kLanes];
+
+            for (int k = 0; k < kLanes; ++k)
+            {
+                baseline->phase[k] = static_cast<double> (uniform (0.0f, 1.0f));
+                baseline->sine[k] = std::sin (2.0 * std::numbers::pi * baseline->phase[k]);
+                baseline->asymmetry[k] = 0.0f;
+                baseline->sync[k] = 1.0f;
+                baseline->distortion[k] = uniform (-1.0f, 1.0f);
+                baseline->fold[k] = uniform (0.0f, 4.0f);
+                scan[k] = uniform (0.0f, 1.0f);
+                level[k] = uniform (0.0f, 9.0f);
+            }
+
+            // Undistorted, so that the edge is the read phase itself.
+            const int k = round % kLanes;
+            baseline->phase[k] = edge;
+            baseline->distortion[k] = 0.0f;
+
+            for (int g = 0; g < kLanes; g += 4)
+                takeReadPlanGroup (*baseline, g, *bank, scan + g, level + g);
+
+            auto grouped = std::make_unique<dsp::WarpedReadLanes> (*baseline);
+            kernels::readSse2 (*baseline, kLanes);
+            kernels::readAvx2 (*grouped, kLanes);
+
+            for (int lane = 0; lane < kLanes; ++lane)
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (grouped->out[lane]), std::bit_cast<std::uint32_t> (baseline->out[lane]))
+                    << "edge " << edge << " in lane " << k << ", lane " << lane;
         }
     }
 }
