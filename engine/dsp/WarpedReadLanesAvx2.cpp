@@ -823,12 +823,14 @@ bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, 
         return false;
 
     // Below the cycle a sum takes one cycle more, which may round up to 1 and then wraps to 0;
-    // from 1 on, one less, which is exact below 2.
+    // from 1 on, one less, which is exact below 2. A sum rounds up to 1 exactly from -2^-54 on,
+    // whose tie rounds to the even 1, so the wrap compares the sum itself, beside the addition,
+    // rather than the addition's result after it.
+    constexpr double kLowestRoundingUpToOne = -0x1p-54;
     const auto wrap = [] (__m256d sum) noexcept
     {
         const __m256d one = Avx2::setD (1.0);
-        const __m256d raised = Avx2::addD (sum, one);
-        const __m256d raisedWrapped = _mm256_andnot_pd (Avx2::geD (raised, one), raised);
+        const __m256d raisedWrapped = _mm256_andnot_pd (Avx2::geD (sum, Avx2::setD (kLowestRoundingUpToOne)), Avx2::addD (sum, one));
         const __m256d fromOne = Avx2::selectComparedD (Avx2::geD (sum, one), Avx2::subD (sum, one), sum);
         return Avx2::selectComparedD (Avx2::ltD (sum, Avx2::setD (0.0)), raisedWrapped, fromOne);
     };

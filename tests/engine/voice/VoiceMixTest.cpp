@@ -1125,7 +1125,8 @@ TEST_F (VoiceMixTest, AFullMixOfVoicesBuildingTheirOwnShapesGetsWhatEachGetsAlon
 // alone wraps it, bit for bit, in either direction of the A/B interaction and whatever the
 // instruction set: with no PM every carrier reads its voice's phase, placed on the edges of the
 // range a phase leaves the cycle by (-1, 2 and a sum just below 0 that one cycle more rounds up
-// to 1), at -0 and past the range either way or NaN, alone among phases on the edges.
+// to 1, and the sums either side of the highest that does not: -2^-54 ties to the even 1), at
+// -0 and past the range either way or NaN, alone among phases on the edges.
 TEST_F (VoiceMixTest, AFullMixsCarrierPhasesOnTheCyclesEdgesWrapAsEachVoiceAloneWrapsThem)
 {
     const auto frames = makeDefaultBank();
@@ -1145,6 +1146,8 @@ TEST_F (VoiceMixTest, AFullMixsCarrierPhasesOnTheCyclesEdgesWrapAsEachVoiceAlone
     const double belowOne = std::nextafter (1.0, 0.0);
     const double belowTwo = std::nextafter (2.0, 0.0);
     constexpr double kRoundsUpToOne = -1.0e-20;
+    constexpr double kLowestRoundingUpToOne = -0x1p-54;
+    const double belowLowestRoundingUpToOne = std::nextafter (kLowestRoundingUpToOne, -1.0);
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
     struct Case
@@ -1159,6 +1162,8 @@ TEST_F (VoiceMixTest, AFullMixsCarrierPhasesOnTheCyclesEdgesWrapAsEachVoiceAlone
         { "one below -1", { belowMinusOne, aboveMinusOne, kRoundsUpToOne, -0.0, 0.5, belowOne, 1.0, belowTwo } },
         { "one NaN", { -1.0, aboveMinusOne, kRoundsUpToOne, -0.0, 0.5, belowOne, 1.0, -nan } },
         { "far outside either way", { 7.25, -3.5, kRoundsUpToOne, -0.0, 0.5, belowOne, -2.75, belowTwo } },
+        { "either side of the lowest sum that rounds up to 1",
+          { kLowestRoundingUpToOne, belowLowestRoundingUpToOne, -0x1p-53, -0.0, 0.0, belowOne, kLowestRoundingUpToOne, belowLowestRoundingUpToOne } },
     };
 
     for (const float route : { 0.0f, 1.0f })
