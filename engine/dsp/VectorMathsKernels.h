@@ -350,7 +350,12 @@ template <typename Arch>
     const Batch a = Batch (2.0 * std::numbers::pi) * phase;
     const Batch shifted = xsimd::fma (a, Batch (std::numbers::inv_pi), Batch (kRounder));
     const Batch n = shifted - Batch (kRounder);
-    const Batch r = xsimd::fnma (n, Batch (kPiLow), xsimd::fnma (n, Batch (kPiMiddle), xsimd::fnma (n, Batch (kPiHigh), a)));
+    // n's products with the two short parts are exact for any n below 2^30, far past the phases
+    // this takes, so they need no fused step: both start as soon as n is there, beside each other
+    // rather than one behind the other's fused step, and each subtraction rounds as that step did.
+    const Batch highProduct = n * Batch (kPiHigh);
+    const Batch middleProduct = n * Batch (kPiMiddle);
+    const Batch r = xsimd::fnma (n, Batch (kPiLow), (a - highProduct) - middleProduct);
     const Batch r2 = r * r;
 
     const Batch series = estrin (r2, 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
