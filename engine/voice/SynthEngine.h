@@ -10,6 +10,7 @@
 #include "engine/modulation/LfoLanes.h"
 #include "engine/modulation/ModulationClockSteps.h"
 #include "engine/modulation/ModulationClockTick.h"
+#include "engine/modulation/SteppedSourceLanes.h"
 #include "engine/routing/ModulationSource.h"
 #include "engine/routing/RouteFields.h"
 #include "engine/voice/ModulationFrame.h"
@@ -355,9 +356,12 @@ public:
     kest::dsp::LfoLanes voiceLfoLanes {};
     bool voiceLfoLanesTaken {};
 
-    // Their step for the instruction set prepareVoiceLfoLanes found the machine on.
+    // Their steps, and the stepped sources' eight-voice step beside them (none where the voices
+    // are taken one by one), for the instruction set prepareVoiceLfoLanes found the machine on:
+    // looked up only when that changes, rather than by a call on every internal sample.
     kest::dsp::LfoLanesStep voiceLfoLanesStep = kest::dsp::stepLfoLanes;
     kest::dsp::LfoLanesEightStep voiceLfoLanesEightStep = kest::dsp::stepLfoLanesEight;
+    kest::dsp::SteppedSourcesEightStep voiceSteppedSourcesEightStep = nullptr;
 
     // The oversampled render and output stage.
 

@@ -661,6 +661,7 @@ void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, cons
     {
         voiceLfoLanesStep = step;
         voiceLfoLanesEightStep = kest::dsp::lfoLanesEightStepLike (step);
+        voiceSteppedSourcesEightStep = kest::dsp::steppedSourcesEightStepLike (step);
     }
 }
 
@@ -964,7 +965,7 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
         // fell idle then takes its sequencer's step one by one.
         if (count == kest::dsp::kLfoLaneCount) [[likely]]
         {
-            if (const auto takeEight = kest::dsp::steppedSourcesEightStepLike (voiceLfoLanesStep))
+            if (const auto takeEight = voiceSteppedSourcesEightStep)
             {
                 const std::uint32_t idle = takeEight (steppedSourceLanes (stepping, holdLanes, smoothLanes, envelope1Lanes, envelope2Lanes,
                                                                           smoothing, seqAdvance));
