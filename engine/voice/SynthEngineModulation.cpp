@@ -127,20 +127,28 @@ ModulationClockTick SynthEngine::advanceModulationClocks (const ModulationClockS
     {
         // Every voice reads the phases as they stand. The moved phases nearly always lie in
         // [0, 1), where wrapPhase leaves them as they are: one look at the highest of their
-        // bits, rather than two branches for each.
-        double moved[kLfoCount];
+        // bits, rather than two branches for each. Each moved phase a value of its own, which
+        // the compiler keeps in a register, where a list of them went to the stack and back.
+        read[0] = lfoPhases[0];
+        read[1] = lfoPhases[1];
+        read[2] = lfoPhases[2];
+        const double moved0 = read[0] + steps.lfoIncrements[0];
+        const double moved1 = read[1] + steps.lfoIncrements[1];
+        const double moved2 = read[2] + steps.lfoIncrements[2];
+        const auto bits = [] (double moved) { return std::bit_cast<std::uint64_t> (moved); };
 
-        for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        if (std::max ({ bits (moved0), bits (moved1), bits (moved2) }) < kUnitPhaseEndBits) [[likely]]
         {
-            read[lfo] = lfoPhases[lfo];
-            moved[lfo] = read[lfo] + steps.lfoIncrements[lfo];
+            lfoPhases[0] = moved0;
+            lfoPhases[1] = moved1;
+            lfoPhases[2] = moved2;
         }
-
-        const auto bits = [&moved] (int lfo) { return std::bit_cast<std::uint64_t> (moved[lfo]); };
-        const bool everyPhaseWithin = std::max ({ bits (0), bits (1), bits (2) }) < kUnitPhaseEndBits;
-
-        for (int lfo = 0; lfo < kLfoCount; ++lfo)
-            lfoPhases[lfo] = everyPhaseWithin ? moved[lfo] : kest::dsp::wrapPhase (moved[lfo]);
+        else
+        {
+            lfoPhases[0] = kest::dsp::wrapPhase (moved0);
+            lfoPhases[1] = kest::dsp::wrapPhase (moved1);
+            lfoPhases[2] = kest::dsp::wrapPhase (moved2);
+        }
     }
 
     // The tick written field by field after either path, which the compiler sees fill it
