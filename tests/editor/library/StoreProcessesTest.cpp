@@ -3,6 +3,7 @@
 
 #include "StoreTestSupport.h"
 #include "editor/library/FavoritesStore.h"
+#include "editor/library/StoreLock.h"
 #include "editor/library/UserPresetLibrary.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@ namespace
 // Far enough ahead that both helpers are running and waiting when it comes.
 constexpr juce::int64 kStartDelayMilliseconds = 1500;
 constexpr int kHelperTimeoutMilliseconds = 60000;
+
+// The framework times the lock's wait on the wall clock in whole milliseconds, which may run a
+// little apart from the steady clock the test reads; the wait it gives up after can therefore
+// fall a millisecond or two short of the one asked for.
+constexpr double kWaitClockSlackMilliseconds = 10.0;
 
 std::unique_ptr<juce::ChildProcess> startWriter (juce::StringArray arguments)
 {
@@ -87,7 +93,7 @@ TEST (StoreProcesses, ASaveGivesUpWhileAnotherInstanceHoldsTheLockPastOneSecond)
     UserPresetRecord saved;
     const auto before = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (library.saveUserPreset (soundBytesWith ({}), "Bass", {}, {}, saved), "The library is busy. Please try again.");
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - before, 1000.0 - 1.0);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - before, StoreLock::kWaitMilliseconds - kWaitClockSlackMilliseconds);
     EXPECT_FALSE (presets.exists());
 
     outputLines (*holder);
