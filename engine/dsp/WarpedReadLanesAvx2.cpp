@@ -57,8 +57,6 @@ struct Avx2 : FourFloatLanes, FourDoubleLanesAvx2
 // and the fold take two groups at once.
 struct WideReadLanes : EightFloatLanes
 {
-    static constexpr bool kOneStepFloor = true;
-
     static F join (__m128 low, __m128 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low), high, 1); }
     static __m128 low (F x) noexcept { return _mm256_castps256_ps128 (x); }
     static __m128 high (F x) noexcept { return _mm256_extractf128_ps (x, 1); }

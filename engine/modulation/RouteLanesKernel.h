@@ -34,16 +34,6 @@ void routeVoicesOneByOne (const ActiveRoute& route, const ModulationSourceLanes&
 
 namespace
 {
-// Whether a route quantises or stacks on an earlier one: its two flags side by side, read and
-// tested as one rather than one after the other for every route routed.
-bool routesOneByOne (const ActiveRoute& r) noexcept
-{
-    static_assert (sizeof (bool) == 1 && offsetof (ActiveRoute, stacks) == offsetof (ActiveRoute, quantise) + 1);
-    std::uint16_t flags;
-    __builtin_memcpy (&flags, &r.quantise, sizeof (flags));
-    return flags != 0u;
-}
-
 // Over L, lanes of floats kWidth wide with min and max, and a mask I of eight lanes' bits. A plain route is routed for all eight
 // lanes at once: unrouted + source x depth x range x gain, in that order (nothing fuses), then
 // max (lo, x) and min (hi, x), which keep std::clamp's answers: max (lo, x) is lo only where
@@ -73,6 +63,17 @@ struct RouteLanesKernel : L
         F lo;
         F hi;
     };
+
+    // Whether a route quantises or stacks on an earlier one: its two flags side by side, read and
+    // tested as one rather than one after the other for every route routed. A member, so that a
+    // file that includes this header for the declarations alone holds no copy it never calls.
+    static bool routesOneByOne (const ActiveRoute& r) noexcept
+    {
+        static_assert (sizeof (bool) == 1 && offsetof (ActiveRoute, stacks) == offsetof (ActiveRoute, quantise) + 1);
+        std::uint16_t flags;
+        __builtin_memcpy (&flags, &r.quantise, sizeof (flags));
+        return flags != 0u;
+    }
 
     static RouteTerms termsOf (const ActiveRoute& r, const ModulationSourceLanes& sources, const float* currentValues) noexcept
     {

@@ -220,7 +220,7 @@ struct MixEndKernel
     static void mixOut (Lanes& lanes, int lane) noexcept
     {
         using F = typename R::F;
-        const auto row = [&lanes, lane] (const float* values, const float& shared) noexcept
+        const auto row = [lane] (const float* values, const float& shared) noexcept
         { return levelsShared ? R::set (shared) : R::load (values + lane); };
 
         const F a = R::load (&lanes.output[0][lane]);
