@@ -50,6 +50,16 @@ struct LfoLanes
     // exactly kLfoLaneCount voices gives in place of readPhases.
     alignas (32) double readPhaseRows[kLfosPerLaneGroup][kLfoLaneCount];
 
+    // The entries each LFO's eight voices read in the last step of exactly kLfoLaneCount voices,
+    // with the values at them and the spans up to the entries after them, held while
+    // readsKept is set. An LFO whose eight voices all read the same entries again, as a slow
+    // LFO's do for hundreds of steps, takes them from here instead of from its table: the caller
+    // clears readsKept whenever the tables may have changed.
+    alignas (32) std::int32_t keptEntries[kLfosPerLaneGroup][kLfoLaneCount] {};
+    alignas (32) float keptBelow[kLfosPerLaneGroup][kLfoLaneCount] {};
+    alignas (32) float keptSpans[kLfosPerLaneGroup][kLfoLaneCount] {};
+    bool readsKept = false;
+
     // Lanes whose read phase lies outside the table: their value is lfoTableValueOutsideCycle's.
     std::uint32_t valuesOutside;
     // Lanes whose moved phase left (0, 1): it still wants wrapPhase, and a completed cycle.
@@ -70,7 +80,8 @@ LfoLanesStep lfoLanesStepForMachine() noexcept;
 // rows (valueRows set): the rows, readPhaseRows, the moved phases and the two masks come out as
 // stepLfoLanes leaves them for eight voices, bit for bit; values and readPhases are not its
 // to fill, and may hold anything after it, as may phases where phaseOwners is set. Each LFO's
-// eight voices are read side by side.
+// eight voices are read side by side, from the kept reads where they hold (and then sets
+// readsKept) on the instruction sets that keep them.
 void stepLfoLanesEight (LfoLanes& lanes) noexcept;
 
 // The eight voices' step for the instruction set that step, from lfoLanesStepForMachine, takes:

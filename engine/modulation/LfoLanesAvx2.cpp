@@ -185,6 +185,21 @@ std::uint32_t lfoPhasesToWrapByVoice (const kest::dsp::LfoLanes& lanes) noexcept
 
     return bits;
 }
+
+// Each of LFO lfo's eight lanes' entry and the one after it, from the LFO's table held in
+// registers, kept in the lanes with the entries as the eight voices' step reads them: the
+// value below each lane's phase and the span up to the next entry, which wraps to the first.
+[[gnu::noinline]] void keepLfoEntries (kest::dsp::LfoLanes& lanes, int lfo, __m256i entry) noexcept
+{
+    constexpr int kSize = kest::dsp::kLfoTableSize;
+    static_assert (kSize == kest::dsp::TableInRegistersAvx2::kEntries, "each LFO's table fills the registers");
+    const kest::dsp::TableInRegistersAvx2 table (lanes.tables + lfo * kSize);
+    const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (entry, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (kSize - 1));
+    const __m256 below = table.read (entry);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (lanes.keptEntries[lfo]), entry);
+    _mm256_store_ps (lanes.keptBelow[lfo], below);
+    _mm256_store_ps (lanes.keptSpans[lfo], _mm256_sub_ps (table.read (next), below));
+}
 } // namespace
 
 void stepAvx2 (kest::dsp::LfoLanes& lanes, int count) noexcept
@@ -193,9 +208,10 @@ void stepAvx2 (kest::dsp::LfoLanes& lanes, int count) noexcept
 }
 
 // Each LFO's eight voices side by side: two registers of four phases, one of eight float
-// reads, one pair of reads from its own table held in registers. Every lane takes the operations the voice by
-// voice step gives it, in the same order. Which lanes the caller finishes is seen for all of
-// them at once, and sorted out lane by lane only when some lane wants it.
+// reads, one pair of reads from its own table held in registers, or the pair the last step
+// read where every voice reads the same entries again. Every lane takes the operations the
+// voice by voice step gives it, in the same order. Which lanes the caller finishes is seen
+// for all of them at once, and sorted out lane by lane only when some lane wants it.
 void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
 {
     static_assert (kest::dsp::kLfoLaneCount == 8 && kest::dsp::kLfosPerLaneGroup == 3, "two groups of four voices, three LFOs below");
@@ -229,19 +245,12 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
     lfoRowsOfFour (own (lowPlaces[0]), own (lowPlaces[1]), own (lowPlaces[2]), own (lowPlaces[3]), low);
     lfoRowsOfFour (own (highPlaces[0]), own (highPlaces[1]), own (highPlaces[2]), own (highPlaces[3]), high);
 
+    // The phases are read, scaled to the table and moved on before any entry is taken, so that
+    // the six registers of phases are free again while the reads want registers of their own.
     const __m256d scale = _mm256_set1_pd (static_cast<double> (kSize));
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd (1.0);
-    const __m256 size = _mm256_set1_ps (static_cast<float> (kSize));
-    __m256i last = _mm256_set1_epi32 (kSize - 1);
-    __m256i oneEntry = _mm256_set1_epi32 (1);
-
-    // Out of the compiler's sight from here on: it then keeps the two where the adds and ands
-    // take them as they stand, a register or a stack slot, rather than building each again for
-    // every LFO through a general register.
-    asm ("" : "+x"(last), "+x"(oneEntry));
-
-    __m256 everyReadInside = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+    __m256 x[kest::dsp::kLfosPerLaneGroup];
     __m256d everyMovedWithin = _mm256_castsi256_pd (_mm256_set1_epi64x (-1));
 
     for (int lfo = 0; lfo < kest::dsp::kLfosPerLaneGroup; ++lfo)
@@ -252,18 +261,7 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
         const __m256d readHigh = shared ? sharedPhase : high[lfo];
         _mm256_storeu_pd (lanes.readPhaseRows[lfo], readLow);
         _mm256_storeu_pd (lanes.readPhaseRows[lfo] + kVoicesPerRegister, readHigh);
-
-        const __m256 x = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_mul_pd (readHigh, scale)), _mm256_cvtpd_ps (_mm256_mul_pd (readLow, scale)));
-        const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps (x, size, _CMP_LT_OQ));
-        const __m256i entry = _mm256_and_si256 (_mm256_cvttps_epi32 (x), _mm256_castps_si256 (inside));
-        const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (entry, oneEntry), last);
-        static_assert (kSize == kest::dsp::TableInRegistersAvx2::kEntries, "each LFO's table fills the registers");
-        const kest::dsp::TableInRegistersAvx2 table (lanes.tables + lfo * kSize);
-        const __m256 below = table.read (entry);
-        const __m256 above = table.read (next);
-        const __m256 share = _mm256_sub_ps (x, _mm256_cvtepi32_ps (entry));
-        _mm256_storeu_ps (lanes.valueRows[lfo], _mm256_add_ps (below, _mm256_mul_ps (share, _mm256_sub_ps (above, below))));
-        everyReadInside = _mm256_and_ps (everyReadInside, inside);
+        x[lfo] = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_mul_pd (readHigh, scale)), _mm256_cvtpd_ps (_mm256_mul_pd (readLow, scale)));
 
         const __m256d increment = _mm256_set1_pd (lanes.increments[lfo]);
         low[lfo] = _mm256_add_pd (low[lfo], increment);
@@ -274,6 +272,33 @@ void stepEightAvx2 (kest::dsp::LfoLanes& lanes) noexcept
 
     storeLfoRowsOfFour (lowPlaces, low[0], low[1], low[2]);
     storeLfoRowsOfFour (highPlaces, high[0], high[1], high[2]);
+
+    const __m256 size = _mm256_set1_ps (static_cast<float> (kSize));
+    const bool readsKept = lanes.readsKept;
+    __m256 everyReadInside = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+
+    for (int lfo = 0; lfo < kest::dsp::kLfosPerLaneGroup; ++lfo)
+    {
+        const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (x[lfo], _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_cmp_ps (x[lfo], size, _CMP_LT_OQ));
+        const __m256i entry = _mm256_and_si256 (_mm256_cvttps_epi32 (x[lfo]), _mm256_castps_si256 (inside));
+        const __m256 share = _mm256_sub_ps (x[lfo], _mm256_cvtepi32_ps (entry));
+        everyReadInside = _mm256_and_ps (everyReadInside, inside);
+
+        // The entries and the spans up to the next ones as the last step read them, while every
+        // voice reads the same entries again: the reads from the table, permutes and blends on
+        // the step's longest chain, were most of its work. Read again otherwise, out of line.
+        const __m256i keptEntries = _mm256_load_si256 (reinterpret_cast<const __m256i*> (lanes.keptEntries[lfo]));
+        const bool entriesKept = readsKept && _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (entry, keptEntries))) == kEveryFloatLane;
+
+        if (! entriesKept) [[unlikely]]
+            keepLfoEntries (lanes, lfo, entry);
+
+        const __m256 below = _mm256_load_ps (lanes.keptBelow[lfo]);
+        const __m256 span = _mm256_load_ps (lanes.keptSpans[lfo]);
+        _mm256_storeu_ps (lanes.valueRows[lfo], _mm256_add_ps (below, _mm256_mul_ps (share, span)));
+    }
+
+    lanes.readsKept = true;
 
     // Nearly always none: a phase outside the table, or a cycle that completes.
     const bool anyOutside = _mm256_movemask_ps (everyReadInside) != kEveryFloatLane;

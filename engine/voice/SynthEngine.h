@@ -352,7 +352,8 @@ public:
 
     // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
     // the LFOs take them. Its pointers are set again before each use: a copied engine's point
-    // into the engine copied.
+    // into the engine copied. The table reads it keeps from its last step are forgotten by an
+    // output sample that may follow outside writes, as the tables may then have moved.
     kest::dsp::LfoLanes voiceLfoLanes {};
     bool voiceLfoLanesTaken {};
 
@@ -374,7 +375,7 @@ public:
     // or parameterSmoothCoefficient since this engine's previous renderSample; with none, the
     // parameters stand still exactly when that call left them at the smoothing's fixed point.
     // None also says that no note, MIDI message or controller value reached the engine since,
-    // and that the extra oscillators' banks stand where they stood.
+    // and that the extra oscillators' banks and the LFO tables stand where they stood.
     enum class OutsideWrites
     {
         possible,

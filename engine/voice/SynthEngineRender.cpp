@@ -575,6 +575,11 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         std::fill (std::begin (routedValuesReady), std::end (routedValuesReady), false);
     }
 
+    // The LFO tables may have been written from outside: the reads the voices' LFO lanes keep
+    // from their last step are taken from the tables again.
+    if (writes == OutsideWrites::possible)
+        voiceLfoLanes.readsKept = false;
+
     // A note or a controller may have moved a voice's standing sources, the parameters its macros,
     // and a note its envelopes.
     if (writes == OutsideWrites::possible || ! parametersStill)

@@ -428,6 +428,91 @@ TEST (LfoLanes, EightVoicesReadEveryEntryOfTheirTablesAsTheScalarRead)
     }
 }
 
+// Eight voices stepped on and on read what the general step reads at every step, bit for bit,
+// whether the entries they read stand from the step before or some lanes moved to the next:
+// each LFO moves a sixteenth of an entry a step from fractions that put each voice's crossing
+// on a step of its own, the last entry's wrap to the first among them, so that any one lane,
+// in either half of the register, leaves the entries kept while the others hold. New table
+// entries read as soon as the kept reads are forgotten.
+TEST (LfoLanes, EightVoicesSteppedOnReadWhatTheGeneralStepReads)
+{
+    constexpr int kSteps = 48;
+    constexpr int kTablesMoveAt = 20;
+    constexpr double kIncrement = 1.0 / (16.0 * kLfoTableSize);
+
+    float tables[kLfosPerLaneGroup][kLfoTableSize];
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        for (int i = 0; i < kLfoTableSize; ++i)
+            tables[lfo][i] = std::cos (0.37f * static_cast<float> (i + 4 * lfo)) + 0.02f * static_cast<float> (i);
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        for (const std::uint32_t sharedLfos : { 0u, 2u })
+        {
+            const kest::test::ScopedInstructionSet use (set);
+            double generalPhases[kLfoLaneCount][kLfosPerLaneGroup + 1] {};
+            double eightPhases[kLfoLaneCount][kLfosPerLaneGroup + 1] {};
+            float generalRows[kLfosPerLaneGroup][kLfoLaneCount];
+            float eightRows[kLfosPerLaneGroup][kLfoLaneCount];
+            LfoLanes general {};
+            general.sharedLfos = sharedLfos;
+            general.tables = tables[0];
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                general.increments[lfo] = kIncrement;
+                general.sharedPhases[lfo] = (5.5 + 3.0 * lfo) / kLfoTableSize;
+            }
+
+            LfoLanes eight = general;
+
+            for (int k = 0; k < kLfoLaneCount; ++k)
+            {
+                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                {
+                    // Voice k of LFO 0 crosses into entry 31, then wraps to entry 0.
+                    const int entry = (30 + 9 * lfo + (lfo == 0 ? 0 : k)) % kLfoTableSize;
+                    const double fraction = (15.5 - 2.0 * k - 0.5 * lfo) / 16.0;
+                    generalPhases[k][lfo] = eightPhases[k][lfo] = (entry + fraction) / kLfoTableSize;
+                }
+
+                general.phases[k] = generalPhases[k];
+                eight.phases[k] = eightPhases[k];
+            }
+
+            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            {
+                general.valueRows[lfo] = generalRows[lfo];
+                eight.valueRows[lfo] = eightRows[lfo];
+            }
+
+            for (int step = 0; step < kSteps; ++step)
+            {
+                if (step == kTablesMoveAt)
+                {
+                    for (auto& table : tables)
+                        for (float& entry : table)
+                            entry = 0.5f - entry;
+
+                    eight.readsKept = false;
+                }
+
+                stepLfoLanes (general, kLfoLaneCount);
+                stepLfoLanesEight (eight);
+
+                const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", shared " << sharedLfos << ", step " << step;
+                EXPECT_EQ (eight.valuesOutside, general.valuesOutside) << where;
+                EXPECT_EQ (eight.phasesToWrap, general.phasesToWrap) << where;
+
+                for (int k = 0; k < kLfoLaneCount; ++k)
+                    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+                        EXPECT_TRUE (sameBits (eightRows[lfo][k], generalRows[lfo][k]))
+                            << where << ", voice " << k << ", LFO " << lfo << ": " << eightRows[lfo][k] << " against " << generalRows[lfo][k];
+            }
+        }
+    }
+}
+
 // The voices' other stepped sources, which the eight-voice step takes beside their LFOs. (A
 // named namespace: the tests build as one unit with the other modulation tests.)
 namespace stepped_source_lanes_test

@@ -499,6 +499,47 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
     EXPECT_EQ (kept->voices[0].note, 50) << "the last note took the voice whose release ended";
 }
 
+// The voices' LFO lanes keep the table entries they read from one output sample to the next
+// while nothing outside the render wrote the engine. LFO tables written between two output
+// samples, told as an outside write, are read at once: eight voices with all three LFOs
+// routed render, bit for bit, as an engine whose lanes are made to read their tables again
+// before every sample.
+TEST_F (RenderTest, LfoTablesWrittenFromOutsideAreReadAtOnce)
+{
+    constexpr StandingRoute routes[] { { ModulationSource::lfo1, param::aLevel, 0.5f },
+                                       { ModulationSource::lfo2, param::aTune, 0.3f },
+                                       { ModulationSource::lfo3, param::aBend, 0.4f } };
+    constexpr int kTablesWritten = 300;
+    constexpr int kSamples = 600;
+
+    auto kept = makeRoutedEngine (routes);
+    auto told = makeRoutedEngine (routes);
+
+    for (SynthEngine* e : { kept.get(), told.get() })
+        for (int n = 0; n < SynthEngine::kVoiceCount; ++n)
+            e->noteOn (48 + 5 * n, 0.8f, 1);
+
+    for (int n = 0; n < kSamples; ++n)
+    {
+        auto writes = n == 0 ? SynthEngine::OutsideWrites::possible : SynthEngine::OutsideWrites::none;
+
+        if (n == kTablesWritten)
+        {
+            writes = SynthEngine::OutsideWrites::possible;
+
+            for (SynthEngine* e : { kept.get(), told.get() })
+                for (auto& table : e->lfoTables)
+                    for (float& entry : table)
+                        entry = 0.25f - 0.5f * entry;
+        }
+
+        const float keptOut = kept->renderSample (bank.get(), bank.get(), nullptr, writes);
+        told->voiceLfoLanes.readsKept = false;
+        const float toldOut = told->renderSample (bank.get(), bank.get(), nullptr, writes);
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (keptOut), std::bit_cast<std::uint32_t> (toldOut)) << "output sample " << n;
+    }
+}
+
 // A voice whose envelopes rest on their sustain levels is not stepped again while nothing
 // outside the render wrote the engine. A glide of a sustain level, a release and a new note,
 // each told as an outside write, move the envelopes on as in an engine that steps every
