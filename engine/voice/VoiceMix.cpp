@@ -51,26 +51,7 @@ constexpr auto kNoiseJumps = []
     return jumps;
 }();
 
-// What the extra oscillators leave for A and B: the output as it sounds (for phase
-// modulation) and without its last cycle mean (for frequency modulation), both scaled by
-// the enabled value and 0 for an oscillator that did not run.
-struct ExtraOutputs
-{
-    float raw[Voice::kExtraOscillators];
-    float dcFree[Voice::kExtraOscillators];
-    float sum;
-};
-
 constexpr ExtraOutputs kNoExtraOutputs {};
-
-// Room for a shape a voice builds for itself when a route reaches it. The render's per-voice
-// scratch is made for every internal sample, so nothing is written here until a shape is:
-// the assignment, trivial, begins the shape's life.
-union ShapeSlot
-{
-    ShapeSlot() noexcept {}
-    OscillatorShape shape;
-};
 
 // The frequencies and the plain phase increments (frequency / rate) after the pitch, the
 // tunes or the rate moved; each is recomputed only when what it comes from moved.
@@ -225,39 +206,6 @@ int extraSource (float value) noexcept
 
     return static_cast<int> (std::min (value, static_cast<float> (kMaxExtraSource)));
 }
-
-// What prepareAB derives for A and B: the extra oscillators feeding them, what those hand
-// them, the direction of their interaction and their shapes.
-struct PreparedAB
-{
-    int sourceA;
-    int sourceB;
-    float extraPmA;
-    float extraFmA;
-    float extraPmB;
-    float extraFmB;
-    float extraSum;
-    bool bModulatesA;
-    const OscillatorShape* shapeA;
-    const OscillatorShape* shapeB;
-};
-
-// One voice's internal sample of the mix between its stages: what the first stage reads and
-// derives, then the two oscillator outputs. startMix, chooseExtraSources and prepareAB set
-// every field read later, but the extra outputs, which only the extra stage writes and reads.
-struct MixState
-{
-    const float* values;
-    float pitchBend;
-    ShapeSlot ownShapeA;
-    ShapeSlot ownShapeB;
-    ShapeSlot ownExtraShapes[Voice::kExtraOscillators];
-    ExtraOutputs extra;
-    PreparedAB prepared;
-    const PreparedAB* ab; // this voice's prepared, or another voice's that holds the same
-    float a;
-    float b;
-};
 
 // Glide and frequencies.
 forcedinline void startMix (Voice& voice, MixState& s, double rate) noexcept
@@ -1473,6 +1421,106 @@ forcedinline void forEachMixVoice (int count, Body&& body) noexcept
     }
 }
 
+// What the own-shape stage of one mix hands from each of its steps to the next.
+struct OwnShapeStage
+{
+    OwnShapeLanes modulators;
+    OwnShapeLanes carriers;
+    alignas (16) float bend[2][kMaxVoicesPerMix];
+    alignas (16) float scan[2][kMaxVoicesPerMix];
+    OwnShapeBits bits[2];
+
+    // A full mix's carrier may take its phases in its read's call, where every stage of its
+    // lanes takes all of them or none.
+    bool carrierInOneCall;
+    alignas (32) dsp::warped_read_kernels::CarrierPhaseSources carrierSources;
+};
+
+// Every voice's plans of an oscillator lie in its one bank.
+forcedinline const float* lastStridedFromOf (const VoiceMixContext& context, int osc) noexcept
+{
+    return lastTableReadAtStrides (osc == kOscA ? *context.bankA : *context.bankB);
+}
+
+// The own-shape stage up to the modulator's read: the shape inputs of both oscillators, the
+// modulator's exponents and plans, and its phases. Returns false, having rendered nothing, when
+// some shape has no warp.
+template <int modulator, int carrier, int fixedCount>
+forcedinline bool prepareOwnShapes (OwnShapeStage& stage, Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context,
+                                    dsp::OwnShapeReads* reads, dsp::InstructionSet set) noexcept
+{
+    stage.modulators.kept = &reads[modulator];
+    stage.carriers.kept = &reads[carrier];
+
+    if (! gatherOwnShapes<modulator, carrier> (stage.modulators, stage.carriers, stage.bend, stage.scan, states, count, stage.bits))
+        return false;
+
+    takeOwnPlans<modulator> (stage.modulators, stage.bend[0], stage.scan[0], stage.bits[0].bent, stage.bits[0].distorted, voices, count, context, set);
+
+    stage.carrierInOneCall = fixedCount == kMaxVoicesPerMix && takesEightStagesInOneCall (set, count, stage.carriers.bentCount, stage.carriers.distortedCount);
+
+    if (stage.carrierInOneCall)
+        takeCarrierPhaseSources<carrier> (stage.carrierSources, voices, states);
+
+    takeModulatorPhases<modulator> (stage.modulators.kept->lanes.phase, voices, states, count);
+    return true;
+}
+
+// The steps an oscillator's own-shape lanes take, for the call that takes all of them.
+forcedinline dsp::warped_read_kernels::EightStages eightStagesOf (const OwnShapeLanes& own) noexcept
+{
+    return { own.bentCount != 0, own.shifted, own.distortedCount != 0 };
+}
+
+// Every step of an oscillator's own-shape lanes: in one call where each step takes all of
+// them or none.
+forcedinline void renderOwnLanes (const OwnShapeLanes& own, int count, const float* lastStridedFrom, dsp::InstructionSet set) noexcept
+{
+    renderWarpedLanesOn (set, own.kept->lanes, own.kept->exponent, own.bent, own.distorted, count, own.bentCount, own.distortedCount, own.shifted,
+                         lastStridedFrom);
+}
+
+// The carrier's exponents and plans need nothing the modulator gives: taken behind its read,
+// the modulator's chain starts without waiting for them, and they run beside its latest steps,
+// which the carrier's phases wait on.
+template <int carrier>
+forcedinline void takeCarrierPlans (OwnShapeStage& stage, Voice* const* voices, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
+{
+    takeOwnPlans<carrier> (stage.carriers, stage.bend[1], stage.scan[1], stage.bits[1].bent, stage.bits[1].distorted, voices, count, context, set);
+}
+
+// The carrier's lanes for sums its one call does not wrap: each phase wrapped one by one, then
+// every step.
+template <int carrier>
+forcedinline void renderCarriersWrappedOneByOne (OwnShapeStage& stage, Voice* const* voices, const MixState* states, int count,
+                                                 const VoiceMixContext& context, dsp::InstructionSet set) noexcept
+{
+    takeCarrierPhases<carrier> (stage.carriers.kept->lanes.phase, stage.modulators.kept->lanes.out, voices, states, count);
+    renderOwnLanes (stage.carriers, count, lastStridedFromOf (context, carrier), set);
+}
+
+// The carrier's lanes: in the one call that takes their phases from the modulator's output in
+// registers where it may, else wrapped one by one.
+template <int carrier>
+forcedinline void renderOwnCarriers (OwnShapeStage& stage, Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context,
+                                     dsp::InstructionSet set) noexcept
+{
+    const dsp::warped_read_kernels::EightStages stages = eightStagesOf (stage.carriers);
+
+    if (! stage.carrierInOneCall
+        || ! dsp::warped_read_kernels::renderCarrierEightAvx2 (stage.carriers.kept->lanes, stage.modulators.kept->lanes.out, stage.carrierSources,
+                                                               stage.carriers.kept->exponent, stages, lastStridedFromOf (context, carrier)))
+        renderCarriersWrappedOneByOne<carrier> (stage, voices, states, count, context, set);
+}
+
+// An oscillator's outputs of every voice from its lanes into the voices' states.
+template <int fixedCount>
+forcedinline void takeOwnOutputs (MixState* states, int count, int osc, const OwnShapeLanes& own) noexcept
+{
+    const float* const out = own.kept->lanes.out;
+    forEachMixVoice<fixedCount> (count, [&] (int v) noexcept { (osc == kOscA ? states[v].a : states[v].b) = out[v]; });
+}
+
 // renderModulatorsAndCarriers while every voice builds its own shapes of A and B and every one
 // of them is warped: oscillator modulator of every voice, then carrier, each read in lanes
 // filled straight from the values. Returns false, having rendered nothing, when some shape has
@@ -1485,65 +1533,21 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
                              dsp::InstructionSet set, bool outputsInRows) noexcept
 {
     const int count = fixedCount != 0 ? fixedCount : voiceCount;
-    OwnShapeLanes modulators;
-    OwnShapeLanes carriers;
-    modulators.kept = &reads[modulator];
-    carriers.kept = &reads[carrier];
-    alignas (16) float bend[2][kMaxVoicesPerMix];
-    alignas (16) float scan[2][kMaxVoicesPerMix];
-    OwnShapeBits bits[2];
+    OwnShapeStage stage;
 
-    if (! gatherOwnShapes<modulator, carrier> (modulators, carriers, bend, scan, states, count, bits))
+    if (! prepareOwnShapes<modulator, carrier, fixedCount> (stage, voices, states, count, context, reads, set))
         return false;
 
-    takeOwnPlans<modulator> (modulators, bend[0], scan[0], bits[0].bent, bits[0].distorted, voices, count, context, set);
-
-    const auto outputOf = [] (MixState& s, int osc) noexcept -> float& { return osc == kOscA ? s.a : s.b; };
-
-    auto& modulatorLanes = modulators.kept->lanes;
-    auto& carrierLanes = carriers.kept->lanes;
-
-    // A full mix's carrier may take its phases in its read's call, where every stage of its
-    // lanes takes all of them or none.
-    const bool carrierInOneCall = fixedCount == kMaxVoicesPerMix && takesEightStagesInOneCall (set, count, carriers.bentCount, carriers.distortedCount);
-    alignas (32) dsp::warped_read_kernels::CarrierPhaseSources carrierSources;
-
-    if (carrierInOneCall)
-        takeCarrierPhaseSources<carrier> (carrierSources, voices, states);
-
-    takeModulatorPhases<modulator> (modulatorLanes.phase, voices, states, count);
-
-    // Every voice's plans of an oscillator lie in its one bank.
-    const auto lastStridedFrom = [&context] (int osc) noexcept { return lastTableReadAtStrides (osc == kOscA ? *context.bankA : *context.bankB); };
-
-    renderWarpedLanesOn (set, modulatorLanes, modulators.kept->exponent, modulators.bent, modulators.distorted, count, modulators.bentCount,
-                         modulators.distortedCount, modulators.shifted, lastStridedFrom (modulator));
-
-    // The carrier's exponents and plans need nothing the modulator gives: taken behind its
-    // read, the modulator's chain starts without waiting for them, and they run beside its
-    // latest steps, which the carrier's phases wait on.
-    takeOwnPlans<carrier> (carriers, bend[1], scan[1], bits[1].bent, bits[1].distorted, voices, count, context, set);
+    renderOwnLanes (stage.modulators, count, lastStridedFromOf (context, modulator), set);
+    takeCarrierPlans<carrier> (stage, voices, count, context, set);
 
     if (! outputsInRows)
-        forEachMixVoice<fixedCount> (count, [&] (int v) noexcept { outputOf (states[v], modulator) = modulatorLanes.out[v]; });
+        takeOwnOutputs<fixedCount> (states, count, modulator, stage.modulators);
 
-    const dsp::warped_read_kernels::EightStages carrierStages { carriers.bentCount != 0, carriers.shifted, carriers.distortedCount != 0 };
-
-    if (! carrierInOneCall
-        || ! dsp::warped_read_kernels::renderCarrierEightAvx2 (carrierLanes, modulatorLanes.out, carrierSources, carriers.kept->exponent, carrierStages,
-                                                               lastStridedFrom (carrier)))
-    {
-        takeCarrierPhases<carrier> (carrierLanes.phase, modulatorLanes.out, voices, states, count);
-
-        renderWarpedLanesOn (set, carrierLanes, carriers.kept->exponent, carriers.bent, carriers.distorted, count, carriers.bentCount,
-                             carriers.distortedCount, carriers.shifted, lastStridedFrom (carrier));
-    }
+    renderOwnCarriers<carrier> (stage, voices, states, count, context, set);
 
     if (! outputsInRows)
-    {
-        for (int v = 0; v < count; ++v)
-            outputOf (states[v], carrier) = carrierLanes.out[v];
-    }
+        takeOwnOutputs<0> (states, count, carrier, stage.carriers);
 
     return true;
 }
@@ -2400,24 +2404,31 @@ void renderPlainVoiceMixes (Voice* const* voices, const float* const* values, co
     renderUnheldPlainVoiceMixes (voices, values, pitchBends, count, context, noiseState, out);
 }
 
-// The mixes of voices whose values differ, or whose oscillators are warped, routed or joined by
-// the extra stage: each voice prepares its own. Kept out of line, like the plain fill.
-__attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count, const VoiceMixContext& context,
-                                                         std::uint32_t& noiseState, float* out) noexcept
+// The first stage of the mixes of voices whose values differ, or whose oscillators are warped,
+// routed or joined by the extra stage: each voice prepares its own, up to A and B, which are
+// left for the own-shape stage. Returns whether the grouped extra oscillators filled the mix
+// end's rows, as the pass keeps it, for a caller that hands it on to the last stage itself.
+forcedinline bool prepareGeneralVoiceMixes (VoiceMixPass& pass, Voice* const* voices, const float* const* values, const float* pitchBends, int count,
+                                            const VoiceMixContext& context) noexcept
 {
     // The lanes hold plans only the plain mix keeps.
     if (context.lanes != nullptr)
         context.lanes->filled = 0;
 
-    MixState states[kMaxVoicesPerMix];
+    pass.voices = voices;
+    pass.values = values;
+    pass.context = &context;
+    pass.count = count;
+    MixState* const states = pass.states;
 
     // One look at the instruction set serves every warped read of the mix, with the own-shape
     // lanes' exponents and plans.
-    const dsp::InstructionSet set = dsp::activeInstructionSet();
+    pass.set = dsp::activeInstructionSet();
+    const dsp::InstructionSet set = pass.set;
 
     // The mix end's lanes, which the grouped extra oscillators fill rows of when they run and
     // the lanes will take the voices.
-    dsp::MixEndLanes end;
+    dsp::MixEndLanes& end = pass.end;
     const bool endLanesRun = count >= kMinEndLaneVoices;
     bool extraRowsTaken = false;
 
@@ -2532,7 +2543,26 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
         }
     }
 
-    const dsp::OwnShapeReads* const ownOutputs = renderModulatorsAndCarriers (voices, states, count, context, set);
+    pass.extraRowsTaken = extraRowsTaken;
+    return extraRowsTaken;
+}
+
+// The own-shape stage of a pass the first stage prepared: A and B of every voice.
+forcedinline void renderOwnShapesOf (VoiceMixPass& pass) noexcept
+{
+    pass.ownOutputs = renderModulatorsAndCarriers (pass.voices, pass.states, pass.count, *pass.context, pass.set);
+}
+
+// The last stage of the general mixes: the mix end of every voice, from A's and B's outputs.
+forcedinline void finishGeneralVoiceMixes (VoiceMixPass& pass, bool extraRowsTaken, std::uint32_t& noiseState, float* out) noexcept
+{
+    Voice* const* const voices = pass.voices;
+    const MixState* const states = pass.states;
+    const int count = pass.count;
+    const VoiceMixContext& context = *pass.context;
+    const dsp::InstructionSet set = pass.set;
+    const dsp::OwnShapeReads* const ownOutputs = pass.ownOutputs;
+    dsp::MixEndLanes& end = pass.end;
 
     if (extraRowsTaken)
     {
@@ -2541,18 +2571,28 @@ __attribute__ ((noinline)) void renderGeneralVoiceMixes (Voice* const* voices, c
 
         // The voices' directions differ: each ends alone, with the sum its row holds.
         for (int v = 0; v < count; ++v)
-            states[v].prepared.extraSum = end.extraSum[v];
+            pass.states[v].prepared.extraSum = end.extraSum[v];
     }
-    else if (endLanesRun && finishMixesInLanes<false> (voices, states, count, context, end, ownOutputs, set, noiseState, out))
+    else if (count >= kMinEndLaneVoices && finishMixesInLanes<false> (voices, states, count, context, end, ownOutputs, set, noiseState, out))
     {
         return;
     }
 
     // The voices end one by one, at the sub phases the lanes left as they found them.
-    subSinesOf (voices, values, count, context.mixValuesShared, end.subSine, set);
+    subSinesOf (voices, pass.values, count, context.mixValuesShared, end.subSine, set);
 
     for (int v = 0; v < count; ++v)
         out[v] = finishMix (*voices[v], states[v], mixLevelsOf (states[v].values), context, end.subSine[v], noiseState);
+}
+// The mixes of voices whose values differ, or whose oscillators are warped, routed or joined by
+// the extra stage, stage by stage. Kept out of line, like the plain fill.
+[[gnu::noinline]] void renderGeneralVoiceMixes (Voice* const* voices, const float* const* values, const float* pitchBends, int count,
+                                                const VoiceMixContext& context, std::uint32_t& noiseState, float* out) noexcept
+{
+    VoiceMixPass pass;
+    const bool extraRowsTaken = prepareGeneralVoiceMixes (pass, voices, values, pitchBends, count, context);
+    renderOwnShapesOf (pass);
+    finishGeneralVoiceMixes (pass, extraRowsTaken, noiseState, out);
 }
 } // namespace
 

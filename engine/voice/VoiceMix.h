@@ -5,6 +5,7 @@
 #include "engine/dsp/PlainMixLanes.h"
 #include "engine/voice/Oscillator.h"
 #include "engine/voice/Voice.h"
+#include "engine/voice/VoiceMixPass.h"
 
 #include <array>
 #include <cstdint>
@@ -95,9 +96,6 @@ struct VoiceMixContext
 // (in the direction "route" chooses) and the extra modulation from C to F, then noise and
 // the sub sine. The sum is neither enveloped nor filtered yet. Steps noiseState once.
 float renderVoiceMix (Voice& voice, const VoiceMixContext& context, std::uint32_t& noiseState) noexcept;
-
-// The most voices renderVoiceMixes takes in one call.
-inline constexpr int kMaxVoicesPerMix = 8;
 
 // [audio thread] renderVoiceMixes but for the internal samples the lanes rendered ahead, which
 // it hands out itself.
