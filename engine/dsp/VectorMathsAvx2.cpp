@@ -4,6 +4,7 @@
 // in, at link time, for the baseline copy the rest of the engine calls.
 #define xsimd korvane_xsimd_avx2
 #include "engine/dsp/PowMasksAsCompared.h"
+#include "engine/dsp/UnitBasePowAvx2.h"
 #include "engine/dsp/VectorMathsAvx2.h"
 #include "engine/dsp/VectorMathsKernels.h"
 
@@ -11,12 +12,12 @@ namespace kest::dsp::vector_kernels
 {
 KernelTable avx2Kernels() noexcept
 {
-    return makeKernelTable<Avx2Arch> (&plain_mix_kernels::renderAvx2);
+    return makeKernelTable<Avx2Arch, TablePowAvx2<true>> (&plain_mix_kernels::renderAvx2);
 }
 
 void powAvx2 (const double* base, const double* exponent, double* out, int count) noexcept
 {
-    powKernel<Avx2Arch> (base, exponent, out, count);
+    powKernel<Avx2Arch, TablePowAvx2<true>> (base, exponent, out, count);
 }
 
 void powEightAvx2 (const double* base, const double* exponent, double* out) noexcept
@@ -26,13 +27,13 @@ void powEightAvx2 (const double* base, const double* exponent, double* out) noex
     // The own shapes' phases come from stores of two lanes each, just before the call: a wide
     // load of two such stores waits for both to reach the cache, where each half loads straight
     // from its store. Those phases are normal but for a phase of 0 now and then.
-    powOfFixedLanes<Avx2Arch, PowMasksAsCompared, kPowEightLanes> (base, exponent, out,
+    powOfFixedLanes<Avx2Arch, TablePowAvx2<false>, kPowEightLanes> (base, exponent, out,
                                                                  [] (const double* p) noexcept { return Batch (_mm256_loadu2_m128d (p + 2, p)); });
 }
 
 void powGroupedAvx2 (const double* base, const double* exponent, double* out) noexcept
 {
-    powOfFixedLanes<Avx2Arch, PowMasksAsCompared, kPowGroupedLanes> (base, exponent, out);
+    powOfFixedLanes<Avx2Arch, TablePowAvx2<true>, kPowGroupedLanes> (base, exponent, out);
 }
 
 void sinTwoPiAvx2 (const double* phase, double* out, int count) noexcept

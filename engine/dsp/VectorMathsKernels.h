@@ -9,12 +9,10 @@
 #include <xsimd/xsimd.hpp>
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <type_traits>
 
 namespace kest::dsp::vector_kernels
 {
@@ -75,11 +73,6 @@ struct LibraryMasks
     static Batch dropWhere (const Mask& mask, const Batch& value) noexcept { return xsimd::select (mask, Batch (0.0), value); }
 };
 
-// Whether xsimd::fma rounds once on Arch: the sets with fused steps. Elsewhere it is a product
-// and a sum, each rounded.
-template <typename Arch>
-inline constexpr bool kFusedSteps = std::is_same_v<Arch, xsimd::fma3<xsimd::avx2>>;
-
 // A polynomial's terms, lowest power first, as the terms of one in x^2: each neighbouring pair
 // taken together, an odd one out carried up.
 template <typename Batch, std::size_t kCount>
@@ -126,12 +119,9 @@ template <typename Batch, typename... Coefficients>
     return xsimd::fma (estrinTerms (aboveLowest, x), x, Batch (highestFirst[count - 1]));
 }
 
-// Whether Arch compares 64-bit integers in one step: the power then halves its mantissa on the
-// bits.
-template <typename Arch>
-inline constexpr bool kIntegerCompares = std::is_same_v<Arch, xsimd::fma3<xsimd::avx2>>;
-
-// x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within about two ulps of the library's pow.
+// x^y for x in [0, 1] and y > 0, as 2^(y log2 x), within a few ulps of the library's pow, for
+// the baseline set: the AVX2 entries take the power on tables of UnitBasePowAvx2.h, whose exact
+// steps are fused ones, which the baseline set would have to split at several times the cost.
 // The general power pays for negative, infinite and large bases and for results that
 // overflow; a base in the unit interval needs none of that, and this costs well under half.
 // log x = e ln 2 + 2 atanh(s), with x = 2^e m, m in [sqrt(1/2), sqrt 2) and s = (m - 1) / (m + 1),
@@ -155,7 +145,6 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     constexpr double kLowestExponent = -1022.0;
     constexpr std::uint64_t kHighBitsOfY = 0xFFFFFFFFF8000000ull; // sign, exponent and the top 25 stored bits
     constexpr std::uint64_t kOneBits = 0x3FF0000000000000ull;         // 1.0
-    constexpr std::uint64_t kLowestExponentBit = 0x0010000000000000ull;
     constexpr std::uint64_t kExponentMagic = 0x4330000000000000ull; // 2^52, the field's integer in its mantissa
 
     // A subnormal base is scaled up first; its exponent is taken back below.
@@ -172,49 +161,22 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     const Bits bits = xsimd::bitwise_cast<Bits> (x);
     const Bits mBits = (bits & Bits (0x000FFFFFFFFFFFFFull)) | Bits (kOneBits);
     const Bits exponentField = bits >> kExponentShift;
-    Batch e;
-    Batch s;
 
-    if constexpr (kIntegerCompares<Arch>)
-    {
-        // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised, both on the bits:
-        // m in [1, 2) orders as its bits do, so the compare, the halving (one off the exponent
-        // field) and the exponent's step are integer steps of one cycle each, where the double
-        // compare and the blends took several on the chain the division waits on. m / 2 - 1 and
-        // m / 2 + 1 round as the fused steps from m do, m / 2 being exact.
-        using Integers = xsimd::batch<std::int64_t, Arch>;
-        const auto above = xsimd::bitwise_cast<Integers> (mBits) > Integers (std::bit_cast<std::int64_t> (std::numbers::sqrt2));
-        // The compare's register as it stands, each lane all ones or all zeros: the library's
-        // cast of a mask to numbers tests each byte's sign again first, a step on the chain.
-        const Bits high (static_cast<typename Integers::register_type> (above));
-        const Batch picked = xsimd::bitwise_cast<Batch> (mBits - (high & Bits (kLowestExponentBit)));
+    const Batch m = xsimd::bitwise_cast<Batch> (mBits);
+    Batch e = xsimd::bitwise_cast<Batch> (exponentField | Bits (kExponentMagic)) - Batch (kTwo52 + kExponentBias);
 
-        // A lane of all ones taken away adds one: the exponent raised where the mantissa was halved.
-        e = xsimd::bitwise_cast<Batch> ((exponentField - high) | Bits (kExponentMagic)) - Batch (kTwo52 + kExponentBias);
+    if constexpr (! normalBases)
+        e = e - lift;
 
-        if constexpr (! normalBases)
-            e = e - lift;
+    // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised. f = m - 1 and its
+    // f + 2, which rounds as m + 1 does since m - 1 is exact, are taken from m and from m / 2
+    // beside the compare, each with one rounding, and picked after it: the division no longer
+    // waits on the compare, the select and two sums in turn.
+    const auto high = m > Batch (std::numbers::sqrt2);
+    e = Masks::select (high, e + Batch (1.0), e);
 
-        s = (picked - Batch (1.0)) / (picked + Batch (1.0));
-    }
-    else
-    {
-        const Batch m = xsimd::bitwise_cast<Batch> (mBits);
-        e = xsimd::bitwise_cast<Batch> (exponentField | Bits (kExponentMagic)) - Batch (kTwo52 + kExponentBias);
-
-        if constexpr (! normalBases)
-            e = e - lift;
-
-        // Above sqrt 2 the mantissa is halved, exactly, and the exponent raised. f = m - 1 and its
-        // f + 2, which rounds as m + 1 does since m - 1 is exact, are taken from m and from m / 2
-        // beside the compare, each with one rounding, and picked after it: the division no longer
-        // waits on the compare, the select and two sums in turn.
-        const auto high = m > Batch (std::numbers::sqrt2);
-        e = Masks::select (high, e + Batch (1.0), e);
-
-        const Batch f = Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
-        s = f / Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
-    }
+    const Batch f = Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (-1.0)), m - Batch (1.0));
+    const Batch s = f / Masks::select (high, xsimd::fma (m, Batch (0.5), Batch (1.0)), m + Batch (1.0));
 
     const Batch s2 = s * s;
     const Batch series = estrin (s2, 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0);
@@ -223,32 +185,16 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
     const Batch logM = xsimd::fma (twoS, s2 * series, twoS);
 
     // y log2 x = y e + y log2 m, split at the nearest integer n: y e less n is taken exactly, so
-    // the fraction keeps the full precision of y log2 m. Where the set has fused steps, they take
-    // y e unrounded; written out rather than left to the compiler, which fuses a product and a
-    // sum only when it optimises, so every build gives these bits. Elsewhere y is split into its
+    // the fraction keeps the full precision of y log2 m. Without fused steps, y is split into its
     // high bits and the rest, whose products with e, an integer of at most 11 bits, are exact: y e
     // rounded alone would cost a small base's result tens of ulps.
     const Batch yLog2M = exponent * logM * Batch (std::numbers::log2e);
-    const auto nearestInteger = [] (const Batch& v) noexcept { return (v + Batch (kRounder)) - Batch (kRounder); };
-    Batch t;
-    Batch n;
-    Batch yeLessN;
-
-    if constexpr (kFusedSteps<Arch>)
-    {
-        t = xsimd::fma (exponent, e, yLog2M);
-        n = nearestInteger (t);
-        yeLessN = xsimd::fms (exponent, e, n);
-    }
-    else
-    {
-        const Batch yHigh = xsimd::bitwise_cast<Batch> (xsimd::bitwise_cast<Bits> (exponent) & Bits (kHighBitsOfY));
-        const Batch yeHigh = yHigh * e;
-        const Batch yeLow = (exponent - yHigh) * e;
-        t = (yeHigh + yeLow) + yLog2M;
-        n = nearestInteger (t);
-        yeLessN = (yeHigh - n) + yeLow;
-    }
+    const Batch yHigh = xsimd::bitwise_cast<Batch> (xsimd::bitwise_cast<Bits> (exponent) & Bits (kHighBitsOfY));
+    const Batch yeHigh = yHigh * e;
+    const Batch yeLow = (exponent - yHigh) * e;
+    const Batch t = (yeHigh + yeLow) + yLog2M;
+    const Batch n = (t + Batch (kRounder)) - Batch (kRounder);
+    const Batch yeLessN = (yeHigh - n) + yeLow;
 
     const Batch g = (yeLessN + yLog2M) * Batch (std::numbers::ln2);
 
@@ -266,12 +212,24 @@ template <typename Arch, typename Masks = LibraryMasks<Arch>, bool normalBases =
         return Masks::dropWhere (base <= Batch (0.0) || belowLowest, power * scale);
 }
 
-// unitBasePow of whole registers of bases, the exponents from exponent on, each register's
+// unitBasePow as a power of whole registers, Power::of<normalBases> (base, exponent), for the
+// entries below, which take it or another kernel of the same contract.
+template <typename Arch, typename Masks = LibraryMasks<Arch>>
+struct SeriesPow
+{
+    template <bool normalBases>
+    [[gnu::always_inline]] static xsimd::batch<double, Arch> of (const xsimd::batch<double, Arch>& base, const xsimd::batch<double, Arch>& exponent) noexcept
+    {
+        return unitBasePow<Arch, Masks, normalBases> (base, exponent);
+    }
+};
+
+// Power's powers of whole registers of bases, the exponents from exponent on, each register's
 // powers handed to put (r, powers). anySubnormal: whether any base lies below the smallest
 // normal double, from one look at every register, as the caller takes it beside its loads. The
 // render's phases almost never do, and then every register goes without the subnormal base's
 // scaling, which would leave each lane as it is. The same lanes, bit for bit.
-template <typename Arch, typename Masks, std::size_t kRegisters, typename Put>
+template <typename Arch, typename Power, std::size_t kRegisters, typename Put>
 [[gnu::always_inline]] inline void powOfRegisters (const std::array<xsimd::batch<double, Arch>, kRegisters>& bases, const xsimd::batch_bool<double, Arch>& anySubnormal,
                                                    const double* exponent, Put&& put) noexcept
 {
@@ -282,19 +240,19 @@ template <typename Arch, typename Masks, std::size_t kRegisters, typename Put>
     {
 #pragma GCC unroll 8
         for (std::size_t r = 0; r < kRegisters; ++r)
-            put (r, unitBasePow<Arch, Masks, true> (bases[r], Batch::load_unaligned (exponent + size * r)));
+            put (r, Power::template of<true> (bases[r], Batch::load_unaligned (exponent + size * r)));
 
         return;
     }
 
 #pragma GCC unroll 8
     for (std::size_t r = 0; r < kRegisters; ++r)
-        put (r, unitBasePow<Arch, Masks> (bases[r], Batch::load_unaligned (exponent + size * r)));
+        put (r, Power::template of<false> (bases[r], Batch::load_unaligned (exponent + size * r)));
 }
 
 // powOfRegisters of kLanes lanes from memory into out, as a fixed entry takes them; out may be
 // base. loadBases (p) gives the register of bases from p.
-template <typename Arch, typename Masks, int kLanes, typename LoadBases>
+template <typename Arch, typename Power, int kLanes, typename LoadBases>
 [[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out, LoadBases&& loadBases) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
@@ -313,20 +271,20 @@ template <typename Arch, typename Masks, int kLanes, typename LoadBases>
         anySubnormal = anySubnormal || bases[r] < smallestNormal;
     }
 
-    powOfRegisters<Arch, Masks> (bases, anySubnormal, exponent, [out] (std::size_t r, const Batch& powers) noexcept { powers.store_unaligned (out + size * r); });
+    powOfRegisters<Arch, Power> (bases, anySubnormal, exponent, [out] (std::size_t r, const Batch& powers) noexcept { powers.store_unaligned (out + size * r); });
 }
 
-template <typename Arch, typename Masks, int kLanes>
+template <typename Arch, typename Power, int kLanes>
 [[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out) noexcept
 {
-    powOfFixedLanes<Arch, Masks, kLanes> (base, exponent, out, [] (const double* p) noexcept { return xsimd::batch<double, Arch>::load_unaligned (p); });
+    powOfFixedLanes<Arch, Power, kLanes> (base, exponent, out, [] (const double* p) noexcept { return xsimd::batch<double, Arch>::load_unaligned (p); });
 }
 
-template <typename Arch>
+template <typename Arch, typename Power = SeriesPow<Arch>>
 inline void powKernel (const double* base, const double* exponent, double* out, int count) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
-    forEachBatch<double, Arch> (base, exponent, out, count, 0.5, 1.0, [] (const Batch& x, const Batch& y) { return unitBasePow<Arch> (x, y); });
+    forEachBatch<double, Arch> (base, exponent, out, count, 0.5, 1.0, [] (const Batch& x, const Batch& y) { return Power::template of<false> (x, y); });
 }
 
 // sin(2 pi p) for phases within a few cycles of 0, as the library's sine of the same rounded
@@ -382,10 +340,10 @@ inline void tanhKernel (const float* x, float* out, int count) noexcept
     forEachBatch<float, Arch> (x, nullptr, out, count, 0.0f, 0.0f, [] (const Batch& v, const Batch&) { return xsimd::tanh (v); });
 }
 
-template <typename Arch>
+template <typename Arch, typename Power = SeriesPow<Arch>>
 inline KernelTable makeKernelTable (void (*plainMix) (PlainMixLanes&, const PlainMixShared&, int, int) noexcept) noexcept
 {
-    return { &powKernel<Arch>, &sinTwoPiKernel<Arch>, &tanhKernel<Arch>, plainMix };
+    return { &powKernel<Arch, Power>, &sinTwoPiKernel<Arch>, &tanhKernel<Arch>, plainMix };
 }
 
 KernelTable sse2Kernels() noexcept;

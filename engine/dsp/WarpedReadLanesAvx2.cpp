@@ -7,6 +7,7 @@
 #include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/dsp/FourFloatLanes.h"
 #include "engine/dsp/PowMasksAsCompared.h"
+#include "engine/dsp/UnitBasePowAvx2.h"
 #include "engine/dsp/VectorMathsKernels.h"
 #include "engine/dsp/WarpedReadLanesKernel.h"
 
@@ -698,7 +699,7 @@ template <bool mostlyInside, bool indicesStored>
         const Batch smallestNormal (std::numeric_limits<double>::min());
         const auto anySubnormal = bases[0] < smallestNormal || bases[1] < smallestNormal;
         const auto take = [&low, &high] (std::size_t r, const Batch& powers) noexcept { (r == 0 ? low : high) = powers; };
-        vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, vector_kernels::PowMasksAsCompared> (bases, anySubnormal, exponent, take);
+        vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, vector_kernels::TablePowAvx2<false>> (bases, anySubnormal, exponent, take);
     }
 
     if (stages.shifted)

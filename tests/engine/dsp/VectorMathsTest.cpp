@@ -156,6 +156,50 @@ TEST (VectorMaths, PowerAndSineStayWithinTheirUlpsOverRandomInputs)
     }
 }
 
+// Powers at the foot of the normal range, on every instruction set: a power at or above the
+// smallest normal double keeps its accuracy, its exponent built on the bits at the lowest the
+// field holds, and one below it is 0, however close, from bases on either side of 1 in their
+// binade's mantissa, and from a subnormal base.
+TEST (VectorMaths, PowersAtTheFootOfTheNormalRangeKeepTheirAccuracyOrGiveZero)
+{
+    constexpr double kPowerUlps = 5.0;
+    // Far enough from the foot that the power's rounding cannot take it across.
+    const double nudges[] { -0x1p-20, -0x1p-36, 0x1p-36, 0x1p-20 };
+    std::vector<double> base { std::ldexp (1.0, -511), std::numeric_limits<double>::min() };
+    std::vector<double> exponent { 2.0, 1.0 };
+
+    for (const double nudge : nudges)
+    {
+        const double scaled[][2] { { std::ldexp (1.0 + nudge, -511), 2.0 },
+                                   { std::ldexp (std::numbers::sqrt2 * (1.0 + nudge), -256), 4.0 },
+                                   { std::ldexp (1.0 + nudge, -1022), 1.0 } };
+
+        for (const auto& [b, y] : scaled)
+        {
+            base.push_back (b);
+            exponent.push_back (y);
+        }
+    }
+
+    for (const auto set : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (set));
+        const kest::test::ScopedInstructionSet use (set);
+        std::vector<double> power (base.size());
+        kest::dsp::powLanes (base.data(), exponent.data(), power.data(), static_cast<int> (base.size()));
+
+        for (size_t i = 0; i < base.size(); ++i)
+        {
+            const double exact = std::pow (base[i], exponent[i]);
+
+            if (exact < std::numeric_limits<double>::min())
+                EXPECT_EQ (power[i], 0.0) << base[i] << " ^ " << exponent[i];
+            else
+                EXPECT_LE (ulpsFrom (power[i], exact), kPowerUlps) << base[i] << " ^ " << exponent[i];
+        }
+    }
+}
+
 // The AVX2 power's entries for a fixed number of lanes give what its general entry gives for
 // those lanes, bit for bit and in place as the render calls them: bases over the unit interval
 // with its ends, subnormals and results that fall below the normal range, mixed into every
