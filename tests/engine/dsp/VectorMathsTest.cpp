@@ -1,5 +1,6 @@
 #include "engine/dsp/VectorMaths.h"
 
+#include "engine/dsp/UnitBasePowTables.h"
 #include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,55 @@ TEST (VectorMaths, PowersAtTheFootOfTheNormalRangeKeepTheirAccuracyOrGiveZero)
             else
                 EXPECT_LE (ulpsFrom (power[i], exact), kPowerUlps) << base[i] << " ^ " << exponent[i];
         }
+    }
+}
+
+// The AVX2 power's rows against long double: each interval's logarithm is that of its own
+// reciprocal, its high part adding to any exponent exactly, its r stays within the series' reach
+// at both ends, and each of the exponential's rows, its exponent put back, gives
+// 2^(j / kExpEntries) with its tail, whose loss the power's tests of a few ulps would let through.
+TEST (VectorMaths, PowerTablesHoldTheirValuesToWellBelowADoublesRounding)
+{
+    using Tables = kest::dsp::UnitBasePowTables;
+    const auto& tables = kest::dsp::unitBasePowTables;
+    constexpr int kMantissaBits = 52;
+    constexpr std::uint64_t intervalBits = std::uint64_t { 1 } << (kMantissaBits - Tables::kLogBits);
+    const long double logExactness = std::ldexp (1.0L, -60);
+    const long double reachOfR = std::ldexp (1.0L, -8);
+    const long double highPartScale = std::ldexp (1.0L, 42);
+
+    for (int i = 0; i < Tables::kLogEntries; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& row = tables.log[i];
+        const std::uint64_t start = Tables::kLowestMantissaBits + static_cast<std::uint64_t> (i) * intervalBits;
+        const long double low = std::bit_cast<double> (start);
+        const long double high = std::bit_cast<double> (start + intervalBits);
+        const long double scaled = row.logHigh * highPartScale;
+
+        EXPECT_EQ (std::nearbyint (scaled), scaled);
+        EXPECT_LE (std::fabs (-std::log2 (static_cast<long double> (row.reciprocal)) - (static_cast<long double> (row.logHigh) + row.logLow)), logExactness);
+        EXPECT_LE (std::fabs (low * row.reciprocal - 1.0L), reachOfR);
+        EXPECT_LE (std::fabs (high * row.reciprocal - 1.0L), reachOfR);
+
+        if (low <= 1.0L && 1.0L < high)
+        {
+            EXPECT_EQ (row.reciprocal, 1.0);
+            EXPECT_EQ (row.logHigh, 0.0);
+            EXPECT_EQ (row.logLow, 0.0);
+        }
+    }
+
+    for (int j = 0; j < Tables::kExpEntries; ++j)
+    {
+        SCOPED_TRACE (j);
+        const auto& row = tables.exp[j];
+        const std::uint64_t indexBits = static_cast<std::uint64_t> (j) << (kMantissaBits - Tables::kExpBits);
+        const long double rounded = std::bit_cast<double> (row.scaleBitsLessIndex + indexBits);
+        const long double exact = std::exp2 (static_cast<long double> (j) / Tables::kExpEntries);
+
+        EXPECT_LE (std::fabs (rounded - exact), std::ldexp (1.0L, -53) * exact);
+        EXPECT_LE (std::fabs (rounded * (1.0L + row.relativeTail) - exact), std::ldexp (1.0L, -62) * exact);
     }
 }
 
