@@ -1421,18 +1421,27 @@ forcedinline void forEachMixVoice (int count, Body&& body) noexcept
     }
 }
 
-// What the own-shape stage of one mix hands from each of its steps to the next.
+// What the own-shape stage of one mix hands from each of its steps to the next, but the rows
+// the kernels read (OwnShapeRows): kept apart from those, whose addresses go to calls out of
+// line, so that the compiler may hold these in registers across the calls rather than load
+// them again after each, on the chain from the modulator's read to the carrier's.
 struct OwnShapeStage
 {
     OwnShapeLanes modulators;
     OwnShapeLanes carriers;
-    alignas (16) float bend[2][kMaxVoicesPerMix];
-    alignas (16) float scan[2][kMaxVoicesPerMix];
     OwnShapeBits bits[2];
 
     // A full mix's carrier may take its phases in its read's call, where every stage of its
     // lanes takes all of them or none.
     bool carrierInOneCall;
+};
+
+// The own-shape stage's rows that its kernels read: the bends and scans of the modulator (0)
+// and the carrier (1), and what the carrier's one call takes its phases from.
+struct OwnShapeRows
+{
+    alignas (16) float bend[2][kMaxVoicesPerMix];
+    alignas (16) float scan[2][kMaxVoicesPerMix];
     alignas (32) dsp::warped_read_kernels::CarrierPhaseSources carrierSources;
 };
 
@@ -1446,21 +1455,21 @@ forcedinline const float* lastStridedFromOf (const VoiceMixContext& context, int
 // modulator's exponents and plans, and its phases. Returns false, having rendered nothing, when
 // some shape has no warp.
 template <int modulator, int carrier, int fixedCount>
-forcedinline bool prepareOwnShapes (OwnShapeStage& stage, Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context,
+forcedinline bool prepareOwnShapes (OwnShapeStage& stage, OwnShapeRows& rows, Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context,
                                     dsp::OwnShapeReads* reads, dsp::InstructionSet set) noexcept
 {
     stage.modulators.kept = &reads[modulator];
     stage.carriers.kept = &reads[carrier];
 
-    if (! gatherOwnShapes<modulator, carrier> (stage.modulators, stage.carriers, stage.bend, stage.scan, states, count, stage.bits))
+    if (! gatherOwnShapes<modulator, carrier> (stage.modulators, stage.carriers, rows.bend, rows.scan, states, count, stage.bits))
         return false;
 
-    takeOwnPlans<modulator> (stage.modulators, stage.bend[0], stage.scan[0], stage.bits[0].bent, stage.bits[0].distorted, voices, count, context, set);
+    takeOwnPlans<modulator> (stage.modulators, rows.bend[0], rows.scan[0], stage.bits[0].bent, stage.bits[0].distorted, voices, count, context, set);
 
     stage.carrierInOneCall = fixedCount == kMaxVoicesPerMix && takesEightStagesInOneCall (set, count, stage.carriers.bentCount, stage.carriers.distortedCount);
 
     if (stage.carrierInOneCall)
-        takeCarrierPhaseSources<carrier> (stage.carrierSources, voices, states);
+        takeCarrierPhaseSources<carrier> (rows.carrierSources, voices, states);
 
     takeModulatorPhases<modulator> (stage.modulators.kept->lanes.phase, voices, states, count);
     return true;
@@ -1484,9 +1493,9 @@ forcedinline void renderOwnLanes (const OwnShapeLanes& own, int count, const flo
 // the modulator's chain starts without waiting for them, and they run beside its latest steps,
 // which the carrier's phases wait on.
 template <int carrier>
-forcedinline void takeCarrierPlans (OwnShapeStage& stage, Voice* const* voices, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
+forcedinline void takeCarrierPlans (OwnShapeStage& stage, const OwnShapeRows& rows, Voice* const* voices, int count, const VoiceMixContext& context, dsp::InstructionSet set) noexcept
 {
-    takeOwnPlans<carrier> (stage.carriers, stage.bend[1], stage.scan[1], stage.bits[1].bent, stage.bits[1].distorted, voices, count, context, set);
+    takeOwnPlans<carrier> (stage.carriers, rows.bend[1], rows.scan[1], stage.bits[1].bent, stage.bits[1].distorted, voices, count, context, set);
 }
 
 // The carrier's lanes for sums its one call does not wrap: each phase wrapped one by one, then
@@ -1502,13 +1511,13 @@ forcedinline void renderCarriersWrappedOneByOne (OwnShapeStage& stage, Voice* co
 // The carrier's lanes: in the one call that takes their phases from the modulator's output in
 // registers where it may, else wrapped one by one.
 template <int carrier>
-forcedinline void renderOwnCarriers (OwnShapeStage& stage, Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context,
+forcedinline void renderOwnCarriers (OwnShapeStage& stage, const OwnShapeRows& rows, Voice* const* voices, const MixState* states, int count, const VoiceMixContext& context,
                                      dsp::InstructionSet set) noexcept
 {
     const dsp::warped_read_kernels::EightStages stages = eightStagesOf (stage.carriers);
 
     if (! stage.carrierInOneCall
-        || ! dsp::warped_read_kernels::renderCarrierEightAvx2 (stage.carriers.kept->lanes, stage.modulators.kept->lanes.out, stage.carrierSources,
+        || ! dsp::warped_read_kernels::renderCarrierEightAvx2 (stage.carriers.kept->lanes, stage.modulators.kept->lanes.out, rows.carrierSources,
                                                                stage.carriers.kept->exponent, stages, lastStridedFromOf (context, carrier)))
         renderCarriersWrappedOneByOne<carrier> (stage, voices, states, count, context, set);
 }
@@ -1534,17 +1543,18 @@ bool renderOwnShapeStagesIn (Voice* const* voices, MixState* states, int voiceCo
 {
     const int count = fixedCount != 0 ? fixedCount : voiceCount;
     OwnShapeStage stage;
+    OwnShapeRows rows;
 
-    if (! prepareOwnShapes<modulator, carrier, fixedCount> (stage, voices, states, count, context, reads, set))
+    if (! prepareOwnShapes<modulator, carrier, fixedCount> (stage, rows, voices, states, count, context, reads, set))
         return false;
 
     renderOwnLanes (stage.modulators, count, lastStridedFromOf (context, modulator), set);
-    takeCarrierPlans<carrier> (stage, voices, count, context, set);
+    takeCarrierPlans<carrier> (stage, rows, voices, count, context, set);
 
     if (! outputsInRows)
         takeOwnOutputs<fixedCount> (states, count, modulator, stage.modulators);
 
-    renderOwnCarriers<carrier> (stage, voices, states, count, context, set);
+    renderOwnCarriers<carrier> (stage, rows, voices, states, count, context, set);
 
     if (! outputsInRows)
         takeOwnOutputs<0> (states, count, carrier, stage.carriers);
