@@ -250,6 +250,48 @@ TEST (VectorMaths, PowerTablesHoldTheirValuesToWellBelowADoublesRounding)
     }
 }
 
+// The AVX2 power against long double's over random inputs, as the tables above serve it: within
+// little more than the half ulp of its last rounding, where the tests of a few ulps let a kernel
+// through that drops a row's tail or log2 c's low part, or takes its row from a neighbouring
+// interval, each of which costs it half an ulp or more. Bases over the unit interval and, every
+// other lane, spread over their powers of two down to 2^-60, exponents over the bend's reach.
+TEST (VectorMaths, Avx2PowerStaysWithinLittleMoreThanHalfAnUlp)
+{
+    if (kest::dsp::widestInstructionSet() != InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    constexpr int kRuns = 2048;
+    constexpr int kLanes = kest::dsp::kMaxVectorLanes;
+    constexpr long double kTablePowerUlps = 0.6L;
+    std::mt19937_64 random (59);
+    std::uniform_real_distribution<double> unit (0.0, 1.0), octaves (-2.0, 2.0);
+    long double worst = 0.0L;
+
+    for (int run = 0; run < kRuns; ++run)
+    {
+        double base[kLanes], exponent[kLanes], power[kLanes];
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            base[k] = k % 2 == 0 ? unit (random) : std::exp2 (-60.0 * unit (random));
+            exponent[k] = std::exp2 (octaves (random));
+        }
+
+        kest::dsp::vector_kernels::powAvx2 (base, exponent, power, kLanes);
+
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const long double exact = std::pow (static_cast<long double> (base[k]), static_cast<long double> (exponent[k]));
+            const auto rounded = static_cast<double> (exact);
+
+            if (rounded >= std::numeric_limits<double>::min())
+                worst = std::max (worst, std::fabs (power[k] - exact) / (std::nextafter (rounded, std::numeric_limits<double>::infinity()) - rounded));
+        }
+    }
+
+    EXPECT_LE (worst, kTablePowerUlps);
+}
+
 // The AVX2 power's entries for a fixed number of lanes give what its general entry gives for
 // those lanes, bit for bit and in place as the render calls them: bases over the unit interval
 // with its ends, subnormals and results that fall below the normal range, mixed into every
