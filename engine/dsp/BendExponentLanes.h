@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/KeptBendPowers.h"
 #include "engine/dsp/OscillatorShaping.h"
 #include "engine/dsp/VectorMaths.h"
 
@@ -74,22 +75,25 @@ unsigned bentExponentsAvx2 (const float* bend, double* out, unsigned groups) noe
 
 // bentExponentsAvx2 for both groups of lanes 0 to kEightLanes - 1, as a full mix's routed bend
 // moves them on nearly every sample: their bends doubled, compared and measured in one
-// register, without the loop over the groups.
-inline constexpr int kEightLanes = 8;
+// register, without the loop over the groups, and the table's powers taken from kept while
+// every lane's step is the one it holds, else read and kept there.
+inline constexpr int kEightLanes = KeptBendPowers::kLanes;
 inline constexpr unsigned kEightLaneGroups = 0b11u;
-unsigned bentExponentsEightAvx2 (const float* bend, double* out) noexcept;
+unsigned bentExponentsEightAvx2 (const float* bend, double* out, KeptBendPowers& kept) noexcept;
 } // namespace bend_exponent_kernels
 
 // [audio thread] The exponents of the groups of four lanes that groups marks, one bit per group
 // (group g: lanes 4g to 4g + 3): bendExponent of each lane that bends, widened to double, and 0
 // for a lane whose bend is 0, as the warped reads expect. On instruction set set, which a
-// caller that looks at it for more than one step takes from activeInstructionSet once.
-forcedinline void bentExponentsOn (InstructionSet set, const float* bend, double* out, unsigned groups) noexcept
+// caller that looks at it for more than one step takes from activeInstructionSet once; the
+// AVX2 lanes of both groups keep their steps' powers in kept from one call to the next.
+forcedinline void bentExponentsOn (InstructionSet set, const float* bend, double* out, unsigned groups, KeptBendPowers& kept) noexcept
 {
     if (set == InstructionSet::avx2)
     {
         namespace kernels = bend_exponent_kernels;
-        const unsigned outOfReach = groups == kernels::kEightLaneGroups ? kernels::bentExponentsEightAvx2 (bend, out) : kernels::bentExponentsAvx2 (bend, out, groups);
+        const unsigned outOfReach =
+            groups == kernels::kEightLaneGroups ? kernels::bentExponentsEightAvx2 (bend, out, kept) : kernels::bentExponentsAvx2 (bend, out, groups);
 
         for (unsigned lanesOut = outOfReach; lanesOut != 0; lanesOut &= lanesOut - 1u)
         {
@@ -112,9 +116,11 @@ forcedinline void bentExponentsOn (InstructionSet set, const float* bend, double
     }
 }
 
-// The same on the instruction set activeInstructionSet names.
+// The same on the instruction set activeInstructionSet names, keeping no powers from an earlier
+// call.
 forcedinline void bentExponents (const float* bend, double* out, unsigned groups) noexcept
 {
-    bentExponentsOn (activeInstructionSet(), bend, out, groups);
+    KeptBendPowers kept;
+    bentExponentsOn (activeInstructionSet(), bend, out, groups, kept);
 }
 } // namespace kest::dsp

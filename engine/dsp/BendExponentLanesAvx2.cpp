@@ -47,19 +47,30 @@ forcedinline __m256i tableWordsAvx2 (const std::uint32_t* table, __m256i step) n
     return _mm256_castps_si256 (TableInRegistersAvx2 (reinterpret_cast<const float*> (table)).read (step));
 }
 
-// The powers of up to eight lanes' steps, lanes 0 to 3 in first and 4 to 7 in second, from x,
-// the lanes' bends doubled. The steps are x in 32nds, rounded to the nearest, ties to even, as
-// the exponent's sum with its rounding constant rounds them; their order is changed before the
-// picks so that interleaving the words puts each lane's power in its place.
+// The bends doubled, as the exponent takes them.
+forcedinline __m256 doubled (__m256 bend) noexcept
+{
+    return _mm256_add_ps (bend, bend);
+}
+
+// The table steps of up to eight lanes from x, their bends doubled: x in 32nds, rounded to the
+// nearest, ties to even, as the exponent's sum with its rounding constant rounds them.
+forcedinline __m256i stepsAvx2 (__m256 x) noexcept
+{
+    return _mm256_cvtps_epi32 (_mm256_mul_ps (x, _mm256_set1_ps (static_cast<float> (kSteps))));
+}
+
+// The powers of up to eight lanes' steps, lanes 0 to 3 in first and 4 to 7 in second. Their
+// order is changed before the picks so that interleaving the words puts each lane's power in
+// its place.
 struct FourPowers
 {
     __m256i first;
     __m256i second;
 };
 
-forcedinline FourPowers stepPowersAvx2 (__m256 x) noexcept
+forcedinline FourPowers stepPowersAvx2 (__m256i step) noexcept
 {
-    const __m256i step = _mm256_cvtps_epi32 (_mm256_mul_ps (x, _mm256_set1_ps (static_cast<float> (kSteps))));
     const __m256i interleaved = _mm256_permutevar8x32_epi32 (step, _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
     const __m256i high = tableWordsAvx2 (kSplitPowers.high, interleaved);
     const __m256i low = tableWordsAvx2 (kSplitPowers.low, interleaved);
@@ -95,11 +106,42 @@ forcedinline unsigned takeGroupAvx2 (const float* bend, double* out) noexcept
 {
     const __m128 b = _mm_loadu_ps (bend);
     const __m128 x = _mm_add_ps (b, b);
-    storeFourExponentsAvx2 (x, stepPowersAvx2 (_mm256_castps128_ps256 (x)).first, _mm_castps_si128 (_mm_cmpneq_ps (b, _mm_setzero_ps())), out);
+    storeFourExponentsAvx2 (x, stepPowersAvx2 (stepsAvx2 (_mm256_castps128_ps256 (x))).first, _mm_castps_si128 (_mm_cmpneq_ps (b, _mm_setzero_ps())), out);
 
     // The lanes beyond the table's reach, for the baseline code to take.
     const __m128i magnitude = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
     return static_cast<unsigned> (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 (magnitude, _mm_set1_epi32 (bend_exponent_lanes::kOutOfReachBits - 1)))));
+}
+
+// The eight lanes' exponents from the powers kept at their steps. Returns the lanes beyond the
+// table's reach, one bit each, whose exponents are left to the caller.
+forcedinline unsigned eightExponentsAvx2 (const float* bend, double* out, const KeptBendPowers& kept) noexcept
+{
+    // The eight bends doubled, compared and measured in one register, as the groups do four at
+    // a time; the unordered comparison marks a NaN bend as bent, as the narrow one does.
+    // Loaded a half at a time, as the full mix stores them.
+    const __m256 b = loadEightFloatsInHalves (bend);
+    const __m256 x = doubled (b);
+    const __m256i bent = _mm256_castps_si256 (_mm256_cmp_ps (b, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+    const __m256i first = _mm256_load_si256 (reinterpret_cast<const __m256i*> (kept.powers));
+    const __m256i second = _mm256_load_si256 (reinterpret_cast<const __m256i*> (kept.powers + kEightLanes / 2));
+    storeFourExponentsAvx2 (_mm256_castps256_ps128 (x), first, _mm256_castsi256_si128 (bent), out);
+    storeFourExponentsAvx2 (_mm256_extractf128_ps (x, 1), second, _mm256_extracti128_si256 (bent, 1), out + kEightLanes / 2);
+
+    const __m256i magnitude = _mm256_and_si256 (_mm256_castps_si256 (x), _mm256_set1_epi32 (0x7fffffff));
+    const __m256i outOfReach = _mm256_cmpgt_epi32 (magnitude, _mm256_set1_epi32 (bend_exponent_lanes::kOutOfReachBits - 1));
+    return static_cast<unsigned> (_mm256_movemask_ps (_mm256_castsi256_ps (outOfReach)));
+}
+
+// The eight lanes' steps and the powers at them read from the table and kept for the calls
+// after, and the exponents taken from them.
+[[gnu::noinline]] unsigned keepStepPowersAvx2 (const float* bend, double* out, KeptBendPowers& kept, __m256i step) noexcept
+{
+    const FourPowers powers = stepPowersAvx2 (step);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (kept.steps), step);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (kept.powers), powers.first);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (kept.powers + KeptBendPowers::kLanes / 2), powers.second);
+    return eightExponentsAvx2 (bend, out, kept);
 }
 } // namespace
 
@@ -117,20 +159,18 @@ unsigned bentExponentsAvx2 (const float* bend, double* out, unsigned groups) noe
     return outOfReach;
 }
 
-unsigned bentExponentsEightAvx2 (const float* bend, double* out) noexcept
+unsigned bentExponentsEightAvx2 (const float* bend, double* out, KeptBendPowers& kept) noexcept
 {
-    // The eight bends doubled, compared and measured in one register, as the groups do four at
-    // a time; the unordered comparison marks a NaN bend as bent, as the narrow one does.
-    // Loaded a half at a time, as the full mix stores them.
-    const __m256 b = loadEightFloatsInHalves (bend);
-    const __m256 x = _mm256_add_ps (b, b);
-    const __m256i bent = _mm256_castps_si256 (_mm256_cmp_ps (b, _mm256_setzero_ps(), _CMP_NEQ_UQ));
-    const FourPowers powers = stepPowersAvx2 (x);
-    storeFourExponentsAvx2 (_mm256_castps256_ps128 (x), powers.first, _mm256_castsi256_si128 (bent), out);
-    storeFourExponentsAvx2 (_mm256_extractf128_ps (x, 1), powers.second, _mm256_extracti128_si256 (bent, 1), out + kEightLanes / 2);
+    // The powers the last call took, while every lane's step stands: the reads from the table,
+    // permutes and blends, were a third of the exponents' work. Read again otherwise, out of
+    // line, by a jump that leaves this entry no frame of its own to set up on every call.
+    constexpr int kEveryLane = (1 << kEightLanes) - 1;
+    const __m256i step = stepsAvx2 (doubled (loadEightFloatsInHalves (bend)));
+    const __m256i keptSteps = _mm256_load_si256 (reinterpret_cast<const __m256i*> (kept.steps));
 
-    const __m256i magnitude = _mm256_and_si256 (_mm256_castps_si256 (x), _mm256_set1_epi32 (0x7fffffff));
-    const __m256i outOfReach = _mm256_cmpgt_epi32 (magnitude, _mm256_set1_epi32 (bend_exponent_lanes::kOutOfReachBits - 1));
-    return static_cast<unsigned> (_mm256_movemask_ps (_mm256_castsi256_ps (outOfReach)));
+    if (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (step, keptSteps))) != kEveryLane) [[unlikely]]
+        return keepStepPowersAvx2 (bend, out, kept, step);
+
+    return eightExponentsAvx2 (bend, out, kept);
 }
 } // namespace kest::dsp::bend_exponent_kernels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/KeptBendPowers.h"
 #include "engine/dsp/WarpedReadLanes.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct OwnShapeReads
 
     WarpedReadLanes lanes;
     alignas (32) double exponent[kLanes]; // 0 for a lane that does not bend
+    KeptBendPowers bendPowers;            // the table's powers behind the exponents of all eight lanes
 
     alignas (32) float level[kLanes];     // the band-limit level behind the plan
 

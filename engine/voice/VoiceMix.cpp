@@ -1212,7 +1212,7 @@ forcedinline void takeOwnPlans (OwnShapeLanes& own, const float* bend, const flo
 
     if (groupsMoved != 0)
     {
-        dsp::bentExponentsOn (set, bend, kept.exponent, groupsMoved);
+        dsp::bentExponentsOn (set, bend, kept.exponent, groupsMoved, kept.bendPowers);
 
         for (int g = 0; g < count; g += kCompared)
             if (((groupsMoved >> (g / kCompared)) & 1u) != 0)

@@ -162,7 +162,8 @@ TEST (BendExponentLanes, EightLaneEntryGivesWhatTheGroupsGive)
         alignas (32) double general[kLanes];
         alignas (32) double eight[kLanes];
         const unsigned generalOut = kernels::bentExponentsAvx2 (bend, general, kernels::kEightLaneGroups);
-        const unsigned eightOut = kernels::bentExponentsEightAvx2 (bend, eight);
+        dsp::KeptBendPowers kept;
+        const unsigned eightOut = kernels::bentExponentsEightAvx2 (bend, eight, kept);
 
         ASSERT_EQ (eightOut, generalOut) << "from " << i;
 
@@ -174,6 +175,59 @@ TEST (BendExponentLanes, EightLaneEntryGivesWhatTheGroupsGive)
                 ASSERT_EQ (std::bit_cast<std::uint64_t> (eight[k]), std::bit_cast<std::uint64_t> (general[k])) << std::hexfloat << bend[k];
             }
         }
+    }
+}
+
+// Eight lanes taken on, call after call, with one set of kept powers: the first call of a fresh
+// set at step 0, every lane's step again from other bends, and a single lane in either half
+// moved to another step and back, whose power may not be taken from the step before. Each
+// call gives what the general entry gives.
+TEST (BendExponentLanes, EightLaneEntryTakesKeptPowersOnlyWhereEveryStepStands)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::bend_exponent_kernels;
+    constexpr int kLanes = kernels::kEightLanes;
+    constexpr float kStep = 1.0f / 64.0f; // a bend of one step of the table
+
+    // The bends a little off each step's middle, so that moving within a step keeps it.
+    const auto bendsAt = [] (std::initializer_list<int> steps, float offset)
+    {
+        std::vector<float> bends;
+
+        for (const int s : steps)
+            bends.push_back (static_cast<float> (s) * kStep + offset);
+
+        return bends;
+    };
+
+    const std::vector<float> start = bendsAt ({ 3, -7, 12, 0, -20, 5, 9, -1 }, 0.001f);
+    std::vector<std::vector<float>> calls { bendsAt ({ 0, 0, 0, 0, 0, 0, 0, 0 }, 0.003f), start, bendsAt ({ 3, -7, 12, 0, -20, 5, 9, -1 }, -0.002f) };
+
+    for (const int lane : { 0, 2, 3, 4, 6, 7 })
+    {
+        for (const int by : { 1, -1, 17 })
+        {
+            std::vector<float> moved = start;
+            moved[static_cast<std::size_t> (lane)] += static_cast<float> (by) * kStep;
+            calls.push_back (moved);
+            calls.push_back (start);
+        }
+    }
+
+    dsp::KeptBendPowers kept;
+
+    for (std::size_t c = 0; c < calls.size(); ++c)
+    {
+        const float* const bend = calls[c].data();
+        alignas (32) double general[kLanes];
+        alignas (32) double eight[kLanes];
+        ASSERT_EQ (kernels::bentExponentsAvx2 (bend, general, kernels::kEightLaneGroups), 0u);
+        ASSERT_EQ (kernels::bentExponentsEightAvx2 (bend, eight, kept), 0u);
+
+        for (int k = 0; k < kLanes; ++k)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (eight[k]), std::bit_cast<std::uint64_t> (general[k])) << "call " << c << ", lane " << k;
     }
 }
 } // namespace
