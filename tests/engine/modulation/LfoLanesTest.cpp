@@ -45,6 +45,31 @@ constexpr int kCaseCount = static_cast<int> (std::size (kCases));
 
 bool sameBits (float a, float b) { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); }
 bool sameBits (double a, double b) { return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b); }
+
+using ValueRows = float[kLfosPerLaneGroup][kLfoLaneCount];
+
+void writeValuesTo (LfoLanes& lanes, ValueRows& rows)
+{
+    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+        lanes.valueRows[lfo] = rows[lfo];
+}
+
+// One step of the same lanes the eight voices' way and the general way: the eight must give the
+// general step's flags and values, bit for bit.
+void expectEightStepsAsGeneralSteps (LfoLanes& eight, LfoLanes& general, const ValueRows& eightRows, const ValueRows& generalRows,
+                                     const ::testing::Message& where)
+{
+    stepLfoLanes (general, kLfoLaneCount);
+    stepLfoLanesEight (eight);
+
+    EXPECT_EQ (eight.valuesOutside, general.valuesOutside) << where;
+    EXPECT_EQ (eight.phasesToWrap, general.phasesToWrap) << where;
+
+    for (int k = 0; k < kLfoLaneCount; ++k)
+        for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
+            EXPECT_TRUE (sameBits (eightRows[lfo][k], generalRows[lfo][k]))
+                << where << ", voice " << k << ", LFO " << lfo << ": " << eightRows[lfo][k] << " against " << generalRows[lfo][k];
+}
 } // namespace
 
 // Every voice count and every choice of shared phases, on every instruction set, against the
@@ -230,8 +255,8 @@ TEST (LfoLanes, EightVoicesSideBySideMatchTheGeneralStepOnEveryInstructionSet)
             {
                 double generalPhases[kLfoLaneCount][kLfosPerLaneGroup + 1];
                 double eightPhases[kLfoLaneCount][kLfosPerLaneGroup + 1];
-                float generalRows[kLfosPerLaneGroup][kLfoLaneCount];
-                float eightRows[kLfosPerLaneGroup][kLfoLaneCount];
+                ValueRows generalRows;
+                ValueRows eightRows;
                 LfoLanes general {};
                 general.sharedLfos = sharedLfos;
                 general.tables = tables[0];
@@ -254,18 +279,11 @@ TEST (LfoLanes, EightVoicesSideBySideMatchTheGeneralStepOnEveryInstructionSet)
                     eight.phases[k] = eightPhases[k];
                 }
 
-                for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
-                {
-                    general.valueRows[lfo] = generalRows[lfo];
-                    eight.valueRows[lfo] = eightRows[lfo];
-                }
-
-                stepLfoLanes (general, kLfoLaneCount);
-                stepLfoLanesEight (eight);
+                writeValuesTo (general, generalRows);
+                writeValuesTo (eight, eightRows);
 
                 const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", shared " << sharedLfos << ", offset " << offset;
-                EXPECT_EQ (eight.valuesOutside, general.valuesOutside) << where;
-                EXPECT_EQ (eight.phasesToWrap, general.phasesToWrap) << where;
+                expectEightStepsAsGeneralSteps (eight, general, eightRows, generalRows, where);
 
                 for (int k = 0; k < kLfoLaneCount; ++k)
                 {
@@ -274,7 +292,6 @@ TEST (LfoLanes, EightVoicesSideBySideMatchTheGeneralStepOnEveryInstructionSet)
                     for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
                     {
                         const auto at = ::testing::Message() << where << ", voice " << k << ", LFO " << lfo;
-                        EXPECT_TRUE (sameBits (eightRows[lfo][k], generalRows[lfo][k])) << at << ": " << eightRows[lfo][k] << " against " << generalRows[lfo][k];
                         EXPECT_TRUE (sameBits (eight.readPhaseRows[lfo][k], general.readPhases[k][lfo])) << at;
                         EXPECT_TRUE (sameBits (eightPhases[k][lfo], generalPhases[k][lfo])) << at;
                     }
@@ -452,8 +469,8 @@ TEST (LfoLanes, EightVoicesSteppedOnReadWhatTheGeneralStepReads)
             const kest::test::ScopedInstructionSet use (set);
             double generalPhases[kLfoLaneCount][kLfosPerLaneGroup + 1] {};
             double eightPhases[kLfoLaneCount][kLfosPerLaneGroup + 1] {};
-            float generalRows[kLfosPerLaneGroup][kLfoLaneCount];
-            float eightRows[kLfosPerLaneGroup][kLfoLaneCount];
+            ValueRows generalRows;
+            ValueRows eightRows;
             LfoLanes general {};
             general.sharedLfos = sharedLfos;
             general.tables = tables[0];
@@ -480,11 +497,8 @@ TEST (LfoLanes, EightVoicesSteppedOnReadWhatTheGeneralStepReads)
                 eight.phases[k] = eightPhases[k];
             }
 
-            for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
-            {
-                general.valueRows[lfo] = generalRows[lfo];
-                eight.valueRows[lfo] = eightRows[lfo];
-            }
+            writeValuesTo (general, generalRows);
+            writeValuesTo (eight, eightRows);
 
             for (int step = 0; step < kSteps; ++step)
             {
@@ -497,17 +511,8 @@ TEST (LfoLanes, EightVoicesSteppedOnReadWhatTheGeneralStepReads)
                     eight.readsKept = false;
                 }
 
-                stepLfoLanes (general, kLfoLaneCount);
-                stepLfoLanesEight (eight);
-
-                const auto where = ::testing::Message() << kest::test::instructionSetName (set) << ", shared " << sharedLfos << ", step " << step;
-                EXPECT_EQ (eight.valuesOutside, general.valuesOutside) << where;
-                EXPECT_EQ (eight.phasesToWrap, general.phasesToWrap) << where;
-
-                for (int k = 0; k < kLfoLaneCount; ++k)
-                    for (int lfo = 0; lfo < kLfosPerLaneGroup; ++lfo)
-                        EXPECT_TRUE (sameBits (eightRows[lfo][k], generalRows[lfo][k]))
-                            << where << ", voice " << k << ", LFO " << lfo << ": " << eightRows[lfo][k] << " against " << generalRows[lfo][k];
+                expectEightStepsAsGeneralSteps (eight, general, eightRows, generalRows,
+                                                ::testing::Message() << kest::test::instructionSetName (set) << ", shared " << sharedLfos << ", step " << step);
             }
         }
     }
