@@ -408,19 +408,6 @@ public:
     // sample, is sure to reuse them in the next, given the outside writes before it.
     bool reusesFramesAgain (const SynthEngine& mainEngine, OutsideWrites writes) const noexcept;
 
-    // [audio thread] What an output sample decides before its voices, rendered or skipped: the
-    // render settings are dropped when the parameters or the rate moved, and whether this engine
-    // reuses mainEngine's modulation frames (the answer) or records its own, whose slots are
-    // then cleared.
-    bool prepareSettingsAndFrames (bool parametersMoved, const SynthEngine* mainEngine) noexcept;
-
-    // [audio thread] After an output sample that reused mainEngine's frames: the modulation
-    // state they stood for, the voices' part left in mainEngine when voicesLeftInMain.
-    void takeModulationState (const SynthEngine& mainEngine, bool voicesLeftInMain) noexcept;
-
-    // [audio thread] The linear output gain, recomputed only when the gain in dB moves.
-    void refreshOutputGain() noexcept;
-
     // The silent path. With no voice sounding, no fade running, nothing left in the decimator
     // and the DC blocker, and the parameters at rest, every output sample is exactly 0 and
     // only the free-running clocks move.

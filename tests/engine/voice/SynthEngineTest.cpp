@@ -16,7 +16,7 @@ namespace
 using kest::test::expectSameEngineState;
 using kest::test::makeBusy;
 
-constexpr int kEngineVoices = SynthEngine::kVoiceCount;
+constexpr int kVoices = SynthEngine::kVoiceCount;
 
 class SynthEngineTest : public ::testing::Test
 {
@@ -308,9 +308,9 @@ TEST_F (SynthEngineTest, LoweringPolyphonyCutsHigherVoicesInPolyModeOnly)
     constexpr std::array<Case, 5> cases { {
         { 0.0f, 8, 2, 2, true },
         { 0.0f, 4, 1, 1, true },
-        { 0.0f, 2, 4, kEngineVoices, false }, // raising cuts nothing
-        { 1.0f, 8, 2, kEngineVoices, false },
-        { 2.0f, 8, 1, kEngineVoices, false },
+        { 0.0f, 2, 4, kVoices, false }, // raising cuts nothing
+        { 1.0f, 8, 2, kVoices, false },
+        { 2.0f, 8, 1, kVoices, false },
     } };
 
     for (const auto& c : cases)
@@ -325,7 +325,7 @@ TEST_F (SynthEngineTest, LoweringPolyphonyCutsHigherVoicesInPolyModeOnly)
 
         engine->setVoiceLimits (c.to, 12);
 
-        for (int v = 0; v < kEngineVoices; ++v)
+        for (int v = 0; v < kVoices; ++v)
             EXPECT_EQ (engine->voices[v].isIdle(), v >= c.survivors) << v;
 
         EXPECT_EQ (engine->voices[0].note, 60);
