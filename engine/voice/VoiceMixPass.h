@@ -12,8 +12,8 @@ inline constexpr int kMaxVoicesPerMix = 8;
 
 // What the voice mix's stages of one internal sample hand on from one to the next: the voices'
 // states, the mix end's lanes and what the first stage looked at once for all the others. The
-// caller holds it from the first stage to the last and the stages alone write it, so that two
-// engines' mixes, which share nothing, may take their stages in turn.
+// caller holds it from the first stage to the last and the stages alone write it, so that each
+// stage reads as a step of its own with everything it takes named here.
 struct VoiceMixPass
 {
     Voice* const* voices;
