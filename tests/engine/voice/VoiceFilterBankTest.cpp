@@ -80,6 +80,15 @@ std::array<VoiceValues, kSlots> everySlotsValues()
     return { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3), VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
 }
 
+// A bank, the voices it filters, the same voices' records filtered alone, and every slot's values.
+struct BankBesideRecords
+{
+    std::unique_ptr<VoiceFilterBank> bank = std::make_unique<VoiceFilterBank>();
+    std::array<Voice, kSlots> banked;
+    std::array<Voice, kSlots> alone;
+    std::array<VoiceValues, kSlots> values = everySlotsValues();
+};
+
 // Every slot sounding, its voice filtered in the bank and from its record alone: the bank's
 // outputs y, and whether each is the record's, bit for bit.
 testing::AssertionResult everySlotMatchesItsRecord (VoiceFilterBank& bank, std::array<Voice, kSlots>& banked, std::array<Voice, kSlots>& alone,
@@ -114,10 +123,8 @@ TEST (VoiceFilterBank, VoicesInTheBankMatchTheirRecordsFilteredAlone)
         const kest::test::ScopedInstructionSet scoped (set);
         SCOPED_TRACE (kest::test::instructionSetName (set));
 
-        const auto bank = std::make_unique<VoiceFilterBank>();
-        std::array<Voice, kSlots> banked;
-        std::array<Voice, kSlots> alone;
-        std::array<VoiceValues, kSlots> values = everySlotsValues();
+        BankBesideRecords fixture;
+        auto& [bank, banked, alone, values] = fixture;
         values[2].v[param::filter1Type] = 1.0f;
         bool cleared = false;
 
@@ -198,10 +205,8 @@ TEST (VoiceFilterBank, VoicesOfOneTypeMatchTheirRecordsFilteredAlone)
         for (int type = 0; type < VoiceFilterBank::kTypeCount; ++type)
         {
             SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", type " << type);
-            const auto bank = std::make_unique<VoiceFilterBank>();
-            std::array<Voice, kSlots> banked;
-            std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values = everySlotsValues();
+            BankBesideRecords fixture;
+            auto& [bank, banked, alone, values] = fixture;
 
             for (auto& voiceValues : values)
             {
@@ -267,10 +272,8 @@ TEST (VoiceFilterBank, AFilterDrivenInOneSlotAloneMatchesTheRecords)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", slot " << c.slot << ", parameter " << c.drive);
-            const auto bank = std::make_unique<VoiceFilterBank>();
-            std::array<Voice, kSlots> banked;
-            std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values = everySlotsValues();
+            BankBesideRecords fixture;
+            auto& [bank, banked, alone, values] = fixture;
 
             for (int v = 0; v < kSlots; ++v)
             {
@@ -412,10 +415,8 @@ TEST (VoiceFilterBank, EveryLaneDrivenAndLoudVoicesMatchTheirRecordsFilteredAlon
         for (const auto& c : kCases)
         {
             SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", " << c.name);
-            const auto bank = std::make_unique<VoiceFilterBank>();
-            std::array<Voice, kSlots> banked;
-            std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values = everySlotsValues();
+            BankBesideRecords fixture;
+            auto& [bank, banked, alone, values] = fixture;
 
             for (auto& voiceValues : values)
             {
@@ -626,10 +627,8 @@ TEST (VoiceFilterBank, AControlMovedInOneVoiceAfterThePathsStoodIsHeardAtOnce)
         for (const auto& c : kCases)
         {
             SCOPED_TRACE (testing::Message() << kest::test::instructionSetName (set) << ", " << c.name);
-            const auto bank = std::make_unique<VoiceFilterBank>();
-            std::array<Voice, kSlots> banked;
-            std::array<Voice, kSlots> alone;
-            std::array<VoiceValues, kSlots> values = everySlotsValues();
+            BankBesideRecords fixture;
+            auto& [bank, banked, alone, values] = fixture;
 
             for (auto& voiceValues : values)
             {
