@@ -10,8 +10,10 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace kest::dsp::vector_kernels
 {
@@ -20,7 +22,8 @@ namespace
 // x^y for x in [0, 1] and y > 0, as unitBasePow takes it, within about half an ulp of the
 // library's pow, from two rows of tables instead of a division and two long series, which were
 // most of the power's work and of the chain each register waits on. A power of the powers'
-// entries (powOfRegisters): of<normalBases> (base, exponent).
+// entries (powOfRegisters): of<normalBases> (base, exponent), and ofNormalBasesAt for an entry
+// whose bases lie in memory.
 // log2 x = k + log2 c + log2 (1 + r), with c and log2 c from the row of the base's interval
 // (UnitBasePowTables), r = z / c - 1 by one fused step, |r| <= 2^-8, and log2 (1 + r) by its
 // series to r^7. y log2 x = T / kExpEntries + g, T the nearest integer: y (k + log2 c's high
@@ -42,20 +45,70 @@ struct TablePowAvx2
     template <bool normalBases>
     [[gnu::always_inline]] static Batch of (const Batch& base, const Batch& exponent) noexcept
     {
+        return powerOf<normalBases> (base, exponent, [] (__m256i shifted) noexcept { return RowOffsets (logRowOffsets (shifted)); });
+    }
+
+    // of<true> of bases that also lie in memory at basesAt, as an entry of several registers
+    // loads them: each lane's logarithm row comes from the base's bits there by scalar steps,
+    // beside the register's, rather than from the register through a store and a load each,
+    // which the row's loads and so the whole chain of the lane waited on.
+    [[gnu::always_inline]] static Batch ofNormalBasesAt (const double* basesAt, const Batch& base, const Batch& exponent) noexcept
+    {
+        return powerOf<true> (base, exponent, [basesAt] (__m256i) noexcept { return LogRowOffsetsOfBits (basesAt); });
+    }
+
+private:
+    static constexpr int kMantissaBits = 52;
+    static constexpr std::uint64_t kOneBits = 0x3FF0000000000000ull; // 1.0
+    // Added to a base's bits, this carries into the exponent field where the mantissa passes
+    // from one double of the lowest mantissa to the next: the field then holds k + bias, and
+    // the mantissa's bits, from the lowest mantissa's on, the interval.
+    static constexpr std::uint64_t kMantissaShift = kOneBits - Tables::kLowestMantissaBits;
+    static constexpr int kLogRowShift = 5; // a row of the logarithm's table is four doubles
+    static constexpr int kLogRowBitsShift = kMantissaBits - Tables::kLogBits - kLogRowShift;
+    static constexpr std::uint64_t kLogRowMask = (Tables::kLogEntries - 1) << kLogRowShift;
+
+    // The byte offsets of the logarithm's rows of four lanes, from the bases' bits with the
+    // mantissa shift added.
+    [[gnu::always_inline]] static __m256i logRowOffsets (__m256i shifted) noexcept
+    {
+        return _mm256_and_si256 (_mm256_srli_epi64 (shifted, kLogRowBitsShift), _mm256_set1_epi64x (static_cast<long long> (kLogRowMask)));
+    }
+
+    // logRowOffsets of four normal bases in memory, each by scalar steps on its bits.
+    struct LogRowOffsetsOfBits
+    {
+        std::uint64_t lanes[4];
+
+        explicit LogRowOffsetsOfBits (const double* basesAt) noexcept
+        {
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                std::uint64_t bits;
+                std::memcpy (&bits, basesAt + lane, sizeof bits);
+                lanes[lane] = ((bits + kMantissaShift) >> kLogRowBitsShift) & kLogRowMask;
+            }
+        }
+
+        template <int lane>
+        std::uint64_t at() const noexcept
+        {
+            return lanes[lane];
+        }
+    };
+
+    // x^y as of takes it, the logarithm's rows from logRowsOf (shifted), shifted the bases'
+    // bits with the mantissa shift added.
+    template <bool normalBases, typename LogRowsOf>
+    [[gnu::always_inline]] static Batch powerOf (const Batch& base, const Batch& exponent, LogRowsOf&& logRowsOf) noexcept
+    {
         constexpr double kTwo52 = 4503599627370496.0; // 2^52: integers up to it sit in the mantissa
         constexpr double kSubnormalScale = 18014398509481984.0; // 2^54 lifts a subnormal base into the normal range
         constexpr double kSubnormalLift = 54.0;
-        constexpr int kMantissaBits = 52;
         constexpr double kExponentBias = 1023.0;
         constexpr double kLowestExponent = -1022.0;
-        constexpr std::uint64_t kOneBits = 0x3FF0000000000000ull; // 1.0
         constexpr std::uint64_t kExponentBits = 0xFFF0000000000000ull;
         constexpr std::uint64_t kExponentMagic = 0x4330000000000000ull; // 2^52, the field's integer in its mantissa
-        // Added to a base's bits, this carries into the exponent field where the mantissa passes
-        // from one double of the lowest mantissa to the next: the field then holds k + bias, and
-        // the mantissa's bits, from the lowest mantissa's on, the interval.
-        constexpr std::uint64_t kMantissaShift = kOneBits - Tables::kLowestMantissaBits;
-        constexpr int kLogRowShift = 5; // a row of the logarithm's table is four doubles
         constexpr int kExpRowShift = 4; // a row of the exponential's table is two
         // 1.5 x 2^(52 - kExpBits): adding and removing it rounds to the nearest multiple of
         // 1 / kExpEntries, whose count T lies in the sum's lowest bits.
@@ -85,8 +138,7 @@ struct TablePowAvx2
         if constexpr (! normalBases)
             k = k - lift;
 
-        const __m256i logRowMask = _mm256_set1_epi64x ((Tables::kLogEntries - 1) << kLogRowShift);
-        const RowOffsets logOffsets (_mm256_and_si256 (_mm256_srli_epi64 (shifted, kMantissaBits - Tables::kLogBits - kLogRowShift), logRowMask));
+        const auto logOffsets = logRowsOf (shifted);
         const char* const logRows = reinterpret_cast<const char*> (unitBasePowTables.log);
         const RowPairs logFront (logRows, logOffsets, 0);
         const RowPairs logBack (logRows, logOffsets, 2);
@@ -137,32 +189,41 @@ struct TablePowAvx2
             return PowMasksAsCompared::dropWhere (base <= Batch (0.0) || belowLowest, power);
     }
 
-private:
-    // The byte offsets of four lanes' rows.
-    struct RowOffsets
+    // The byte offsets of four lanes' rows, through memory or out of their register.
+    struct StoredRowOffsets
     {
         alignas (32) std::uint64_t stored[4];
-        __m256i whole;
 
-        explicit RowOffsets (__m256i offsets) noexcept : whole (offsets)
+        explicit StoredRowOffsets (__m256i offsets) noexcept
         {
-            if constexpr (offsetsStored)
-            {
-                _mm256_store_si256 (reinterpret_cast<__m256i*> (stored), offsets);
-                // Read back from memory: the compiler would otherwise take each out of the register.
-                asm ("" : "+m"(stored));
-            }
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (stored), offsets);
+            // Read back from memory: the compiler would otherwise take each out of the register.
+            asm ("" : "+m"(stored));
         }
 
         template <int lane>
         std::uint64_t at() const noexcept
         {
-            if constexpr (offsetsStored)
-                return stored[lane];
-            else
-                return static_cast<std::uint64_t> (_mm256_extract_epi64 (whole, lane));
+            return stored[lane];
         }
     };
+
+    // A type apart from the stored offsets: as a member beside them, the register went to memory
+    // too, a store that nothing read.
+    struct RegisterRowOffsets
+    {
+        __m256i whole;
+
+        explicit RegisterRowOffsets (__m256i offsets) noexcept : whole (offsets) {}
+
+        template <int lane>
+        std::uint64_t at() const noexcept
+        {
+            return static_cast<std::uint64_t> (_mm256_extract_epi64 (whole, lane));
+        }
+    };
+
+    using RowOffsets = std::conditional_t<offsetsStored, StoredRowOffsets, RegisterRowOffsets>;
 
     // Two neighbouring doubles of four lanes' rows, from part on: each lane's pair in one load,
     // lanes 0 and 2 in one register and 1 and 3 in the other, which one unpack each way puts in
@@ -172,7 +233,8 @@ private:
         __m256d even;
         __m256d odd;
 
-        RowPairs (const char* rows, const RowOffsets& offsets, int part) noexcept
+        template <typename Offsets>
+        RowPairs (const char* rows, const Offsets& offsets, int part) noexcept
         {
             const auto pairOf = [rows, part] (std::uint64_t offset) noexcept { return reinterpret_cast<const double*> (rows + offset) + part; };
             even = _mm256_loadu2_m128d (pairOf (offsets.template at<2>()), pairOf (offsets.template at<0>()));

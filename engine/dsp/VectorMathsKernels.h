@@ -9,6 +9,7 @@
 #include <xsimd/xsimd.hpp>
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -228,10 +229,11 @@ struct SeriesPow
 // powers handed to put (r, powers). anySubnormal: whether any base lies below the smallest
 // normal double, from one look at every register, as the caller takes it beside its loads. The
 // render's phases almost never do, and then every register goes without the subnormal base's
-// scaling, which would leave each lane as it is. The same lanes, bit for bit.
-template <typename Arch, typename Power, std::size_t kRegisters, typename Put>
+// scaling, which would leave each lane as it is: ofNormal (r, bases, exponents) gives their
+// powers, Power::of<true> or another way to the same lanes. The same lanes, bit for bit.
+template <typename Arch, typename Power, std::size_t kRegisters, typename Put, typename OfNormal>
 [[gnu::always_inline]] inline void powOfRegisters (const std::array<xsimd::batch<double, Arch>, kRegisters>& bases, const xsimd::batch_bool<double, Arch>& anySubnormal,
-                                                   const double* exponent, Put&& put) noexcept
+                                                   const double* exponent, Put&& put, OfNormal&& ofNormal) noexcept
 {
     using Batch = xsimd::batch<double, Arch>;
     constexpr std::size_t size = Batch::size;
@@ -240,7 +242,7 @@ template <typename Arch, typename Power, std::size_t kRegisters, typename Put>
     {
 #pragma GCC unroll 8
         for (std::size_t r = 0; r < kRegisters; ++r)
-            put (r, Power::template of<true> (bases[r], Batch::load_unaligned (exponent + size * r)));
+            put (r, ofNormal (r, bases[r], Batch::load_unaligned (exponent + size * r)));
 
         return;
     }
@@ -249,6 +251,22 @@ template <typename Arch, typename Power, std::size_t kRegisters, typename Put>
     for (std::size_t r = 0; r < kRegisters; ++r)
         put (r, Power::template of<false> (bases[r], Batch::load_unaligned (exponent + size * r)));
 }
+
+template <typename Arch, typename Power, std::size_t kRegisters, typename Put>
+[[gnu::always_inline]] inline void powOfRegisters (const std::array<xsimd::batch<double, Arch>, kRegisters>& bases, const xsimd::batch_bool<double, Arch>& anySubnormal,
+                                                   const double* exponent, Put&& put) noexcept
+{
+    using Batch = xsimd::batch<double, Arch>;
+    powOfRegisters<Arch, Power> (bases, anySubnormal, exponent, put,
+                                 [] (std::size_t, const Batch& base, const Batch& exponents) noexcept { return Power::template of<true> (base, exponents); });
+}
+
+// A power that may take part of its normal bases' work from their bits where they lie in
+// memory, Power::ofNormalBasesAt (at, bases, exponents), rather than out of their register.
+template <typename Power, typename Batch>
+concept PowerOfNormalBasesAt = requires (const double* at, const Batch& lanes) {
+    { Power::ofNormalBasesAt (at, lanes, lanes) } -> std::same_as<Batch>;
+};
 
 // powOfRegisters of kLanes lanes from memory into out, as a fixed entry takes them; out may be
 // base. loadBases (p) gives the register of bases from p.
@@ -271,7 +289,14 @@ template <typename Arch, typename Power, int kLanes, typename LoadBases>
         anySubnormal = anySubnormal || bases[r] < smallestNormal;
     }
 
-    powOfRegisters<Arch, Power> (bases, anySubnormal, exponent, [out] (std::size_t r, const Batch& powers) noexcept { powers.store_unaligned (out + size * r); });
+    const auto put = [out] (std::size_t r, const Batch& powers) noexcept { powers.store_unaligned (out + size * r); };
+
+    if constexpr (PowerOfNormalBasesAt<Power, Batch>)
+        powOfRegisters<Arch, Power> (bases, anySubnormal, exponent, put,
+                                     [base] (std::size_t r, const Batch& lanes, const Batch& exponents) noexcept
+                                     { return Power::ofNormalBasesAt (base + size * r, lanes, exponents); });
+    else
+        powOfRegisters<Arch, Power> (bases, anySubnormal, exponent, put);
 }
 
 template <typename Arch, typename Power, int kLanes>
