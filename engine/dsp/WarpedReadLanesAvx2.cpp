@@ -329,34 +329,70 @@ template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
     __m256d low = phase (0);
     __m256d high = phase (kGroup);
 
-    if (distortedLanes == E::kAllLanes)
-    {
-        low = K::distortedBy (low, E::low (distortion), sine (0));
-        high = K::distortedBy (high, E::high (distortion), sine (kGroup));
-    }
-    else if (distortedLanes != 0)
-    {
-        low = Avx2::selectD (Avx2::widen (E::low (distortionSet)), K::distortedBy (low, E::low (distortion), sine (0)), low);
-        high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), K::distortedBy (high, E::high (distortion), sine (kGroup)), high);
-    }
-
     if constexpr (mostlyInside)
     {
+        const __m256d frame = Avx2::setD (kFrameSize);
+        const __m256d zeroD = Avx2::setD (0.0);
+
         // The read's wrap leaves a phase inside (0, 1) as it is: one look at all eight lanes,
         // which the branch predicts, keeps the wrap's floor, subtraction and compare off the
-        // read's chain, which the voice's next stage waits on.
-        const __m256d zeroD = Avx2::setD (0.0);
-        const __m256d oneD = Avx2::setD (1.0);
-        const __m256d inside = Avx2::andD (Avx2::andD (Avx2::gtD (low, zeroD), Avx2::ltD (low, oneD)), Avx2::andD (Avx2::gtD (high, zeroD), Avx2::ltD (high, oneD)));
-
-        if (Avx2::maskD (inside) != Avx2::kAllLanes)
+        // read's chain, which the voice's next stage waits on. shifted: every lane's phase
+        // shifted by its distortion, as the wrap takes it.
+        const auto shifted = [&] (__m256d& lowShifted, __m256d& highShifted) noexcept
         {
-            low = K::fractionalPart (low);
-            high = K::fractionalPart (high);
-        }
+            lowShifted = K::distortedBy (low, E::low (distortion), sine (0));
+            highShifted = K::distortedBy (high, E::high (distortion), sine (kGroup));
+        };
+        const auto insideEveryLane = [&] (__m256d first, __m256d second, __m256d end) noexcept
+        {
+            const __m256d inside = Avx2::andD (Avx2::andD (Avx2::gtD (first, zeroD), Avx2::ltD (first, end)), Avx2::andD (Avx2::gtD (second, zeroD), Avx2::ltD (second, end)));
+            return Avx2::maskD (inside) == Avx2::kAllLanes;
+        };
 
-        low = Avx2::mulD (low, Avx2::setD (kFrameSize));
-        high = Avx2::mulD (high, Avx2::setD (kFrameSize));
+        if (distortedLanes == E::kAllLanes)
+        {
+            // The frame's size is a power of two, so the phase and the shift scaled by it before
+            // their sum, the shift's factor scaled exactly, give the scaled sum's very bits, and
+            // the scaling moves off the chain from the sine to the read. A shift below the
+            // smallest normal double, which scaling it after its rounding could part from, comes
+            // only from a phase within about as much of 0, whose position gives index 0 and a
+            // fraction of 0 either way, in the frame or through the wrap.
+            const auto shiftScaled = [frame] (__m128 d) noexcept { return Avx2::mulD (Avx2::mulD (Avx2::setD (0.45), Avx2::toDouble (d)), frame); };
+            const __m256d lowPosition = Avx2::addD (Avx2::mulD (low, frame), Avx2::mulD (shiftScaled (E::low (distortion)), sine (0)));
+            const __m256d highPosition = Avx2::addD (Avx2::mulD (high, frame), Avx2::mulD (shiftScaled (E::high (distortion)), sine (kGroup)));
+
+            if (insideEveryLane (lowPosition, highPosition, frame))
+            {
+                low = lowPosition;
+                high = highPosition;
+            }
+            else
+            {
+                shifted (low, high);
+                low = Avx2::mulD (K::fractionalPart (low), frame);
+                high = Avx2::mulD (K::fractionalPart (high), frame);
+            }
+        }
+        else
+        {
+            if (distortedLanes != 0)
+            {
+                __m256d lowShifted;
+                __m256d highShifted;
+                shifted (lowShifted, highShifted);
+                low = Avx2::selectD (Avx2::widen (E::low (distortionSet)), lowShifted, low);
+                high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), highShifted, high);
+            }
+
+            if (! insideEveryLane (low, high, Avx2::setD (1.0)))
+            {
+                low = K::fractionalPart (low);
+                high = K::fractionalPart (high);
+            }
+
+            low = Avx2::mulD (low, frame);
+            high = Avx2::mulD (high, frame);
+        }
 
         // A position at the last index or past it, never at the frame's end, has that index.
         const __m256d lastIndex = Avx2::setD (kLastIndex);
@@ -366,6 +402,17 @@ template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
     }
     else
     {
+        if (distortedLanes == E::kAllLanes)
+        {
+            low = K::distortedBy (low, E::low (distortion), sine (0));
+            high = K::distortedBy (high, E::high (distortion), sine (kGroup));
+        }
+        else if (distortedLanes != 0)
+        {
+            low = Avx2::selectD (Avx2::widen (E::low (distortionSet)), K::distortedBy (low, E::low (distortion), sine (0)), low);
+            high = Avx2::selectD (Avx2::widen (E::high (distortionSet)), K::distortedBy (high, E::high (distortion), sine (kGroup)), high);
+        }
+
         low = positionWithinACycle (low);
         high = positionWithinACycle (high);
 
@@ -469,8 +516,26 @@ template <bool mostlyInside, bool indicesStored>
         Kernel<Avx2>::readGroup (lanes, paired);
 }
 
+// Kernel::asymmetric of four lanes that all set an asymmetry, with two steps fewer after the
+// division, which the chain from the phase to the read waits on: no select keeps a lane that
+// sets none, and the half the side from m on adds goes in as a sum, the side before m adding
+// +0, instead of a select between the quotient and its sum. That +0 turns a quotient of -0,
+// from a phase of -0, into +0, which the sync's wrap, the sine's distortion and the read's
+// wrap after it take alike.
+[[gnu::always_inline]] inline __m256d asymmetricEveryLane (__m256d p, __m128 asymmetry) noexcept
+{
+    const __m256d half = Avx2::setD (0.5);
+    const __m256d m = Avx2::addD (Avx2::mulD (Avx2::setD (0.49), Avx2::toDouble (asymmetry)), half);
+    const __m256d before = Avx2::ltD (p, m);
+    const __m256d numerator = Avx2::selectComparedD (before, Avx2::mulD (half, p), Avx2::mulD (half, Avx2::subD (p, m)));
+    const __m256d quotient = Avx2::divD (numerator, Avx2::selectComparedD (before, m, Avx2::subD (Avx2::setD (1.0), m)));
+    return Avx2::addD (quotient, _mm256_andnot_pd (before, half));
+}
+
 // The warps of the eight lanes from lane, whose phases low and high hold: one look at their
-// asymmetries and syncs tells which warps run.
+// asymmetries and syncs tells which warps run. zeroSignsFree: the phases go on only to the sine
+// and the read, where a zero's sign makes no difference, and may take asymmetricEveryLane.
+template <bool zeroSignsFree = false>
 [[gnu::always_inline]] inline void warpEightPhases (const WarpedReadLanes& lanes, int lane, __m256d& low, __m256d& high) noexcept
 {
     using K = Kernel<Avx2>;
@@ -480,11 +545,19 @@ template <bool mostlyInside, bool indicesStored>
     const __m256 asymmetrySet = E::neF (asymmetry, E::setF (0.0f));
     const int asymmetric = E::maskF (asymmetrySet);
 
-    if ((asymmetric & Avx2::kAllLanes) != 0)
-        low = K::asymmetric (low, E::low (asymmetry), E::low (asymmetrySet));
+    if (zeroSignsFree && asymmetric == E::kAllLanes)
+    {
+        low = asymmetricEveryLane (low, E::low (asymmetry));
+        high = asymmetricEveryLane (high, E::high (asymmetry));
+    }
+    else
+    {
+        if ((asymmetric & Avx2::kAllLanes) != 0)
+            low = K::asymmetric (low, E::low (asymmetry), E::low (asymmetrySet));
 
-    if ((asymmetric >> kGroup) != 0)
-        high = K::asymmetric (high, E::high (asymmetry), E::high (asymmetrySet));
+        if ((asymmetric >> kGroup) != 0)
+            high = K::asymmetric (high, E::high (asymmetry), E::high (asymmetrySet));
+    }
 
     const __m256 sync = E::loadF (&lanes.sync[lane]);
     const __m256 syncSet = E::neF (sync, E::setF (1.0f));
@@ -703,7 +776,7 @@ template <bool mostlyInside, bool indicesStored>
     }
 
     if (stages.shifted)
-        warpEightPhases (lanes, 0, low, high);
+        warpEightPhases<true> (lanes, 0, low, high);
 
     __m256d sineLow;
     __m256d sineHigh;
@@ -811,10 +884,14 @@ void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStage
 bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, const CarrierPhaseSources& sources, const double* exponent, EightStages stages,
                              const float* lastStridedFrom) noexcept
 {
-    using E = WideReadLanes;
-    const __m256 offset = E::addF (E::mulF (E::loadF (modulatorOut), E::loadF (sources.depth)), E::loadF (sources.extra));
-    const __m256d low = Avx2::addD (Avx2::loadD (&sources.phase[0]), Avx2::toDouble (E::low (offset)));
-    const __m256d high = Avx2::addD (Avx2::loadD (&sources.phase[kGroup]), Avx2::toDouble (E::high (offset)));
+    // Each group's offsets in a register of their own, from loads of their own, where the upper
+    // group's, taken from a wide register, waited on its extraction on the chain.
+    const auto offsetOf = [&] (int lane) noexcept
+    {
+        return Avx2::addF (Avx2::mulF (Avx2::loadF (modulatorOut + lane), Avx2::loadF (&sources.depth[lane])), Avx2::loadF (&sources.extra[lane]));
+    };
+    const __m256d low = Avx2::addD (Avx2::loadD (&sources.phase[0]), Avx2::toDouble (offsetOf (0)));
+    const __m256d high = Avx2::addD (Avx2::loadD (&sources.phase[kGroup]), Avx2::toDouble (offsetOf (kGroup)));
 
     const auto inRange = [] (__m256d sum) noexcept { return Avx2::andD (Avx2::geD (sum, Avx2::setD (-1.0)), Avx2::ltD (sum, Avx2::setD (2.0))); };
 

@@ -310,7 +310,10 @@ TEST (WarpedOscillators, EightLaneEntriesGiveWhatTheGeneralOnesGive)
 // next, give what the entries for each step give in turn, bit for bit: each of the power, the
 // warps and the sine taken or left out, warps and distortions on in some lanes only, and a
 // phase at a table's last index, where the read goes group by group from the lanes and so
-// needs the steps' phases and sines stored in them.
+// needs the steps' phases and sines stored in them. In the later rounds every lane is
+// asymmetric and distorted, as a heavy sound's are, where the call takes the asymmetry without
+// its selects and the read's positions scaled before the distortion's sum, or through the wrap
+// where a distorted phase leaves the cycle.
 TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
 {
     if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
@@ -327,9 +330,10 @@ TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
     const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
     const auto coin = [&] { return (random() & 1u) != 0; };
 
-    for (int round = 0; round < 800; ++round)
+    for (int round = 0; round < 1600; ++round)
     {
         const kernels::EightStages stages { (round & 1) != 0, (round & 2) != 0, (round & 4) != 0 };
+        const bool everyLaneWarped = round >= 800;
         auto steps = std::make_unique<dsp::WarpedReadLanes>();
         alignas (32) double exponent[kLanes];
         float scan[kLanes];
@@ -344,9 +348,9 @@ TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
             steps->phase[k] = edge == 0 ? 0.0 : edge == 1 ? kSubnormalPhase : static_cast<double> (uniform (0.0f, 1.0f));
             steps->sine[k] = static_cast<double> (uniform (-1.0f, 1.0f));
             exponent[k] = edge <= 1 && coin() ? kSmallExponent : std::exp2 (static_cast<double> (uniform (-3.0f, 3.0f)));
-            steps->asymmetry[k] = coin() ? uniform (-0.9f, 0.9f) : 0.0f;
+            steps->asymmetry[k] = everyLaneWarped || coin() ? uniform (-0.9f, 0.9f) : 0.0f;
             steps->sync[k] = coin() ? uniform (1.0f, 8.0f) : 1.0f;
-            steps->distortion[k] = coin() ? uniform (-1.0f, 1.0f) : 0.0f;
+            steps->distortion[k] = everyLaneWarped || coin() ? uniform (-1.0f, 1.0f) : 0.0f;
             steps->fold[k] = coin() ? uniform (0.0f, 4.0f) : 0.0f;
             scan[k] = coin() ? 0.0f : uniform (0.0f, 1.0f);
             level[k] = coin() ? 0.0f : uniform (0.0f, 9.0f);
@@ -389,7 +393,8 @@ TEST (WarpedOscillators, EightLaneStepsInOneCallGiveWhatEachStepsEntryGives)
 // The eight-lane read, which leaves the wrap out where every read phase lies inside the cycle,
 // gives what the general read gives, bit for bit: with every lane inside, on the cycle's inner
 // edges among them, and with one lane at a time on an edge or outside it, where all eight
-// lanes take the wrap; each lane distorted or not.
+// lanes take the wrap; each lane distorted or not, and in the later rounds every lane, the
+// lane on the edge too, where the read scales the phases and the shifts before their sum.
 TEST (WarpedOscillators, EightLaneReadOfPhasesInsideTheCycleGivesWhatTheGeneralOneGives)
 {
     if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
@@ -405,8 +410,9 @@ TEST (WarpedOscillators, EightLaneReadOfPhasesInsideTheCycleGivesWhatTheGeneralO
     // -1: every lane inside; otherwise kEdgePhases[edge] in one lane.
     for (int edge = -1; edge < static_cast<int> (std::size (kEdgePhases)); ++edge)
     {
-        for (int round = 0; round < 40; ++round)
+        for (int round = 0; round < 80; ++round)
         {
+            const bool everyLaneDistorted = round >= 40;
             auto general = std::make_unique<dsp::WarpedReadLanes>();
             float scan[kLanes];
             float level[kLanes];
@@ -418,7 +424,7 @@ TEST (WarpedOscillators, EightLaneReadOfPhasesInsideTheCycleGivesWhatTheGeneralO
                 general->asymmetry[k] = 0.0f;
                 general->sync[k] = 1.0f;
                 // A small distortion moves a phase next to the cycle's start across it at times.
-                general->distortion[k] = (random() & 1u) != 0 ? uniform (-1.0e-6f, 1.0e-6f) : 0.0f;
+                general->distortion[k] = everyLaneDistorted || (random() & 1u) != 0 ? uniform (-1.0e-6f, 1.0e-6f) : 0.0f;
                 general->fold[k] = uniform (0.0f, 4.0f);
                 scan[k] = uniform (0.0f, 1.0f);
                 level[k] = uniform (0.0f, 9.0f);
@@ -428,7 +434,9 @@ TEST (WarpedOscillators, EightLaneReadOfPhasesInsideTheCycleGivesWhatTheGeneralO
             {
                 const int k = round % kLanes;
                 general->phase[k] = kEdgePhases[edge];
-                general->distortion[k] = 0.0f;
+
+                if (! everyLaneDistorted)
+                    general->distortion[k] = 0.0f;
             }
 
             takeReadPlanGroup (*general, 0, *bank, scan, level);
