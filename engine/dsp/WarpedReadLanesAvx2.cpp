@@ -760,10 +760,13 @@ template <bool zeroSignsFree = false>
 }
 
 // The steps of the eight lanes whose phases low and high hold, as renderEightAvx2 takes them.
-[[gnu::always_inline]] inline void renderEightFrom (WarpedReadLanes& lanes, __m256d low, __m256d high, const double* exponent, EightStages stages,
-                                                    const float* lastStridedFrom) noexcept
+// phasesAt: where those phases also lie in memory, as the modulator's do, or null, as the
+// carrier's, which the call takes in registers.
+[[gnu::always_inline]] inline void renderEightFrom (WarpedReadLanes& lanes, __m256d low, __m256d high, const double* phasesAt, const double* exponent,
+                                                    EightStages stages, const float* lastStridedFrom) noexcept
 {
     using Batch = xsimd::batch<double, vector_kernels::Avx2Arch>;
+    using Power = vector_kernels::TablePowAvx2<false>;
     static_assert (2 * Batch::size == kEightLanes, "eight lanes fill two registers");
 
     if (stages.bent)
@@ -772,7 +775,16 @@ template <bool zeroSignsFree = false>
         const Batch smallestNormal (std::numeric_limits<double>::min());
         const auto anySubnormal = bases[0] < smallestNormal || bases[1] < smallestNormal;
         const auto take = [&low, &high] (std::size_t r, const Batch& powers) noexcept { (r == 0 ? low : high) = powers; };
-        vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, vector_kernels::TablePowAvx2<false>> (bases, anySubnormal, exponent, take);
+
+        // Phases in memory give each lane's row of the logarithm's table by a scalar load and
+        // three steps, where taking it out of the register took as many steps and one or two
+        // moves across, all on the chain to the power.
+        if (phasesAt != nullptr)
+            vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, Power> (bases, anySubnormal, exponent, take,
+                                                                             [phasesAt] (std::size_t r, const Batch& base, const Batch& exponents) noexcept
+                                                                             { return Power::ofNormalBasesAt (phasesAt + Batch::size * r, base, exponents); });
+        else
+            vector_kernels::powOfRegisters<vector_kernels::Avx2Arch, Power> (bases, anySubnormal, exponent, take);
     }
 
     if (stages.shifted)
@@ -878,7 +890,7 @@ void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStage
     // straight from its store, where a wide load of two such stores waits for both to reach the
     // cache.
     renderEightFrom (lanes, _mm256_loadu2_m128d (&lanes.phase[2], &lanes.phase[0]), _mm256_loadu2_m128d (&lanes.phase[kGroup + 2], &lanes.phase[kGroup]),
-                     exponent, stages, lastStridedFrom);
+                     lanes.phase, exponent, stages, lastStridedFrom);
 }
 
 bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, const CarrierPhaseSources& sources, const double* exponent, EightStages stages,
@@ -911,7 +923,7 @@ bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, 
         return Avx2::selectComparedD (Avx2::ltD (sum, Avx2::setD (0.0)), raisedWrapped, fromOne);
     };
 
-    renderEightFrom (lanes, wrap (low), wrap (high), exponent, stages, lastStridedFrom);
+    renderEightFrom (lanes, wrap (low), wrap (high), nullptr, exponent, stages, lastStridedFrom);
     return true;
 }
 
