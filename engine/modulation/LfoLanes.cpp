@@ -36,9 +36,4 @@ SteppedSourcesEightStep steppedSourcesEightStepLike (LfoLanesStep step) noexcept
 {
     return step == lfo_lane_kernels::stepAvx2 ? stepped_source_kernels::takeEightAvx2 : nullptr;
 }
-
-SteppedSourcesSettleStep steppedSourcesSettleStepLike (LfoLanesStep step) noexcept
-{
-    return step == lfo_lane_kernels::stepAvx2 ? stepped_source_kernels::settleEightAvx2 : nullptr;
-}
 } // namespace kest::dsp

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/modulation/LfoLanes.h"
-#include "engine/modulation/SettledSequencerLanes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,21 +38,9 @@ using SteppedSourcesEightStep = std::uint32_t (*) (const SteppedSourceLanes& lan
 // The step for the instruction set the LFO lanes' step takes, or nullptr where the caller
 // takes the voices one by one, as the baseline set's code does best.
 SteppedSourcesEightStep steppedSourcesEightStepLike (LfoLanesStep step) noexcept;
-
-// [audio thread] On an internal sample the sequencer steps on: the random sources and envelopes
-// of the step above, whether or not a stage is idle, and then, where the settled lanes are
-// taken, every voice stands in its lane on the count the lanes hold with its phase in
-// (0, positionLimit], each plain sequencer's value at its fraction into its field and its lane,
-// and its phase moved on, bit for bit as the voice by voice step takes them. Answers whether
-// the sequencers were taken; where they were not, every phase is left as it was.
-using SteppedSourcesSettleStep = bool (*) (const SteppedSourceLanes& lanes, SettledSequencerLanes& settled, const SettledSequencerStep& step) noexcept;
-
-// The settling step beside steppedSourcesEightStepLike's, or nullptr likewise.
-SteppedSourcesSettleStep steppedSourcesSettleStepLike (LfoLanesStep step) noexcept;
 } // namespace kest::dsp
 
 namespace stepped_source_kernels
 {
 std::uint32_t takeEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes) noexcept;
-bool settleEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes, kest::dsp::SettledSequencerLanes& settled, const kest::dsp::SettledSequencerStep& step) noexcept;
 } // namespace stepped_source_kernels

@@ -12,8 +12,6 @@ namespace
 {
 constexpr int kVoices = 8;
 constexpr int kVoicesPerRegister = 4;
-constexpr int kEveryDoubleLane = 0xf;
-constexpr int kEveryByteLane = -1;
 
 // A field of the eight voices in the lanes of one register, by a plain load from each voice put
 // in its lane, rather than by a gather, which waits on each lane's load in turn and on some
@@ -67,23 +65,6 @@ void storeDoubles (void* const* voices, std::ptrdiff_t offset, __m256d x) noexce
     _mm_storel_pd (field (2), high);
     _mm_storeh_pd (field (3), high);
 }
-
-// The random sources' and envelopes' part of the step, for the voices held in voices.
-void takeRandomAndEnvelopes (const kest::dsp::SteppedSourceLanes& lanes, void* const (&voices)[kVoices]) noexcept
-{
-    const __m256 hold = loadFloats (voices, lanes.holdOffset);
-    const __m256 smooth = loadFloats (voices, lanes.smoothOffset);
-    const __m256 envelope1 = loadFloats (voices, lanes.envelope1Offset);
-    const __m256 envelope2 = loadFloats (voices, lanes.envelope2Offset);
-    const __m256 moved = _mm256_add_ps (smooth, _mm256_mul_ps (_mm256_sub_ps (hold, smooth), _mm256_set1_ps (lanes.smoothing)));
-
-    _mm256_storeu_ps (lanes.holdLanes, hold);
-    _mm256_storeu_ps (lanes.smoothLanes, moved);
-    _mm256_storeu_ps (lanes.envelope1Lanes, envelope1);
-    _mm256_storeu_ps (lanes.envelope2Lanes, envelope2);
-    storeFloats (voices, lanes.smoothOffset, _mm256_castps256_ps128 (moved));
-    storeFloats (voices + kVoicesPerRegister, lanes.smoothOffset, _mm256_extractf128_ps (moved, 1));
-}
 } // namespace
 
 std::uint32_t takeEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes) noexcept
@@ -102,7 +83,19 @@ std::uint32_t takeEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes) noexcep
         return voice;
     };
     void* const voices[kVoices] { voiceAt (0), voiceAt (1), voiceAt (2), voiceAt (3), voiceAt (4), voiceAt (5), voiceAt (6), voiceAt (7) };
-    takeRandomAndEnvelopes (lanes, voices);
+
+    const __m256 hold = loadFloats (voices, lanes.holdOffset);
+    const __m256 smooth = loadFloats (voices, lanes.smoothOffset);
+    const __m256 envelope1 = loadFloats (voices, lanes.envelope1Offset);
+    const __m256 envelope2 = loadFloats (voices, lanes.envelope2Offset);
+    const __m256 moved = _mm256_add_ps (smooth, _mm256_mul_ps (_mm256_sub_ps (hold, smooth), _mm256_set1_ps (lanes.smoothing)));
+
+    _mm256_storeu_ps (lanes.holdLanes, hold);
+    _mm256_storeu_ps (lanes.smoothLanes, moved);
+    _mm256_storeu_ps (lanes.envelope1Lanes, envelope1);
+    _mm256_storeu_ps (lanes.envelope2Lanes, envelope2);
+    storeFloats (voices, lanes.smoothOffset, _mm256_castps256_ps128 (moved));
+    storeFloats (voices + kVoicesPerRegister, lanes.smoothOffset, _mm256_extractf128_ps (moved, 1));
 
     const __m256i stages = loadWords (voices, lanes.stageOffset);
     const auto idle = static_cast<std::uint32_t> (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (stages, _mm256_setzero_si256()))));
@@ -114,61 +107,5 @@ std::uint32_t takeEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes) noexcep
     storeDoubles (voices, lanes.seqPhaseOffset, _mm256_add_pd (loadDoubles (voices, lanes.seqPhaseOffset), advance));
     storeDoubles (voices + kVoicesPerRegister, lanes.seqPhaseOffset, _mm256_add_pd (loadDoubles (voices + kVoicesPerRegister, lanes.seqPhaseOffset), advance));
     return 0u;
-}
-
-// The random sources and envelopes as takeEightAvx2 takes them, then the sequencers from their
-// settled lanes: in one call, whose loads of the voices' fields share their places and lines.
-bool settleEightAvx2 (const kest::dsp::SteppedSourceLanes& lanes, kest::dsp::SettledSequencerLanes& settled,
-                      const kest::dsp::SettledSequencerStep& step) noexcept
-{
-    static_assert (kVoices == kest::dsp::SettledSequencerLanes::kLanes && sizeof (void*) == sizeof (std::int64_t));
-
-    // Held as takeEightAvx2 holds them.
-    const auto voiceAt = [&lanes] (int k) noexcept
-    {
-        void* voice = lanes.voices[k];
-        asm ("" : "+r"(voice));
-        return voice;
-    };
-    void* const voices[kVoices] { voiceAt (0), voiceAt (1), voiceAt (2), voiceAt (3), voiceAt (4), voiceAt (5), voiceAt (6), voiceAt (7) };
-    takeRandomAndEnvelopes (lanes, voices);
-
-    if (! settled.taken)
-        return false;
-
-    const auto pointers = [] (const void* const* p) { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p)); };
-    const __m256i sameVoices = _mm256_and_si256 (_mm256_cmpeq_epi64 (pointers (lanes.voices), pointers (settled.voices)),
-                                                 _mm256_cmpeq_epi64 (pointers (lanes.voices + kVoicesPerRegister), pointers (settled.voices + kVoicesPerRegister)));
-
-    const __m256d low = loadDoubles (voices, lanes.seqPhaseOffset);
-    const __m256d high = loadDoubles (voices + kVoicesPerRegister, lanes.seqPhaseOffset);
-
-    // Inside (0, limit], which a NaN is not, a phase's count is its truncation, exact as a
-    // double, and its fraction what lies past that, exactly, rounded to float.
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d limit = _mm256_set1_pd (step.positionLimit);
-    const auto standing = [zero, limit] (__m256d phase, __m256d whole, const double* counts)
-    {
-        const __m256d inside = _mm256_and_pd (_mm256_cmp_pd (phase, zero, _CMP_GT_OQ), _mm256_cmp_pd (phase, limit, _CMP_LE_OQ));
-        return _mm256_and_pd (inside, _mm256_cmp_pd (whole, _mm256_load_pd (counts), _CMP_EQ_OQ));
-    };
-    const __m256d wholeLow = _mm256_round_pd (low, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d wholeHigh = _mm256_round_pd (high, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d stand = _mm256_and_pd (standing (low, wholeLow, settled.counts), standing (high, wholeHigh, settled.counts + kVoicesPerRegister));
-
-    if (_mm256_movemask_pd (stand) != kEveryDoubleLane || _mm256_movemask_epi8 (sameVoices) != kEveryByteLane)
-        return false;
-
-    const __m256 fraction = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (high, wholeHigh)), _mm256_cvtpd_ps (_mm256_sub_pd (low, wholeLow)));
-    const __m256 value = _mm256_and_ps (_mm256_cmp_ps (_mm256_load_ps (settled.gates), fraction, _CMP_GT_OQ), _mm256_load_ps (settled.values));
-    _mm256_store_ps (settled.fractions, fraction);
-    _mm256_storeu_ps (step.valueLanes, value);
-    storeFloats (voices, step.valueOffset, _mm256_castps256_ps128 (value));
-    storeFloats (voices + kVoicesPerRegister, step.valueOffset, _mm256_extractf128_ps (value, 1));
-
-    const __m256d advance = _mm256_set1_pd (lanes.seqAdvance);
-    storeDoubles (voices, lanes.seqPhaseOffset, _mm256_add_pd (low, advance));
-    storeDoubles (voices + kVoicesPerRegister, lanes.seqPhaseOffset, _mm256_add_pd (high, advance));
-    return true;
 }
 } // namespace stepped_source_kernels

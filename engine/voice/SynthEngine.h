@@ -347,8 +347,7 @@ public:
     RestingVoiceLists restingVoiceLists {};
 
     // [audio thread] A note, new settings or envelopes taken from the main engine may move
-    // resting voices on: they are stepped again and their lists gathered again, together, and
-    // their sequencers' settled lanes are taken again.
+    // resting voices on: they are stepped again and their lists gathered again, together.
     void forgetRestingVoices() noexcept;
 
     // The voices' LFO lanes, their shared part as prepareVoiceLfoLanes left it, and whether
@@ -364,12 +363,6 @@ public:
     kest::dsp::LfoLanesStep voiceLfoLanesStep = kest::dsp::stepLfoLanes;
     kest::dsp::LfoLanesEightStep voiceLfoLanesEightStep = kest::dsp::stepLfoLanesEight;
     kest::dsp::SteppedSourcesEightStep voiceSteppedSourcesEightStep = nullptr;
-    kest::dsp::SteppedSourcesSettleStep voiceSteppedSourcesSettleStep = nullptr;
-
-    // What the eight voices' plain sequencers gave at the counts they stand on, taken while
-    // they stay there: forgotten with the resting voices, wherever the settings, the sequence
-    // or the voices may have moved.
-    kest::dsp::SettledSequencerLanes settledSequencerLanes {};
 
     // The oversampled render and output stage.
 

@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
-#include <limits>
 #include <span>
 
 namespace
@@ -596,30 +595,6 @@ forcedinline SequencerPlace stepPlainVoiceSequencer (Voice& voice, const Sequenc
     return { count, step, fraction };
 }
 
-// A plain step's value at any fraction f of it, while the voice stays on its count with the
-// decision it holds: value where gate > f, else +0, as sequencerStepValue takes it. A step that
-// sounds throughout takes a gate of +infinity, a shut one -infinity; a NaN gate, as it sounds
-// nowhere, stays one.
-struct SettledSequencerGate
-{
-    float gate;
-    float value;
-};
-
-SettledSequencerGate settledSequencerGate (const Voice& voice, std::int32_t step, const SequencerStepInputs& in) noexcept
-{
-    constexpr float kAlways = std::numeric_limits<float>::infinity();
-    const auto index = static_cast<std::size_t> (step);
-    const float gate = sequencerRow (in.currentValues, param::seqGate1)[index];
-    const bool held = voice.seqTied || kest::dsp::isSwitchOn (sequencerRow (in.currentValues, param::seqTie1)[index]);
-    const float value = in.stepValues[voice.seqTied ? static_cast<std::size_t> (voice.seqTieStartStep) : index];
-
-    if (! voice.seqGateOpen)
-        return { -kAlways, value };
-
-    return { held || gate >= 1.0f ? kAlways : gate, value };
-}
-
 void setSequencerFrame (ModulationFrame& frame, const Voice& voice, const SequencerPlace& place) noexcept
 {
     frame.seqValue = voice.seqValue;
@@ -695,7 +670,6 @@ void SynthEngine::prepareVoiceLfoLanes (const ModulationSettings& settings, cons
         voiceLfoLanesStep = step;
         voiceLfoLanesEightStep = kest::dsp::lfoLanesEightStepLike (step);
         voiceSteppedSourcesEightStep = kest::dsp::steppedSourcesEightStepLike (step);
-        voiceSteppedSourcesSettleStep = kest::dsp::steppedSourcesSettleStepLike (step);
     }
 }
 
@@ -1048,54 +1022,19 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
     float* const seqLanes = steppedLanes->values[at (static_cast<int> (ModulationSource::sequencer))];
     std::int32_t lastStep = lastSeqStep;
 
-    // Eight plain sequencers that all stand on the counts their lanes were filled on take the
-    // values the lanes keep, side by side, in the call that takes the random values and
-    // envelope outputs where the instruction set takes eight voices at once.
-    auto& settled = settledSequencerLanes;
-    const bool plain = sequencerStepsPlain (inputs);
-    bool randomAndEnvelopesTaken = false;
-
-    if (plain && count == kest::dsp::SettledSequencerLanes::kLanes)
+    // The random values and envelope outputs in a loop of their own, as between steps: the
+    // sequencer's loop below then keeps its own inputs in registers.
+    for (int k = 0; k < count; ++k)
     {
-        if (const auto settleEight = voiceSteppedSourcesSettleStep)
-        {
-            const kest::dsp::SettledSequencerStep step { static_cast<std::ptrdiff_t> (offsetof (Voice, seqValue)), seqLanes, kSequencerPositionLimit };
-
-            if (settleEight (steppedSourceLanes (stepping, holdLanes, smoothLanes, envelope1Lanes, envelope2Lanes, smoothing, inputs.stepAdvance),
-                             settled, step))
-            {
-                if (shownAt >= 0)
-                    setSequencerFrame (frames[shownAt], *stepping[shownAt],
-                                       { static_cast<std::int64_t> (settled.counts[shownAt]), settled.steps[shownAt], settled.fractions[shownAt] });
-
-                lastSeqStep = settled.steps[count - 1];
-                return;
-            }
-
-            randomAndEnvelopesTaken = true;
-        }
+        takeRandomAndEnvelopeLanes (*stepping[k], k);
     }
 
-    // Otherwise the random values and envelope outputs in a loop of their own, as between steps:
-    // the sequencer's loop below then keeps its own inputs in registers.
-    if (! randomAndEnvelopesTaken)
-    {
-        for (int k = 0; k < count; ++k)
-            takeRandomAndEnvelopeLanes (*stepping[k], k);
-    }
-
-    // The settings that pick the step's path hold for every voice: looked at once, here. Where
-    // the instruction set takes the settled lanes, a plain step inside the position limits
-    // fills its voice's lane of them.
-    const bool fillsSettled = voiceSteppedSourcesSettleStep != nullptr;
-    int filled = 0;
-
+    // The settings that pick the step's path hold for every voice: looked at once, here.
     const auto stepEach = [&]<bool kPlain>() noexcept
     {
         for (int k = 0; k < count; ++k)
         {
             Voice& voice = *stepping[k];
-            const double phase = voice.seqPhase;
             const auto place = kPlain ? stepPlainVoiceSequencer (voice, inputs) : stepVoiceSequencer<false> (voice, inputs);
             lastStep = place.step;
 
@@ -1103,26 +1042,14 @@ void SynthEngine::stepVoicesModulation (Voice* const* stepping, int count, const
                 setSequencerFrame (frames[k], voice, place);
 
             seqLanes[k] = voice.seqValue;
-
-            if (kPlain && fillsSettled && k < kest::dsp::SettledSequencerLanes::kLanes && phase > 0.0 && phase <= kSequencerPositionLimit)
-            {
-                const auto gate = settledSequencerGate (voice, place.step, inputs);
-                settled.voices[k] = &voice;
-                settled.counts[k] = static_cast<double> (place.count);
-                settled.steps[k] = place.step;
-                settled.gates[k] = gate.gate;
-                settled.values[k] = gate.value;
-                ++filled;
-            }
         }
     };
 
-    if (plain)
+    if (sequencerStepsPlain (inputs))
         stepEach.template operator()<true>();
     else
         stepEach.template operator()<false>();
 
-    settled.taken = filled == kest::dsp::SettledSequencerLanes::kLanes;
     lastSeqStep = lastStep;
 }
 

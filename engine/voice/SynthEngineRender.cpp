@@ -531,7 +531,6 @@ void SynthEngine::forgetRestingVoices() noexcept
 {
     std::fill (std::begin (restingEnvelopes), std::end (restingEnvelopes), std::uint8_t {});
     restingVoiceLists.keptBy = nullptr;
-    settledSequencerLanes.taken = false;
 }
 
 void SynthEngine::takeVoiceModulation (const SynthEngine& mainEngine) noexcept

@@ -499,66 +499,6 @@ TEST_F (RenderTest, StandingSourcesReachTheRoutesAfterEveryOutsideWrite)
     EXPECT_EQ (kept->voices[0].note, 50) << "the last note took the voice whose release ended";
 }
 
-// Eight voices' plain sequencers keep what each gave at the step count it stands on while
-// nothing outside the render wrote the engine. Routed, with gates that close within a step, a
-// tie, chances that shut a step or may, and voices on counts of their own, they render bit for
-// bit as an engine told of a write before every sample, its settled lanes forgotten, which
-// takes every step again, and show the same step and value; gates and a tie edited mid-step,
-// each told as an outside write, reach them at once.
-TEST_F (RenderTest, SettledSequencersFollowTheirStepsAndEveryOutsideWrite)
-{
-    constexpr StandingRoute routes[] { { ModulationSource::sequencer, param::aLevel, 0.5f } };
-    constexpr int kSteps = 5;
-    constexpr float kGates[kSteps] { 0.3f, 1.0f, 0.6f, 0.0f, 0.8f };
-    constexpr int kSamples = 3000;
-
-    const auto makeEngine = [&]
-    {
-        auto e = makeRoutedEngine (routes);
-        const auto set = [&e] (int parameter, float value) { e->targetValues[parameter] = e->currentValues[parameter] = value; };
-        set (param::seqSteps, static_cast<float> (kSteps));
-        set (param::seqClock, 8.0f);
-        set (param::seqTie1 + 1, 1.0f);
-        set (param::seqChance1 + 2, 0.0f);
-        set (param::seqChance1 + 4, 0.5f);
-
-        for (int step = 0; step < kSteps; ++step)
-        {
-            set (param::seqGate1 + step, kGates[step]);
-            e->seqSteps[step] = 0.2f * static_cast<float> (step) - 0.3f;
-        }
-
-        e->tempo = 960.0;
-        return e;
-    };
-
-    std::vector<OutsideEvent> events;
-
-    for (int n = 0; n < SynthEngine::kVoiceCount; ++n)
-        events.push_back ({ 37 * n, juce::MidiMessage::noteOn (1, 48 + 5 * n, 0.8f) });
-
-    // Every step's gate at once, so that each voice's own step moves under it.
-    constexpr float kEditedGates[kSteps] { 0.55f, 0.25f, 0.9f, 0.4f, 0.15f };
-
-    for (int step = 0; step < kSteps; ++step)
-        events.push_back ({ 900, {}, param::seqGate1 + step, kEditedGates[step] });
-
-    events.push_back ({ 1400, {}, param::seqTie1 + 1, 0.0f });
-
-    for (int step = 0; step < kSteps; ++step)
-        events.push_back ({ 2100, {}, param::seqGate1 + step, kGates[step] });
-
-    auto kept = makeEngine();
-    auto told = makeEngine();
-
-    playAgainstToldEngine (*kept, *told, events, kSamples, [&] (int n)
-    {
-        ASSERT_EQ (kept->lastSeqStep, told->lastSeqStep) << "output sample " << n;
-        ASSERT_EQ (std::bit_cast<std::uint32_t> (kept->lastSeqValue), std::bit_cast<std::uint32_t> (told->lastSeqValue)) << "output sample " << n;
-        told->settledSequencerLanes.taken = false;
-    });
-}
-
 // The voices' LFO lanes keep the table entries they read from one output sample to the next
 // while nothing outside the render wrote the engine. LFO tables written between two output
 // samples, told as an outside write, are read at once: eight voices with all three LFOs
