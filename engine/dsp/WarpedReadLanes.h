@@ -56,6 +56,22 @@ struct GroupRunningState
     float* cycleMean;
 };
 
+// What lanes 0 to kGroupedWarpLanes - 1 take alike, as lookAtGroupedLanes finds them: where every
+// lane takes the distortion or none does, and every lane leaves frame B out or none does, and
+// the upper level likewise (alike), which of each.
+struct GroupedLanesAlike
+{
+    bool alike = false;
+    bool distorted = false;   // every lane's distortion is set
+    bool singleFrame = false; // every lane's frame weight is 0
+    bool singleLevel = false; // every lane's level weight is 0
+};
+
+// [audio thread] Lanes 0 to kGroupedWarpLanes - 1 of lanes, looked at as the reads look at them:
+// a distortion is set where it is not 0 (NaN included), a weight leaves its table out where it
+// is 0.
+GroupedLanesAlike lookAtGroupedLanes (const WarpedReadLanes& lanes) noexcept;
+
 // Warped reads whose inputs mostly stand from one internal sample to the next, as the extra
 // oscillators' do: lane w keeps every input but its phase, with the bend exponent and which
 // warps are set, for as long as what it was filled from stands. The caller names that by a
@@ -91,6 +107,10 @@ struct KeptWarpedReads
     // named by runningOwner[g] (null = none yet) keeps it.
     GroupRunningState running[WarpedReadLanes::kLanes / 4];
     const void* runningOwner[WarpedReadLanes::kLanes / 4];
+
+    // For the same caller: what lookAtGroupedLanes found of its grouped lanes when it last
+    // filled any of them.
+    GroupedLanesAlike alike;
 };
 
 // What a group's outputs hand on as they move on, lane by lane: the output scaled by its
@@ -174,6 +194,12 @@ bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, 
 // oscillators warp them, four a voice: without the loop's set-up and its checks for lanes past it.
 inline constexpr int kGroupedWarpLanes = 32;
 void warpGroupedAvx2 (WarpedReadLanes& lanes) noexcept;
+
+// readAvx2 for lanes 0 to kGroupedWarpLanes - 1 alone, which take alike what alike says, as
+// lookAtGroupedLanes finds it: where they are alike, without a look at each pair of groups'
+// distortions and weights, and with one look at all the pairs' positions and one at their
+// folds' phases where each pair takes its own.
+void readGroupedAvx2 (WarpedReadLanes& lanes, GroupedLanesAlike alike) noexcept;
 } // namespace warped_read_kernels
 
 // [audio thread] takeGroupPhases on instruction set set, which a caller that looks at it for

@@ -712,6 +712,116 @@ template <bool zeroSignsFree = false>
         readLeftOver (lanes, byGroups, kGroupedWarpLanes, kGroupedWarpLanes);
 }
 
+constexpr int kGroupedPairs = kGroupedWarpLanes / kEightLanes;
+
+// readGroupedPairs for lanes that take alike what the template arguments say: every lane the
+// distortion or none, and every lane or none leaves frame B out, and the upper level likewise.
+// Without those looks, each pair's positions, blend and fold are taken as readGroupedPairs takes
+// them, but for one look at all the pairs' positions, and another at all their folds' phases,
+// where each pair took its own between its steps and the next pair's: a pair in which some lane
+// stands outside the frame or at its last index is read group by group after the others, and
+// where some lane's fold leaves the range the fold's one wrap takes, every pair takes the general
+// fold.
+template <bool distorted, bool singleFrame, bool singleLevel>
+[[gnu::noinline]] void readGroupedAlike (WarpedReadLanes& lanes) noexcept
+{
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    EightPositions<true> positions[kGroupedPairs];
+    __m256d outside[kGroupedPairs];
+
+#pragma GCC unroll 4
+    for (int pair = 0; pair < kGroupedPairs; ++pair)
+    {
+        const int lane = kEightLanes * pair;
+        __m256d low = Avx2::loadD (&lanes.phase[lane]);
+        __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
+
+        if constexpr (distorted)
+        {
+            const __m256 distortion = E::loadF (&lanes.distortion[lane]);
+            low = K::distortedBy (low, E::low (distortion), Avx2::loadD (&lanes.sine[lane]));
+            high = K::distortedBy (high, E::high (distortion), Avx2::loadD (&lanes.sine[lane + kGroup]));
+        }
+
+        // As takeEightPositionsOf takes them, outsideFrame's compares and signs kept by pair.
+        low = positionWithinACycle (low);
+        high = positionWithinACycle (high);
+        const __m256d lastIndex = Avx2::setD (kLastIndex);
+        const __m256d beyond = _mm256_or_pd (_mm256_cmp_pd (low, lastIndex, _CMP_NLT_UQ), _mm256_cmp_pd (high, lastIndex, _CMP_NLT_UQ));
+        outside[pair] = _mm256_or_pd (beyond, _mm256_or_pd (low, high));
+
+        positions[pair].reads.tables = &lanes.tables[0][lane];
+        positions[pair].reads.take (Avx2::truncate (low), Avx2::truncate (high));
+        positions[pair].t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
+    }
+
+    std::uint32_t byGroups = 0;
+
+    if (Avx2::maskD (_mm256_or_pd (_mm256_or_pd (outside[0], outside[1]), _mm256_or_pd (outside[2], outside[3]))) != 0)
+    {
+#pragma GCC unroll 4
+        for (int pair = 0; pair < kGroupedPairs; ++pair)
+            byGroups |= (Avx2::maskD (outside[pair]) != 0 ? 1u : 0u) << pair;
+    }
+
+    // Each pair's blend with its tables at their strides, as blendAndFoldEight reads them where no
+    // lane leaves out a table that another reads, and foldInto's phase with its look at the range.
+    // A pair read group by group takes its place with the value 0, inside the range.
+    const __m256 one = E::setF (1.0f);
+    __m256 y[kGroupedPairs];
+    __m256 phase4[kGroupedPairs];
+    __m256 inRange = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+
+#pragma GCC unroll 4
+    for (int pair = 0; pair < kGroupedPairs; ++pair)
+    {
+        const int lane = kEightLanes * pair;
+
+        if (((byGroups >> pair) & 1u) != 0)
+        {
+            y[pair] = E::setF (0.0f);
+            phase4[pair] = one;
+            continue;
+        }
+
+        const __m256 t = positions[pair].t;
+        const __m256 oneMinusT = E::subF (one, t);
+        y[pair] = blendEight<true, singleFrame, singleLevel> (positions[pair].reads, t, oneMinusT, E::loadF (&lanes.frameWeight[lane]),
+                                                              E::loadF (&lanes.levelWeight[lane]));
+        phase4[pair] = E::addF (E::mulF (y[pair], E::addF (E::loadF (&lanes.fold[lane]), one)), one);
+        inRange = E::andF (inRange, E::ltF (E::absF (phase4[pair]), E::setF (4.0f)));
+    }
+
+    if (E::maskF (inRange) == E::kAllLanes)
+    {
+#pragma GCC unroll 4
+        for (int pair = 0; pair < kGroupedPairs; ++pair)
+        {
+            const __m256 wrapped4 = E::selectNegativeF (phase4[pair], E::addF (phase4[pair], E::setF (4.0f)), phase4[pair]);
+            E::storeF (&lanes.out[kEightLanes * pair], E::subF (one, E::absF (E::subF (wrapped4, E::setF (2.0f)))));
+        }
+    }
+    else
+    {
+#pragma GCC unroll 4
+        for (int pair = 0; pair < kGroupedPairs; ++pair)
+            K::foldInto<E> (&lanes.out[kEightLanes * pair], y[pair], E::loadF (&lanes.fold[kEightLanes * pair]));
+    }
+
+    if (byGroups != 0)
+        readLeftOver (lanes, byGroups, kGroupedWarpLanes, kGroupedWarpLanes);
+}
+
+using GroupedAlikeRead = void (*) (WarpedReadLanes&) noexcept;
+
+// Indexed by 4 distorted + 2 singleFrame + singleLevel.
+constexpr GroupedAlikeRead kGroupedAlikeReads[] {
+    &readGroupedAlike<false, false, false>, &readGroupedAlike<false, false, true>, &readGroupedAlike<false, true, false>,
+    &readGroupedAlike<false, true, true>,   &readGroupedAlike<true, false, false>, &readGroupedAlike<true, false, true>,
+    &readGroupedAlike<true, true, false>,   &readGroupedAlike<true, true, true>,
+};
+
 [[gnu::noinline]] void readAnyPairs (WarpedReadLanes& lanes, int count) noexcept
 {
     readPairs (lanes, count);
@@ -925,6 +1035,14 @@ bool renderCarrierEightAvx2 (WarpedReadLanes& lanes, const float* modulatorOut, 
 
     renderEightFrom (lanes, wrap (low), wrap (high), nullptr, exponent, stages, lastStridedFrom);
     return true;
+}
+
+void readGroupedAvx2 (WarpedReadLanes& lanes, GroupedLanesAlike alike) noexcept
+{
+    if (alike.alike)
+        kGroupedAlikeReads[(alike.distorted ? 4 : 0) + (alike.singleFrame ? 2 : 0) + (alike.singleLevel ? 1 : 0)](lanes);
+    else
+        readGroupedPairs (lanes);
 }
 
 void readAvx2 (WarpedReadLanes& lanes, int count) noexcept

@@ -282,7 +282,8 @@ forcedinline bool takesEightStagesInOneCall (kest::dsp::InstructionSet set, int 
 // set set, which a caller that looks at it for more than one step takes from
 // activeInstructionSet once. lastStridedFrom: for lanes whose tables all lie in one bank,
 // lastTableReadAtStrides of it, which lets a full mix's read take every table at its stride;
-// else null.
+// else null. groupedAlike: for a full mix's grouped extra oscillators, what lookAtGroupedLanes
+// found of the lanes as they stand; else null.
 forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                                        kest::dsp::WarpedReadLanes& lanes,
                                        const double* exponents,
@@ -292,7 +293,8 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
                                        int bentCount,
                                        int distortedCount,
                                        bool shifted,
-                                       const float* lastStridedFrom = nullptr) noexcept
+                                       const float* lastStridedFrom = nullptr,
+                                       const kest::dsp::GroupedLanesAlike* groupedAlike = nullptr) noexcept
 {
     namespace dsp = kest::dsp;
     namespace kernels = dsp::warped_read_kernels;
@@ -406,7 +408,14 @@ forcedinline void renderWarpedLanesOn (kest::dsp::InstructionSet set,
     }
 
     // The phase distortion on the lanes whose amount is set, then the read and the fold.
-    eight ? kernels::readEightAvx2 (lanes, lastStridedFrom) : wide ? kernels::readAvx2 (lanes, count) : kernels::readSse2 (lanes, count);
+    if (eight)
+        kernels::readEightAvx2 (lanes, lastStridedFrom);
+    else if (wide && count == kernels::kGroupedWarpLanes && groupedAlike != nullptr)
+        kernels::readGroupedAvx2 (lanes, *groupedAlike);
+    else if (wide)
+        kernels::readAvx2 (lanes, count);
+    else
+        kernels::readSse2 (lanes, count);
 }
 
 // [audio thread] One sample of each of count independent oscillators: the phase warped by

@@ -844,12 +844,17 @@ constexpr auto kFullMixExtraModulations = fullMixExtraModulations (std::make_ind
             const int v = std::countr_zero (left);
             refillExtraGroup (kept, v, *voices[v], states[v].values, sharedStands, context);
         }
+
+        // What the grouped lanes take alike moves only with what fills them, so it is looked at
+        // after every fill: lanes past a mix of fewer voices are filled again, and looked at,
+        // before a full mix reads them.
+        kept.alike = dsp::lookAtGroupedLanes (kept.lanes);
     }
 
     dsp::takeGroupPhasesOn (set, kept.lanes, running, count);
 
     const int warpedCount = kGroup * count;
-    renderWarpedLanesOn (set, kept.lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted);
+    renderWarpedLanesOn (set, kept.lanes, kept.exponent, kept.bent, kept.distorted, warpedCount, bentCount, distortedCount, shifted, nullptr, &kept.alike);
     kept.keyed = warpedCount;
     kept.grouped = warpedCount;
 

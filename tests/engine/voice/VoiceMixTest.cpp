@@ -1419,6 +1419,68 @@ TEST_F (VoiceMixTest, VoicesOnSharedValuesTakeTheGroupedExtrasAsFreshLanesGive)
     }
 }
 
+// A full mix's grouped extra oscillators take their read by what every lane takes alike, looked
+// at again whenever the lanes are filled. Bit for bit they get what fresh lanes give while the
+// scans move from a frame onto the way between two and back, and the distortion from every
+// oscillator to some and to none, on a bank of several frames.
+TEST_F (VoiceMixTest, AFullMixsGroupedExtrasFollowWhatTheirLanesTakeAlike)
+{
+    provideModulatingWarpedExtras (3.0f, 2.0f);
+    set (param::dSync, 1.4f); // warped still without its distortion
+    const auto frames = makeDefaultBank();
+
+    for (auto& bank : extraBanks)
+        bank = frames.get();
+
+    constexpr int kVoices = 8;
+    constexpr int kSamplesPerStep = 150;
+    constexpr int order[kVoices] { 0, 1, 2, 3, 4, 5, 6, 7 };
+    constexpr int scans[] { param::cScan, param::dScan, param::eScan, param::fScan };
+    constexpr int distortions[] { param::cPD, param::dPD, param::ePD, param::fPD };
+
+    struct Step
+    {
+        float scan;
+        int distorted; // how many of C to F, from C on
+    };
+
+    // On the first frame, between the first two, then on it again, all distorted, some and none.
+    constexpr Step kSteps[] { { 0.0f, 4 }, { 0.4f, 4 }, { 0.0f, 2 }, { 0.0f, 0 }, { 0.4f, 0 } };
+
+    for (const auto instructionSet : kest::test::runnableInstructionSets())
+    {
+        SCOPED_TRACE (kest::test::instructionSetName (instructionSet));
+        const kest::test::ScopedInstructionSet scopedSet (instructionSet);
+
+        KeptAndFreshVoices<kVoices> sets (values);
+        MixTestShapes taken (values.data());
+        const auto [keptContext, freshContext] = sharedAndFreshContexts (taken.shapes, sets.lanes.get());
+        int sample = 0;
+
+        // An octave up, every oscillator's band-limit level lies between two levels.
+        for (size_t v = 0; v < kVoices; ++v)
+            sets.transpose (v, 12.0);
+
+        for (const Step& step : kSteps)
+        {
+            for (auto& own : sets.voiceValues)
+            {
+                for (int k = 0; k < 4; ++k)
+                {
+                    own[static_cast<size_t> (scans[k])] = step.scan;
+                    own[static_cast<size_t> (distortions[k])] = k < step.distorted ? 0.2f + 0.1f * static_cast<float> (k) : 0.0f;
+                }
+            }
+
+            taken.retakeAll (sets.voiceValues[0].data());
+            SCOPED_TRACE (::testing::Message() << "scan " << step.scan << ", distorted " << step.distorted);
+
+            for (int n = 0; n < kSamplesPerStep; ++n, ++sample)
+                ASSERT_TRUE (sets.mixesAgree (order, kVoices, keptContext, freshContext, sample));
+        }
+    }
+}
+
 // A full mix on shared tunes looks at its voices' frequencies two at a time. Bit for bit it gets
 // what voices looking at their own get, while the second voice of a pair glides and the first
 // stands, the voices bend apart, the first voice of another pair jumps alone, and the tunes and

@@ -516,6 +516,117 @@ TEST (WarpedOscillators, GroupedReadOfPhasesAroundTheCycleGivesWhatTheBaselineGi
     }
 }
 
+// The grouped lanes' read for lanes that take their distortion and their frame's and level's
+// weights alike, which then looks at none of them pair by pair, gives what the baseline read
+// gives, bit for bit: in every case of what every lane or none takes, and where some lanes take
+// one and others do not, among lanes drawn in the cycle with one lane at a table's last index,
+// one outside the cycles the read wraps, or folds past the range of the fold's one wrap.
+TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
+{
+    if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    namespace kernels = dsp::warped_read_kernels;
+    constexpr int kLanes = kernels::kGroupedWarpLanes;
+    constexpr int kRounds = 8;
+
+    enum class Take
+    {
+        none,
+        every,
+        some
+    };
+
+    struct Case
+    {
+        Take distortion;
+        Take frameLeftOut;
+        Take levelLeftOut;
+    };
+
+    enum class Edge
+    {
+        none,
+        lastIndex,
+        outside,
+        foldPastRange
+    };
+
+    // Every case of all or none, then each step taken by some lanes alone.
+    std::vector<Case> cases;
+
+    for (const Take distortion : { Take::none, Take::every })
+        for (const Take frame : { Take::none, Take::every })
+            for (const Take level : { Take::none, Take::every })
+                cases.push_back ({ distortion, frame, level });
+
+    cases.push_back ({ Take::some, Take::every, Take::none });
+    cases.push_back ({ Take::every, Take::some, Take::none });
+    cases.push_back ({ Take::every, Take::every, Take::some });
+
+    const auto bank = makeDefaultBank();
+    std::mt19937 random (53);
+    const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+
+    for (const Case& c : cases)
+    {
+        for (const Edge edge : { Edge::none, Edge::lastIndex, Edge::outside, Edge::foldPastRange })
+        {
+            for (int round = 0; round < kRounds; ++round)
+            {
+                // Some lanes take it: lane 0 does, lane 1 does not, the others at random.
+                const auto takes = [&] (Take take, int k) { return take == Take::every || (take == Take::some && (k == 0 || (k != 1 && (random() & 1u) != 0))); };
+                auto baseline = std::make_unique<dsp::WarpedReadLanes>();
+                float scan[kLanes];
+                float level[kLanes];
+
+                for (int k = 0; k < kLanes; ++k)
+                {
+                    baseline->phase[k] = static_cast<double> (uniform (0.0f, 1.0f));
+                    baseline->sine[k] = std::sin (2.0 * std::numbers::pi * baseline->phase[k]);
+                    baseline->asymmetry[k] = 0.0f;
+                    baseline->sync[k] = 1.0f;
+                    baseline->distortion[k] = takes (c.distortion, k) ? uniform (-1.0f, 1.0f) : 0.0f;
+                    baseline->fold[k] = edge == Edge::foldPastRange ? uniform (3.0f, 6.0f) : uniform (0.0f, 1.0f);
+
+                    // The default bank's four frames put these scans between its first two; the
+                    // levels lie on a level or between two.
+                    scan[k] = takes (c.frameLeftOut, k) ? 0.0f : uniform (0.05f, 0.3f);
+                    level[k] = static_cast<float> (random() % 9) + (takes (c.levelLeftOut, k) ? 0.0f : uniform (0.1f, 0.9f));
+                }
+
+                // The edge's lane reads its phase undistorted, its sine 0.
+                const int k = (7 * round) % kLanes;
+
+                if (edge == Edge::lastIndex || edge == Edge::outside)
+                {
+                    baseline->phase[k] = edge == Edge::lastIndex ? (1023.5 / 1024.0) : 2.5;
+                    baseline->sine[k] = 0.0;
+                }
+
+                for (int g = 0; g < kLanes; g += 4)
+                    takeReadPlanGroup (*baseline, g, *bank, scan + g, level + g);
+
+                auto grouped = std::make_unique<dsp::WarpedReadLanes> (*baseline);
+                const dsp::GroupedLanesAlike alike = dsp::lookAtGroupedLanes (*grouped);
+                const bool allAlike = c.distortion != Take::some && c.frameLeftOut != Take::some && c.levelLeftOut != Take::some;
+                ASSERT_EQ (alike.alike, allAlike);
+                ASSERT_EQ (alike.distorted, c.distortion == Take::every);
+                ASSERT_EQ (alike.singleFrame, c.frameLeftOut == Take::every);
+                ASSERT_EQ (alike.singleLevel, c.levelLeftOut == Take::every);
+
+                kernels::readSse2 (*baseline, kLanes);
+                kernels::readGroupedAvx2 (*grouped, alike);
+
+                for (int lane = 0; lane < kLanes; ++lane)
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (grouped->out[lane]), std::bit_cast<std::uint32_t> (baseline->out[lane]))
+                        << "case " << (&c - cases.data()) << ", edge " << static_cast<int> (edge) << " in lane " << k << ", round " << round << ", lane "
+                        << lane;
+            }
+        }
+    }
+}
+
 // The eight-lane read given the bank's last table to read at the strides from gives what the
 // general read gives, bit for bit, where some lanes leave out a frame or a level that others
 // blend: in a bank of every frame, whose last table ends at pages no read may touch. A round
