@@ -315,9 +315,12 @@ inline void powKernel (const double* base, const double* exponent, double* out, 
 // sin(2 pi p) for phases within a few cycles of 0, as the library's sine of the same rounded
 // product 2 pi p. The angle a is reduced by the nearest multiple n pi, with pi in three parts
 // (the reduction loses at most half an ulp of r); sin a = (-1)^n sin r, with
-// |r| <= pi / 2 taken by the sine's series to r^21 (truncation below 2e-18). The general
-// sine must also reduce huge angles; the render's phases never are. Always inlined, as the
-// power is.
+// |r| <= pi / 2 taken by an odd polynomial to r^17, r + r^3 P(r^2), whose coefficients are
+// fitted to the interval for the least worst relative error (2.8e-19, against the 4.4e-14 of
+// the sine's own series cut there), rather than the series to r^21 it matches: two terms and
+// one of Estrin's levels fewer, the evaluation's rounding left as the only error that counts.
+// The general sine must also reduce huge angles; the render's phases never are. Always
+// inlined, as the power is.
 template <typename Arch>
 [[gnu::always_inline]] inline xsimd::batch<double, Arch> sinTwoPiOfPhase (const xsimd::batch<double, Arch>& phase) noexcept
 {
@@ -341,9 +344,10 @@ template <typename Arch>
     const Batch r = xsimd::fnma (n, Batch (kPiLow), (a - highProduct) - middleProduct);
     const Batch r2 = r * r;
 
-    const Batch series = estrin (r2, 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
-                                 -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
-                                 1.0 / 120.0, -1.0 / 6.0);
+    // P's coefficients, highest first: a minimax fit of (sin r - r) / r^3 weighted by r^3 / sin r
+    // over r^2 in [0, (pi / 2)^2], each rounded to the nearest double.
+    const Batch series = estrin (r2, 2.7211749805385572e-15, -7.642991491042833e-13, 1.605893970596475e-10, -2.5052106872803646e-08,
+                                 2.755731921113729e-06, -0.00019841269841209218, 0.008333333333333194, -0.16666666666666666);
     const Batch sine = xsimd::fma (r * r2, series, r);
 
     // An odd n flips the sign: its lowest bit, from the rounder's mantissa, moved to the sign.
