@@ -45,6 +45,8 @@ void takeFilterControls (VoiceFilterBank& bank, const int (&lanes)[laneCount], c
     put (bank.extraG, derived.extraStages.g);
     put (bank.extraGPlusK, derived.extraStages.gPlusK);
     put (bank.extraDivisor, derived.extraStages.divisor);
+    put (bank.reciprocal, 1.0 / derived.firstStage.divisor);
+    put (bank.extraReciprocal, 1.0 / derived.extraStages.divisor);
 
     for (int t = 0; t < VoiceFilterBank::kTypeCount; ++t)
         put (bank.weights[t], state.typeWeights[t]);

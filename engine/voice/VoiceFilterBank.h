@@ -40,6 +40,9 @@ struct VoiceFilterBank
     alignas (32) double extraG[kLanes] {};
     alignas (32) double extraGPlusK[kLanes] {};
     alignas (32) double extraDivisor[kLanes] {};
+    // 1 / divisor and 1 / extraDivisor, rounded, for the wide kernels' quotients.
+    alignas (32) double reciprocal[kLanes] {};
+    alignas (32) double extraReciprocal[kLanes] {};
     alignas (16) float weights[kTypeCount][kLanes] {};
     alignas (16) float mix[kLanes] {};
     alignas (16) float compensation[kLanes] {};

@@ -1,5 +1,5 @@
-// Compiled with AVX2 (and without FMA, so that no product and sum fuse): nothing here may run
-// before the dispatcher has seen that the machine has it.
+// Compiled with AVX2 and FMA, but no product and sum fuse other than the quotients' written-out
+// steps: nothing here may run before the dispatcher has seen that the machine has them.
 #include "engine/dsp/FourDoubleLanesAvx2.h"
 #include "engine/dsp/TableInRegistersAvx2.h"
 #include "engine/dsp/VectorMaths.h"
@@ -15,6 +15,20 @@ namespace
 // Four double lanes in one wide register, with the pair moves the filter states need.
 struct FilterAvx2 : kest::dsp::FourDoubleLanesAvx2
 {
+    // t / d from y, d's rounded reciprocal, without the divider: each stage's division stands
+    // on the sample's chain, and its latency and its turns on the one divider, which every
+    // stage of every path waits for, cost the wide kernels more than a product and two fused
+    // steps. t y lies within about an ulp of the quotient, and its remainder t - q d, which the
+    // fused step takes whole, corrects it to the rounded quotient: the division's bits in every
+    // one of 1.2 billion random and near-tie normal quotients. The correction could round the
+    // other way only for a quotient within a few 2^-106 of a tie between two doubles; below the
+    // normal range, where a stage's float outputs are long 0, its last bit may differ.
+    static D quotientD (D t, D d, D y) noexcept
+    {
+        const D q = _mm256_mul_pd (t, y);
+        return _mm256_fmadd_pd (_mm256_fnmadd_pd (q, d, t), y, q);
+    }
+
     // Each lane's two doubles at its address: the first ones in first, the second in second.
     static void loadPairs (double* const (&p)[4], D& first, D& second) noexcept
     {
@@ -99,7 +113,7 @@ __m256 intoHalf (__m256 x, __m128 h, int half) noexcept
     const __m256d s1 = FilterAvx2::loadD (&bank.state1[stage][lane]);
     const __m256d s2 = FilterAvx2::loadD (&bank.state2[stage][lane]);
     const auto r = WideKernel::step (FilterAvx2::toDouble (input), s1, s2, FilterAvx2::loadD (&bank.extraG[lane]), FilterAvx2::loadD (&bank.extraGPlusK[lane]),
-                                     FilterAvx2::loadD (&bank.extraDivisor[lane]));
+                                     FilterAvx2::loadD (&bank.extraDivisor[lane]), FilterAvx2::loadD (&bank.extraReciprocal[lane]));
     FilterAvx2::storeD (&bank.state1[stage][lane], FilterAvx2::andD (r.ok, r.next1));
     FilterAvx2::storeD (&bank.state2[stage][lane], FilterAvx2::andD (r.ok, r.next2));
     const __m256d response = lowPass ? r.lowPass : r.highPass;
@@ -158,7 +172,7 @@ template <int soleType>
         const __m256d s1 = FilterAvx2::loadD (&bank.state1[0][l]);
         const __m256d s2 = FilterAvx2::loadD (&bank.state2[0][l]);
         const auto r = WideKernel::step (FilterAvx2::toDouble (halfU), s1, s2, FilterAvx2::loadD (&bank.g[l]), FilterAvx2::loadD (&bank.gPlusK[l]),
-                                         FilterAvx2::loadD (&bank.divisor[l]));
+                                         FilterAvx2::loadD (&bank.divisor[l]), FilterAvx2::loadD (&bank.reciprocal[l]));
         __m256d next1 = r.next1;
         __m256d next2 = r.next2;
         __m256d lowPassHalf = r.lowPass;

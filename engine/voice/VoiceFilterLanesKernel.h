@@ -66,8 +66,20 @@ struct FilterKernel
 
     static Step step (D input, D s1, D s2, D g, D gPlusK, D divisor) noexcept
     {
+        return stepFrom (V::divD (V::subD (V::subD (input, V::mulD (gPlusK, s1)), s2), divisor), s1, s2, g);
+    }
+
+    // step with the division by the divisor taken by V::quotientD from its reciprocal.
+    static Step step (D input, D s1, D s2, D g, D gPlusK, D divisor, D reciprocal) noexcept
+    {
+        return stepFrom (V::quotientD (V::subD (V::subD (input, V::mulD (gPlusK, s1)), s2), divisor, reciprocal), s1, s2, g);
+    }
+
+    // The rest of step from its high-pass response.
+    static Step stepFrom (D highPass, D s1, D s2, D g) noexcept
+    {
         Step r;
-        r.highPass = V::divD (V::subD (V::subD (input, V::mulD (gPlusK, s1)), s2), divisor);
+        r.highPass = highPass;
         r.bandPass = V::addD (V::mulD (g, r.highPass), s1);
         r.lowPass = V::addD (V::mulD (g, r.bandPass), s2);
         r.next1 = V::addD (r.bandPass, V::mulD (g, r.highPass));

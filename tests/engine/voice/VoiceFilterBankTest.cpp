@@ -658,3 +658,88 @@ TEST (VoiceFilterBank, AControlMovedInOneVoiceAfterThePathsStoodIsHeardAtOnce)
         }
     }
 }
+
+// The wide bank's stages leave the very states the narrow bank's leave, sample after sample,
+// their double states bit for bit and not only the float outputs, which hide a quotient an ulp
+// off for hundreds of samples: with each path's lanes of mixed types or of one, the 24 dB types'
+// extra stages heard in every lane, and standing samples taken two at a time as the render takes
+// them. The paths run undriven, where the two sets' shaping would part.
+TEST (VoiceFilterBank, TheWideBankLeavesTheNarrowBanksStatesSampleAfterSample)
+{
+    if (kest::dsp::widestInstructionSet() != kest::dsp::InstructionSet::avx2)
+        GTEST_SKIP() << "the machine does not run AVX2";
+
+    struct Case
+    {
+        const char* name;
+        int filter1Type; // -1 keeps each voice's own
+        int filter2Type;
+    };
+
+    constexpr Case kCases[] { { "mixed types", -1, -1 }, { "24 dB low-pass, then 12 dB high-pass", 1, 2 }, { "24 dB high-pass, then band-pass", 3, 4 } };
+    constexpr int kPairs = 300;
+
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        std::array<VoiceValues, kSlots> values = everySlotsValues();
+        const float* voiceValues[kSlots];
+
+        for (int v = 0; v < kSlots; ++v)
+        {
+            auto& p = values[static_cast<size_t> (v)].v;
+            p[param::filter1Type] = c.filter1Type < 0 ? p[param::filter1Type] : static_cast<float> (c.filter1Type);
+            p[param::filter2Type] = c.filter2Type < 0 ? p[param::filter2Type] : static_cast<float> (c.filter2Type);
+            p[param::filter1Drive] = 0.0f;
+            p[param::filter2Drive] = 0.0f;
+            voiceValues[v] = p.data();
+        }
+
+        StandingBank wide;
+        StandingBank narrow;
+        int pairsTaken = 0;
+
+        for (int n = 0; n < 2 * kPairs; n += 2)
+        {
+            float x[2][kSlots];
+
+            for (int v = 0; v < kSlots; ++v)
+            {
+                x[0][v] = voiceInput (v, n);
+                x[1][v] = voiceInput (v, n + 1);
+            }
+
+            float y[2][kSlots];
+            float expected[2][kSlots];
+            {
+                const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::avx2);
+
+                if (wide.stands (voiceValues))
+                {
+                    const float* signals[] { x[0], x[1] };
+                    float* outputs[] { y[0], y[1] };
+                    finishStandingFilterBank (wide.order, signals, outputs, 2, kBankSmoothing, *wide.bank);
+                    ++pairsTaken;
+                }
+                else
+                {
+                    wide.process (voiceValues, x[0], y[0]);
+                    wide.process (voiceValues, x[1], y[1]);
+                }
+            }
+            {
+                const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::sse2);
+                narrow.process (voiceValues, x[0], expected[0]);
+                narrow.process (voiceValues, x[1], expected[1]);
+            }
+
+            for (int s = 0; s < 2; ++s)
+                for (int v = 0; v < kSlots; ++v)
+                    ASSERT_TRUE (sameBankOutput (y[s][v], expected[s][v])) << y[s][v] << " for " << expected[s][v] << ", voice " << v << ", sample " << n + s;
+
+            ASSERT_TRUE (sameBanks (wide, narrow)) << "after sample " << n + 1;
+        }
+
+        EXPECT_GT (pairsTaken, 0) << "some pairs stood";
+    }
+}
