@@ -337,11 +337,11 @@ template <typename Arch>
     const Batch shifted = xsimd::fma (a, Batch (std::numbers::inv_pi), Batch (kRounder));
     const Batch n = shifted - Batch (kRounder);
     // n's products with the two short parts are exact for any n below 2^30, far past the phases
-    // this takes, so they need no fused step: both start as soon as n is there, beside each other
-    // rather than one behind the other's fused step, and each subtraction rounds as that step did.
-    const Batch highProduct = n * Batch (kPiHigh);
+    // this takes, so a fused step and a product and subtraction round alike: the high part's is
+    // one fused step on a, the chain's first, where a product and then a subtraction took two,
+    // and the middle part's product runs beside it rather than one fused step behind the other.
     const Batch middleProduct = n * Batch (kPiMiddle);
-    const Batch r = xsimd::fnma (n, Batch (kPiLow), (a - highProduct) - middleProduct);
+    const Batch r = xsimd::fnma (n, Batch (kPiLow), xsimd::fnma (n, Batch (kPiHigh), a) - middleProduct);
     const Batch r2 = r * r;
 
     // P's coefficients, highest first: a minimax fit of (sin r - r) / r^3 weighted by r^3 / sin r
