@@ -269,7 +269,8 @@ concept PowerOfNormalBasesAt = requires (const double* at, const Batch& lanes) {
 };
 
 // powOfRegisters of kLanes lanes from memory into out, as a fixed entry takes them; out may be
-// base. loadBases (p) gives the register of bases from p.
+// base. loadBases (p) gives the register of bases from p, each lane the very bits at p: a power
+// that takes its normal bases' rows from memory reads them there, beside the register.
 template <typename Arch, typename Power, int kLanes, typename LoadBases>
 [[gnu::always_inline]] inline void powOfFixedLanes (const double* base, const double* exponent, double* out, LoadBases&& loadBases) noexcept
 {
@@ -316,9 +317,10 @@ inline void powKernel (const double* base, const double* exponent, double* out, 
 // product 2 pi p. The angle a is reduced by the nearest multiple n pi, with pi in three parts
 // (the reduction loses at most half an ulp of r); sin a = (-1)^n sin r, with
 // |r| <= pi / 2 taken by an odd polynomial to r^17, r + r^3 P(r^2), whose coefficients are
-// fitted to the interval for the least worst relative error (2.8e-19, against the 4.4e-14 of
-// the sine's own series cut there), rather than the series to r^21 it matches: two terms and
-// one of Estrin's levels fewer, the evaluation's rounding left as the only error that counts.
+// fitted to the interval for the least worst relative error (2.8e-19 as fitted, 5.2e-18 with
+// each coefficient rounded to a double, under a twentieth of an ulp, against the 4.4e-14 of the
+// sine's own series cut there), rather than the series to r^21 it matches: two terms and one
+// of Estrin's levels fewer, the evaluation's rounding left as the only error that counts.
 // The general sine must also reduce huge angles; the render's phases never are. Always
 // inlined, as the power is.
 template <typename Arch>
