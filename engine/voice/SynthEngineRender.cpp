@@ -847,20 +847,24 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
     };
 
     // An internal sample whose filter bank stands waits, mixed but for its filters, for the next
-    // one's, so that the bank takes them together. A bank stands only with every slot sounding,
-    // so a held sample's lists are copied whole, a size known when compiled, rather than by a
-    // call that copies a count of entries.
+    // ones', so that the bank takes them together: up to the output sample's last, each sample
+    // whose bank stands joins those held. A bank stands only with every slot sounding, each
+    // voice in its own slot, so the held samples share their voices, and a held sample's lists
+    // are copied whole, a size known when compiled, rather than by a call that copies a count
+    // of entries.
     static_assert (VoiceFilterBank::kSlots == kVoiceCount, "a standing bank holds every voice");
+    static_assert (kOversampling <= voice_filter_kernels::kMostSamplesInTurn, "the bank takes an output sample's internal samples in one call");
+    constexpr int kMostHeld = kOversampling - 1;
 
-    struct HeldSample
+    struct HeldSamples
     {
-        bool held = false;
+        int held = 0;
         int count = 0;
         Voice* voices[kVoiceCount];
-        float mixes[kVoiceCount];
-        float amplitudes[kVoiceCount];
-        float velocities[kVoiceCount];
-    } heldSample;
+        float mixes[kMostHeld][kVoiceCount];
+        float amplitudes[kMostHeld][kVoiceCount];
+        float velocities[kMostHeld][kVoiceCount];
+    } heldSamples;
 
     for (int i = 0; i < kOversampling; ++i)
     {
@@ -1078,21 +1082,35 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
             filterMixesAtRest = ! filtersRun;
         }
 
-        // A sample held for the bank to finish with this one: the bank stood through it, and
-        // nothing this sample did since reads or moves what the bank's sample writes.
+        // Samples held for the bank to finish with this one or a later one: the bank stood
+        // through them, and nothing the samples since did reads or moves what the bank's samples
+        // write.
         bool sampleHeld = false;
+        const bool bankStands = filtersRun && heldSamples.held > 0 && filterBankStands (sounding, voiceParameters, rate, filterSmoothing, count, filterBank, voices);
 
-        if (heldSample.held)
+        if (heldSamples.held > 0 && ! (bankStands && i + 1 < kOversampling))
         {
-            heldSample.held = false;
-            const float* held[] { heldSample.mixes, voiceMixes };
-            float heldOutputs[kVoiceCount];
-            float* outputs[] { heldOutputs, filterOutputs };
-            const bool bothStand = filtersRun && filterBankStands (sounding, voiceParameters, rate, filterSmoothing, count, filterBank, voices);
-            finishStandingFilterBank (heldSample.voices, held, outputs, bothStand ? 2 : 1, filterSmoothing, filterBank);
-            mixInternalSample (heldOutputs, heldSample.amplitudes, heldSample.velocities, heldSample.voices, heldSample.count, false);
+            const float* signals[kOversampling];
+            float heldOutputs[kMostHeld][kVoiceCount];
+            float* outputs[kOversampling];
+            const int held = heldSamples.held;
 
-            if (bothStand)
+            for (int s = 0; s < held; ++s)
+            {
+                signals[s] = heldSamples.mixes[s];
+                outputs[s] = heldOutputs[s];
+            }
+
+            signals[held] = voiceMixes;
+            outputs[held] = filterOutputs;
+            finishStandingFilterBank (heldSamples.voices, signals, outputs, bankStands ? held + 1 : held, filterSmoothing, filterBank);
+
+            for (int s = 0; s < held; ++s)
+                mixInternalSample (heldOutputs[s], heldSamples.amplitudes[s], heldSamples.velocities[s], heldSamples.voices, heldSamples.count, false);
+
+            heldSamples.held = 0;
+
+            if (bankStands)
             {
                 filterMixesAtRest = false;
                 filtersRun = false;
@@ -1104,17 +1122,18 @@ float SynthEngine::renderSample (const kest::Bank* bankA, const kest::Bank* bank
         {
             filterMixesAtRest = false;
 
-            // Where the bank stands, the sample's filters may wait for the next sample's, as
-            // long as that one belongs to this output sample and no steal fade reads the voices'
-            // last samples, so that the bank takes both together.
-            if (i + 1 < kOversampling && ! stealFadesRun && filterBankStands (sounding, voiceParameters, rate, filterSmoothing, count, filterBank, voices))
+            // Where the bank stands, the sample's filters may wait for the next samples', as
+            // long as the next belongs to this output sample and no steal fade reads the voices'
+            // last samples, so that the bank takes them together.
+            if (i + 1 < kOversampling && ! stealFadesRun
+                && (bankStands || filterBankStands (sounding, voiceParameters, rate, filterSmoothing, count, filterBank, voices)))
             {
-                heldSample.held = true;
-                heldSample.count = count;
-                std::copy_n (sounding, kVoiceCount, heldSample.voices);
-                std::copy_n (voiceMixes, kVoiceCount, heldSample.mixes);
-                std::copy_n (voiceAmplitudes, kVoiceCount, heldSample.amplitudes);
-                std::copy_n (soundingVelocities, kVoiceCount, heldSample.velocities);
+                const int h = heldSamples.held++;
+                heldSamples.count = count;
+                std::copy_n (sounding, kVoiceCount, heldSamples.voices);
+                std::copy_n (voiceMixes, kVoiceCount, heldSamples.mixes[h]);
+                std::copy_n (voiceAmplitudes, kVoiceCount, heldSamples.amplitudes[h]);
+                std::copy_n (soundingVelocities, kVoiceCount, heldSamples.velocities[h]);
                 sampleHeld = true;
             }
             else

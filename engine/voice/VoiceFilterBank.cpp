@@ -541,15 +541,15 @@ void finishStandingFilterBank (Voice* const* voices, const float* const* x, floa
     std::fill (std::begin (bank.slotRuns), std::end (bank.slotRuns), ~0u);
     bank.valuesMoved = false;
 
-    if (samples == 2 && kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
+    if (samples > 1 && kest::dsp::activeInstructionSet() == kest::dsp::InstructionSet::avx2)
     {
         constexpr int kSlots = VoiceFilterBank::kSlots;
 
-        if (voice_filter_kernels::finishWholeBankTwiceAvx2 (bank, bank.drivenLanes, x[0], x[1], out[0]))
+        if (voice_filter_kernels::finishWholeBankInTurnAvx2 (bank, bank.drivenLanes, x, out, samples))
             for (int v = 0; v < kSlots; ++v)
                 voices[v]->filterRouting = bank.routing[v];
 
-        std::copy_n (bank.blended, kSlots, out[1]);
+        std::copy_n (bank.blended, kSlots, out[samples - 1]);
         return;
     }
 

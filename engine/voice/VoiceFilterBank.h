@@ -120,8 +120,11 @@ void finishBankSse2 (VoiceFilterBank& bank, int firstLane, int laneCount) noexce
 // finishFilterBank's drive and finish of every path at once and its blend, drivenLanes a bit
 // for each lane that runs driven; true when any slot's routing moved its bits.
 bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept;
-// finishWholeBankAvx2 for two internal samples in turn, every slot running, firstSignal and
-// secondSignal their voice signals: the first's blend goes to firstBlended, and the bank is left
-// as the second sample leaves it; true when any slot's routing moved its bits in either.
-bool finishWholeBankTwiceAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* firstSignal, const float* secondSignal, float* firstBlended) noexcept;
+// The most internal samples finishWholeBankInTurnAvx2 takes in one call.
+constexpr int kMostSamplesInTurn = 4;
+// finishWholeBankAvx2 for samples internal samples in turn, 2 to kMostSamplesInTurn, every slot
+// running, signals[s] the voice signal of sample s: the blend of each but the last goes to
+// blended[s], and the bank is left as the last sample leaves it, its blend in the bank's; true
+// when any slot's routing moved its bits in any of them.
+bool finishWholeBankInTurnAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* const* signals, float* const* blended, int samples) noexcept;
 } // namespace voice_filter_kernels

@@ -103,8 +103,9 @@ void processFilterBank (Voice* const* voices, const float* x, const float* const
 bool filterBankStands (Voice* const* voices, const float* const* values, double rate, float smoothing, int count, const VoiceFilterBank& bank,
                        const Voice* slots) noexcept;
 
-// [audio thread] processFilterBank for samples internal samples in turn, one or two, each of
-// which filterBankStands found standing, the same voices in every slot: x[s] holds the voices'
-// signal of sample s and out[s] takes their outputs. Two samples run through the bank together,
-// the second's stages waiting on the first's states alone.
+// [audio thread] processFilterBank for samples internal samples in turn, one to
+// voice_filter_kernels::kMostSamplesInTurn, each of which filterBankStands found standing, the
+// same voices in every slot: x[s] holds the voices' signal of sample s and out[s] takes their
+// outputs. The samples run through the bank together, each one's stages waiting on the states
+// of the one before alone.
 void finishStandingFilterBank (Voice* const* voices, const float* const* x, float* const* out, int samples, float smoothing, VoiceFilterBank& bank) noexcept;

@@ -6,6 +6,7 @@
 #include "engine/dsp/VectorMathsAvx2.h"
 #include "engine/voice/VoiceFilterLanesKernel.h"
 
+#include <cstddef>
 #include <immintrin.h>
 
 namespace voice_filter_kernels
@@ -425,45 +426,109 @@ bool routingMoved (__m256 before, __m256 routing) noexcept
     const __m256i same = _mm256_cmpeq_epi32 (_mm256_castps_si256 (before), _mm256_castps_si256 (routing));
     return _mm256_movemask_ps (_mm256_castsi256_ps (same)) != kEveryLane;
 }
-} // namespace
 
-bool finishWholeBankTwiceAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* firstSignal, const float* secondSignal, float* firstBlended) noexcept
+// tanhOfDrive of one path for each sample, whose inputs are x, two samples to a call.
+template <std::size_t kSamples>
+[[gnu::always_inline]] inline void drivesInTurn (const VoiceFilterBank& bank, int path, const __m256 (&x)[kSamples], __m256 (&drives)[kSamples],
+                                                 std::uint32_t drivenLanes) noexcept
+{
+    for (std::size_t s = 0; s + 1 < kSamples; s += 2)
+    {
+        const auto [first, second] = tanhsOfDriveTwice (bank, path, x[s], x[s + 1], drivenLanes);
+        drives[s] = first;
+        drives[s + 1] = second;
+    }
+
+    if constexpr (kSamples % 2 != 0)
+        drives[kSamples - 1] = tanhOfDrive (bank, path, x[kSamples - 1], drivenLanes);
+}
+
+// finishWholeBankInTurnAvx2 for a count of samples known when compiled, a call of its own for
+// each count, so that a profile tells them apart.
+template <std::size_t kSamples>
+[[gnu::noinline]] bool finishWholeBankInTurn (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* const* signals, float* const* blended) noexcept
 {
     constexpr int kFilter1 = VoiceFilterBank::kFilter1Lanes;
     constexpr int kParallel = VoiceFilterBank::kParallelFilter2Lanes;
     constexpr int kSerial = VoiceFilterBank::kSerialFilter2Lanes;
+    constexpr std::size_t kLast = kSamples - 1;
 
     // Each sample's longest chain, filter 1 then the serial filter 2, waits on the sample before
-    // only for the stages' states, which each path's group leaves early on its way: the second
-    // sample's drives need nothing of the first's, so each tanh takes both samples' registers in
-    // one call and each path's second group follows its first, and the two chains run side by
-    // side instead of one after the other. Each group reads the states its first left, in memory.
-    // The parallel filter 2's drives, which wait on nothing, go beside filter 1's at the start,
-    // where both wait on the tanh, rather than behind the serial drives.
+    // only for the stages' states, which each path's group leaves early on its way: no sample's
+    // drives need anything of another's, so each tanh takes two samples' registers in one call
+    // and each path's groups follow one another, and the samples' chains run side by side
+    // instead of one after the other. Each group reads the states the one before left, in
+    // memory. The parallel filter 2's drives, which wait on nothing, go beside filter 1's at the
+    // start, where both wait on the tanh, rather than behind the serial drives; the serial
+    // drives of a pair of samples go as soon as filter 1 has given both, beside filter 1's
+    // groups of the next pair.
     refreshPathFacts (bank);
     constexpr bool kEverySlotRuns = true;
-    const __m256 x0 = kest::dsp::loadEightFloatsInHalves (firstSignal);
-    const __m256 x1 = kest::dsp::loadEightFloatsInHalves (secondSignal);
-    const auto [f1Drive0, f1Drive1] = tanhsOfDriveTwice (bank, kFilter1, x0, x1, drivenLanes);
-    const auto [parallelDrive0, parallelDrive1] = tanhsOfDriveTwice (bank, kParallel, x0, x1, drivenLanes);
-    const __m256 f1First = finishPathGroup (bank, kFilter1 * kWideGroup, x0, f1Drive0, drivenLanes, kEverySlotRuns);
-    const __m256 f1Second = finishPathGroup (bank, kFilter1 * kWideGroup, x1, f1Drive1, drivenLanes, kEverySlotRuns);
-    const auto [serialDrive0, serialDrive1] = tanhsOfDriveTwice (bank, kSerial, f1First, f1Second, drivenLanes);
-    const __m256 parallelFirst = finishPathGroup (bank, kParallel * kWideGroup, x0, parallelDrive0, drivenLanes, kEverySlotRuns);
-    const __m256 serialFirst = finishPathGroup (bank, kSerial * kWideGroup, f1First, serialDrive0, drivenLanes, kEverySlotRuns);
-    const __m256 parallelSecond = finishPathGroup (bank, kParallel * kWideGroup, x1, parallelDrive1, drivenLanes, kEverySlotRuns);
-    const __m256 serialSecond = finishPathGroup (bank, kSerial * kWideGroup, f1Second, serialDrive1, drivenLanes, kEverySlotRuns);
+    __m256 x[kSamples];
 
-    // The inputs as the second sample leaves them.
-    _mm256_storeu_ps (&bank.input[kFilter1 * kWideGroup], x1);
-    _mm256_storeu_ps (&bank.input[kParallel * kWideGroup], x1);
-    _mm256_storeu_ps (&bank.input[kSerial * kWideGroup], f1Second);
+    for (std::size_t s = 0; s < kSamples; ++s)
+        x[s] = kest::dsp::loadEightFloatsInHalves (signals[s]);
 
-    const __m256 before = _mm256_loadu_ps (bank.routing);
-    const __m256 between = blendPaths (bank, before, f1First, parallelFirst, serialFirst, firstBlended);
-    const __m256 routing = blendPaths (bank, between, f1Second, parallelSecond, serialSecond, bank.blended);
+    __m256 f1Drives[kSamples];
+    __m256 parallelDrives[kSamples];
+    drivesInTurn (bank, kFilter1, x, f1Drives, drivenLanes);
+    drivesInTurn (bank, kParallel, x, parallelDrives, drivenLanes);
+
+    __m256 f1[kSamples];
+    __m256 serialDrives[kSamples];
+
+    for (std::size_t s = 0; s < kSamples; ++s)
+    {
+        f1[s] = finishPathGroup (bank, kFilter1 * kWideGroup, x[s], f1Drives[s], drivenLanes, kEverySlotRuns);
+
+        if (s % 2 == 1)
+        {
+            const auto [first, second] = tanhsOfDriveTwice (bank, kSerial, f1[s - 1], f1[s], drivenLanes);
+            serialDrives[s - 1] = first;
+            serialDrives[s] = second;
+        }
+    }
+
+    if constexpr (kSamples % 2 != 0)
+        serialDrives[kLast] = tanhOfDrive (bank, kSerial, f1[kLast], drivenLanes);
+
+    __m256 parallel[kSamples];
+    __m256 serial[kSamples];
+
+    for (std::size_t s = 0; s < kSamples; ++s)
+    {
+        parallel[s] = finishPathGroup (bank, kParallel * kWideGroup, x[s], parallelDrives[s], drivenLanes, kEverySlotRuns);
+        serial[s] = finishPathGroup (bank, kSerial * kWideGroup, f1[s], serialDrives[s], drivenLanes, kEverySlotRuns);
+    }
+
+    // The inputs as the last sample leaves them.
+    _mm256_storeu_ps (&bank.input[kFilter1 * kWideGroup], x[kLast]);
+    _mm256_storeu_ps (&bank.input[kParallel * kWideGroup], x[kLast]);
+    _mm256_storeu_ps (&bank.input[kSerial * kWideGroup], f1[kLast]);
+
+    __m256 routing = _mm256_loadu_ps (bank.routing);
+    bool moved = false;
+
+    for (std::size_t s = 0; s < kSamples; ++s)
+    {
+        const __m256 next = blendPaths (bank, routing, f1[s], parallel[s], serial[s], s < kLast ? blended[s] : bank.blended);
+        moved = moved || routingMoved (routing, next);
+        routing = next;
+    }
+
     _mm256_storeu_ps (bank.routing, routing);
-    return routingMoved (before, between) || routingMoved (between, routing);
+    return moved;
+}
+} // namespace
+
+bool finishWholeBankInTurnAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes, const float* const* signals, float* const* blended, int samples) noexcept
+{
+    switch (samples)
+    {
+        case 2: return finishWholeBankInTurn<2> (bank, drivenLanes, signals, blended);
+        case 3: return finishWholeBankInTurn<3> (bank, drivenLanes, signals, blended);
+        default: return finishWholeBankInTurn<std::size_t { kMostSamplesInTurn }> (bank, drivenLanes, signals, blended);
+    }
 }
 
 bool finishWholeBankAvx2 (VoiceFilterBank& bank, std::uint32_t drivenLanes) noexcept

@@ -476,6 +476,16 @@ struct StandingBank
     }
 };
 
+// The most standing samples the bank takes together, and the size of the group-th group of
+// samples taken together, two, three and four by turns.
+constexpr int kMostInTurn = voice_filter_kernels::kMostSamplesInTurn;
+static_assert (kMostInTurn == 4, "the groups' signals and outputs are listed four to a group");
+
+constexpr int samplesInGroup (int group)
+{
+    return 2 + group % (kMostInTurn - 1);
+}
+
 // Whether two banks and their voices hold the same states, routings and outputs, bit for bit.
 testing::AssertionResult sameBanks (const StandingBank& a, const StandingBank& b)
 {
@@ -495,11 +505,12 @@ testing::AssertionResult sameBanks (const StandingBank& a, const StandingBank& b
 }
 } // namespace
 
-// Two internal samples whose bank stands, finished together as the render takes them, give what
-// the two give one after the other: every output, and the states, routings and inputs they
-// leave, bit for bit, on every instruction set, with each path's lanes of mixed types or of one,
-// both filters driven, one or neither, while the routings glide and once they stand.
-TEST (VoiceFilterBank, TwoStandingSamplesTogetherGiveWhatTheyGiveInTurn)
+// Internal samples whose bank stands, finished together two, three or four at a time as the
+// render takes them, give what they give one after the other: every output, and the states,
+// routings and inputs they leave, bit for bit, on every instruction set, with each path's lanes
+// of mixed types or of one, both filters driven, one or neither, while the routings glide and
+// once they stand.
+TEST (VoiceFilterBank, StandingSamplesTogetherGiveWhatTheyGiveInTurn)
 {
     struct Case
     {
@@ -515,7 +526,7 @@ TEST (VoiceFilterBank, TwoStandingSamplesTogetherGiveWhatTheyGiveInTurn)
                               { "filter 1 driven alone", 3, 4, 9.0f, 0.0f },
                               { "filter 2 driven alone", 0, 5, 0.0f, 9.0f },
                               { "neither driven", 1, 2, 0.0f, 0.0f } };
-    constexpr int kPairs = 600;
+    constexpr int kSamplesTaken = 1200;
 
     for (const auto set : kest::test::runnableInstructionSets())
     {
@@ -540,62 +551,67 @@ TEST (VoiceFilterBank, TwoStandingSamplesTogetherGiveWhatTheyGiveInTurn)
 
             StandingBank together;
             StandingBank inTurn;
-            int pairsTaken = 0;
-            int pairsRouted = 0;
+            int groupsTaken = 0;
+            int groupsRouted = 0;
+            bool routingsMoved = false;
 
-            for (int n = 0; n < 2 * kPairs; n += 2)
+            // The samples go in groups of two, three and four by turns, as many as the render
+            // holds from each output sample.
+            for (int n = 0, group = 0; n < kSamplesTaken; n += samplesInGroup (group), ++group)
             {
+                const int samples = samplesInGroup (group);
+
                 // Halfway, the routings move, as the render tells the banks: they glide while the
                 // banks stand again.
-                if (n == kPairs)
+                if (n >= kSamplesTaken / 2 && ! routingsMoved)
                 {
                     for (auto& voice : values)
                         voice.v[param::filterRouting] = 1.0f - voice.v[param::filterRouting];
 
                     together.bank->valuesMoved = true;
                     inTurn.bank->valuesMoved = true;
+                    routingsMoved = true;
                 }
 
-                float x[2][kSlots];
+                float x[kMostInTurn][kSlots];
 
-                for (int v = 0; v < kSlots; ++v)
-                {
-                    x[0][v] = 2.0f * voiceInput (v, n);
-                    x[1][v] = 2.0f * voiceInput (v, n + 1);
-                }
+                for (int s = 0; s < samples; ++s)
+                    for (int v = 0; v < kSlots; ++v)
+                        x[s][v] = 2.0f * voiceInput (v, n + s);
 
-                float expected[2][kSlots];
-                float y[2][kSlots];
+                float expected[kMostInTurn][kSlots];
+                float y[kMostInTurn][kSlots];
                 const bool stands = together.stands (voiceValues);
                 ASSERT_EQ (stands, inTurn.stands (voiceValues));
                 const auto routingBefore = std::bit_cast<std::uint32_t> (together.voices[0].filterRouting);
 
                 if (stands)
                 {
-                    const float* signals[] { x[0], x[1] };
-                    float* outputs[] { y[0], y[1] };
-                    finishStandingFilterBank (together.order, signals, outputs, 2, kBankSmoothing, *together.bank);
-                    ++pairsTaken;
+                    const float* signals[] { x[0], x[1], x[2], x[3] };
+                    float* outputs[] { y[0], y[1], y[2], y[3] };
+                    finishStandingFilterBank (together.order, signals, outputs, samples, kBankSmoothing, *together.bank);
+                    ++groupsTaken;
                 }
                 else
                 {
-                    together.process (voiceValues, x[0], y[0]);
-                    together.process (voiceValues, x[1], y[1]);
+                    for (int s = 0; s < samples; ++s)
+                        together.process (voiceValues, x[s], y[s]);
                 }
 
-                inTurn.process (voiceValues, x[0], expected[0]);
-                inTurn.process (voiceValues, x[1], expected[1]);
-                pairsRouted += stands && routingBefore != std::bit_cast<std::uint32_t> (together.voices[0].filterRouting) ? 1 : 0;
+                for (int s = 0; s < samples; ++s)
+                    inTurn.process (voiceValues, x[s], expected[s]);
 
-                for (int s = 0; s < 2; ++s)
+                groupsRouted += stands && routingBefore != std::bit_cast<std::uint32_t> (together.voices[0].filterRouting) ? 1 : 0;
+
+                for (int s = 0; s < samples; ++s)
                     for (int v = 0; v < kSlots; ++v)
                         ASSERT_TRUE (sameBankOutput (y[s][v], expected[s][v])) << y[s][v] << " for " << expected[s][v] << ", voice " << v << ", sample " << n + s;
 
-                ASSERT_TRUE (sameBanks (together, inTurn)) << "after sample " << n + 1;
+                ASSERT_TRUE (sameBanks (together, inTurn)) << "after sample " << n + samples - 1;
             }
 
-            EXPECT_GT (pairsRouted, 0) << "some pairs stood while the routings glided";
-            EXPECT_GT (pairsTaken - pairsRouted, 0) << "some stood once the routings had";
+            EXPECT_GT (groupsRouted, 0) << "some groups stood while the routings glided";
+            EXPECT_GT (groupsTaken - groupsRouted, 0) << "some stood once the routings had";
         }
     }
 }
@@ -662,8 +678,8 @@ TEST (VoiceFilterBank, AControlMovedInOneVoiceAfterThePathsStoodIsHeardAtOnce)
 // The wide bank's stages leave the very states the narrow bank's leave, sample after sample,
 // their double states bit for bit and not only the float outputs, which hide a quotient an ulp
 // off for hundreds of samples: with each path's lanes of mixed types or of one, the 24 dB types'
-// extra stages heard in every lane, and standing samples taken two at a time as the render takes
-// them. The paths run undriven, where the two sets' shaping would part.
+// extra stages heard in every lane, and standing samples taken two, three or four at a time as
+// the render takes them. The paths run undriven, where the two sets' shaping would part.
 TEST (VoiceFilterBank, TheWideBankLeavesTheNarrowBanksStatesSampleAfterSample)
 {
     if (kest::dsp::widestInstructionSet() != kest::dsp::InstructionSet::avx2)
@@ -677,7 +693,7 @@ TEST (VoiceFilterBank, TheWideBankLeavesTheNarrowBanksStatesSampleAfterSample)
     };
 
     constexpr Case kCases[] { { "mixed types", -1, -1 }, { "24 dB low-pass, then 12 dB high-pass", 1, 2 }, { "24 dB high-pass, then band-pass", 3, 4 } };
-    constexpr int kPairs = 300;
+    constexpr int kSamplesTaken = 600;
 
     for (const auto& c : kCases)
     {
@@ -697,49 +713,49 @@ TEST (VoiceFilterBank, TheWideBankLeavesTheNarrowBanksStatesSampleAfterSample)
 
         StandingBank wide;
         StandingBank narrow;
-        int pairsTaken = 0;
+        int groupsTaken = 0;
 
-        for (int n = 0; n < 2 * kPairs; n += 2)
+        for (int n = 0, group = 0; n < kSamplesTaken; n += samplesInGroup (group), ++group)
         {
-            float x[2][kSlots];
+            const int samples = samplesInGroup (group);
+            float x[kMostInTurn][kSlots];
 
-            for (int v = 0; v < kSlots; ++v)
-            {
-                x[0][v] = voiceInput (v, n);
-                x[1][v] = voiceInput (v, n + 1);
-            }
+            for (int s = 0; s < samples; ++s)
+                for (int v = 0; v < kSlots; ++v)
+                    x[s][v] = voiceInput (v, n + s);
 
-            float y[2][kSlots];
-            float expected[2][kSlots];
+            float y[kMostInTurn][kSlots];
+            float expected[kMostInTurn][kSlots];
             {
                 const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::avx2);
 
                 if (wide.stands (voiceValues))
                 {
-                    const float* signals[] { x[0], x[1] };
-                    float* outputs[] { y[0], y[1] };
-                    finishStandingFilterBank (wide.order, signals, outputs, 2, kBankSmoothing, *wide.bank);
-                    ++pairsTaken;
+                    const float* signals[] { x[0], x[1], x[2], x[3] };
+                    float* outputs[] { y[0], y[1], y[2], y[3] };
+                    finishStandingFilterBank (wide.order, signals, outputs, samples, kBankSmoothing, *wide.bank);
+                    ++groupsTaken;
                 }
                 else
                 {
-                    wide.process (voiceValues, x[0], y[0]);
-                    wide.process (voiceValues, x[1], y[1]);
+                    for (int s = 0; s < samples; ++s)
+                        wide.process (voiceValues, x[s], y[s]);
                 }
             }
             {
                 const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::sse2);
-                narrow.process (voiceValues, x[0], expected[0]);
-                narrow.process (voiceValues, x[1], expected[1]);
+
+                for (int s = 0; s < samples; ++s)
+                    narrow.process (voiceValues, x[s], expected[s]);
             }
 
-            for (int s = 0; s < 2; ++s)
+            for (int s = 0; s < samples; ++s)
                 for (int v = 0; v < kSlots; ++v)
                     ASSERT_TRUE (sameBankOutput (y[s][v], expected[s][v])) << y[s][v] << " for " << expected[s][v] << ", voice " << v << ", sample " << n + s;
 
-            ASSERT_TRUE (sameBanks (wide, narrow)) << "after sample " << n + 1;
+            ASSERT_TRUE (sameBanks (wide, narrow)) << "after sample " << n + samples - 1;
         }
 
-        EXPECT_GT (pairsTaken, 0) << "some pairs stood";
+        EXPECT_GT (groupsTaken, 0) << "some groups stood";
     }
 }
