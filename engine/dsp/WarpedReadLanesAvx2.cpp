@@ -714,12 +714,75 @@ template <bool zeroSignsFree = false>
 
 constexpr int kGroupedPairs = kGroupedWarpLanes / kEightLanes;
 
+// The positions of the grouped lanes' pair from lane, in low and high: each lane's phase, with
+// the distortion's shift where distorted, within a cycle either side of the cycle, scaled to
+// the frame.
+template <bool distorted>
+[[gnu::always_inline]] inline void groupedPairPositions (const WarpedReadLanes& lanes, int lane, __m256d& low, __m256d& high) noexcept
+{
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    low = Avx2::loadD (&lanes.phase[lane]);
+    high = Avx2::loadD (&lanes.phase[lane + kGroup]);
+
+    if constexpr (distorted)
+    {
+        const __m256 distortion = E::loadF (&lanes.distortion[lane]);
+        low = K::distortedBy (low, E::low (distortion), Avx2::loadD (&lanes.sine[lane]));
+        high = K::distortedBy (high, E::high (distortion), Avx2::loadD (&lanes.sine[lane + kGroup]));
+    }
+
+    low = positionWithinACycle (low);
+    high = positionWithinACycle (high);
+}
+
+// Whether every lane of the grouped lanes' pair from lane lies inside the frame, [0, kFrameSize)
+// and a number: a pair whose look at the positions found some lane at the last index or past it
+// is then read here, its lanes at the last index taking the table's first sample as the next.
+template <bool distorted>
+[[gnu::noinline]] bool groupedPairInsideFrame (const WarpedReadLanes& lanes, int lane) noexcept
+{
+    __m256d low;
+    __m256d high;
+    groupedPairPositions<distorted> (lanes, lane, low, high);
+    const __m256d frame = Avx2::setD (kFrameSize);
+    const __m256d beyond = _mm256_or_pd (_mm256_cmp_pd (low, frame, _CMP_NLT_UQ), _mm256_cmp_pd (high, frame, _CMP_NLT_UQ));
+    return Avx2::maskD (_mm256_or_pd (beyond, _mm256_or_pd (low, high))) == 0;
+}
+
+// blendEight of eight lanes inside the frame of which some stand at a table's last index, each
+// lane's pair of samples taken one by one from its own tables, the next after the last index
+// the table's first, as the general read takes them there.
+template <bool singleFrame, bool singleLevel>
+[[gnu::noinline]] __m256 blendEightAtTableEnd (const WarpedReadLanes& lanes, int lane, const EightReads<true>& reads, __m256 t, __m256 oneMinusT,
+                                               __m256 u, __m256 w) noexcept
+{
+    using E = WideReadLanes;
+    const auto read = [&] (int table) noexcept
+    {
+        const float* const* tables = &lanes.tables[table][lane];
+        alignas (32) float first[kEightLanes];
+        alignas (32) float second[kEightLanes];
+
+        for (int k = 0; k < kEightLanes; ++k)
+        {
+            first[k] = tables[k][reads.whole[k]];
+            second[k] = tables[k][(reads.whole[k] + 1) & kLastIndex];
+        }
+
+        return E::addF (E::mulF (oneMinusT, E::loadF (first)), E::mulF (t, E::loadF (second)));
+    };
+
+    return Kernel<Avx2>::blendOf<E, singleFrame, singleLevel> (read, u, w);
+}
+
 // readGroupedPairs for lanes that take alike what the template arguments say: every lane the
 // distortion or none, and every lane or none leaves frame B out, and the upper level likewise.
 // Without those looks, each pair's positions, blend and fold are taken as readGroupedPairs takes
 // them, but for one look at all the pairs' positions, and another at all their folds' phases,
 // where each pair took its own between its steps and the next pair's: a pair in which some lane
-// stands outside the frame or at its last index is read group by group after the others, and
+// stands outside the frame is read group by group after the others, one with a lane at the last
+// index takes its samples one by one in its place, and
 // where some lane's fold leaves the range the fold's one wrap takes, every pair takes the general
 // fold.
 template <bool distorted, bool singleFrame, bool singleLevel>
@@ -734,19 +797,11 @@ template <bool distorted, bool singleFrame, bool singleLevel>
     for (int pair = 0; pair < kGroupedPairs; ++pair)
     {
         const int lane = kEightLanes * pair;
-        __m256d low = Avx2::loadD (&lanes.phase[lane]);
-        __m256d high = Avx2::loadD (&lanes.phase[lane + kGroup]);
-
-        if constexpr (distorted)
-        {
-            const __m256 distortion = E::loadF (&lanes.distortion[lane]);
-            low = K::distortedBy (low, E::low (distortion), Avx2::loadD (&lanes.sine[lane]));
-            high = K::distortedBy (high, E::high (distortion), Avx2::loadD (&lanes.sine[lane + kGroup]));
-        }
+        __m256d low;
+        __m256d high;
+        groupedPairPositions<distorted> (lanes, lane, low, high);
 
         // As takeEightPositionsOf takes them, outsideFrame's compares and signs kept by pair.
-        low = positionWithinACycle (low);
-        high = positionWithinACycle (high);
         const __m256d lastIndex = Avx2::setD (kLastIndex);
         const __m256d beyond = _mm256_or_pd (_mm256_cmp_pd (low, lastIndex, _CMP_NLT_UQ), _mm256_cmp_pd (high, lastIndex, _CMP_NLT_UQ));
         outside[pair] = _mm256_or_pd (beyond, _mm256_or_pd (low, high));
@@ -756,13 +811,17 @@ template <bool distorted, bool singleFrame, bool singleLevel>
         positions[pair].t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
     }
 
+    // The pairs with some lane at the last index or outside the frame: those inside it blend
+    // their samples one by one (atTableEnd), the others are read group by group (byGroups).
+    std::uint32_t atTableEnd = 0;
     std::uint32_t byGroups = 0;
 
     if (Avx2::maskD (_mm256_or_pd (_mm256_or_pd (outside[0], outside[1]), _mm256_or_pd (outside[2], outside[3]))) != 0)
     {
-#pragma GCC unroll 4
+#pragma GCC unroll 1
         for (int pair = 0; pair < kGroupedPairs; ++pair)
-            byGroups |= (Avx2::maskD (outside[pair]) != 0 ? 1u : 0u) << pair;
+            if (Avx2::maskD (outside[pair]) != 0)
+                (groupedPairInsideFrame<distorted> (lanes, kEightLanes * pair) ? atTableEnd : byGroups) |= 1u << pair;
     }
 
     // Each pair's blend with its tables at their strides, as blendAndFoldEight reads them where no
@@ -777,18 +836,26 @@ template <bool distorted, bool singleFrame, bool singleLevel>
     for (int pair = 0; pair < kGroupedPairs; ++pair)
     {
         const int lane = kEightLanes * pair;
+        const __m256 t = positions[pair].t;
+        const __m256 oneMinusT = E::subF (one, t);
+        const __m256 u = E::loadF (&lanes.frameWeight[lane]);
+        const __m256 w = E::loadF (&lanes.levelWeight[lane]);
 
-        if (((byGroups >> pair) & 1u) != 0)
+        if ((((byGroups | atTableEnd) >> pair) & 1u) == 0) [[likely]]
+        {
+            y[pair] = blendEight<true, singleFrame, singleLevel> (positions[pair].reads, t, oneMinusT, u, w);
+        }
+        else if (((byGroups >> pair) & 1u) != 0)
         {
             y[pair] = E::setF (0.0f);
             phase4[pair] = one;
             continue;
         }
+        else
+        {
+            y[pair] = blendEightAtTableEnd<singleFrame, singleLevel> (lanes, lane, positions[pair].reads, t, oneMinusT, u, w);
+        }
 
-        const __m256 t = positions[pair].t;
-        const __m256 oneMinusT = E::subF (one, t);
-        y[pair] = blendEight<true, singleFrame, singleLevel> (positions[pair].reads, t, oneMinusT, E::loadF (&lanes.frameWeight[lane]),
-                                                              E::loadF (&lanes.levelWeight[lane]));
         phase4[pair] = E::addF (E::mulF (y[pair], E::addF (E::loadF (&lanes.fold[lane]), one)), one);
         inRange = E::andF (inRange, E::ltF (E::absF (phase4[pair]), E::setF (4.0f)));
     }

@@ -549,6 +549,7 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
         none,
         lastIndex,
         outside,
+        lastIndexBesideOutside, // the lane at the last index, its neighbour below the frame
         foldPastRange
     };
 
@@ -570,7 +571,7 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
 
     for (const Case& c : cases)
     {
-        for (const Edge edge : { Edge::none, Edge::lastIndex, Edge::outside, Edge::foldPastRange })
+        for (const Edge edge : { Edge::none, Edge::lastIndex, Edge::outside, Edge::lastIndexBesideOutside, Edge::foldPastRange })
         {
             for (int round = 0; round < kRounds; ++round)
             {
@@ -598,10 +599,16 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
                 // The edge's lane reads its phase undistorted, its sine 0.
                 const int k = (7 * round) % kLanes;
 
-                if (edge == Edge::lastIndex || edge == Edge::outside)
+                if (edge == Edge::lastIndex || edge == Edge::outside || edge == Edge::lastIndexBesideOutside)
                 {
-                    baseline->phase[k] = edge == Edge::lastIndex ? (1023.5 / 1024.0) : 2.5;
+                    baseline->phase[k] = edge == Edge::outside ? 2.5 : (1023.5 / 1024.0);
                     baseline->sine[k] = 0.0;
+                }
+
+                if (edge == Edge::lastIndexBesideOutside)
+                {
+                    baseline->phase[k ^ 1] = -1.5;
+                    baseline->sine[k ^ 1] = 0.0;
                 }
 
                 for (int g = 0; g < kLanes; g += 4)
