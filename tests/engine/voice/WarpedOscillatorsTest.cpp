@@ -520,7 +520,8 @@ TEST (WarpedOscillators, GroupedReadOfPhasesAroundTheCycleGivesWhatTheBaselineGi
 // weights alike, which then looks at none of them pair by pair, gives what the baseline read
 // gives, bit for bit: in every case of what every lane or none takes, and where some lanes take
 // one and others do not, among lanes drawn in the cycle with one lane at a table's last index,
-// one outside the cycles the read wraps, or folds past the range of the fold's one wrap.
+// one outside the cycles the read wraps, one at the frame's end or not a number, which only the
+// group by group read may take, or folds past the range of the fold's one wrap.
 TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
 {
     if (dsp::widestInstructionSet() != dsp::InstructionSet::avx2)
@@ -550,6 +551,8 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
         lastIndex,
         outside,
         lastIndexBesideOutside, // the lane at the last index, its neighbour below the frame
+        frameEnd,               // a sliver below 0, whose position rounds up to the frame's end
+        notANumber,
         foldPastRange
     };
 
@@ -571,7 +574,8 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
 
     for (const Case& c : cases)
     {
-        for (const Edge edge : { Edge::none, Edge::lastIndex, Edge::outside, Edge::lastIndexBesideOutside, Edge::foldPastRange })
+        for (const Edge edge : { Edge::none, Edge::lastIndex, Edge::outside, Edge::lastIndexBesideOutside, Edge::frameEnd, Edge::notANumber,
+                                 Edge::foldPastRange })
         {
             for (int round = 0; round < kRounds; ++round)
             {
@@ -599,9 +603,12 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
                 // The edge's lane reads its phase undistorted, its sine 0.
                 const int k = (7 * round) % kLanes;
 
-                if (edge == Edge::lastIndex || edge == Edge::outside || edge == Edge::lastIndexBesideOutside)
+                if (edge != Edge::none && edge != Edge::foldPastRange)
                 {
-                    baseline->phase[k] = edge == Edge::outside ? 2.5 : (1023.5 / 1024.0);
+                    baseline->phase[k] = edge == Edge::outside     ? 2.5
+                                       : edge == Edge::frameEnd   ? -1.0e-20
+                                       : edge == Edge::notANumber ? std::numeric_limits<double>::quiet_NaN()
+                                                                  : (1023.5 / 1024.0);
                     baseline->sine[k] = 0.0;
                 }
 
