@@ -169,7 +169,7 @@ struct EightStages
 // each step give in turn. The phases go from one step to the next in registers, where each
 // step's entry stored them and the next one's loaded them on the chain that the carrier's
 // phases, and then the voice, wait on. Writes lanes.out; leaves lanes.phase and lanes.sine
-// holding their inputs or what the steps took (a read at a table's last index stores them).
+// holding their inputs.
 void renderEightAvx2 (WarpedReadLanes& lanes, const double* exponent, EightStages stages, const float* lastStridedFrom = nullptr) noexcept;
 
 // What a carrier's phases of lanes 0 to kWideEntryLanes - 1 come from, lane v for the v-th

@@ -311,8 +311,9 @@ struct EightPositions
 
 // The positions of the eight lanes from lane, each group's phase steps in double precision as
 // the four-lane read takes them: phase (k) and sine (k) give the phases of the lanes from
-// lane + k and their sines, which the distortion alone takes. Returns false, having set
-// nothing, where some lane stands at a table's last index. mostlyInside: whether the caller's
+// lane + k and their sines, which the distortion alone takes. Returns false where some lane
+// stands at a table's last index, having set the positions all the same where mostlyInside, whose
+// positions all lie inside the frame, and nothing otherwise. mostlyInside: whether the caller's
 // read phases nearly always lie inside the cycle, as the own shapes' do, where the extra
 // oscillators' leave it on most calls.
 template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
@@ -328,6 +329,15 @@ template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
     const int distortedLanes = E::maskF (distortionSet);
     __m256d low = phase (0);
     __m256d high = phase (kGroup);
+
+    // Every position lies in [0, kFrameSize), not -0, so its floor is the index it truncates
+    // to: one rounding instead of the conversion there and back, off the index's own chain.
+    const auto take = [&] () noexcept
+    {
+        positions.reads.tables = &lanes.tables[0][lane];
+        positions.reads.take (Avx2::truncate (low), Avx2::truncate (high));
+        positions.t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
+    };
 
     if constexpr (mostlyInside)
     {
@@ -394,11 +404,16 @@ template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
             high = Avx2::mulD (high, frame);
         }
 
-        // A position at the last index or past it, never at the frame's end, has that index.
+        // A position at the last index or past it, never at the frame's end, has that index;
+        // the positions are taken all the same, for a caller that reads them there, on a path of
+        // their own that leaves the branch where it stood.
         const __m256d lastIndex = Avx2::setD (kLastIndex);
 
-        if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0)
+        if (Avx2::maskD (_mm256_or_pd (Avx2::geD (low, lastIndex), Avx2::geD (high, lastIndex))) != 0) [[unlikely]]
+        {
+            take();
             return false;
+        }
     }
     else
     {
@@ -422,12 +437,7 @@ template <bool mostlyInside, typename Phase, typename Sine, bool indicesStored>
             return false;
     }
 
-    positions.reads.tables = &lanes.tables[0][lane];
-    positions.reads.take (Avx2::truncate (low), Avx2::truncate (high));
-
-    // Every position lies in [0, kLastIndex), not -0, so its floor is the index it truncates
-    // to: one rounding instead of the conversion there and back, off the index's own chain.
-    positions.t = E::join (Avx2::toFloat (Avx2::subD (low, Avx2::floorD (low))), Avx2::toFloat (Avx2::subD (high, Avx2::floorD (high))));
+    take();
     return true;
 }
 
@@ -936,6 +946,23 @@ constexpr GroupedAlikeRead kGroupedAlikeReads[] {
     takePhasePairs (lanes, groups, groupCount);
 }
 
+// The blend and fold of the eight lanes from 0 at positions inside the frame of which some stand
+// at a table's last index, group by group as the general read takes a group there: each lane's
+// pair of samples one by one from its own tables, the table's first after its last index.
+[[gnu::noinline]] void blendAndFoldAtTableEnd (WarpedReadLanes& lanes, const EightPositions<false>& positions) noexcept
+{
+    using K = Kernel<Avx2>;
+    using E = WideReadLanes;
+    const __m256 t = positions.t;
+    const __m256 oneMinusT = E::subF (E::setF (1.0f), t);
+    const __m256 u = E::loadF (&lanes.frameWeight[0]);
+    const __m256 w = E::loadF (&lanes.levelWeight[0]);
+    const __m128 low = K::blendAtTableEnd (lanes, 0, positions.reads.wholeLow, E::low (t), E::low (oneMinusT), E::low (u), E::low (w));
+    const __m128 high = K::blendAtTableEnd (lanes, kGroup, positions.reads.wholeHigh, E::high (t), E::high (oneMinusT), E::high (u), E::high (w));
+    K::foldInto<Avx2> (&lanes.out[0], low, Avx2::loadF (&lanes.fold[0]));
+    K::foldInto<Avx2> (&lanes.out[kGroup], high, Avx2::loadF (&lanes.fold[kGroup]));
+}
+
 // The steps of the eight lanes whose phases low and high hold, as renderEightAvx2 takes them.
 // phasesAt: where those phases also lie in memory, as the modulator's do, or null, as the
 // carrier's, which the call takes in registers.
@@ -991,12 +1018,8 @@ constexpr GroupedAlikeRead kGroupedAlikeReads[] {
         return;
     }
 
-    // Some lane stands at a table's last index: the groups read one by one from the lanes.
-    Avx2::storeD (&lanes.phase[0], low);
-    Avx2::storeD (&lanes.phase[kGroup], high);
-    Avx2::storeD (&lanes.sine[0], sineLow);
-    Avx2::storeD (&lanes.sine[kGroup], sineHigh);
-    readEachGroup (lanes, 0);
+    // Some lane stands at a table's last index: the positions taken, read group by group.
+    blendAndFoldAtTableEnd (lanes, positions);
 }
 } // namespace
 
