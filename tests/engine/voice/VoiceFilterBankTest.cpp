@@ -450,6 +450,16 @@ TEST (VoiceFilterBank, EveryLaneDrivenAndLoudVoicesMatchTheirRecordsFilteredAlon
 namespace
 {
 // The voices of every slot in their own places, as the render hands them over, and their values.
+// The most standing samples the bank takes together, and the size of the group-th group of
+// samples taken together, two, three and four by turns.
+constexpr int kMostInTurn = voice_filter_kernels::kMostSamplesInTurn;
+static_assert (kMostInTurn == 4, "the groups' signals and outputs are listed four to a group");
+
+constexpr int samplesInGroup (int group)
+{
+    return 2 + group % (kMostInTurn - 1);
+}
+
 struct StandingBank
 {
     std::unique_ptr<VoiceFilterBank> bank = std::make_unique<VoiceFilterBank>();
@@ -474,17 +484,24 @@ struct StandingBank
     {
         return filterBankStands (order, values, kBankRate, kBankSmoothing, kSlots, *bank, voices.data());
     }
+
+    // A group of samples as the render takes it: finished together where the bank stood,
+    // otherwise one after the other.
+    void takeGroup (const float* const* values, float (&x)[kMostInTurn][kSlots], float (&y)[kMostInTurn][kSlots], int samples, bool stood)
+    {
+        if (stood)
+        {
+            const float* signals[] { x[0], x[1], x[2], x[3] };
+            float* outputs[] { y[0], y[1], y[2], y[3] };
+            finishStandingFilterBank (order, signals, outputs, samples, kBankSmoothing, *bank);
+        }
+        else
+        {
+            for (int s = 0; s < samples; ++s)
+                process (values, x[s], y[s]);
+        }
+    }
 };
-
-// The most standing samples the bank takes together, and the size of the group-th group of
-// samples taken together, two, three and four by turns.
-constexpr int kMostInTurn = voice_filter_kernels::kMostSamplesInTurn;
-static_assert (kMostInTurn == 4, "the groups' signals and outputs are listed four to a group");
-
-constexpr int samplesInGroup (int group)
-{
-    return 2 + group % (kMostInTurn - 1);
-}
 
 // Whether two banks and their voices hold the same states, routings and outputs, bit for bit.
 testing::AssertionResult sameBanks (const StandingBank& a, const StandingBank& b)
@@ -585,18 +602,8 @@ TEST (VoiceFilterBank, StandingSamplesTogetherGiveWhatTheyGiveInTurn)
                 ASSERT_EQ (stands, inTurn.stands (voiceValues));
                 const auto routingBefore = std::bit_cast<std::uint32_t> (together.voices[0].filterRouting);
 
-                if (stands)
-                {
-                    const float* signals[] { x[0], x[1], x[2], x[3] };
-                    float* outputs[] { y[0], y[1], y[2], y[3] };
-                    finishStandingFilterBank (together.order, signals, outputs, samples, kBankSmoothing, *together.bank);
-                    ++groupsTaken;
-                }
-                else
-                {
-                    for (int s = 0; s < samples; ++s)
-                        together.process (voiceValues, x[s], y[s]);
-                }
+                together.takeGroup (voiceValues, x, y, samples, stands);
+                groupsTaken += stands ? 1 : 0;
 
                 for (int s = 0; s < samples; ++s)
                     inTurn.process (voiceValues, x[s], expected[s]);
@@ -729,18 +736,9 @@ TEST (VoiceFilterBank, TheWideBankLeavesTheNarrowBanksStatesSampleAfterSample)
             {
                 const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::avx2);
 
-                if (wide.stands (voiceValues))
-                {
-                    const float* signals[] { x[0], x[1], x[2], x[3] };
-                    float* outputs[] { y[0], y[1], y[2], y[3] };
-                    finishStandingFilterBank (wide.order, signals, outputs, samples, kBankSmoothing, *wide.bank);
-                    ++groupsTaken;
-                }
-                else
-                {
-                    for (int s = 0; s < samples; ++s)
-                        wide.process (voiceValues, x[s], y[s]);
-                }
+                const bool stands = wide.stands (voiceValues);
+                wide.takeGroup (voiceValues, x, y, samples, stands);
+                groupsTaken += stands ? 1 : 0;
             }
             {
                 const kest::test::ScopedInstructionSet scoped (kest::dsp::InstructionSet::sse2);
