@@ -80,6 +80,14 @@ std::array<VoiceValues, kSlots> everySlotsValues()
     return { VoiceValues (0), VoiceValues (1), VoiceValues (2), VoiceValues (3), VoiceValues (4), VoiceValues (5), VoiceValues (6), VoiceValues (7) };
 }
 
+// A table case's filter types in one voice's values, a type of -1 keeping the voice's own.
+void takeFilterTypes (VoiceValues& values, int filter1Type, int filter2Type)
+{
+    auto& p = values.v;
+    p[param::filter1Type] = filter1Type < 0 ? p[param::filter1Type] : static_cast<float> (filter1Type);
+    p[param::filter2Type] = filter2Type < 0 ? p[param::filter2Type] : static_cast<float> (filter2Type);
+}
+
 // A bank, the voices it filters, the same voices' records filtered alone, and every slot's values.
 struct BankBesideRecords
 {
@@ -557,9 +565,8 @@ TEST (VoiceFilterBank, StandingSamplesTogetherGiveWhatTheyGiveInTurn)
 
             for (int v = 0; v < kSlots; ++v)
             {
+                takeFilterTypes (values[static_cast<size_t> (v)], c.filter1Type, c.filter2Type);
                 auto& p = values[static_cast<size_t> (v)].v;
-                p[param::filter1Type] = c.filter1Type < 0 ? p[param::filter1Type] : static_cast<float> (c.filter1Type);
-                p[param::filter2Type] = c.filter2Type < 0 ? p[param::filter2Type] : static_cast<float> (c.filter2Type);
                 p[param::filter1Drive] = c.filter1Drive < 0.0f ? p[param::filter1Drive] : c.filter1Drive;
                 p[param::filter2Drive] = c.filter2Drive < 0.0f ? p[param::filter2Drive] : c.filter2Drive;
                 p[param::filterRouting] = 1.0f - 0.125f * static_cast<float> (v);
@@ -710,9 +717,8 @@ TEST (VoiceFilterBank, TheWideBankLeavesTheNarrowBanksStatesSampleAfterSample)
 
         for (int v = 0; v < kSlots; ++v)
         {
+            takeFilterTypes (values[static_cast<size_t> (v)], c.filter1Type, c.filter2Type);
             auto& p = values[static_cast<size_t> (v)].v;
-            p[param::filter1Type] = c.filter1Type < 0 ? p[param::filter1Type] : static_cast<float> (c.filter1Type);
-            p[param::filter2Type] = c.filter2Type < 0 ? p[param::filter2Type] : static_cast<float> (c.filter2Type);
             p[param::filter1Drive] = 0.0f;
             p[param::filter2Drive] = 0.0f;
             voiceValues[v] = p.data();

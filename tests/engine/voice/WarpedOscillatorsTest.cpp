@@ -124,6 +124,16 @@ private:
     void* mapping;
     std::size_t size;
 };
+
+// Lane k of lanes at phase, with its sine and neither asymmetry nor sync: a read's phase that
+// only the distortion may move.
+void takePhaseAlone (dsp::WarpedReadLanes& lanes, int k, double phase)
+{
+    lanes.phase[k] = phase;
+    lanes.sine[k] = std::sin (2.0 * std::numbers::pi * phase);
+    lanes.asymmetry[k] = 0.0f;
+    lanes.sync[k] = 1.0f;
+}
 } // namespace
 
 TEST (WarpedOscillators, SideBySideGiveWhatEachGivesAlone)
@@ -487,10 +497,7 @@ TEST (WarpedOscillators, GroupedReadOfPhasesAroundTheCycleGivesWhatTheBaselineGi
 
             for (int k = 0; k < kLanes; ++k)
             {
-                baseline->phase[k] = static_cast<double> (uniform (0.0f, 1.0f));
-                baseline->sine[k] = std::sin (2.0 * std::numbers::pi * baseline->phase[k]);
-                baseline->asymmetry[k] = 0.0f;
-                baseline->sync[k] = 1.0f;
+                takePhaseAlone (*baseline, k, static_cast<double> (uniform (0.0f, 1.0f)));
                 baseline->distortion[k] = uniform (-1.0f, 1.0f);
                 baseline->fold[k] = uniform (0.0f, 4.0f);
                 scan[k] = uniform (0.0f, 1.0f);
@@ -587,10 +594,7 @@ TEST (WarpedOscillators, GroupedReadOfLanesAlikeGivesWhatTheBaselineGives)
 
                 for (int k = 0; k < kLanes; ++k)
                 {
-                    baseline->phase[k] = static_cast<double> (uniform (0.0f, 1.0f));
-                    baseline->sine[k] = std::sin (2.0 * std::numbers::pi * baseline->phase[k]);
-                    baseline->asymmetry[k] = 0.0f;
-                    baseline->sync[k] = 1.0f;
+                    takePhaseAlone (*baseline, k, static_cast<double> (uniform (0.0f, 1.0f)));
                     baseline->distortion[k] = takes (c.distortion, k) ? uniform (-1.0f, 1.0f) : 0.0f;
                     baseline->fold[k] = edge == Edge::foldPastRange ? uniform (3.0f, 6.0f) : uniform (0.0f, 1.0f);
 
