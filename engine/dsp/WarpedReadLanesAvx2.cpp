@@ -760,30 +760,19 @@ template <bool distorted>
     return Avx2::maskD (_mm256_or_pd (beyond, _mm256_or_pd (low, high))) == 0;
 }
 
-// blendEight of eight lanes inside the frame of which some stand at a table's last index, each
-// lane's pair of samples taken one by one from its own tables, the next after the last index
-// the table's first, as the general read takes them there.
-template <bool singleFrame, bool singleLevel>
+// blendEight of eight lanes inside the frame of which some stand at a table's last index: the
+// general read's blend there, each lane's pair of samples taken one by one from its own tables,
+// the next after the last index the table's first, for each group of four.
 [[gnu::noinline]] __m256 blendEightAtTableEnd (const WarpedReadLanes& lanes, int lane, const EightReads<true>& reads, __m256 t, __m256 oneMinusT,
                                                __m256 u, __m256 w) noexcept
 {
+    using K = Kernel<Avx2>;
     using E = WideReadLanes;
-    const auto read = [&] (int table) noexcept
-    {
-        const float* const* tables = &lanes.tables[table][lane];
-        alignas (32) float first[kEightLanes];
-        alignas (32) float second[kEightLanes];
-
-        for (int k = 0; k < kEightLanes; ++k)
-        {
-            first[k] = tables[k][reads.whole[k]];
-            second[k] = tables[k][(reads.whole[k] + 1) & kLastIndex];
-        }
-
-        return E::addF (E::mulF (oneMinusT, E::loadF (first)), E::mulF (t, E::loadF (second)));
-    };
-
-    return Kernel<Avx2>::blendOf<E, singleFrame, singleLevel> (read, u, w);
+    const __m128i wholeLow = _mm_load_si128 (reinterpret_cast<const __m128i*> (&reads.whole[0]));
+    const __m128i wholeHigh = _mm_load_si128 (reinterpret_cast<const __m128i*> (&reads.whole[kGroup]));
+    const __m128 low = K::blendAtTableEnd (lanes, lane, wholeLow, E::low (t), E::low (oneMinusT), E::low (u), E::low (w));
+    const __m128 high = K::blendAtTableEnd (lanes, lane + kGroup, wholeHigh, E::high (t), E::high (oneMinusT), E::high (u), E::high (w));
+    return E::join (low, high);
 }
 
 // readGroupedPairs for lanes that take alike what the template arguments say: every lane the
@@ -863,7 +852,7 @@ template <bool distorted, bool singleFrame, bool singleLevel>
         }
         else
         {
-            y[pair] = blendEightAtTableEnd<singleFrame, singleLevel> (lanes, lane, positions[pair].reads, t, oneMinusT, u, w);
+            y[pair] = blendEightAtTableEnd (lanes, lane, positions[pair].reads, t, oneMinusT, u, w);
         }
 
         phase4[pair] = E::addF (E::mulF (y[pair], E::addF (E::loadF (&lanes.fold[lane]), one)), one);
